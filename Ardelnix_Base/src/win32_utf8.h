@@ -1,0 +1,21 @@
+#ifndef ARDELNIX_WIN32_UTF8_H
+#define ARDELNIX_WIN32_UTF8_H
+
+#include <cstdio>
+#include <string>
+
+// Conversions between UTF-8 and UTF-16 over the whole text (embedded zeros included). Malformed
+// input is replaced by U+FFFD, never rejected. The result is complete, whatever its length.
+std::u16string utf8_to_utf16(const std::string &text);
+std::string utf16_to_utf8(const std::u16string &text);
+
+// Paths are UTF-8 on this system: these are access(2) (mode 0 exists, 2 write, 4 read, 6 both;
+// 0 or -1) and fopen(3) (null on failure).
+int access_utf8(const std::string &path, int mode);
+FILE *fopen_utf8(const std::string &path, const std::string &mode);
+
+// Binds text domain "Ardelnix_Base" to the locale directory with codeset UTF-8; a null directory
+// takes the system's default locale directory.
+void bind_base_catalog(const char *directory);
+
+#endif
