@@ -1,0 +1,18 @@
+#include "platform/mstime.h"
+
+#include <cerrno>
+#include <ctime>
+
+uint32_t ms_ticks() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  // Unsigned arithmetic: the truncation to 32 bits is the wrap of the tick count.
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                               static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+void ms_sleep(uint32_t ms) {
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
