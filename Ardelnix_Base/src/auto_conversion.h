@@ -1,0 +1,19 @@
+#ifndef ARDELNIX_AUTO_CONVERSION_H
+#define ARDELNIX_AUTO_CONVERSION_H
+
+// Numbers as text, the same everywhere (cells, SQL values, settings keys, pages).
+// None of them depends on the user's locale.
+
+#include <string>
+
+std::string int_text(int value);                    // "%i"
+std::string int_text_padded(int value, int width);  // "%0*i": int_text_padded(-7, 3) == "-07"
+std::string bool_text(bool value);                  // "true" / "false"
+std::string ulonglong_text(unsigned long long value);
+std::string unsigned_text(unsigned value);
+// Empty for the null value; with `sign`, non-negative values get a "+" (0 gives "+0").
+std::string signed_int_text(int value, int null_value, bool sign);
+// What a default C++ stream writes: 6 significant digits, general notation, "." as decimal point.
+std::string double_text(double value);
+
+#endif
