@@ -1,0 +1,52 @@
+#include "dbconnect_shared.h"
+
+#include "Global_Settings.h"
+#include "Misc/Check.h"
+#include "SQLerror_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+sqlite3 *db_connection = nullptr;
+
+const char *const ConnParams::default_dbase = "norvane.db";
+
+static std::string env_text(const char *variable) {
+  const char *v = std::getenv(variable);
+  return v ? v : "";
+}
+
+ConnParams::ConnParams(const std::string &host_, const std::string &dbase_, const std::string &user_,
+                       const std::string &name_, int port_)
+    : host(host_), dbase(dbase_), user(user_), name(name_), port(port_) {
+  if (host.empty())
+    host = env_text("PGHOST");
+  if (dbase.empty()) {
+    const char *v = std::getenv("PGDATABASE");
+    dbase = v ? v : default_dbase;
+  }
+  const std::string pgport = env_text("PGPORT");
+  if (!pgport.empty())
+    port = std::atoi(pgport.c_str());
+}
+
+void dbconnect(const ConnParams &params) {
+  ADN_CHECK(!db_connection);
+  int rc = sqlite3_open(params.dbase.c_str(), &db_connection);
+  if (rc != SQLITE_OK) {
+    // Without a handle SQLite could not even allocate one.
+    const std::string message = db_connection ? sqlite3_errmsg(db_connection) : sqlite3_errstr(rc);
+    sqlite3_close(db_connection);
+    db_connection = nullptr;
+    throw SQLerror_sqlite("dbconnect", rc, message);
+  }
+  Global_Settings::use_database(true);
+}
+
+void dbclose(const std::string &) {
+  ADN_CHECK(db_connection);
+  Global_Settings::use_database(false);
+  sqlite3_close(db_connection);
+  db_connection = nullptr;
+}

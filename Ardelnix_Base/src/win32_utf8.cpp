@@ -1,0 +1,117 @@
+#include "win32_utf8.h"
+
+#include <libintl.h>
+#include <unistd.h>
+
+namespace {
+
+const char16_t replacement = 0xFFFD;
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes one character at text[i], moving i past it. A malformed sequence gives U+FFFD and moves past
+// its longest well-formed beginning (at least one byte), so the following text is kept.
+char32_t decode_utf8(const std::string &text, size_t &i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80)
+    return lead;
+  int more;
+  char32_t cp;
+  unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0)
+      low = 0xA0; // overlong
+    if (lead == 0xED)
+      high = 0x9F; // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0)
+      low = 0x90; // overlong
+    if (lead == 0xF4)
+      high = 0x8F; // beyond U+10FFFF
+  } else {
+    return replacement;
+  }
+  for (int k = 0; k < more; ++k) {
+    if (i >= text.size())
+      return replacement;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (k == 0 ? (c < low || c > high) : !is_continuation(c))
+      return replacement;
+    cp = (cp << 6) | (c & 0x3F);
+    ++i;
+  }
+  return cp;
+}
+
+void encode_utf8(char32_t cp, std::string &out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+} // namespace
+
+std::u16string utf8_to_utf16(const std::string &text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = decode_utf8(text, i);
+    if (cp >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::string utf16_to_utf8(const std::u16string &text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    char32_t cp = u;
+    if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+      cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
+      cp = replacement; // unpaired half
+    }
+    encode_utf8(cp, out);
+  }
+  return out;
+}
+
+int access_utf8(const std::string &path, int mode) { return access(path.c_str(), mode) == 0 ? 0 : -1; }
+
+FILE *fopen_utf8(const std::string &path, const std::string &mode) {
+  return std::fopen(path.c_str(), mode.c_str());
+}
+
+void bind_base_catalog(const char *directory) {
+  bindtextdomain("Ardelnix_Base", directory ? directory : "/usr/share/locale");
+  bind_textdomain_codeset("Ardelnix_Base", "UTF-8");
+}
