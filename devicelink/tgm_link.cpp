@@ -1,0 +1,93 @@
+#include "devicelink/tgm_link.h"
+
+#include <cstdlib>
+
+namespace {
+
+const tgm_link_ops link_ops = {tgm_send, tgm_send_raw};
+
+int read_packets(ls_dev *dev, tgm_buffer *rx) {
+  unsigned char packet[64];
+  for (;;) {
+    const int n = ls_read(dev, packet, sizeof packet);
+    if (n == 0)
+      return tgm_end_of_input(rx);
+    if (n < 0)
+      return TGM_HW_ERROR;
+    // The first answer ends the call; the rest of the packet is dropped.
+    for (int i = 0; i < n; ++i)
+      if (const int result = tgm_parse_byte(rx, packet[i]))
+        return result;
+  }
+}
+
+int read_bytes(ls_dev *dev, tgm_buffer *rx) {
+  for (;;) {
+    unsigned char byte;
+    const int n = ls_read(dev, &byte, 1);
+    if (n == 0)
+      return tgm_end_of_input(rx);
+    if (n < 0) {
+      fprintf(stderr, "ls_read error %d\n", n);
+      return TGM_HW_ERROR;
+    }
+    if (const int result = tgm_parse_byte(rx, byte))
+      return result;
+  }
+}
+
+}  // namespace
+
+tgm_link *tgm_link_new(int id_a, int id_b) {
+  tgm_link *link = static_cast<tgm_link *>(calloc(1, sizeof(tgm_link)));
+  if (!link)
+    return nullptr;
+  link->serdev = ls_open(id_a, id_b, -1);
+  link->id_a = id_a;
+  link->id_b = id_b;
+  tgm_rx_init(&link->rx, TGM_START_HOST);
+  tgm_tx_init(&link->tx, TGM_START_HOST);
+  link->ops = &link_ops;
+  return link;
+}
+
+void tgm_link_delete(tgm_link *link) {
+  if (!link)
+    return;
+  ls_close(link->serdev);
+  free(link);
+}
+
+int tgm_send(tgm_link *link) {
+  if (!link->serdev)
+    return -1;
+  unsigned char *b = link->tx.bytes;
+  if (b[TGM_LEN] == 0)
+    tgm_finish(&link->tx);
+  return ls_write(link->serdev, b + TGM_START, b[TGM_LEN] + 3);
+}
+
+bool tgm_send_raw(tgm_link *link, unsigned char byte) {
+  return link->serdev && ls_write(link->serdev, &byte, 1) == 1;
+}
+
+int tgm_link_receive(tgm_link *link) {
+  if (!link->serdev) {
+    link->serdev = ls_open(link->id_a, link->id_b, link->third_id);
+    if (!link->serdev)
+      link->serdev = hid_open(0, 0);
+    if (!link->serdev)
+      return TGM_HW_ERROR;
+  }
+  const int result = ls_read_telegram(link->serdev, &link->rx);
+  if (result == TGM_HW_ERROR) {
+    ls_close(link->serdev);
+    link->serdev = nullptr;
+  }
+  return result;
+}
+
+int ls_read_telegram(ls_dev *dev, tgm_buffer *rx) {
+  tgm_rx_init(rx, TGM_START_HOST);
+  return dev->functions->full_packet_read ? read_packets(dev, rx) : read_bytes(dev, rx);
+}
