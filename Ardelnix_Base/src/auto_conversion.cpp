@@ -1,0 +1,50 @@
+#include "auto_conversion.h"
+
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+// The integer forms never look at the locale: %i, %u and %llu have no grouping or decimal point.
+
+std::string int_text(int value) {
+  char buf[100];
+  std::snprintf(buf, sizeof buf, "%i", value);
+  return buf;
+}
+
+std::string int_text_padded(int value, int width) {
+  // Sized for any width: a zero-padded text may be as long as the width asks.
+  int len = std::snprintf(nullptr, 0, "%0*i", width, value);
+  std::string s(static_cast<std::size_t>(len) + 1, '\0');
+  std::snprintf(&s[0], s.size(), "%0*i", width, value);
+  s.resize(static_cast<std::size_t>(len));
+  return s;
+}
+
+std::string bool_text(bool value) { return value ? "true" : "false"; }
+
+std::string ulonglong_text(unsigned long long value) {
+  char buf[100];
+  std::snprintf(buf, sizeof buf, "%llu", value);
+  return buf;
+}
+
+std::string unsigned_text(unsigned value) {
+  char buf[100];
+  std::snprintf(buf, sizeof buf, "%u", value);
+  return buf;
+}
+
+std::string signed_int_text(int value, int null_value, bool sign) {
+  if (value == null_value) return std::string();
+  if (sign && value >= 0) return "+" + int_text(value);
+  return int_text(value);
+}
+
+std::string double_text(double value) {
+  // The classic locale keeps the "." whatever the process-wide or C++ global locale is.
+  std::ostringstream os;
+  os.imbue(std::locale::classic());
+  os << value;
+  return os.str();
+}
