@@ -2,6 +2,9 @@
 
 #include "FetchIStream_common.h"
 #include "Misc/Check.h"
+#include "dbconnect_shared.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <iostream>
@@ -20,7 +23,23 @@ Transaction_sqlite::~Transaction_sqlite() {
     close();
   } catch (const SQLerror_sqlite &e) {
     std::cerr << e << "\n";
+    abandon();
   }
+}
+
+// Nobody is left to end the transaction: an entry kept in open_transactions would turn every later
+// guard into a bystander, and the open transaction would swallow their changes until the
+// connection closes.
+void Transaction_sqlite::abandon() noexcept {
+  try {
+    if (db_connection && !sqlite3_get_autocommit(db_connection))
+      execute_statement("rollback transaction");
+  } catch (const SQLerror_sqlite &e) {
+    std::cerr << e << "\n";
+  }
+  open_transactions.erase(std::remove(open_transactions.begin(), open_transactions.end(), connection_),
+                          open_transactions.end());
+  owner_ = false;
 }
 
 void Transaction_sqlite::begin(const std::string &connection, const char *statement, bool tell_nesting) {

@@ -31,6 +31,7 @@ public:
 
 private:
   void begin(const std::string &connection, const char *statement, bool tell_nesting);
+  void abandon() noexcept;
 
   bool owner_ = false;
   bool commit_requested_ = false;

@@ -1,0 +1,96 @@
+#include "Ardelnix_Base/sql_test_db.h"
+#include "Global_Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class DbConnect : public ::testing::Test {
+protected:
+  void SetUp() override { dir = make_temp_dir(); }
+  void TearDown() override {
+    if (db_connection)
+      dbclose();
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+};
+
+} // namespace
+
+TEST_F(DbConnect, MissingFileIsCreatedEmpty) {
+  const std::string path = dir + "/new.db";
+  dbconnect(ConnParams("", path));
+  ASSERT_NE(db_connection, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(Query("select group_concat(sql, ';') from sqlite_master").FetchOne().getIndicator(), -1);
+}
+
+TEST_F(DbConnect, FailedOpenThrowsAndLeavesNoConnection) {
+  try {
+    dbconnect(ConnParams("", dir + "/missing/dir/x.db"));
+    FAIL() << "no exception";
+  } catch (const SQLerror_sqlite &e) {
+    std::ostringstream text;
+    text << e;
+    EXPECT_EQ(text.str(), "dbconnect: 14 unable to open database file");
+  }
+  EXPECT_EQ(db_connection, nullptr);
+
+  // Settings stay with the printing hooks.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Global_Settings(5, "corvanteril", "lang").value(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Global_Settings: [5,corvanteril,lang]\n");
+
+  dbconnect(ConnParams("", dir + "/x.db"));
+  EXPECT_NE(db_connection, nullptr);
+}
+
+TEST_F(DbConnect, FileThatIsNoDatabaseOpensAndFailsAtTheFirstStatement) {
+  dbconnect(ConnParams("", "/etc/passwd"));
+  try {
+    Query q("select count(*) from sqlite_master");
+    FAIL() << "no exception";
+  } catch (const SQLerror_sqlite &e) {
+    EXPECT_EQ(e.Code(), 26);
+    EXPECT_EQ(e.Message(), "file is not a database");
+  }
+}
+
+TEST(ConnParams, EnvironmentDefaults) {
+  struct Case {
+    const char *pgport;
+    int port_in, port_out;
+  } cases[] = {
+      {"6543", 5432, 6543}, {"", 5432, 5432}, {nullptr, 5432, 5432}, {" 12x", 5432, 12}, {"x", 5432, 0},
+  };
+  for (const Case &c : cases) {
+    if (c.pgport)
+      setenv("PGPORT", c.pgport, 1);
+    else
+      unsetenv("PGPORT");
+    EXPECT_EQ(ConnParams("", "", "", "", c.port_in).port, c.port_out) << (c.pgport ? c.pgport : "(unset)");
+  }
+
+  unsetenv("PGHOST");
+  unsetenv("PGDATABASE");
+  ConnParams plain;
+  EXPECT_EQ(plain.host, "");
+  EXPECT_EQ(plain.dbase, ConnParams::default_dbase);
+  setenv("PGHOST", "dbhost", 1);
+  setenv("PGDATABASE", "other.db", 1);
+  ConnParams from_env;
+  EXPECT_EQ(from_env.host, "dbhost");
+  EXPECT_EQ(from_env.dbase, "other.db");
+  ConnParams given("h", "given.db");
+  EXPECT_EQ(given.host, "h");
+  EXPECT_EQ(given.dbase, "given.db");
+}
+
+TEST_F(DbConnect, DeathOnDoubleConnectOrCloseWithoutConnection) {
+  EXPECT_DEATH(dbclose(), "db_connection");
+  dbconnect(ConnParams("", dir + "/a.db"));
+  EXPECT_DEATH(dbconnect(ConnParams("", dir + "/b.db")), "!db_connection");
+}
