@@ -1,0 +1,202 @@
+// The HID transport: the wrench as a USB HID device exchanging 64-byte reports, through the
+// platform's HID bus.
+#include "devicelink/libserial_hid.h"
+
+#include "devicelink/libserial_common.h"
+#include "devicelink/usb_scan_log.h"
+
+#include "platform/hid_bus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr hid_ids default_ids = {0x2047, 0x080D, 0xFFE4};
+constexpr uint32_t read_timeout_ms = 20;
+
+struct hid_dev {
+  ls_dev base;           // handle: the HidPort, owned
+  int last_write_error;  // 0 when the last write went out
+};
+
+hid_dev *hid_of(ls_dev *dev) { return reinterpret_cast<hid_dev *>(dev); }
+HidPort *port_of(ls_dev *dev) { return static_cast<HidPort *>(dev->handle); }
+
+void skip_blanks(const char *&p) {
+  while (*p == ' ' || *p == '\t')
+    ++p;
+}
+
+bool parse_hex16(const char *&p, uint16_t *value) {
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && isxdigit(static_cast<unsigned char>(p[2])))
+    p += 2;
+  unsigned long v = 0;
+  const char *start = p;
+  for (; isxdigit(static_cast<unsigned char>(*p)); ++p) {
+    const char c = static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+    v = v * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : c - 'a' + 10);
+    if (v > 0xFFFF)
+      return false;
+  }
+  *value = static_cast<uint16_t>(v);
+  return p != start;
+}
+
+int hid_read(ls_dev *dev, unsigned char *buffer, int capacity) {
+  uint8_t report[HID_REPORT_SIZE];
+  int error = 0;
+  long got = port_of(dev)->read(report, sizeof report, dev->read_timeout_ms, error);
+  if (got < 0) {
+    fprintf(stderr, "ReadFile error %ld\n", static_cast<long>(error));
+    return -1;
+  }
+  if (got == 0)
+    return hid_of(dev)->last_write_error != 0 ? -1 : 0;  // a failed write makes the link reopen
+  got = hid_unwrap_report(report, got);
+  const long n = std::min(got, static_cast<long>(std::max(capacity, 0)));
+  memcpy(buffer, report, static_cast<size_t>(n));
+  return static_cast<int>(n);
+}
+
+int hid_write(ls_dev *dev, const unsigned char *bytes, int count) {
+  int sent = 0;
+  while (sent < count) {
+    const size_t piece = std::min(static_cast<size_t>(count - sent), static_cast<size_t>(HID_REPORT_DATA));
+    uint8_t report[HID_REPORT_SIZE];
+    hid_build_report(report, bytes + sent, piece);
+    int error = 0;
+    const long written = port_of(dev)->write(report, sizeof report, error);
+    if (written < 0) {
+      hid_of(dev)->last_write_error = error;
+      fprintf(stderr, "HID write error %ld\n", static_cast<long>(error));
+      return -1;
+    }
+    if (written != HID_REPORT_SIZE) {
+      fprintf(stderr, "written %ld bytes\n", written);
+      return -1;
+    }
+    hid_of(dev)->last_write_error = 0;
+    sent += static_cast<int>(piece);
+  }
+  return sent;
+}
+
+int hid_nothing(ls_dev *) { return 0; }
+int hid_set_baudrate(ls_dev *, int) { return 0; }
+int hid_set_data_characteristics(ls_dev *, int, int, char, int stop_bits) { return stop_bits; }
+int hid_set_timeout(ls_dev *, uint32_t) { return 0; }
+
+void hid_close(ls_dev *dev) {
+  delete port_of(dev);
+  ls_close_dump(dev);
+  delete hid_of(dev);
+}
+
+int hid_set_read_timeout(ls_dev *dev, uint32_t ms) {
+  dev->read_timeout_ms = ms;
+  return 0;
+}
+
+bool hid_data_available(ls_dev *) { return true; }
+uint32_t hid_get_id(ls_dev *) { return 72; }
+const char *hid_get_active_serno(ls_dev *) { return "HID"; }
+
+const ls_functions hid_functions = {
+    hid_read,          hid_write,          hid_set_baudrate,     hid_set_data_characteristics,
+    hid_nothing,       hid_close,          hid_set_read_timeout, hid_set_timeout,
+    hid_data_available, hid_get_id,        hid_get_active_serno, 1,
+};
+
+// Each interface listed is traced on standard output; the first accepted one that opens is used.
+ls_dev *open_device(int vendor, int product, usb_scan_log *log) {
+  const hid_ids ids = hid_choose_ids(vendor, product, getenv("LS_USBID"));
+  HidBus &bus = hid_bus();
+  const std::vector<HidInterfaceInfo> interfaces = bus.enumerate();
+  for (size_t index = 0; index < interfaces.size(); ++index) {
+    const HidInterfaceInfo &info = interfaces[index];
+    usb_scan_print(log, stdout, "SDEDI %ld %d\n", 1L, static_cast<int>(index));
+    usb_scan_print(log, stdout, "SDGDID %ld %s\n", 1L, info.path.c_str());
+    usb_scan_print(log, stdout, "HD_GA %ld %x:%x\n", 1L, info.vendor, info.product);
+    if (!hid_ids_accept(ids, info.vendor, info.product))
+      continue;
+    std::unique_ptr<HidPort> port = bus.open(info.path);
+    if (!port) {
+      // On Linux this is nearly always a missing access right (the udev rule).
+      usb_scan_print(log, stderr, "USB: cannot open %s\n", info.path.c_str());
+      continue;
+    }
+    hid_dev *dev = new (std::nothrow) hid_dev{};
+    if (!dev)
+      return nullptr;
+    ls_init(&dev->base, &hid_functions);
+    dev->base.handle = port.release();
+    dev->base.read_timeout_ms = read_timeout_ms;
+    dev->last_write_error = 0;
+    return &dev->base;
+  }
+  usb_scan_print(log, stderr, "USB: no device found\n");
+  return nullptr;
+}
+
+}  // namespace
+
+bool hid_parse_usbid(const char *text, uint16_t *vendor, uint16_t *product) {
+  if (!text)
+    return false;
+  const char *p = text;
+  skip_blanks(p);
+  uint16_t v, d;
+  if (!parse_hex16(p, &v) || *p++ != ':' || !parse_hex16(p, &d))
+    return false;
+  skip_blanks(p);
+  if (*p != '\0')
+    return false;
+  *vendor = v;
+  *product = d;
+  return true;
+}
+
+hid_ids hid_choose_ids(int vendor, int product, const char *ls_usbid) {
+  if (vendor != 0 || product != 0) {
+    const uint16_t p = static_cast<uint16_t>(product);
+    return {static_cast<uint16_t>(vendor), p, p};
+  }
+  hid_ids ids = default_ids;
+  if (hid_parse_usbid(ls_usbid, &ids.vendor, &ids.product))
+    ids.alternative = ids.product;
+  return ids;
+}
+
+bool hid_ids_accept(const hid_ids &ids, uint16_t vendor, uint16_t product) {
+  return vendor == ids.vendor && (product == ids.product || product == ids.alternative);
+}
+
+void hid_build_report(uint8_t report[HID_REPORT_SIZE], const uint8_t *bytes, size_t count) {
+  count = std::min(count, static_cast<size_t>(HID_REPORT_DATA));
+  memset(report, 0, HID_REPORT_SIZE);
+  report[0] = HID_REPORT_ID;
+  if (count > 0)
+    memcpy(report + 1, bytes, count);
+}
+
+long hid_unwrap_report(uint8_t *buffer, long count) {
+  if (count == HID_REPORT_SIZE && buffer[0] == HID_REPORT_ID) {
+    memmove(buffer, buffer + 1, HID_REPORT_DATA);
+    return HID_REPORT_DATA;
+  }
+  if (count > 0)
+    fprintf(stderr, "received packet with report id %x len %ld\n", buffer[0], count);
+  return count;
+}
+
+ls_dev *hid_open(int vendor, int product) {
+  usb_scan_log *log = usb_scan_log_hid();
+  usb_scan_begin(log);
+  ls_dev *dev = open_device(vendor, product, log);
+  usb_scan_end(log, dev != nullptr);
+  return dev;
+}
