@@ -1,0 +1,18 @@
+#include "widgets/SimpleTreeModel.h"
+
+void SimpleTreeModel::replace_lines(const std::vector<cH_RowDataBase> &rows) {
+  please_detach.emit();
+  lines = rows;
+  please_attach.emit();
+}
+
+void SimpleTreeModel::remove_all() {
+  please_detach.emit();
+  lines.clear();
+  please_attach.emit();
+}
+
+void SimpleTreeModel::add_line(const cH_RowDataBase &row) {
+  lines.push_back(row);
+  line_appended.emit(row);
+}

@@ -1,0 +1,329 @@
+#include "widgets/SimpleTreeStore.h"
+
+#include "widgets/SimpleTreeTrace.h"
+
+#include "Misc/Check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+// A map entry travels in the iterator's first user-data word.
+static_assert(sizeof(SimpleTreeGrouping::iterator) <= sizeof(void *), "map iterator fits in user_data");
+static_assert(std::is_trivially_copyable<SimpleTreeGrouping::iterator>::value, "map iterator is plain data");
+
+namespace {
+
+template <class T> void put(Glib::ValueBase &value, const T &x) {
+  Glib::Value<T> v;
+  v.init(Glib::Value<T>::value_type());
+  v.set(x);
+  value.init(v.gobj());
+}
+
+const void *user_data(const Gtk::TreeModel::iterator &iter) { return iter.gobj()->user_data; }
+
+}  // namespace
+
+SimpleTreeStore::ModelColumns::ModelColumns(unsigned columns) {
+  add(row);
+  add(deep);
+  add(childrens_deep);
+  add(leafdata);
+  add(background);
+  add(children_count);
+  ADN_CHECK(row.index()==int(s_row));
+  ADN_CHECK(deep.index()==int(s_deep));
+  ADN_CHECK(childrens_deep.index()==int(s_childrens_deep));
+  ADN_CHECK(leafdata.index()==int(s_leafdata));
+  ADN_CHECK(background.index()==int(s_background));
+  ADN_CHECK(children_count.index()==int(s_children_count));
+  for (unsigned i = 0; i < columns; ++i) {
+    cols.emplace_back();
+    add(cols.back());
+    ADN_CHECK(cols.back().index()==int(s_text_start)+int(i));
+  }
+}
+
+// The interface bases come before Glib::Object: glibmm adds their interfaces to the custom type
+// when it creates the class, which must happen before Glib::Object instantiates it.
+SimpleTreeStore::SimpleTreeStore(unsigned columns)
+    : Glib::ObjectBase("SimpleTreeStore"),
+      Gtk::TreeModel(),
+      Gtk::TreeDragSource(),
+      Gtk::TreeDragDest(),
+      Glib::Object(),
+      SimpleTreeGrouping(columns),
+      model_columns(columns) {
+  const gushort L = 0xCFFF, H = 0xFFFF;
+  const gushort rgb[num_colors][3] = {{H, H, H}, {H, L, L}, {H, H, L}, {L, H, L},
+                                      {L, H, H}, {L, L, H}, {H, L, H}, {L, L, L}};
+  for (const auto &c : rgb) {
+    Gdk::Color color;
+    color.set_rgb(c[0], c[1], c[2]);
+    colors.push_back(color);
+  }
+  ADN_CHECK(colors.size()==num_colors);
+}
+
+SimpleTreeStore::~SimpleTreeStore() {}
+
+Glib::RefPtr<SimpleTreeStore> SimpleTreeStore::create(unsigned columns) {
+  return Glib::RefPtr<SimpleTreeStore>(new SimpleTreeStore(columns));
+}
+
+// --- iterators
+
+bool SimpleTreeStore::iter_valid(const TreeIter &iter) const { return unsigned(iter.gobj()->stamp) == stamp; }
+
+void SimpleTreeStore::iterinit(TreeIter &iter, iterator entry) const {
+  check_node(entry->second);
+  GtkTreeIter *g = const_cast<GtkTreeIter *>(iter.gobj());
+  g->stamp = int(stamp);
+  g->user_data = nullptr;
+  std::memcpy(&g->user_data, &entry, sizeof entry);
+  g->user_data2 = nullptr;
+  g->user_data3 = nullptr;
+  iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
+  if (tracing()) {
+    Trace::begin_call("iterinit") << g->stamp << ',' << g->user_data << ',' << g->user_data2 << ','
+                                  << g->user_data3 << ")\n";
+    Trace::end_call();
+  }
+}
+
+SimpleTreeStore::TreeIter SimpleTreeStore::iterinit(iterator entry) const {
+  TreeIter iter(const_cast<Gtk::TreeModel *>(static_cast<const Gtk::TreeModel *>(this)));
+  iterinit(iter, entry);
+  return iter;
+}
+
+SimpleTreeStore::iterator SimpleTreeStore::iterconv(const TreeIter &iter) const {
+  if (!iter_valid(iter)) {
+    std::fprintf(stderr, "iterconv: iterator mismatch %u!=%u user_data=%p\n", unsigned(iter.gobj()->stamp), stamp,
+                 iter.gobj()->user_data);
+    std::abort();
+  }
+  iterator entry;
+  std::memcpy(static_cast<void *>(&entry), &iter.gobj()->user_data, sizeof entry);
+  check_node(entry->second);
+  return entry;
+}
+
+void SimpleTreeStore::iterclear(TreeIter &iter) const {
+  GtkTreeIter *g = const_cast<GtkTreeIter *>(iter.gobj());
+  std::memset(g, 0, sizeof *g);
+  if (tracing()) {
+    Trace::begin_call("iterclear") << ")\n";
+    Trace::end_call();
+  }
+}
+
+Gtk::TreeModel::Path SimpleTreeStore::to_tree_path(const NodePath &path) {
+  Gtk::TreeModel::Path p;
+  for (int i : path) p.push_back(i);
+  return p;
+}
+
+Gtk::TreeModel::Path SimpleTreeStore::getPath(iterator entry) {
+  return to_tree_path(SimpleTreeGrouping::getPath(entry));
+}
+
+Gtk::TreeModel::Path SimpleTreeStore::path_of_row(const cH_RowDataBase &row) {
+  const std::vector<iterator> chain = find_row(row, true);
+  if (chain.empty()) return Gtk::TreeModel::Path();
+  return getPath(chain.front());
+}
+
+// --- row signals
+
+void SimpleTreeStore::notify_row_inserted(iterator entry) { row_inserted(getPath(entry), iterinit(entry)); }
+
+void SimpleTreeStore::notify_row_has_child_toggled(iterator entry) {
+  row_has_child_toggled(getPath(entry), iterinit(entry));
+}
+
+void SimpleTreeStore::notify_row_changed(iterator entry) { row_changed(getPath(entry), iterinit(entry)); }
+
+void SimpleTreeStore::notify_row_deleted(const NodePath &path) { row_deleted(to_tree_path(path)); }
+
+// --- the tree-model interface
+
+Gtk::TreeModelFlags SimpleTreeStore::get_flags_vfunc() const { return Gtk::TreeModelFlags(0); }
+
+int SimpleTreeStore::get_n_columns_vfunc() const { return int(column_count) + s_text_start; }
+
+GType SimpleTreeStore::get_column_type_vfunc(int index) const {
+  switch (index) {
+    case s_row: return Glib::Value<Handle<TreeRow>>::value_type();
+    case s_deep:
+    case s_childrens_deep:
+    case s_children_count: return G_TYPE_UINT;
+    case s_leafdata: return Glib::Value<cH_RowDataBase>::value_type();
+    case s_background: return Glib::Value<Gdk::Color>::value_type();
+    default: break;
+  }
+  const int p = index - s_text_start;
+  if (p >= 0 && unsigned(p) < shown_columns && props->ColumnKind(sequence[p]) == 1) return G_TYPE_BOOLEAN;
+  return G_TYPE_STRING;
+}
+
+bool SimpleTreeStore::iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("iter_next_vfunc") << user_data(iter) << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter_next);
+  if (!iter_valid(iter)) return false;
+  iterator entry = iterconv(iter);
+  const SimpleTreeGrouping::Children &siblings = entry->second.parent->children;
+  if (++entry == siblings.end()) return false;
+  iterinit(iter_next, entry);
+  if (tr) {
+    Trace::begin_call("new iter") << user_data(iter_next) << ")\n";
+    Trace::end_call();
+  }
+  return true;
+}
+
+bool SimpleTreeStore::nth_child(const SimpleTreeGrouping::Children &children, int n, TreeIter &iter) const {
+  if (children.empty()) return false;
+  auto it = const_cast<SimpleTreeGrouping::Children &>(children).begin();
+  for (int i = 0; i < n; ++i) {
+    check_node(it->second);
+    if (++it == children.end()) return false;
+  }
+  iterinit(iter, it);
+  return true;
+}
+
+bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("get_iter_vfunc") << path.to_string() << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter);
+  if (path.empty()) return false;
+  const SimpleTreeGrouping::Children *children = &root.children;
+  for (size_t d = 0; d < path.size(); ++d) {
+    const int index = path[d];
+    if (children->empty() || index < 0) return false;
+    auto it = const_cast<SimpleTreeGrouping::Children *>(children)->begin();
+    for (int i = 0; i < index; ++i) {
+      check_node(it->second);
+      if (++it == children->end()) return false;
+    }
+    if (d + 1 == path.size()) {
+      iterinit(iter, it);
+      return true;
+    }
+    children = &it->second.children;
+  }
+  return false;
+}
+
+bool SimpleTreeStore::iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("iter_children_vfunc") << user_data(parent) << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter);
+  if (!iter_valid(parent)) return false;
+  return nth_child(iterconv(parent)->second.children, 0, iter);
+}
+
+bool SimpleTreeStore::iter_parent_vfunc(const TreeIter &child, TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("iter_parent_vfunc") << user_data(child) << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter);
+  if (!iter_valid(child)) return false;
+  const Node &node = iterconv(child)->second;
+  if (node.parent == &root) return false;
+  const iterator up = self()->iterbyNode(*node.parent);
+  if (up == node.parent->parent->children.end()) return false;
+  iterinit(iter, up);
+  return true;
+}
+
+bool SimpleTreeStore::iter_nth_child_vfunc(const TreeIter &parent, int n, TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("iter_nth_child_vfunc") << user_data(parent) << ',' << n << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter);
+  if (!iter_valid(parent)) return false;
+  return nth_child(iterconv(parent)->second.children, n, iter);
+}
+
+bool SimpleTreeStore::iter_nth_root_child_vfunc(int n, TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("iter_nth_root_child_vfunc") << n << ")\n";
+  StsTraceScope scope(tr);
+  iterclear(iter);
+  return nth_child(root.children, n, iter);
+}
+
+bool SimpleTreeStore::iter_has_child_vfunc(const TreeIter &iter) const {
+  if (!iter_valid(iter)) return false;
+  return !iterconv(iter)->second.children.empty();
+}
+
+int SimpleTreeStore::iter_n_children_vfunc(const TreeIter &iter) const {
+  if (!iter_valid(iter)) return 0;
+  return int(iterconv(iter)->second.children.size());
+}
+
+int SimpleTreeStore::iter_n_root_children_vfunc() const { return int(root.children.size()); }
+
+Gtk::TreeModel::Path SimpleTreeStore::get_path_vfunc(const TreeIter &iter) const {
+  const bool tr = tracing();
+  if (tr) Trace::begin_call("get_path_vfunc") << user_data(iter) << ")\n";
+  StsTraceScope scope(tr);
+  if (!iter_valid(iter)) return Path();
+  return self()->getPath(iterconv(iter));
+}
+
+std::string SimpleTreeStore::cell_text(const Node &n, unsigned p) const {
+  const unsigned c = sequence[p];
+  const unsigned d = n.deep, cd = n.childrens_deep;
+  if (p < d) return std::string();
+  if (n.sum_row) {
+    if (p < cd) return n.leafdata->column_value(c, value_data())->text();
+    return n.sum_row->column_value(c, value_data())->text();
+  }
+  // A leaf shows everything from its own level on; a node only the columns its rows share.
+  if (cd == 0 || p < cd) return n.leafdata->column_value(c, value_data())->text();
+  return std::string();
+}
+
+void SimpleTreeStore::get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const {
+  if (!iter_valid(iter)) return;
+  const Node &n = iterconv(iter)->second;
+  switch (column) {
+    case s_row: put(value, n.sum_row); return;
+    case s_deep: put(value, n.deep); return;
+    case s_childrens_deep: put(value, n.childrens_deep); return;
+    case s_leafdata: put(value, n.leafdata); return;
+    case s_background: put(value, colors[n.deep % num_colors]); return;
+    case s_children_count: put(value, unsigned(n.children.size())); return;
+    default: break;
+  }
+  if (column < 0 || column >= int(column_count) + s_text_start) return;
+  const unsigned p = unsigned(column - s_text_start);
+  if (p >= shown_columns) {
+    put(value, Glib::ustring());
+    return;
+  }
+  const unsigned c = sequence[p];
+  if (props->ColumnKind(c) == 1) {
+    put(value, n.leafdata->column_value(c, value_data())->int_value() != 0);
+    return;
+  }
+  put(value, Glib::ustring(cell_text(n, p)));
+}
+
+// --- drag and drop: rows may be picked up, but nothing is handed over or accepted
+
+bool SimpleTreeStore::row_draggable_vfunc(const Path &) const { return true; }
+bool SimpleTreeStore::drag_data_get_vfunc(const Path &, Gtk::SelectionData &) const { return false; }
+bool SimpleTreeStore::drag_data_delete_vfunc(const Path &) { return false; }
+bool SimpleTreeStore::drag_data_received_vfunc(const Path &, const Gtk::SelectionData &) { return false; }
+bool SimpleTreeStore::row_drop_possible_vfunc(const Path &, const Gtk::SelectionData &) const { return false; }
