@@ -1,0 +1,77 @@
+#include "wsim_knobs.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace wsim {
+
+static unsigned parse_count(const std::string &s, const std::string &whole) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument("bad request number in selector \"" + whole + "\"");
+  unsigned long v = std::strtoul(s.c_str(), nullptr, 10);
+  if (v == 0 || v > 0xFFFFFFFEul)
+    throw std::invalid_argument("request numbers start at 1 in selector \"" + whole + "\"");
+  return unsigned(v);
+}
+
+static SelectorItem parse_item(const std::string &s, const std::string &whole) {
+  SelectorItem item;
+  if (s == "*")
+    return item;
+  std::string cmd = s, range;
+  size_t hash = s.find('#');
+  if (hash != std::string::npos) {
+    cmd = s.substr(0, hash);
+    range = s.substr(hash + 1);
+  }
+  if (!cmd.empty()) {
+    if (cmd.size() > 2 || cmd.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      throw std::invalid_argument("bad command in selector \"" + whole + "\" (two hex digits)");
+    item.command = int(std::strtoul(cmd.c_str(), nullptr, 16));
+  }
+  if (hash != std::string::npos) {
+    size_t dash = range.find('-');
+    if (dash == std::string::npos) {
+      item.first = item.last = parse_count(range, whole);
+    } else {
+      item.first = parse_count(range.substr(0, dash), whole);
+      std::string rest = range.substr(dash + 1);
+      if (!rest.empty())
+        item.last = parse_count(rest, whole);
+      if (item.last < item.first)
+        throw std::invalid_argument("empty range in selector \"" + whole + "\"");
+    }
+  } else if (cmd.empty()) {
+    throw std::invalid_argument("empty selector item in \"" + whole + "\"");
+  }
+  return item;
+}
+
+Selector Selector::parse(const std::string &text) {
+  Selector sel;
+  sel.text_ = text;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ','))
+    sel.items_.push_back(parse_item(part, text));
+  if (sel.items_.empty())
+    throw std::invalid_argument("empty selector");
+  return sel;
+}
+
+bool Selector::matches(uint8_t command, unsigned nth_of_command, unsigned nth_overall) const {
+  for (const SelectorItem &item : items_) {
+    unsigned n = nth_overall;
+    if (item.command >= 0) {
+      if (item.command != command)
+        continue;
+      n = nth_of_command;
+    }
+    if (n >= item.first && n <= item.last)
+      return true;
+  }
+  return false;
+}
+
+} // namespace wsim

@@ -1,0 +1,66 @@
+#ifndef WRENCH_SIM_KNOBS_H
+#define WRENCH_SIM_KNOBS_H
+
+// Fault knobs. Most of them pick the requests they act on with a selector:
+//   "*"         every request
+//   "12"        every request with command 0x12 (hex)
+//   "12#3"      the 3rd request with command 0x12
+//   "12#3-5"    the 3rd to 5th of them; "12#3-" the 3rd and all later ones
+//   "#7", "#7-9" the same, counted over all requests
+// Several selectors may be joined with commas: "C3#2,14#1".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wsim {
+
+struct SelectorItem {
+  int command = -1;       // -1: any command
+  unsigned first = 1;     // 1-based number of the request
+  unsigned last = ~0u;    // inclusive
+};
+
+class Selector {
+public:
+  Selector() = default;
+  // Throws std::invalid_argument on a malformed text.
+  static Selector parse(const std::string &text);
+  // nth_of_command and nth_overall are 1-based counts that include this request.
+  bool matches(uint8_t command, unsigned nth_of_command, unsigned nth_overall) const;
+  bool empty() const { return items_.empty(); }
+  const std::string &text() const { return text_; }
+
+private:
+  std::vector<SelectorItem> items_;
+  std::string text_;
+};
+
+enum class ReadSize { Max71, Max62, OneChunk };
+
+enum class Reboot { Vanish, Silent, Stay };
+
+struct Knobs {
+  bool echo = false;              // echo every host telegram before answering
+  Selector noise;                 // a noise byte (0x55) before the answer
+  Selector bad_checksum;          // answer with a wrong checksum
+  Selector split;                 // answer written in two parts ...
+  unsigned split_pause_ms = 60;   // ... with this pause between them
+  Selector delay;                 // answer written late ...
+  unsigned delay_ms = 30;         // ... by this much
+  Selector drop;                  // no answer at all
+  Selector vanish;                // the wrench drops off instead of answering ...
+  unsigned vanish_ms = 1000;      // ... and comes back after this long
+  Selector write_status;          // answer a memory write block with ...
+  uint8_t write_status_value = 1; // ... this status instead of 0
+  Selector language_error;        // answer language commands with status 0xFE
+  int short_messages = -1;        // bytes of the message answer when >= 0 (normally 64)
+  ReadSize read_size = ReadSize::Max71;
+  unsigned baud = 0;              // pace the output at this rate, 10 bits a byte; 0: no pacing
+  Reboot reboot = Reboot::Vanish; // after the restart command
+  unsigned reboot_ms = 1000;      // vanish or silent time
+};
+
+} // namespace wsim
+
+#endif

@@ -1,0 +1,41 @@
+#ifndef WRENCH_SIM_TRANSCRIPT_H
+#define WRENCH_SIM_TRANSCRIPT_H
+
+// Every telegram both ways, one line each:
+//   <seconds since start> <direction> <hex bytes>
+// direction "H>W" host to wrench, "W>H" wrench to host; "--" lines are notes of the simulator.
+// Lines are flushed at once so that a test can read the file while the simulator runs.
+
+#include "wsim_bytes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace wsim {
+
+class Transcript {
+public:
+  // An empty path writes nothing; "-" writes to standard error. Throws std::runtime_error.
+  explicit Transcript(const std::string &path = {});
+  ~Transcript();
+  Transcript(const Transcript &) = delete;
+  Transcript &operator=(const Transcript &) = delete;
+
+  void host(const Bytes &b, const char *remark = nullptr);
+  void wrench(const Bytes &b, const char *remark = nullptr);
+  void note(const std::string &text);
+
+private:
+  void line(const char *direction, const std::string &text);
+
+  FILE *file_ = nullptr;
+  bool own_ = false;
+  std::chrono::steady_clock::time_point start_;
+  std::mutex mutex_;
+};
+
+} // namespace wsim
+
+#endif
