@@ -20,6 +20,7 @@ void Trace::enable(int c, bool on) {
 }
 
 std::ostream &Trace::begin_call(const std::string &name) {
+  if (!out) out = &std::cerr;  // callers test enabled() first; this only avoids a null stream
   if (depth < 0) depth = 0;
   for (int i = 0; i < depth; ++i) *out << ' ';
   *out << name << '(';

@@ -2,6 +2,7 @@
 
 #include "german_locale.h"
 
+#include <glibmm/ustring.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,6 +56,12 @@ TEST(TextComposition, OneCallForms) {
   EXPECT_EQ(compose_text("Serial %1", null_text), "Serial ");
   EXPECT_EQ(compose_text("%2 / %1", std::string("a")), " / a");
   EXPECT_EQ(compose_text("%2 / %1", std::string("a"), std::string("b")), "b / a");
+}
+
+// Glib::ustring's own stream output converts to the locale's character set, which "C" cannot
+// hold; the composer takes the UTF-8 bytes.
+TEST(TextComposition, UstringGoesInAsItsBytes) {
+  EXPECT_EQ(TextComposition("%1 Nm").arg(Glib::ustring("Drehmoment \xC2\xB0")).str(), "Drehmoment \xC2\xB0 Nm");
 }
 
 using TextCompositionGerman = GermanLocale;

@@ -33,6 +33,12 @@ class TextComposition {
   template <class T> TextComposition &arg(const T &value) {
     if constexpr (std::is_convertible_v<const T &, const char *>) {
       return arg(static_cast<const char *>(value));
+    } else if constexpr (std::is_convertible_v<const T &, std::string>) {
+      // Texts go in as their UTF-8 bytes: Glib::ustring's own stream output would convert them
+      // to the locale's character set.
+      os_ << static_cast<std::string>(value);
+      insert_current();
+      return *this;
     } else {
       os_ << value;
       insert_current();
