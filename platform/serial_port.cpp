@@ -76,26 +76,32 @@ int serial_port_open(const char *path) {
   return fd;
 }
 
-int serial_port_set_line(int fd, int baud, int data_bits, char parity, int stop_bits) {
+bool serial_port_line_settings(termios *t, int baud, int data_bits, char parity, int stop_bits) {
   speed_t speed;
   tcflag_t size;
-  termios t{};
-  if (!speed_of(baud, &speed) || !data_bits_of(data_bits, &size) || tcgetattr(fd, &t) != 0)
-    return -1;
-  cfsetspeed(&t, speed);
-  t.c_cflag = (t.c_cflag & ~CSIZE) | size;
+  if (!speed_of(baud, &speed) || !data_bits_of(data_bits, &size))
+    return false;
+  cfsetspeed(t, speed);
+  t->c_cflag = (t->c_cflag & ~CSIZE) | size;
   switch (parity) {
-  case 'N': t.c_cflag &= ~(PARENB | PARODD | CMSPAR); break;
-  case 'O': t.c_cflag = (t.c_cflag & ~CMSPAR) | PARENB | PARODD; break;
-  case 'E': t.c_cflag = (t.c_cflag & ~(CMSPAR | PARODD)) | PARENB; break;
-  case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-  case 'S': t.c_cflag = (t.c_cflag & ~PARODD) | PARENB | CMSPAR; break;
+  case 'N': t->c_cflag &= ~(PARENB | PARODD | CMSPAR); break;
+  case 'O': t->c_cflag = (t->c_cflag & ~CMSPAR) | PARENB | PARODD; break;
+  case 'E': t->c_cflag = (t->c_cflag & ~(CMSPAR | PARODD)) | PARENB; break;
+  case 'M': t->c_cflag |= PARENB | CMSPAR | PARODD; break;
+  case 'S': t->c_cflag = (t->c_cflag & ~PARODD) | PARENB | CMSPAR; break;
   default: break;
   }
   if (stop_bits == 1)
-    t.c_cflag &= ~CSTOPB;
+    t->c_cflag &= ~CSTOPB;
   else
-    t.c_cflag |= CSTOPB;
+    t->c_cflag |= CSTOPB;
+  return true;
+}
+
+int serial_port_set_line(int fd, int baud, int data_bits, char parity, int stop_bits) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0 || !serial_port_line_settings(&t, baud, data_bits, parity, stop_bits))
+    return -1;
   return tcsetattr(fd, TCSANOW, &t) == 0 ? 0 : -1;
 }
 

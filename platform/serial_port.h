@@ -2,6 +2,7 @@
 #define NORVANE_PLATFORM_SERIAL_PORT_H
 
 #include <cstdint>
+#include <termios.h>
 
 // Serial ports (and pseudo-terminals) on termios, raw and non-blocking; every
 // wait is bounded by poll(). A peer that went away (end of file, hang-up,
@@ -15,6 +16,8 @@ int serial_port_open(const char *path);
 // other letter keeps the current parity; stop bits 1, anything else gives two.
 // 0, or -1 for an unsupported rate or a refused setting.
 int serial_port_set_line(int fd, int baud, int data_bits, char parity, int stop_bits);
+// The same settings applied to a termios record; false for an unsupported rate or size.
+bool serial_port_line_settings(termios *t, int baud, int data_bits, char parity, int stop_bits);
 
 // Returns at once with the bytes present, else waits up to timeout_ms for the
 // first byte: bytes read, 0 after the time-out, -1 on failure.

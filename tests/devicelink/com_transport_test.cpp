@@ -1,0 +1,156 @@
+// The COM transport over a pseudo-terminal pair: the test holds the master end.
+#include "devicelink/libserial_common.h"
+#include "devicelink/tgm_link.h"
+#include "platform/mstime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Pty {
+  int master = -1;
+  std::string slave;
+
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+      slave = ptsname(master);
+  }
+  ~Pty() { hang_up(); }
+  void hang_up() {
+    if (master >= 0)
+      close(master);
+    master = -1;
+  }
+  // What arrives at the master within the time.
+  Bytes receive(size_t want, int timeout_ms = 1000) const {
+    Bytes got;
+    pollfd p{master, POLLIN, 0};
+    while (got.size() < want && poll(&p, 1, timeout_ms) > 0) {
+      unsigned char buf[256];
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0)
+        break;
+      got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+  }
+};
+
+// Port n names the pty's slave, the ports before it name nothing.
+class ComPort : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(pty_.slave.empty());
+    setenv("LS_IMPL", "Serial", 1);
+    name_ports(pty_.slave, 0);
+  }
+  void TearDown() override { ls_close(dev_); }
+
+  static void name_ports(const std::string &path, int at) {
+    for (int n = 0; n < 8; ++n)
+      setenv(("LS_COM" + std::to_string(n)).c_str(), n == at ? path.c_str() : "/nonexistent/port", 1);
+  }
+
+  Bytes read_at_most(size_t want) {
+    Bytes got;
+    unsigned char buf[16];
+    for (int n; got.size() < want && (n = ls_read(dev_, buf, sizeof buf)) > 0;)
+      got.insert(got.end(), buf, buf + n);
+    return got;
+  }
+
+  Pty pty_;
+  ls_dev *dev_ = nullptr;
+};
+
+TEST_F(ComPort, OpensTheFirstPortThatExists) {
+  name_ports(pty_.slave, 3);
+  setenv("LS_COM1", "/etc/hostname", 1);  // exists, but is no terminal
+  testing::internal::CaptureStdout();
+  dev_ = ls_open(0xE848, 0xE849, -1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(dev_, nullptr);
+  EXPECT_EQ(out, "open /nonexistent/port=-1\nopen " "/etc/hostname" "=-1\nopen /nonexistent/port=-1\n"
+                 "open " + pty_.slave + "=" + std::to_string(dev_->fd) + "\n");
+  const ls_functions &f = *dev_->functions;
+  EXPECT_EQ(f.full_packet_read, 0);
+  EXPECT_EQ(f.get_id(dev_), 72u);
+  EXPECT_STREQ(f.get_active_serno(dev_), "HID");
+  EXPECT_TRUE(f.data_available(dev_));
+}
+
+TEST_F(ComPort, BytesPassUnchangedAndAreNotEchoed) {
+  testing::internal::CaptureStdout();
+  dev_ = com_open(0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(dev_, nullptr);
+  const Bytes raw = {0x0D, 0x0A, 0x03, 0x11, 0x13, 0x7F, 0xFF, 0x00};
+  EXPECT_EQ(ls_write(dev_, raw.data(), 8), 8);
+  EXPECT_EQ(pty_.receive(8), raw);
+
+  ASSERT_EQ(write(pty_.master, raw.data(), 8), 8);
+  EXPECT_EQ(read_at_most(8), raw);
+  EXPECT_TRUE(pty_.receive(1, 50).empty()) << "the port echoed what it received";
+}
+
+TEST_F(ComPort, SilentPortTimesOutAfterItsReadTimeout) {
+  testing::internal::CaptureStdout();
+  dev_ = com_open(0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(dev_, nullptr);
+  unsigned char byte;
+  const uint32_t start = ms_ticks();
+  EXPECT_EQ(ls_read(dev_, &byte, 1), 0);
+  EXPECT_GE(ms_ticks() - start, 9u);
+}
+
+TEST_F(ComPort, RefusedLineSettingIsReported) {
+  testing::internal::CaptureStdout();
+  dev_ = com_open(0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(dev_, nullptr);
+  EXPECT_EQ(dev_->functions->set_data_characteristics(dev_, 19200, 8, 'N', 2), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_LT(dev_->functions->set_data_characteristics(dev_, 12345, 8, 'N', 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "set_data_characteristics failed -1\n");
+}
+
+// The wrench (here: the pty's master) goes away: the link notices and scans again.
+TEST_F(ComPort, HangUpIsATransportErrorAndTheLinkReopens) {
+  testing::internal::CaptureStdout();
+  tgm_link *link = tgm_link_new(0xE848, 0xE849);
+  ASSERT_NE(link->serdev, nullptr);
+  const Bytes ping = {0xAE, 0x01, 0x05, 0xB4};
+  ASSERT_EQ(write(pty_.master, ping.data(), 4), 4);
+  EXPECT_EQ(tgm_link_receive(link), 1);
+  EXPECT_EQ(tgm_link_receive(link), TGM_TIMEOUT);
+
+  pty_.hang_up();
+  unsigned char byte;
+  EXPECT_LT(ls_read(link->serdev, &byte, 1), 0) << "a hang-up must not look like silence";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(tgm_link_receive(link), TGM_HW_ERROR);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ls_read error -1\n");
+  EXPECT_EQ(link->serdev, nullptr);
+
+  Pty again;
+  name_ports(again.slave, 0);
+  EXPECT_EQ(tgm_link_receive(link), TGM_TIMEOUT);
+  ASSERT_NE(link->serdev, nullptr);
+  ASSERT_EQ(write(again.master, ping.data(), 4), 4);
+  EXPECT_EQ(tgm_link_receive(link), 1);
+  testing::internal::GetCapturedStdout();
+  tgm_link_delete(link);
+}
+
+}  // namespace
