@@ -107,16 +107,17 @@ public:
   const std::string &Text() const { return text_; }
 
   // Hands out the next row; after the last one, sets end of data and hands out the empty row.
-  void NextRow(Query_Row &row);
-  Query_Row &NextRow();
-  Query &operator>>(Query_Row &row) {
+  // Rows are only handed out by a named query (&): the row of a temporary would dangle.
+  void NextRow(Query_Row &row) &;
+  Query_Row &NextRow() &;
+  Query &operator>>(Query_Row &row) & {
     NextRow(row);
     return *this;
   }
   bool good() const { return !eof_; }
 
   // Exactly one row: 100 (or -1) when there is none, -2 when there is a second.
-  Query_Row &FetchOne();
+  Query_Row &FetchOne() &;
   template <class T> T FetchOne() {
     T v{};
     FetchOne(v);

@@ -5,25 +5,19 @@
 
 #include <iostream>
 
-ParamList &ParamList::add(const std::string &text, int type_code) {
+ParamList &ParamList::push(const std::string &text, int type_code, bool is_null) {
   if (needed_ == 0)
     throw_sql_error(SQLerror_sqlite("", -201, "too many arguments"));
   texts_.push_back(text);
   type_codes_.push_back(type_code);
-  is_null_.push_back(false);
+  is_null_.push_back(is_null);
   --needed_;
   return *this;
 }
 
-ParamList &ParamList::add_null(int type_code) {
-  if (needed_ == 0)
-    throw_sql_error(SQLerror_sqlite("", -201, "too many arguments"));
-  texts_.push_back("NULL");
-  type_codes_.push_back(type_code);
-  is_null_.push_back(true);
-  --needed_;
-  return *this;
-}
+ParamList &ParamList::add(const std::string &text, int type_code) { return push(text, type_code, false); }
+
+ParamList &ParamList::add_null(int type_code) { return push("NULL", type_code, true); }
 
 ParamList &ParamList::append(const ParamList &other) {
   for (size_t i = 0; i < other.size(); ++i) {

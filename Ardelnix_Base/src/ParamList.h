@@ -51,6 +51,8 @@ public:
   std::string SqlText(size_t i) const;
 
 private:
+  ParamList &push(const std::string &text, int type_code, bool is_null);
+
   int needed_ = -1;
   std::vector<int> type_codes_;
   std::vector<std::string> texts_;

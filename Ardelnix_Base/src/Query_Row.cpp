@@ -10,7 +10,7 @@
 
 // ---- handing out rows ----
 
-void Query::NextRow(Query_Row &row) {
+void Query::NextRow(Query_Row &row) & {
   if (params_.Needed() != 0)
     throw_sql_error(SQLerror_sqlite(original_text_, -202, "to few input parameter"));
   if (!eof_ && next_line_ < lines_) {
@@ -22,7 +22,7 @@ void Query::NextRow(Query_Row &row) {
   }
 }
 
-Query_Row &Query::NextRow() {
+Query_Row &Query::NextRow() & {
   NextRow(current_row_);
   return current_row_;
 }
@@ -34,7 +34,7 @@ void Query::ThrowOnBad() const {
   throw_sql_error(SQLerror_sqlite("ThrowOnBad", -1, "unspecific bad result"));
 }
 
-Query_Row &Query::FetchOne() {
+Query_Row &Query::FetchOne() & {
   ThrowOnBad();
   NextRow(current_row_);
   Query_Row second;

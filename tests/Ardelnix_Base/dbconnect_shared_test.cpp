@@ -25,7 +25,7 @@ TEST_F(DbConnect, MissingFileIsCreatedEmpty) {
   dbconnect(ConnParams("", path));
   ASSERT_NE(db_connection, nullptr);
   EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(Query("select group_concat(sql, ';') from sqlite_master").FetchOne().getIndicator(), -1);
+  EXPECT_EQ(Query("select count(*) from sqlite_master").FetchOne<int>(), 0);
 }
 
 TEST_F(DbConnect, FailedOpenThrowsAndLeavesNoConnection) {
