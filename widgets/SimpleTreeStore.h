@@ -7,6 +7,9 @@
 //
 // Model columns: 0 sum row, 1 deep, 2 childrens_deep, 3 leafdata (the row), 4 background,
 // 5 children count, 6 + p the text (or, for ColumnKind 1, boolean) of display position p.
+//
+// A class derived from the store names its own type first, or it is no tree model:
+//   Derived(unsigned n) : Glib::ObjectBase("Derived"), SimpleTreeStore(n) {}
 
 #include "widgets/SimpleTreeGrouping.h"
 
