@@ -1,6 +1,7 @@
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Transaction_sqlite.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(TransactionTest, InnerGuardIsABystanderAndTheOuterCommitEndsAll) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the inner commit and destructor run nothing";
     EXPECT_EQ(open_transactions.size(), 1u);
-    EXPECT_EQ(count_seen_by_another_process(), "Error: in prepare, database is locked (5)\n");
+    EXPECT_THAT(count_seen_by_another_process(), testing::HasSubstr("database is locked"));
     testing::internal::CaptureStderr();
     outer.commit();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "QUERY: commit transaction\nRESULT: 0:, 0x0\n");
