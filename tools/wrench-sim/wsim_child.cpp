@@ -13,13 +13,25 @@
 
 namespace wsim {
 
+std::string ChildSimulator::default_program() {
+  const char *env = std::getenv("WRENCH_SIM");
+  if (env && *env)
+    return env;
+  // Test programs live in <build>/tests, the simulator in <build>/tools/wrench-sim.
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0)
+    return {};
+  std::string exe(self, size_t(n));
+  std::string candidate = exe.substr(0, exe.rfind('/')) + "/../tools/wrench-sim/wrench-sim";
+  return access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+}
+
 ChildSimulator::ChildSimulator(const std::vector<std::string> &args, std::string program, unsigned timeout_ms) {
-  if (program.empty()) {
-    const char *env = std::getenv("WRENCH_SIM");
-    if (!env || !*env)
-      throw std::runtime_error("WRENCH_SIM is not set");
-    program = env;
-  }
+  if (program.empty())
+    program = default_program();
+  if (program.empty())
+    throw std::runtime_error("WRENCH_SIM is not set and no wrench-sim lies beside the tests");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));

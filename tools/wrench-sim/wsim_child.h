@@ -12,13 +12,17 @@ namespace wsim {
 
 class ChildSimulator {
 public:
-  // Starts program (empty: the path in the environment variable WRENCH_SIM) with args and waits up
-  // to timeout_ms for the first line, the slave's path. Throws std::runtime_error.
+  // Starts program (empty: default_program()) with args and waits up to timeout_ms for the first
+  // line, the slave's path. Throws std::runtime_error.
   explicit ChildSimulator(const std::vector<std::string> &args, std::string program = {},
                           unsigned timeout_ms = 5000);
   ~ChildSimulator(); // stop()
   ChildSimulator(const ChildSimulator &) = delete;
   ChildSimulator &operator=(const ChildSimulator &) = delete;
+
+  // The environment variable WRENCH_SIM, else the wrench-sim of the build tree the running test
+  // program belongs to; empty when neither is there.
+  static std::string default_program();
 
   const std::string &path() const { return path_; }
   pid_t pid() const { return pid_; }

@@ -1,7 +1,6 @@
 #include "wsim_knobs.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 namespace wsim {
@@ -51,12 +50,16 @@ static SelectorItem parse_item(const std::string &s, const std::string &whole) {
 Selector Selector::parse(const std::string &text) {
   Selector sel;
   sel.text_ = text;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, ','))
-    sel.items_.push_back(parse_item(part, text));
-  if (sel.items_.empty())
+  if (text.empty())
     throw std::invalid_argument("empty selector");
+  size_t begin = 0;
+  for (;;) {
+    size_t comma = text.find(',', begin);
+    sel.items_.push_back(parse_item(text.substr(begin, comma - begin), text));
+    if (comma == std::string::npos)
+      break;
+    begin = comma + 1;
+  }
   return sel;
 }
 
