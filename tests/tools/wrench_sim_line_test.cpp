@@ -1,0 +1,349 @@
+// The simulator on its pseudo-terminal: the program's COM transport reaches it, the line faults
+// arrive as set, and the wrench drops off and comes back as a real one does.
+
+#include "devicelink/libserial_common.h"
+#include "devicelink/telegram.h"
+#include "devicelink/tgm_link.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_image.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono;
+using wsim::Bytes;
+using wsim::from_hex;
+using wsim::to_hex;
+
+namespace {
+
+const char *const kInfoRequest = "AB 06 BF 00 00 00 00 01 71";
+const char *const kInfoAnswer = "AE 16 BF 01 15 05 00 00 01 00 00 01 02 00 15 CD 5B 07 05 00 00 00 00 00 EB";
+
+// A host request with the serial 123456789 in front of args.
+Bytes request(uint8_t command, const std::string &args = "") {
+  wsim::Telegram t;
+  t.start = wsim::kHostStart;
+  t.command = command;
+  t.payload = from_hex("15 CD 5B 07 " + args);
+  return wsim::encode(t);
+}
+
+// The host's end of the line, on plain termios.
+class HostLine {
+public:
+  explicit HostLine(const std::string &path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ >= 0) {
+      termios t;
+      tcgetattr(fd_, &t);
+      cfmakeraw(&t);
+      tcsetattr(fd_, TCSANOW, &t);
+    }
+  }
+  ~HostLine() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  void send(const Bytes &b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), ssize_t(b.size())); }
+  // Everything that arrives until the line has been quiet for quiet_ms (or limit_ms passed).
+  Bytes receive(int quiet_ms = 150, int limit_ms = 3000) {
+    Bytes got;
+    auto limit = steady_clock::now() + milliseconds(limit_ms);
+    while (steady_clock::now() < limit) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, quiet_ms) <= 0 || !(p.revents & POLLIN))
+        break;
+      uint8_t buf[256];
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0)
+        break;
+      got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+  }
+  std::string ask(const Bytes &b, int quiet_ms = 150) {
+    send(b);
+    return to_hex(receive(quiet_ms));
+  }
+  // True when the other end went away within ms.
+  bool hung_up(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0)
+      return false;
+    if (p.revents & POLLHUP)
+      return true;
+    uint8_t b;
+    return ::read(fd_, &b, 1) <= 0;
+  }
+
+private:
+  int fd_;
+};
+
+class TempDir {
+public:
+  TempDir() {
+    char tmpl[] = "/tmp/wsim-line-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Waits until the symlink points at an openable terminal again.
+bool wait_for_path(const std::string &path, int ms) {
+  auto limit = steady_clock::now() + milliseconds(ms);
+  while (steady_clock::now() < limit) {
+    if (access(path.c_str(), R_OK | W_OK) == 0)
+      return true;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return false;
+}
+
+} // namespace
+
+TEST(WrenchSimLine, ComTransportGetsAValidDeviceInfoAnswer) {
+  for (bool echo : {false, true}) {
+    wsim::Options o;
+    o.knobs.echo = echo; // the host must drop its own telegram coming back
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    setenv("LS_COM0", sim.slave_path().c_str(), 1);
+    ls_dev *dev = com_open(0);
+    ASSERT_NE(dev, nullptr);
+    tgm_buffer tx, rx;
+    tgm_tx_init(&tx, TGM_START_HOST);
+    tgm_begin_u32(&tx, 0xBF, 0);
+    tgm_add_byte(&tx, 1);
+    tgm_finish(&tx);
+    int len = tx.bytes[TGM_LEN];
+    ASSERT_EQ(to_hex(&tx.bytes[TGM_START], size_t(len) + 3), kInfoRequest);
+    ASSERT_EQ(ls_write(dev, &tx.bytes[TGM_START], len + 3), len + 3);
+    int rc = TGM_TIMEOUT;
+    for (int i = 0; i < 50 && rc == TGM_TIMEOUT; ++i)
+      rc = ls_read_telegram(dev, &rx);
+    ASSERT_EQ(rc, 0x16) << "echo " << echo;
+    EXPECT_EQ(rx.bytes[TGM_START], TGM_START_WRENCH);
+    EXPECT_EQ(rx.bytes[TGM_CMD], 0xBF);
+    EXPECT_EQ(rx.bytes[TGM_PAYLOAD + 0], 1) << "firmware";
+    EXPECT_EQ(rx.bytes[TGM_PAYLOAD + 1], 21) << "KESTRO Q87";
+    EXPECT_EQ(wsim::get_u32(&rx.bytes[TGM_PAYLOAD + 11]), 123456789u);
+    ls_close(dev);
+    sim.stop();
+  }
+}
+
+TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
+  struct Case {
+    const char *name;
+    std::function<void(wsim::Knobs &)> set;
+    std::string wire;
+  } cases[] = {
+      {"plain", [](wsim::Knobs &) {}, kInfoAnswer},
+      {"echo", [](wsim::Knobs &k) { k.echo = true; }, std::string(kInfoRequest) + " " + kInfoAnswer},
+      {"noise", [](wsim::Knobs &k) { k.noise = wsim::Selector::parse("BF"); }, std::string("55 ") + kInfoAnswer},
+      {"checksum", [](wsim::Knobs &k) { k.bad_checksum = wsim::Selector::parse("*"); },
+       std::string(kInfoAnswer).substr(0, 72) + "EC"},
+      {"drop", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#1"); }, ""},
+      {"not this one", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#2"); }, kInfoAnswer},
+  };
+  for (const Case &c : cases) {
+    wsim::Options o;
+    c.set(o.knobs);
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    HostLine host(sim.slave_path());
+    ASSERT_TRUE(host.ok());
+    EXPECT_EQ(host.ask(from_hex(kInfoRequest)), c.wire) << c.name;
+  }
+}
+
+TEST(WrenchSimLine, DelayedAndSplitAnswersKeepTheirGap) {
+  wsim::Options o;
+  o.knobs.delay = wsim::Selector::parse("BF#1");
+  o.knobs.delay_ms = 80;
+  o.knobs.split = wsim::Selector::parse("BF#2");
+  o.knobs.split_pause_ms = 80;
+  wsim::Simulator sim(wsim::WrenchState(), o);
+  sim.start();
+  HostLine host(sim.slave_path());
+  host.send(from_hex(kInfoRequest));
+  EXPECT_EQ(to_hex(host.receive(40, 40)), "") << "nothing within the host's read time-out";
+  EXPECT_EQ(to_hex(host.receive()), kInfoAnswer);
+  host.send(from_hex(kInfoRequest));
+  Bytes first = host.receive(40);
+  EXPECT_EQ(first.size(), 12u) << "the first half, then a pause";
+  Bytes second = host.receive();
+  first.insert(first.end(), second.begin(), second.end());
+  EXPECT_EQ(to_hex(first), kInfoAnswer);
+}
+
+TEST(WrenchSimLine, PacedOutputTakesTheWiresTime) {
+  wsim::Options o;
+  o.knobs.baud = 2400; // 240 bytes a second
+  wsim::Simulator sim(wsim::parse_description("[image]\nraw = " + to_hex(Bytes(60, 0x01)) + "\n"), o);
+  sim.start();
+  HostLine host(sim.slave_path());
+  auto t0 = steady_clock::now();
+  EXPECT_EQ(host.ask(request(0x12, "00 00"), 600).size(), (3 + 60 + 1) * 3 - 1);
+  EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - t0).count(), 64 * 1000 / 240);
+}
+
+TEST(WrenchSimLine, BrokenHostInputIsSkipped) {
+  TempDir dir;
+  wsim::Options o;
+  o.transcript_path = dir.file("transcript");
+  wsim::Simulator sim(wsim::WrenchState(), o);
+  sim.start();
+  HostLine host(sim.slave_path());
+  host.send(from_hex("AB 06 BF 00"));                         // given up half-way ...
+  std::this_thread::sleep_for(milliseconds(250));
+  EXPECT_EQ(host.ask(from_hex(std::string("55 ") + kInfoRequest)), kInfoAnswer); // ... noise, then whole
+  EXPECT_EQ(host.ask(from_hex("AB 06 BF 00 00 00 00 01 72")), "") << "bad checksum: no answer";
+  sim.stop();
+  std::string t = read_file(dir.file("transcript"));
+  EXPECT_NE(t.find("H>W AB 06 BF 00  (incomplete, dropped)"), std::string::npos) << t;
+  EXPECT_NE(t.find("H>W 55  (noise)"), std::string::npos) << t;
+  EXPECT_NE(t.find(std::string("H>W ") + kInfoRequest + "\n"), std::string::npos) << t;
+  EXPECT_NE(t.find(std::string("W>H ") + kInfoAnswer + "\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("(checksum error, not answered)"), std::string::npos) << t;
+}
+
+TEST(WrenchSimLine, WholeMemoryReadsBackChunkByChunk) {
+  std::string src = std::getenv("NORVANE_SOURCE_DIR")
+                        ? std::getenv("NORVANE_SOURCE_DIR")
+                        : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
+  wsim::WrenchState example = wsim::load_description(src + "/tools/wrench-sim/examples/kestro_q87.wsim");
+  for (wsim::ReadSize size : {wsim::ReadSize::Max71, wsim::ReadSize::Max62, wsim::ReadSize::OneChunk}) {
+    wsim::Options o;
+    o.knobs.read_size = size;
+    wsim::Simulator sim(example, o);
+    sim.start();
+    HostLine host(sim.slave_path());
+    Bytes memory;
+    for (int guard = 0; guard < 100; ++guard) {
+      Bytes answer = from_hex(host.ask(request(0x12, to_hex(Bytes{uint8_t(memory.size()), uint8_t(memory.size() >> 8)})), 50));
+      ASSERT_GE(answer.size(), 4u);
+      ASSERT_EQ(answer[0], 0xAE);
+      ASSERT_LE(answer[1], size == wsim::ReadSize::Max62 ? 63 : 72);
+      if (answer[1] == 1)
+        break;
+      Bytes data(answer.begin() + 3, answer.end() - 1);
+      ASSERT_TRUE(wsim::whole_chunks(data.data(), data.size()));
+      memory.insert(memory.end(), data.begin(), data.end());
+    }
+    EXPECT_EQ(memory, example.image);
+  }
+}
+
+TEST(WrenchSimLine, PulledCableDropsTheUnfinishedWriteAndTheWrenchComesBackUnderItsLink) {
+  TempDir dir;
+  wsim::Options o;
+  o.link_path = dir.file("q87");
+  o.knobs.vanish = wsim::Selector::parse("14#2");
+  o.knobs.vanish_ms = 300;
+  wsim::WrenchState initial = wsim::parse_description("[image]\nraw = 85 04 01 00\n");
+  wsim::Simulator sim(initial, o);
+  sim.start();
+  std::string first_slave = sim.slave_path();
+  {
+    HostLine host(o.link_path);
+    ASSERT_TRUE(host.ok());
+    EXPECT_EQ(host.ask(request(0x0F)), "AE 01 0F BE");
+    EXPECT_EQ(host.ask(request(0x14, "00 00 83 06 00 F1 53 65")), "AE 02 14 00 C4");
+    host.send(request(0x14, "06 00 85 04 01 00"));
+    EXPECT_TRUE(host.hung_up(1000)) << "the host sees the device go away";
+  }
+  ASSERT_TRUE(wait_for_path(o.link_path, 3000));
+  HostLine again(o.link_path);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.ask(from_hex(kInfoRequest)), kInfoAnswer);
+  EXPECT_EQ(again.ask(request(0x16)), "AE 01 16 C5");
+  EXPECT_EQ(to_hex(sim.state().image), "85 04 01 00") << "the old image stays";
+  (void)first_slave;
+}
+
+TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {
+  for (wsim::Reboot mode : {wsim::Reboot::Vanish, wsim::Reboot::Silent, wsim::Reboot::Stay}) {
+    TempDir dir;
+    wsim::Options o;
+    o.link_path = dir.file("q87");
+    o.knobs.reboot = mode;
+    o.knobs.reboot_ms = 400;
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    HostLine host(o.link_path);
+    EXPECT_EQ(host.ask(request(0x0F)), "AE 01 0F BE");
+    EXPECT_EQ(host.ask(request(0x14, "00 00 85 04 01 00")), "AE 02 14 00 C4");
+    EXPECT_EQ(host.ask(request(0x16), 50), "AE 01 16 C5") << "the host gets the answer before the restart";
+    EXPECT_EQ(to_hex(sim.state().image), "85 04 01 00");
+    Bytes idle = request(0xC3, "FF 00");
+    switch (mode) {
+    case wsim::Reboot::Stay:
+      EXPECT_EQ(host.ask(idle, 50), "AE 02 C3 FF 72");
+      break;
+    case wsim::Reboot::Silent:
+      EXPECT_EQ(host.ask(idle, 50), "") << "silent while restarting";
+      std::this_thread::sleep_for(milliseconds(450));
+      EXPECT_EQ(host.ask(idle, 50), "AE 02 C3 FF 72");
+      break;
+    case wsim::Reboot::Vanish: {
+      EXPECT_TRUE(host.hung_up(1500));
+      ASSERT_TRUE(wait_for_path(o.link_path, 3000));
+      HostLine again(o.link_path);
+      EXPECT_EQ(again.ask(idle, 50), "AE 02 C3 FF 72");
+      break;
+    }
+    }
+  }
+}
+
+TEST(WrenchSimLine, DumpsHoldWhatArrived) {
+  TempDir dir;
+  wsim::Options o;
+  o.dump_path = dir.file("state.wsim");
+  o.dump_image_path = dir.file("image.bin");
+  o.dump_language_path = dir.file("language.bin");
+  o.knobs.reboot = wsim::Reboot::Stay;
+  {
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    HostLine host(sim.slave_path());
+    EXPECT_EQ(host.ask(request(0x15, "00 01")), "AE 03 15 00 00 C6");
+    EXPECT_EQ(host.ask(request(0x15, "01 " + to_hex(Bytes(60, 0x42))), 50).size(), (3 + 63 + 1) * 3 - 1);
+    EXPECT_EQ(host.ask(request(0x15, "03 00 08 00 20 45 4E 00 00")), "AE 03 15 03 00 C9");
+    host.ask(request(0x0F));
+    host.ask(request(0x14, "00 00 85 04 01 00 83 06 00 F1 53 65"));
+    host.ask(request(0x7B));
+    host.ask(request(0xDE, "01"));
+  } // the simulator ends here and writes its dumps
+  EXPECT_EQ(read_file(dir.file("image.bin")), std::string("\x85\x04\x01\x00\x83\x06\x00\xF1\x53\x65", 10));
+  EXPECT_EQ(read_file(dir.file("language.bin")), std::string(60, 0x42));
+  wsim::WrenchState dumped = wsim::load_description(dir.file("state.wsim"));
+  EXPECT_EQ(to_hex(dumped.image), "85 04 01 00 83 06 00 F1 53 65");
+  EXPECT_EQ(dumped.language, "EN");
+  EXPECT_EQ(dumped.lock, 1);
+  EXPECT_EQ(dumped.language_data, Bytes(60, 0x42));
+}
