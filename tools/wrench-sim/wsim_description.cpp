@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -83,6 +84,7 @@ int64_t parse_int(const std::string &v, int64_t min, int64_t max) {
 std::vector<int64_t> parse_ints(const std::string &v, int64_t min, int64_t max) {
   std::vector<int64_t> out;
   std::stringstream in(v);
+  in.imbue(std::locale::classic());
   std::string word;
   while (in >> word)
     out.push_back(parse_int(word, min, max));
@@ -378,6 +380,7 @@ WrenchState parse_description(const std::string &text) {
   put_u16(&d.settings[18], 0x1FFF);
   std::string section;
   std::istringstream in(text);
+  in.imbue(std::locale::classic());
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -490,6 +493,7 @@ WrenchState load_description(const std::string &path) {
 
 std::string description_text(const WrenchState &s) {
   std::ostringstream out;
+  out.imbue(std::locale::classic());
   auto hex_lines = [&out](const char *key, const Bytes &b) {
     for (size_t i = 0; i < b.size(); i += 32)
       out << key << " = " << to_hex(b.data() + i, std::min<size_t>(32, b.size() - i)) << "\n";

@@ -28,8 +28,10 @@ void Transcript::line(const char *direction, const std::string &text) {
   if (!file_)
     return;
   std::lock_guard<std::mutex> lock(mutex_);
-  double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(file_, "%10.3f %s %s\n", t, direction, text.c_str());
+  // Whole numbers only: the decimal point must not follow the process's locale.
+  long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+                     .count();
+  std::fprintf(file_, "%6lld.%03lld %s %s\n", ms / 1000, ms % 1000, direction, text.c_str());
   std::fflush(file_);
 }
 
