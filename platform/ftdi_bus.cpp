@@ -113,13 +113,10 @@ private:
 
 // The census lists the USB devices with the FTDI vendor id; everything else on the bus is no
 // converter of ours and is left alone.
+// The library context stays until the process ends: the link keeps its converter open to the end.
 class LibftdiBus : public FtdiBus {
 public:
-  ~LibftdiBus() override {
-    release_census();
-    if (usb_)
-      libusb_exit(usb_);
-  }
+  ~LibftdiBus() override { release_census(); }
 
   int count(unsigned &devices) override {
     devices = 0;

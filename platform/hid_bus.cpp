@@ -39,13 +39,9 @@ private:
   hid_device *dev_;
 };
 
+// hidapi stays initialised until the process ends: the link keeps its device open to the end.
 class HidapiBus : public HidBus {
 public:
-  ~HidapiBus() override {
-    if (initialised_)
-      hid_exit();
-  }
-
   std::vector<HidInterfaceInfo> enumerate() override {
     std::vector<HidInterfaceInfo> found;
     if (!init())
