@@ -205,6 +205,7 @@ ls_dev *open_device(int a, int b, int c, usb_scan_log *log) {
     return nullptr;
   ls_init(&dev->base, &ftdi_functions);
   dev->base.handle = converter.release();
+  dev->base.fd = -1;  // no file descriptor of its own
   dev->base.read_timeout_ms = read_timeout_ms;
   dev->product_id = product;
   return &dev->base;
