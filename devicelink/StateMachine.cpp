@@ -1,0 +1,36 @@
+#include "devicelink/StateMachine.h"
+
+#include "Misc/Check.h"
+
+#include <cstdio>
+
+namespace {
+
+StateMachine *owner(lsm_context *ctx) { return static_cast<StateMachine *>(ctx->owner); }
+
+void on_release(lsm_context *) {}
+void on_message(lsm_context *ctx, const char *text) { owner(ctx)->message(text); }
+bool on_state_reached(lsm_context *ctx) { return owner(ctx)->state_reached(); }
+bool on_timeout(lsm_context *ctx) { return owner(ctx)->timeout(); }
+bool on_telegram_received(lsm_context *ctx) { return owner(ctx)->telegram_received(); }
+bool on_send_next(lsm_context *ctx) { return owner(ctx)->send_next(); }
+bool on_receive_error(lsm_context *ctx, int code) { return owner(ctx)->receive_error(code); }
+
+const lsm_callbacks forwarding = {on_release,           on_message,   on_state_reached, on_timeout,
+                                  on_telegram_received, on_send_next, on_receive_error};
+
+}  // namespace
+
+StateMachine::StateMachine(int product_a, int product_b) : link(tgm_link_new(product_a, product_b)) {
+  ADN_CHECK(link != nullptr);
+  lsm_init(&ctx, this, &forwarding, link);
+}
+
+StateMachine::~StateMachine() { lsm_release(&ctx); }
+
+void StateMachine::message(const char *text) const { fputs(text, stderr); }
+bool StateMachine::state_reached() { return false; }
+bool StateMachine::timeout() { return false; }
+bool StateMachine::receive_error(int) { return false; }
+bool StateMachine::telegram_received() { return false; }
+bool StateMachine::send_next() { return false; }

@@ -1,0 +1,29 @@
+#ifndef NORVANE_DEVICELINK_STATEMACHINE_H
+#define NORVANE_DEVICELINK_STATEMACHINE_H
+
+// The link state machine as a class: the callbacks become virtual operations,
+// so that the conversation overrides only what it handles. The link is made
+// here and stays open for the rest of the process.
+
+#include "devicelink/libstatemachine.h"
+
+class StateMachine {
+public:
+  StateMachine(int product_a, int product_b);
+  virtual ~StateMachine();
+  StateMachine(const StateMachine &) = delete;
+  StateMachine &operator=(const StateMachine &) = delete;
+
+  // Link messages; by default on standard error.
+  virtual void message(const char *text) const;
+  virtual bool state_reached();
+  virtual bool timeout();
+  virtual bool receive_error(int code);
+  virtual bool telegram_received();
+  virtual bool send_next();
+
+  tgm_link *link;
+  lsm_context ctx;  // its owner is this object
+};
+
+#endif

@@ -1,0 +1,285 @@
+#include "devicelink/libstatemachine.h"
+
+#include "platform/mstime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void default_release(lsm_context *) {}
+void default_message(lsm_context *, const char *text) { fputs(text, stderr); }
+bool default_no(lsm_context *) { return false; }
+bool default_no_code(lsm_context *, int) { return false; }
+
+void message(lsm_context *ctx, const char *text) { ctx->callbacks->message(ctx, text); }
+
+const unsigned char *payload(const lsm_context *ctx) { return ctx->link->rx.bytes + TGM_PAYLOAD; }
+
+int payload_length(const lsm_context *ctx) { return ctx->link->rx.bytes[TGM_LEN] - 1; }
+
+void set_serial(lsm_context *ctx, uint32_t serial) {
+  for (int i = 0; i < 4; ++i)
+    ctx->device_info[LSM_INFO_SERIAL + i] = static_cast<uint8_t>(serial >> (8 * i));
+}
+
+void clear_info(lsm_context *ctx) { memset(ctx->device_info, 0, sizeof ctx->device_info); }
+
+void send_with_serial(lsm_context *ctx, unsigned char command, uint32_t serial) {
+  tgm_buffer *tx = &ctx->link->tx;
+  tgm_begin_u32(tx, command, serial);
+  tgm_finish(tx);
+  ctx->link->ops->send(ctx->link);
+}
+
+// Payload bytes the machine reads from an answer; a shorter answer is not parsed.
+int payload_needed(unsigned char command) {
+  switch (command) {
+  case LSM_CMD_DEVICE_INFO: return 15;
+  case LSM_CMD_OLD_SERIAL: return 8;
+  case LSM_CMD_OLD_TYPE: return 1;
+  case LSM_CMD_DETECT: return 1;
+  case LSM_CMD_PROBE: return 4;
+  }
+  return 0;
+}
+
+// Serial bits of the old answer 0x9D, spread over two bytes each.
+uint32_t decode_old_serial(const unsigned char *p) {
+  uint32_t serial = 0;
+  for (int i = 0; i < 4; ++i) {
+    const unsigned a = p[2 * i], b = p[2 * i + 1];
+    const unsigned byte = (b & 0x80) | ((b & 0x20) << 1) | ((b & 0x08) << 2) | ((b & 0x02) << 3) |
+                          ((a & 0x40) >> 3) | ((a & 0x10) >> 2) | ((a & 0x04) >> 1) | (a & 0x01);
+    serial |= static_cast<uint32_t>(byte) << (8 * i);
+  }
+  return serial;
+}
+
+void parse_device_info(lsm_context *ctx) {
+  const unsigned char *p = payload(ctx);
+  const int length = ctx->link->rx.bytes[TGM_LEN];
+  fprintf(stderr, "\treceived BL_GET_DEVICE_INFO %d 0x%02x\n", p[0], length > 16 ? p[15] : 0);
+  uint8_t *info = ctx->device_info;
+  info[LSM_INFO_MODE] = p[0];
+  info[LSM_INFO_TYPE] = p[1];
+  info[LSM_INFO_HARDWARE] = p[2];
+  info[3] = 0;
+  memcpy(info + LSM_INFO_BOOTLOADER, p + 3, 8);
+  memcpy(info + LSM_INFO_SERIAL, p + 11, 4);
+  if (length > 16)
+    info[LSM_INFO_EXTRA] = p[15];
+  if (length > 20) {
+    memcpy(info + LSM_INFO_TAIL, p + 16, 4);
+    if (length > 21 && (info[LSM_INFO_TYPE] == 20 || info[LSM_INFO_TYPE] == 21))
+      info[LSM_INFO_HARDWARE] = static_cast<uint8_t>(info[LSM_INFO_HARDWARE] * 10 + p[20]);
+  }
+  if (p[0] == 0 && ctx->state != LSM_BOOTLOADER)
+    lsm_set_state(ctx, LSM_BOOTLOADER, 0);
+  else if (p[0] != 0 && ctx->state != LSM_FIRMWARE)
+    lsm_set_state(ctx, LSM_FIRMWARE, 0);
+}
+
+void answer(lsm_context *ctx, unsigned char command) {
+  const unsigned char *p = payload(ctx);
+  if (payload_needed(command) > 0 && payload_length(ctx) < payload_needed(command)) {
+    fprintf(stderr, "\tshort answer 0x%02x with %d payload bytes\n", command, payload_length(ctx));
+    message(ctx, "Unrecognized Answer\n");
+    return;
+  }
+  switch (command) {
+  case LSM_CMD_DEVICE_INFO:
+    parse_device_info(ctx);
+    break;
+  case TGM_PONG_COMMAND:
+    lsm_set_state(ctx, LSM_FIRMWARE, 0);
+    break;
+  case LSM_CMD_START_FIRMWARE:
+    lsm_set_state(ctx, LSM_UNKNOWN, 0);
+    break;
+  case LSM_CMD_RESTART:
+    ctx->state = LSM_UNKNOWN;
+    ctx->sub_state = 0;
+    break;
+  case LSM_CMD_OLD_SERIAL:
+    clear_info(ctx);
+    ctx->device_info[LSM_INFO_MODE] = 1;
+    ctx->device_info[LSM_INFO_TYPE] = 0;
+    set_serial(ctx, decode_old_serial(p));
+    lsm_set_state(ctx, LSM_FIRMWARE, 0);
+    break;
+  case LSM_CMD_OLD_TYPE:
+    if (p[0] == 10) {
+      clear_info(ctx);
+      ctx->device_info[LSM_INFO_TYPE] = 4;
+      ctx->device_info[LSM_INFO_MODE] = 1;
+      set_serial(ctx, 123456789);
+      lsm_set_state(ctx, LSM_FIRMWARE, 0);
+    }
+    break;
+  case LSM_CMD_DETECT:
+    ctx->device_info[LSM_INFO_TYPE] = p[0] == 0 ? 0x12 : 0x13;
+    lsm_set_state(ctx, LSM_FIRMWARE, 0);
+    break;
+  case LSM_CMD_PROBE:
+    clear_info(ctx);
+    ctx->device_info[LSM_INFO_MODE] = 1;
+    memcpy(ctx->device_info + LSM_INFO_SERIAL, p, 4);
+    lsm_set_target(ctx, LSM_UNKNOWN, 2);
+    ctx->answer_timeouts_left = LSM_PROBE_TIMEOUTS;
+    break;
+  case LSM_CMD_QUIET:
+    break;
+  default:
+    message(ctx, "Unrecognized Answer\n");
+    break;
+  }
+}
+
+void telegram_step(lsm_context *ctx) {
+  ctx->noise_reported = 0;
+  ctx->hardware_error_reported = 0;
+  ctx->answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  if (ctx->callbacks->telegram_received(ctx))
+    return;
+  if (ctx->link->rx.bytes[TGM_START] == TGM_PONG) {
+    fputs("\treceived old bl pong\n", stderr);
+    if (ctx->state != LSM_OLD_BOOTLOADER)
+      lsm_set_state(ctx, LSM_OLD_BOOTLOADER, 0);
+  }
+  answer(ctx, ctx->link->rx.bytes[TGM_CMD]);
+}
+
+void timeout_step(lsm_context *ctx) {
+  ctx->noise_reported = 0;
+  ctx->hardware_error_reported = 0;
+  if (ctx->quiet_count != 0 && --ctx->quiet_count != 0)
+    return;
+  fputs("\thandle timeout\n", stderr);
+  if (ctx->answer_timeouts_left != 0 && --ctx->answer_timeouts_left == 0) {
+    if (ctx->target_sub_state == 2)
+      lsm_set_target(ctx, LSM_UNKNOWN, 0);
+    else
+      lsm_set_state(ctx, LSM_UNKNOWN, 0);
+    message(ctx, "Connection lost\n");
+  }
+  if (!ctx->callbacks->timeout(ctx))
+    lsm_send_next_tgm(ctx);
+}
+
+void receive_error_step(lsm_context *ctx, int code) {
+  switch (code) {
+  case TGM_TIMEOUT:
+  case TGM_INCOMPLETE:
+    timeout_step(ctx);
+    return;
+  case TGM_BAD_CHECKSUM:
+    message(ctx, "checksum error\n");
+    break;
+  case TGM_BAD_LENGTH:
+    message(ctx, "illegal length\n");
+    break;
+  case TGM_NOISE:
+    if (!ctx->noise_reported)
+      message(ctx, "noise\n");
+    ctx->noise_reported = 1;
+    break;
+  case TGM_HW_ERROR:
+    if (!ctx->hardware_error_reported)
+      message(ctx, "hardware error\n");
+    ctx->hardware_error_reported = 1;
+    break;
+  default:
+    message(ctx, "unknown receive error\n");
+    break;
+  }
+  if (!ctx->callbacks->receive_error(ctx, code) && code == TGM_HW_ERROR)
+    ms_sleep(ctx->sleep_after_hardware_error_us / 1000);
+}
+
+}  // namespace
+
+const lsm_callbacks lsm_default_callbacks = {default_release, default_message, default_no,     default_no,
+                                             default_no,      default_no,      default_no_code};
+
+void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm_link *link) {
+  memset(ctx, 0, sizeof *ctx);
+  ctx->link = link;
+  ctx->owner = owner;
+  ctx->state = LSM_NO_DEVICE;
+  ctx->auto_send = 1;
+  ctx->device_info[LSM_INFO_TYPE] = LSM_TYPE_UNKNOWN;
+  ctx->callbacks = callbacks ? callbacks : &lsm_default_callbacks;
+  ctx->sleep_after_hardware_error_us = 10000;
+}
+
+void lsm_release(lsm_context *ctx) { ctx->callbacks->release(ctx); }
+
+void lsm_poll(lsm_context *ctx) {
+  const int rc = tgm_link_receive(ctx->link);
+  if (ctx->state == LSM_NO_DEVICE && rc != TGM_HW_ERROR) {
+    lsm_set_state(ctx, LSM_UNKNOWN, 0);
+  } else if (ctx->state != LSM_NO_DEVICE && rc == TGM_HW_ERROR) {
+    lsm_set_state(ctx, LSM_NO_DEVICE, 0);
+    if (ftdi_saw_generic_device())
+      message(ctx, "Unaccepted 6001 device found\n");
+  }
+  if (rc < 0) {
+    receive_error_step(ctx, rc);
+  } else if (rc > 0) {
+    telegram_step(ctx);
+    if (ctx->auto_send && ctx->quiet_count == 0)
+      lsm_send_next_tgm(ctx);
+  }
+}
+
+void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
+  ctx->state = state;
+  ctx->sub_state = sub_state;
+  fprintf(stderr, "\tstate reached %d:%d\n", state, sub_state);
+  if (ctx->callbacks->state_reached(ctx))
+    return;
+  if (state == LSM_UNKNOWN) {
+    clear_info(ctx);
+    ctx->device_info[LSM_INFO_TYPE] = LSM_TYPE_UNKNOWN;
+  }
+}
+
+void lsm_set_target(lsm_context *ctx, int state, int sub_state) {
+  static const bool debug = getenv("LSM_STS_DEBUG") != nullptr;
+  if (debug)
+    fprintf(stderr, "set target state %d:%d\n", state, sub_state);
+  ctx->target = state;
+  ctx->target_sub_state = sub_state;
+}
+
+void lsm_send_next_tgm(lsm_context *ctx) {
+  if (ctx->callbacks->send_next(ctx))
+    return;
+  if (ctx->state == LSM_UNKNOWN) {
+    if (ctx->target_sub_state == 2) {
+      send_with_serial(ctx, LSM_CMD_DETECT, lsm_serial(ctx));
+      message(ctx, "Try to detect Q85/Q83\n");
+    } else {
+      tgm_buffer *tx = &ctx->link->tx;
+      tgm_begin_u32(tx, LSM_CMD_DEVICE_INFO, 0);
+      tgm_add_byte(tx, ++ctx->info_sequence);
+      tgm_finish(tx);
+      ctx->link->ops->send(ctx->link);
+      fprintf(stderr, "\tBL_GET_DEVICE_INFO 0x%02x\n", ctx->info_sequence);
+    }
+  } else if (ctx->state == LSM_BOOTLOADER && ctx->target == LSM_FIRMWARE) {
+    send_with_serial(ctx, LSM_CMD_START_FIRMWARE, lsm_serial(ctx));
+    message(ctx, "STATE: Start into firmware\n");
+  }
+}
+
+bool lsm_send_byte(lsm_context *ctx, unsigned char byte) { return ctx->link->ops->send_raw(ctx->link, byte); }
+
+uint8_t lsm_device_type(const lsm_context *ctx) { return ctx->device_info[LSM_INFO_TYPE]; }
+
+uint32_t lsm_serial(const lsm_context *ctx) {
+  const uint8_t *s = ctx->device_info + LSM_INFO_SERIAL;
+  return s[0] | s[1] << 8 | s[2] << 16 | static_cast<uint32_t>(s[3]) << 24;
+}

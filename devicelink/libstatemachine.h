@@ -1,0 +1,100 @@
+#ifndef NORVANE_DEVICELINK_LIBSTATEMACHINE_H
+#define NORVANE_DEVICELINK_LIBSTATEMACHINE_H
+
+// The link state machine: finds out what answers at the other end of the
+// link (firmware, bootloader, nothing), learns the wrench's type and serial,
+// counts time-outs and asks for the next telegram after every receive.
+// One step per lsm_poll; the owner decides telegrams through the callbacks.
+
+#include "devicelink/tgm_link.h"
+
+#include <cstdint>
+
+enum {
+  LSM_UNKNOWN = 0,
+  LSM_FIRMWARE = 1,
+  LSM_BOOTLOADER = 2,
+  LSM_OLD_BOOTLOADER = 3,
+  LSM_NO_DEVICE = 4,
+};
+
+// Device info record, filled from the wrench's answers.
+enum {
+  LSM_INFO_MODE = 0,        // 0 bootloader, otherwise firmware
+  LSM_INFO_TYPE = 1,        // 0xFF unknown
+  LSM_INFO_HARDWARE = 2,    // hardware revision
+  LSM_INFO_BOOTLOADER = 4,  // bootloader version, 4 bytes
+  LSM_INFO_FIRMWARE = 8,    // firmware version, 4 bytes
+  LSM_INFO_SERIAL = 12,     // 32-bit, little-endian
+  LSM_INFO_EXTRA = 16,
+  LSM_INFO_TAIL = 17,       // 4 bytes
+  LSM_INFO_SIZE = 24,
+};
+
+enum {
+  LSM_TYPE_UNKNOWN = 0xFF,
+  LSM_ANSWER_TIMEOUTS = 10,
+  LSM_PROBE_TIMEOUTS = 3,
+};
+
+// Wrench commands the machine itself sends or recognises.
+enum {
+  LSM_CMD_DEVICE_INFO = 0xBF,
+  LSM_CMD_START_FIRMWARE = 0xB7,
+  LSM_CMD_RESTART = 0x16,
+  LSM_CMD_DETECT = 0x05,
+  LSM_CMD_PROBE = 0x02,
+  LSM_CMD_OLD_SERIAL = 0x9D,
+  LSM_CMD_OLD_TYPE = 0x59,
+  LSM_CMD_QUIET = 0xBD,
+};
+
+struct lsm_context;
+
+// The owner's entries; the boolean ones answer "handled", and the machine
+// then skips its own handling.
+struct lsm_callbacks {
+  void (*release)(lsm_context *ctx);
+  void (*message)(lsm_context *ctx, const char *text);
+  bool (*state_reached)(lsm_context *ctx);
+  bool (*timeout)(lsm_context *ctx);
+  bool (*telegram_received)(lsm_context *ctx);
+  bool (*send_next)(lsm_context *ctx);
+  bool (*receive_error)(lsm_context *ctx, int code);
+};
+
+// Release does nothing, message writes to standard error, the others answer false.
+extern const lsm_callbacks lsm_default_callbacks;
+
+struct lsm_context {
+  tgm_link *link;
+  void *owner;
+  int state;
+  int sub_state;
+  int target;
+  int target_sub_state;
+  uint8_t answer_timeouts_left;  // "Connection lost" when it counts down to 0
+  uint8_t quiet_count;           // N lets N - 1 time-outs pass silently
+  uint8_t info_sequence;
+  uint8_t auto_send;             // send the next telegram after each received one
+  uint8_t device_info[LSM_INFO_SIZE];
+  const lsm_callbacks *callbacks;
+  uint8_t noise_reported;
+  uint8_t hardware_error_reported;
+  uint32_t sleep_after_hardware_error_us;
+};
+
+// Null callbacks: the default table.
+void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm_link *link);
+void lsm_release(lsm_context *ctx);
+// One step: at most one received telegram (or time-out) and one sent telegram.
+void lsm_poll(lsm_context *ctx);
+void lsm_set_state(lsm_context *ctx, int state, int sub_state);
+void lsm_set_target(lsm_context *ctx, int state, int sub_state);
+void lsm_send_next_tgm(lsm_context *ctx);
+bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
+
+uint8_t lsm_device_type(const lsm_context *ctx);
+uint32_t lsm_serial(const lsm_context *ctx);
+
+#endif
