@@ -1,6 +1,7 @@
 #include "Misc/Datum.h"
 #include "Zeitpunkt_new.h"
 #include "sql_test_db.h"
+#include "time_zone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -12,8 +13,7 @@ class DateSql : public SqlTestDb {
 protected:
   void SetUp() override {
     SqlTestDb::SetUp();
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    set_zone("Europe/Berlin");
     execute_statement("create table t (id integer, d date, ts text)");
   }
 };

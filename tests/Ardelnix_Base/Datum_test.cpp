@@ -1,6 +1,7 @@
 #include "Misc/Datum.h"
 #include "Misc/Kalenderwoche.h"
 #include "python_oracle.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ template <class F> int thrown_bits(F f) {
 ::testing::AssertionResult is_date(const Datum &d, int day, int month, int year) {
   if (d.day() == day && d.month() == month && d.year() == year) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << d << " is not " << day << "." << month << "." << year;
-}
-
-void set_zone(const char *tz) {
-  setenv("TZ", tz, 1);
-  tzset();
 }
 
 } // namespace

@@ -45,25 +45,18 @@ TEST(DatumText, FormsOfOneDate) {
   EXPECT_THROW(null.to_string(), Datumsfehler);
 }
 
-TEST(DatumText, SqlParser) {
-  struct Case {
-    const char *text;
-    int d, m, y;       // expected date (0 for the null date)
-    int error;         // 0 none, -1 Formatfehler, else Datumsfehler bits
-  } cases[] = {
-      {"2024-03-05", 5, 3, 2024, 0}, {"2024-3-5", 5, 3, 2024, 0}, {"20240305", 5, 3, 2024, 0},
-      {"050324", 5, 3, 2024, 0},     {"5.3.24", 5, 3, 2024, 0},   {"5.3.2024", 5, 3, 2024, 0},
-      {"  2024-3-5", 5, 3, 2024, 0}, {"5.3.75", 5, 3, 1975, 0},   {"5.3.60", 5, 3, 1960, 0},
-      {"5.3.49", 5, 3, 2049, 0},     {"", 0, 0, 0, 0},            {"   ", 0, 0, 0, 0},
-      {"2024/3/5", 0, 0, 0, -1},     {"12345", 0, 0, 0, -1},      {"2024-3", 0, 0, 0, -1},
-      {"5.3", 0, 0, 0, -1},          {"x", 0, 0, 0, -1},          {"5-3-2024", 0, 0, 0, -1},
-      {"2024-2-30", 0, 0, 0, 1},     {"2024-13-1", 0, 0, 0, 2},   {"2024-17-5", 0, 0, 0, 2},
-      {"2024-3-33", 0, 0, 0, 1},     {"1799-3-5", 0, 0, 0, 4},
-  };
-  for (const Case &c : cases) {
+namespace {
+struct ParseCase {
+  const char *text;
+  int d, m, y; // the expected date (0 for the null date)
+  int error;   // 0 none, -1 Formatfehler, else the Datumsfehler bits
+};
+
+template <class Parser> void check_parser(Parser parse, std::initializer_list<ParseCase> cases) {
+  for (const ParseCase &c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     try {
-      const Datum d = Datum::from_sql_text(c.text);
+      const Datum d = parse(c.text);
       EXPECT_EQ(c.error, 0);
       EXPECT_EQ(d.day(), c.d);
       EXPECT_EQ(d.month(), c.m);
@@ -74,6 +67,21 @@ TEST(DatumText, SqlParser) {
       EXPECT_EQ(c.error, e.bits);
     }
   }
+}
+} // namespace
+
+TEST(DatumText, SqlParser) {
+  check_parser([](const char *t) { return Datum::from_sql_text(t); },
+               {
+                   {"2024-03-05", 5, 3, 2024, 0}, {"2024-3-5", 5, 3, 2024, 0}, {"20240305", 5, 3, 2024, 0},
+                   {"050324", 5, 3, 2024, 0},     {"5.3.24", 5, 3, 2024, 0},   {"5.3.2024", 5, 3, 2024, 0},
+                   {"  2024-3-5", 5, 3, 2024, 0}, {"5.3.75", 5, 3, 1975, 0},   {"5.3.60", 5, 3, 1960, 0},
+                   {"5.3.49", 5, 3, 2049, 0},     {"", 0, 0, 0, 0},            {"   ", 0, 0, 0, 0},
+                   {"2024/3/5", 0, 0, 0, -1},     {"12345", 0, 0, 0, -1},      {"2024-3", 0, 0, 0, -1},
+                   {"5.3", 0, 0, 0, -1},          {"x", 0, 0, 0, -1},          {"5-3-2024", 0, 0, 0, -1},
+                   {"2024-2-30", 0, 0, 0, 1},     {"2024-13-1", 0, 0, 0, 2},   {"2024-17-5", 0, 0, 0, 2},
+                   {"2024-3-33", 0, 0, 0, 1},     {"1799-3-5", 0, 0, 0, 4},
+               });
   // the two-digit rule of the SQL parser differs from the constructor's
   EXPECT_EQ(Datum(5, 3, 60, true).year(), 2060);
 
@@ -85,30 +93,13 @@ TEST(DatumText, SqlParser) {
 }
 
 TEST(DatumText, GermanAndUsParser) {
-  struct Case {
-    const char *text;
-    int d, m, y;
-    int error;
-  } cases[] = {
-      {"05.03.2024", 5, 3, 2024, 0}, {"03/05/24", 5, 3, 2024, 0}, {"03/05/70", 5, 3, 1970, 0},
-      {"01/01/00", 0, 0, 0, 0},      {"", 0, 0, 0, 0},            {"5.3.2024", 0, 0, 0, -1},
-      {"05.03.24", 0, 0, 0, -1},     {"05-03-2024", 0, 0, 0, -1}, {"05.03.", 0, 0, 0, -1},
-      {"31.02.2024", 0, 0, 0, 1},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
-    try {
-      const Datum d = Datum::from_text(c.text);
-      EXPECT_EQ(c.error, 0);
-      EXPECT_EQ(d.day(), c.d);
-      EXPECT_EQ(d.month(), c.m);
-      EXPECT_EQ(d.year(), c.y);
-    } catch (const Datum::Formatfehler &) {
-      EXPECT_EQ(c.error, -1);
-    } catch (const Datumsfehler &e) {
-      EXPECT_EQ(c.error, e.bits);
-    }
-  }
+  check_parser(Datum::from_text, {
+                                     {"05.03.2024", 5, 3, 2024, 0}, {"03/05/24", 5, 3, 2024, 0},
+                                     {"03/05/70", 5, 3, 1970, 0},   {"01/01/00", 0, 0, 0, 0},
+                                     {"", 0, 0, 0, 0},              {"5.3.2024", 0, 0, 0, -1},
+                                     {"05.03.24", 0, 0, 0, -1},     {"05-03-2024", 0, 0, 0, -1},
+                                     {"05.03.", 0, 0, 0, -1},       {"31.02.2024", 0, 0, 0, 1},
+                                 });
 }
 
 TEST(DatumText, DigitField) {

@@ -7,6 +7,7 @@
 #include "Misc/EntryValueTimeStamp.h"
 #include "Misc/EntryValue_easy.h"
 #include "german_locale.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@
 using Ardelnix::Datum;
 
 namespace {
-void berlin() {
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
-}
+void berlin() { set_zone("Europe/Berlin"); }
 
 cH_EntryValueBase fixed1(int scaled) { return new EntryValueFixed<1>(fixedpoint<1>::from_scaled(scaled)); }
 cH_EntryValueBase fixed2(int scaled) { return new EntryValueFixed<2>(fixedpoint<2>::from_scaled(scaled)); }

@@ -1,6 +1,7 @@
 #include "Misc/Datum.h"
 #include "Misc/Kalenderwoche.h"
 #include "python_oracle.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 
 using Ardelnix::Datum;
 using Ardelnix::Datumsfehler;
-
-namespace {
-void set_zone(const char *tz) {
-  setenv("TZ", tz, 1);
-  tzset();
-}
-} // namespace
 
 TEST(Kalenderwoche, ConstructionCompletesTheYearAndValidates) {
   struct Case {

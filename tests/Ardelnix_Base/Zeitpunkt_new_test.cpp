@@ -1,5 +1,6 @@
 #include "Zeitpunkt_new.h"
 #include "python_oracle.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@ using Ardelnix::Datum;
 using Ardelnix::Datumsfehler;
 
 namespace {
-void set_zone(const char *tz) {
-  setenv("TZ", tz, 1);
-  tzset();
-}
-
 Zeitpunkt_new at(int d, int m, int y, int hour, int minute, int second, int us, int prec, int offset) {
   return Zeitpunkt_new(Datum(d, m, y, false), hour, minute, second, us, prec, offset);
 }

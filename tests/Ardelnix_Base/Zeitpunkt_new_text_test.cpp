@@ -1,8 +1,8 @@
 #include "Zeitpunkt_new.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -14,58 +14,38 @@ Zeitpunkt_new at(int hour, int minute, int second, int us, int prec, int offset)
   return Zeitpunkt_new(Datum(5, 3, 2024, false), hour, minute, second, us, prec, offset);
 }
 
-std::string display(const Zeitpunkt_new &t) {
-  std::ostringstream o;
-  o << t;
-  return o.str();
-}
-
 class ZeitpunktText : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
+  void SetUp() override { set_zone("Europe/Berlin"); }
 };
 } // namespace
 
-TEST_F(ZeitpunktText, SqlText) {
+TEST_F(ZeitpunktText, SqlAndDisplayForms) {
   struct Case {
     Zeitpunkt_new t;
-    const char *text;
+    const char *sql, *display;
   } cases[] = {
-      {at(14, 7, 9, 250000, 3, 60), "2024-3-5 14:07:09+1"},
-      {at(14, 7, 9, 250000, 5, 60), "2024-3-5 14:07:09.25+1"},
-      {at(14, 7, 9, 500000, 5, 60), "2024-3-5 14:07:09.5+1"},
-      {at(14, 7, 9, 1, 5, 60), "2024-3-5 14:07:09.000001+1"},
-      {at(14, 7, 9, 123000, 4, 60), "2024-3-5 14:07:09.123+1"},
-      {at(14, 7, 9, 0, 5, -90), "2024-3-5 14:07:09-1"},
-      {at(14, 7, 9, 0, 3, 0), "2024-3-5 14:07:09+0"},
-      {at(14, 7, 9, 0, 3, 330), "2024-3-5 14:07:09+5"},
-      {at(14, 7, 9, 0, 1, 60), "2024-3-5 14:00:00+1"},
-      {at(14, 7, 9, 0, 0, 60), "2024-3-5 0:00:00+1"},
+      {at(9, 5, 7, 0, 0, 60), "2024-3-5 0:00:00+1", "5.3.2024 "},
+      {at(9, 5, 7, 0, 1, 60), "2024-3-5 9:00:00+1", "5.3.2024 9:00 +1"},
+      {at(9, 5, 7, 0, 2, 60), "2024-3-5 9:05:00+1", "5.3.2024 9:05 +1"},
+      {at(9, 5, 7, 0, 3, 60), "2024-3-5 9:05:07+1", "5.3.2024 9:05:07 +1"},
+      {at(14, 7, 9, 250000, 3, 60), "2024-3-5 14:07:09+1", "5.3.2024 14:07:09 +1"},
+      {at(14, 7, 9, 250000, 5, 60), "2024-3-5 14:07:09.25+1", "5.3.2024 14:07:09.25 +1"},
+      {at(14, 7, 9, 500000, 5, 60), "2024-3-5 14:07:09.5+1", "5.3.2024 14:07:09.5 +1"},
+      {at(14, 7, 9, 1, 5, 60), "2024-3-5 14:07:09.000001+1", "5.3.2024 14:07:09.000001 +1"},
+      {at(9, 5, 7, 5000, 4, 60), "2024-3-5 9:05:07.005+1", "5.3.2024 9:05:07.005 +1"},
+      {at(14, 7, 9, 0, 5, -90), "2024-3-5 14:07:09-1", "5.3.2024 14:07:09 -1.5"},
+      {at(9, 5, 7, 0, 3, -180), "2024-3-5 9:05:07-3", "5.3.2024 9:05:07 -3"},
+      {at(14, 7, 9, 0, 3, 0), "2024-3-5 14:07:09+0", "5.3.2024 14:07:09"},
+      {at(19, 5, 7, 0, 3, 330), "2024-3-5 19:05:07+5", "5.3.2024 19:05:07 +5.5"},
   };
-  for (const Case &c : cases) EXPECT_EQ(c.t.sql_text(), c.text);
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.t.sql_text(), c.sql);
+    std::ostringstream o;
+    o << c.t;
+    EXPECT_EQ(o.str(), c.display);
+  }
   EXPECT_EQ(Zeitpunkt_new().sql_text(), "");
-}
-
-TEST_F(ZeitpunktText, DisplayForm) {
-  struct Case {
-    Zeitpunkt_new t;
-    const char *text;
-  } cases[] = {
-      {at(9, 5, 7, 0, 0, 60), "5.3.2024 "},
-      {at(9, 5, 7, 0, 1, 60), "5.3.2024 9:00 +1"},
-      {at(9, 5, 7, 0, 2, 60), "5.3.2024 9:05 +1"},
-      {at(9, 5, 7, 0, 3, 60), "5.3.2024 9:05:07 +1"},
-      {at(9, 5, 7, 5000, 4, 60), "5.3.2024 9:05:07.005 +1"},
-      {at(9, 5, 7, 250000, 5, 60), "5.3.2024 9:05:07.25 +1"},
-      {at(9, 5, 7, 250000, 3, 60), "5.3.2024 9:05:07 +1"},
-      {at(19, 5, 7, 0, 3, 330), "5.3.2024 19:05:07 +5.5"},
-      {at(9, 5, 7, 0, 3, -180), "5.3.2024 9:05:07 -3"},
-      {at(9, 5, 7, 0, 3, 0), "5.3.2024 9:05:07"},
-  };
-  for (const Case &c : cases) EXPECT_EQ(display(c.t), c.text);
 
   std::ostringstream o;
   o << std::setfill('*') << at(9, 5, 7, 0, 3, 60) << std::setw(4) << 7;

@@ -2,14 +2,13 @@
 #include "devicelink/telegram.h"
 #include "devicelink/tgm_link.h"
 #include "devicelink/fake_transport.h"
+#include "devicelink/telegrams.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 struct Fed {
   int result;    // first non-zero parser result, 0 when none
@@ -21,18 +20,6 @@ Fed feed(tgm_buffer *rx, const Bytes &bytes) {
     if (const int r = tgm_parse_byte(rx, bytes[i]))
       return {r, i + 1};
   return {0, bytes.size()};
-}
-
-// A wrench telegram with a correct checksum.
-Bytes wrench(unsigned char command, const Bytes &payload) {
-  Bytes t = {TGM_START_WRENCH, static_cast<unsigned char>(payload.size() + 1), command};
-  for (unsigned char b : payload)
-    t.push_back(b);
-  unsigned sum = 0;
-  for (unsigned char b : t)
-    sum += b;
-  t.push_back(static_cast<unsigned char>(sum));
-  return t;
 }
 
 TEST(TelegramParser, ResultCodesForByteInputs) {

@@ -1,6 +1,6 @@
 // Reading one telegram per call, and the link's handling of a lost device.
 #include "devicelink/tgm_link.h"
-#include "devicelink/fake_transport.h"
+#include "devicelink/link_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 const Bytes ping = {0xAE, 0x01, 0x05, 0xB4};
 const Bytes own_request = {0xAB, 0x06, 0xBF, 0, 0, 0, 0, 0x01, 0x71};
@@ -93,11 +91,7 @@ TEST(ReadTelegram, PacketsOnAPacketDevice) {
 // No port, no USB device: LS_COM0..7 name paths that do not exist.
 class NoDevice : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("LS_IMPL", "serial", 1);
-    for (int n = 0; n < 8; ++n)
-      setenv(("LS_COM" + std::to_string(n)).c_str(), "/nonexistent/port", 1);
-  }
+  void SetUp() override { name_no_ports(); }
 };
 
 TEST_F(NoDevice, ReceiveReportsHardwareErrorAndScansAgain) {
