@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +32,14 @@ std::string read_file(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string oracle_script() {
+  if (const char *top = std::getenv("NORVANE_SOURCE_DIR")) return std::string(top) + "/tests/app/schema_digest.py";
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind('/')) + "/schema_digest.py";
+}
+
 std::string oracle_digest(const std::string &path) {
-  std::string cmd = std::string("python3 ") + std::getenv("NORVANE_SOURCE_DIR") + "/tests/app/schema_digest.py '" + path + "'";
+  std::string cmd = "python3 '" + oracle_script() + "' '" + path + "'";
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
   char buf[128] = {};
@@ -137,6 +144,8 @@ void only_infrastructure(const std::string &path) {
     execute_statement("ANALYZE");
   });
 }
+
+void PrintTo(const SchemaCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<SchemaCase> schema_cases() {
   std::vector<SchemaCase> cases;
