@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <termios.h>
@@ -56,6 +55,21 @@ std::string ask(const std::string &path, const std::string &request_hex) {
   }
   ::close(fd);
   return to_hex(got);
+}
+
+// "<seconds>.<milliseconds> <direction> <text>" with direction H>W, W>H or --.
+bool transcript_line(const std::string &l) {
+  size_t i = l.find_first_not_of(' ');
+  size_t dot = l.find('.', i);
+  if (i == std::string::npos || dot == std::string::npos || dot == i ||
+      l.find_first_not_of("0123456789", i) != dot || l.size() < dot + 5 ||
+      l.substr(dot + 1, 3).find_first_not_of("0123456789") != std::string::npos || l[dot + 4] != ' ')
+    return false;
+  std::string rest = l.substr(dot + 5);
+  for (const char *dir : {"H>W ", "W>H ", "-- "})
+    if (rest.rfind(dir, 0) == 0)
+      return rest.size() > std::string(dir).size();
+  return false;
 }
 
 // Runs the program through the shell, returns its exit status and output.
@@ -104,12 +118,11 @@ TEST_F(ProgramTest, PlaysTheExampleWrenchAndDumpsWhatWasWrittenAtTheEnd) {
 
   EXPECT_EQ(to_hex(wsim::load_description(dump).image), "85 04 01 00");
   std::string t = read_file(transcript);
-  std::regex line(R"(^ *[0-9]+\.[0-9]{3} (H>W|W>H|--) .+$)");
   std::istringstream lines(t);
   std::string l;
   int count = 0;
   while (std::getline(lines, l)) {
-    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    EXPECT_TRUE(transcript_line(l)) << l;
     ++count;
   }
   EXPECT_GE(count, 9);

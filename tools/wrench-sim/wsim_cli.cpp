@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -26,6 +27,22 @@ Selector parse_selector(const std::string &opt, const std::string &v) {
   } catch (const std::invalid_argument &e) {
     throw CliError(opt + ": " + e.what());
   }
+}
+
+// One of the named choices; the error lists them all.
+template <typename T>
+T pick(const std::string &opt, const std::string &v, std::initializer_list<std::pair<const char *, T>> choices) {
+  std::string names;
+  size_t i = 0;
+  for (const auto &c : choices) {
+    if (v == c.first)
+      return c.second;
+    if (i)
+      names += i + 1 == choices.size() ? " or " : ", ";
+    names += c.first;
+    ++i;
+  }
+  throw CliError(opt + ": " + names);
 }
 
 void read_knob_file(const std::string &path, std::vector<std::string> &out) {
@@ -76,25 +93,13 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
       {"--reboot-ms", [&](auto &opt, auto &v) { k.reboot_ms = parse_unsigned(opt, v, 600000); }},
       {"--read-size",
        [&](auto &opt, auto &v) {
-         if (v == "71")
-           k.read_size = ReadSize::Max71;
-         else if (v == "62")
-           k.read_size = ReadSize::Max62;
-         else if (v == "one")
-           k.read_size = ReadSize::OneChunk;
-         else
-           throw CliError(opt + ": 71, 62 or one");
+         k.read_size = pick<ReadSize>(
+             opt, v, {{"71", ReadSize::Max71}, {"62", ReadSize::Max62}, {"one", ReadSize::OneChunk}});
        }},
       {"--reboot",
        [&](auto &opt, auto &v) {
-         if (v == "vanish")
-           k.reboot = Reboot::Vanish;
-         else if (v == "silent")
-           k.reboot = Reboot::Silent;
-         else if (v == "stay")
-           k.reboot = Reboot::Stay;
-         else
-           throw CliError(opt + ": vanish, silent or stay");
+         k.reboot =
+             pick<Reboot>(opt, v, {{"vanish", Reboot::Vanish}, {"silent", Reboot::Silent}, {"stay", Reboot::Stay}});
        }},
   };
   std::vector<std::string> args = input;

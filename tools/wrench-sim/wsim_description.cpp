@@ -107,6 +107,12 @@ Bytes parse_fixed_hex(const std::string &v, size_t n) {
   return b;
 }
 
+// A whole block given as hex.
+template <size_t N> void set_raw(std::array<uint8_t, N> &block, const std::string &v) {
+  Bytes raw = parse_fixed_hex(v, N);
+  std::copy(raw.begin(), raw.end(), block.begin());
+}
+
 // "M.m.p" (major first) or "M.m.p.x" into the four version bytes, byte 2 being the major number.
 std::array<uint8_t, 4> parse_version(const std::string &v) {
   std::vector<int64_t> parts;
@@ -128,8 +134,7 @@ std::string version_text(const std::array<uint8_t, 4> &b) {
 
 void block_field(Block &b, const std::string &key, const std::string &v) {
   if (key == "raw") {
-    Bytes raw = parse_fixed_hex(v, kBlockSize);
-    std::copy(raw.begin(), raw.end(), b.begin());
+    set_raw(b, v);
   } else if (key == "position") {
     b[2] = uint8_t(parse_int(v, 0, 255));
   } else if (key == "attention") {
@@ -180,8 +185,7 @@ void device_field(Draft &d, const std::string &key, const std::string &v) {
   else if (key == "extra")
     id.extra = uint8_t(parse_int(v, 0, 255));
   else if (key == "tail") {
-    Bytes b = parse_fixed_hex(v, 4);
-    std::copy(b.begin(), b.end(), id.tail.begin());
+    set_raw(id.tail, v);
   } else if (key == "minor")
     id.minor = uint8_t(parse_int(v, 0, 255));
   else if (key == "info_length")
@@ -214,8 +218,7 @@ void device_field(Draft &d, const std::string &key, const std::string &v) {
 void loads_field(Draft &d, const std::string &key, const std::string &v) {
   auto &b = d.state.load_counters;
   if (key == "raw") {
-    Bytes raw = parse_fixed_hex(v, b.size());
-    std::copy(raw.begin(), raw.end(), b.begin());
+    set_raw(b, v);
   } else if (key == "head") {
     put_u32(&b[0], uint32_t(parse_int(v, 0, UINT32_MAX)));
   } else if (key == "total") {
@@ -237,8 +240,7 @@ void loads_field(Draft &d, const std::string &key, const std::string &v) {
 void messages_field(Draft &d, const std::string &key, const std::string &v) {
   auto &b = d.state.messages;
   if (key == "raw") {
-    Bytes raw = parse_fixed_hex(v, b.size());
-    std::copy(raw.begin(), raw.end(), b.begin());
+    set_raw(b, v);
   } else if (key == "head") {
     put_u16(&b[0], uint16_t(parse_int(v, 0, 0xFFFF)));
   } else if (key == "current") {
@@ -258,8 +260,7 @@ void messages_field(Draft &d, const std::string &key, const std::string &v) {
 void settings_field(Draft &d, const std::string &key, const std::string &v) {
   auto &b = d.settings;
   if (key == "raw") {
-    Bytes raw = parse_fixed_hex(v, b.size());
-    std::copy(raw.begin(), raw.end(), b.begin());
+    set_raw(b, v);
   } else if (key == "length") {
     d.settings_length = int(parse_int(v, 0, 255));
   } else if (key == "debug" || key == "tare" || key == "byte4" || key == "power_off") {
@@ -305,8 +306,7 @@ void result_field(Result &r, const std::string &key, const std::string &v) {
 void upload_field(Draft &d, const std::string &key, const std::string &v) {
   d.upload = true;
   if (key == "header") {
-    Bytes b = parse_fixed_hex(v, 8);
-    std::copy(b.begin(), b.end(), d.upload_header.begin());
+    set_raw(d.upload_header, v);
   } else if (key == "byte") {
     d.state.language_byte = uint8_t(parse_int(v, 0, 255));
   } else if (key == "data") {
