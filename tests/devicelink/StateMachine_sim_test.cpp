@@ -1,0 +1,129 @@
+// The link state machine against the simulated wrench over a pseudo-terminal:
+// the COM transport reaches it through the simulator's published link.
+#include "devicelink/StateMachine.h"
+#include "devicelink/link_fixture.h"
+#include "platform/mstime.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Machine : public StateMachine {
+public:
+  Machine() : StateMachine(0xE848, 0xE849) {}
+  ~Machine() override { tgm_link_delete(link); }
+  void message(const char *text) const override { messages.push_back(text); }
+  bool saw(const std::string &text) const { return std::find(messages.begin(), messages.end(), text) != messages.end(); }
+  mutable std::vector<std::string> messages;
+};
+
+class SimulatedWrench : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char dir[] = "/tmp/lsm_sim_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    directory_ = dir;
+    name_no_ports();
+    setenv("LS_COM0", (directory_ + "/wrench").c_str(), 1);
+    testing::internal::CaptureStdout();  // the transport's "open" lines
+    testing::internal::CaptureStderr();  // the machine's trace lines
+  }
+  void TearDown() override {
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    if (simulator_)
+      simulator_->stop();
+    simulator_.reset();
+    (void)system(("rm -rf " + directory_).c_str());
+  }
+
+  void start(wsim::WrenchState wrench = {}) {
+    wsim::Options options;
+    options.link_path = directory_ + "/wrench";
+    options.transcript_path = directory_ + "/transcript";
+    simulator_ = std::make_unique<wsim::Simulator>(std::move(wrench), options);
+    simulator_->start();
+  }
+
+  // Polls as the idle handler does until the state is reached; false after the time.
+  static bool poll_until(Machine &m, int state, uint32_t within_ms = 5000) {
+    const uint32_t start = ms_ticks();
+    while (m.ctx.state != state) {
+      if (ms_ticks() - start > within_ms)
+        return false;
+      lsm_poll(&m.ctx);
+    }
+    return true;
+  }
+
+  std::string directory_;
+  std::unique_ptr<wsim::Simulator> simulator_;
+};
+
+TEST_F(SimulatedWrench, ReachesTheFirmwareStateWithTheWrenchsIdentity) {
+  wsim::WrenchState wrench;
+  wrench.id.type = wsim::kTypeVarnholtek;
+  wrench.id.serial = 987654321;
+  wrench.id.hardware = 2;
+  wrench.id.minor = 7;
+  start(wrench);
+  Machine m;
+  ASSERT_NE(m.link->serdev, nullptr) << "the simulator's port is found at creation";
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  EXPECT_EQ(lsm_device_type(&m.ctx), wsim::kTypeVarnholtek);
+  EXPECT_EQ(lsm_serial(&m.ctx), 987654321u);
+  EXPECT_EQ(m.ctx.device_info[LSM_INFO_HARDWARE], 27);
+  EXPECT_EQ(std::vector<uint8_t>(m.ctx.device_info + LSM_INFO_FIRMWARE, m.ctx.device_info + LSM_INFO_SERIAL),
+            std::vector<uint8_t>(wrench.id.firmware_version.begin(), wrench.id.firmware_version.end()));
+}
+
+TEST_F(SimulatedWrench, SilentWrenchIsLostAndFoundAgain) {
+  start();
+  Machine m;
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  wsim::Knobs silent;
+  silent.drop = wsim::Selector::parse("*");
+  simulator_->set_knobs(silent);
+  ASSERT_TRUE(poll_until(m, LSM_UNKNOWN));
+  EXPECT_TRUE(m.saw("Connection lost\n"));
+  for (int i = 0; i < 30; ++i)
+    lsm_poll(&m.ctx);
+  EXPECT_EQ(m.ctx.state, LSM_UNKNOWN) << "unanswered device-info requests keep the state";
+  simulator_->set_knobs({});
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  EXPECT_EQ(lsm_serial(&m.ctx), 123456789u);
+}
+
+TEST_F(SimulatedWrench, VanishedWrenchIsFoundWhenItComesBack) {
+  start();
+  Machine m;
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  simulator_->vanish(300);
+  ASSERT_TRUE(poll_until(m, LSM_NO_DEVICE));
+  EXPECT_EQ(m.link->serdev, nullptr);
+  EXPECT_TRUE(m.saw("hardware error\n"));
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  EXPECT_NE(m.link->serdev, nullptr);
+  EXPECT_EQ(lsm_serial(&m.ctx), 123456789u);
+}
+
+TEST_F(SimulatedWrench, BootloaderStartsTheFirmwareWhenAskedTo) {
+  wsim::WrenchState wrench;
+  wrench.id.bootloader = true;
+  start(wrench);
+  Machine m;
+  ASSERT_TRUE(poll_until(m, LSM_BOOTLOADER));
+  EXPECT_EQ(m.ctx.device_info[LSM_INFO_MODE], 0);
+  lsm_set_target(&m.ctx, LSM_FIRMWARE, 0);
+  ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  EXPECT_TRUE(m.saw("STATE: Start into firmware\n"));
+  EXPECT_EQ(lsm_serial(&m.ctx), 123456789u);
+}
+
+}  // namespace
