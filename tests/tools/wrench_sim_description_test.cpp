@@ -145,7 +145,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
        "--dump-language", "l.bin", "--echo", "--noise", "12#1", "--bad-checksum=C3", "--split", "#3",
        "--split-pause", "80", "--delay", "*", "--delay-ms", "25", "--vanish", "14#2", "--vanish-ms", "500",
        "--write-status", "14#1", "--write-status-value", "0x20", "--language-error", "15", "--short-messages", "10",
-       "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--knobs", knob_file});
+       "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9", "--knobs", knob_file});
   const wsim::Knobs &k = cl.options.knobs;
   EXPECT_EQ(cl.description, "q87.wsim");
   EXPECT_EQ(cl.options.link_path, "/tmp/q87");
@@ -170,6 +170,10 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.reboot, wsim::Reboot::Silent);
   EXPECT_EQ(k.reboot_ms, 10000u);
   EXPECT_TRUE(cl.bootloader);
+  ASSERT_EQ(k.raw_answers.size(), 2u);
+  EXPECT_EQ(k.raw_answers[0].which.text(), "BF#1");
+  EXPECT_EQ(to_hex(k.raw_answers[0].bytes), "AE 02 05 00 B5");
+  EXPECT_EQ(to_hex(k.raw_answers[1].bytes), "F9");
   EXPECT_EQ(k.drop.text(), "22");
   EXPECT_EQ(k.read_size, wsim::ReadSize::OneChunk);
   EXPECT_FALSE(cl.help);
@@ -180,7 +184,8 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
 TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
   std::vector<std::vector<std::string>> bad = {
       {"--colour"}, {"--baud"}, {"--baud", "fast"}, {"--read-size", "63"}, {"--reboot", "never"},
-      {"--drop", "12#0"}, {"a.wsim", "b.wsim"}, {"--knobs", "/nonexistent/knobs"}, {"--short-messages", "65"}};
+      {"--drop", "12#0"}, {"a.wsim", "b.wsim"}, {"--knobs", "/nonexistent/knobs"}, {"--short-messages", "65"},
+      {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}};
   for (const auto &args : bad)
     EXPECT_THROW(wsim::parse_command_line(args), wsim::CliError) << args[0];
   EXPECT_TRUE(wsim::parse_command_line({"--help"}).help);
@@ -192,7 +197,7 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
         "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--vanish", "--vanish-ms", "--write-status",
-        "--write-status-value", "--language-error", "--short-messages", "[device]", "[loads]", "[messages]",
+        "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

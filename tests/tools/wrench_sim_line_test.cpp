@@ -168,6 +168,7 @@ TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
        std::string(kInfoAnswer).substr(0, 72) + "EC"},
       {"drop", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#1"); }, ""},
       {"not this one", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#2"); }, kInfoAnswer},
+      {"raw", [](wsim::Knobs &k) { k.raw_answers.push_back({wsim::Selector::parse("BF"), {0xF9}}); }, "F9"},
   };
   for (const Case &c : cases) {
     wsim::Options o;

@@ -88,6 +88,20 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
       {"--write-status-value",
        [&](auto &opt, auto &v) { k.write_status_value = uint8_t(parse_unsigned(opt, v, 255)); }},
       {"--language-error", [&](auto &opt, auto &v) { k.language_error = parse_selector(opt, v); }},
+      {"--answer-raw",
+       [&](auto &opt, auto &v) {
+         size_t eq = v.find('=');
+         if (eq == std::string::npos)
+           throw CliError(opt + ": SEL=HEX expected");
+         RawAnswer a;
+         a.which = parse_selector(opt, v.substr(0, eq));
+         try {
+           a.bytes = from_hex(v.substr(eq + 1));
+         } catch (const std::invalid_argument &e) {
+           throw CliError(opt + ": " + e.what());
+         }
+         k.raw_answers.push_back(a);
+       }},
       {"--short-messages", [&](auto &opt, auto &v) { k.short_messages = int(parse_unsigned(opt, v, 64)); }},
       {"--baud", [&](auto &opt, auto &v) { k.baud = parse_unsigned(opt, v, 100000000); }},
       {"--reboot-ms", [&](auto &opt, auto &v) { k.reboot_ms = parse_unsigned(opt, v, 600000); }},
@@ -192,6 +206,9 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --write-status-value N  ... with this status (default 1).
   --language-error SEL  answer language requests (0x15) with status 0xFE.
   --short-messages N  answer the message request (0x22) with only N of the 64 bytes.
+  --answer-raw SEL=HEX  write these bytes instead of the answer, e.g. "BF#1=F9" (the pong of an
+                      old bootloader) or "BF=AE020500B5" (a legacy answer); repeatable, the
+                      first that matches wins; the request still takes effect.
   A chunk with a wrong length, unknown tags, a settings chunk with a length other than 40,
   results whose indexes point past the lists and range codes without a range are set up in the
   description file.

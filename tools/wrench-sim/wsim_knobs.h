@@ -36,6 +36,12 @@ private:
   std::string text_;
 };
 
+// Bytes written instead of the wrench's own answer (legacy answers, a pong, stray telegrams).
+struct RawAnswer {
+  Selector which;
+  std::vector<uint8_t> bytes;
+};
+
 enum class ReadSize { Max71, Max62, OneChunk };
 
 enum class Reboot { Vanish, Silent, Stay };
@@ -54,6 +60,7 @@ struct Knobs {
   Selector write_status;          // answer a memory write block with ...
   uint8_t write_status_value = 1; // ... this status instead of 0
   Selector language_error;        // answer language commands with status 0xFE
+  std::vector<RawAnswer> raw_answers; // the first that matches wins
   int short_messages = -1;        // bytes of the message answer when >= 0 (normally 64)
   ReadSize read_size = ReadSize::Max71;
   unsigned baud = 0;              // pace the output at this rate, 10 bits a byte; 0: no pacing

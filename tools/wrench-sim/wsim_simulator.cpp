@@ -216,6 +216,13 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
     drop_off(knobs.vanish_ms, "vanish instead of answering");
     return;
   }
+  for (const RawAnswer &raw_answer : knobs.raw_answers)
+    if (raw_answer.which.matches(t.command, count.of_command, count.overall)) {
+      write_all(raw_answer.bytes);
+      transcript_->wrench(raw_answer.bytes, "raw answer");
+      reply.answer = false;
+      break;
+    }
   if (reply.answer) {
     if (knobs.drop.matches(t.command, count.of_command, count.overall))
       transcript_->note("answer " + to_hex(encode(reply.telegram)) + " dropped");
