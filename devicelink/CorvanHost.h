@@ -1,0 +1,60 @@
+#ifndef NORVANE_DEVICELINK_CORVANHOST_H
+#define NORVANE_DEVICELINK_CORVANHOST_H
+
+// What the wrench conversation needs of the program around it: the main window's status and
+// device pages, its boxes, the language choice, the transfer progress window and the easy
+// frame's assembly slot. The main window implements it; tests use a recording fake, so the
+// conversation runs without a display.
+
+#include <cstdint>
+#include <string>
+
+class CorvanHost {
+public:
+  virtual ~CorvanHost() = default;
+
+  // Transfer state: "loading data from device", "idle", "...", "saving data on device",
+  // "data saved: N sequences" (translated) and whether a transfer keeps running.
+  virtual void set_status(const std::string &text, bool busy) = 0;
+  virtual void set_write_completed(bool completed) = 0;
+  virtual void set_device_buttons_sensitive(bool sensitive) = 0;
+  // The link went away; the window tells the user when a transfer was running.
+  virtual void report_lost_connection() = 0;
+  virtual void reset_device_page() = 0;
+  virtual void show_connection_state() = 0;
+  virtual void show_device_info() = 0;
+  virtual void show_load_counters() = 0;
+  virtual void show_device_messages() = 0;
+  // Asks the conversation for the messages again when connected.
+  virtual void refresh_messages() = 0;
+  // Everything read is there: fill the pages, store the results.
+  virtual void import_device_data() = 0;
+  // 0 standard, 1 administrator, 2 easy, 3 debug, 4 full.
+  virtual int get_mode() const = 0;
+  // An error box with one OK button, run until the user closes it.
+  virtual void show_error(const std::string &text) = 0;
+
+  // The lock page's three value labels.
+  enum LockField { lock_state_field, lock_field, unlock_field };
+  virtual void show_lock_value(LockField field, const std::string &hex) = 0;
+
+  // The wrench language chosen in the main window: two ASCII letters, first in the low byte;
+  // language_none ("--") when none is chosen.
+  static constexpr uint16_t language_none = '-' | ('-' << 8);
+  virtual uint16_t chosen_wrench_language() const = 0;
+  // Records the connected wrench; true when a language upload is due for it.
+  virtual bool check_new_wrench() = 0;
+
+  // The transfer progress window: created or shown with a label (markup) and a fraction;
+  // pulsed and hidden only while it exists.
+  virtual void progress_show(const std::string &markup, double fraction) = 0;
+  virtual void progress_pulse() = 0;
+  virtual void progress_hide() = 0;
+
+  // The easy frame: whether this terminal is recognised, and its assembly slot's notices.
+  virtual bool terminal_valid() const = 0;
+  virtual void device_connected() = 0;
+  virtual void device_disconnected() = 0;
+};
+
+#endif

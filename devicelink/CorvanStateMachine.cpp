@@ -1,0 +1,615 @@
+#include "devicelink/CorvanStateMachine.h"
+
+#include "Misc/TextComposition.h"
+#include "app/i18n.h"
+#include "devicelink/device_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+time_t CorvanStateMachine::next_poll_time = 0;
+bool CorvanStateMachine::upload_pending = false;
+bool CorvanStateMachine::restart_after_write = true;
+
+namespace {
+
+enum : uint8_t {
+  CMD_LEGACY_NOMINAL = 0x01,
+  CMD_LEGACY_FIRMWARE = 0x03,
+  CMD_START_WRITE = 0x0F,
+  CMD_READ_MEMORY = 0x12,
+  CMD_SET_MEMORY = 0x14,
+  CMD_FONT = 0x15,
+  CMD_RESTART = 0x16,
+  CMD_CLOCK = 0x21,
+  CMD_GET_MESSAGES = 0x22,
+  CMD_SET_MESSAGES = 0x23,
+  CMD_COMMIT = 0x7B,
+  CMD_INFO = 0xC3,
+  CMD_ACTIVATE = 0xDC,
+  CMD_LOCK = 0xDE,
+};
+
+enum : uint8_t { INFO_DEVICE = 0x00, INFO_LOADS = 0x03, INFO_IDLE = 0xFF };
+enum : uint8_t { FONT_GET_LANGUAGE = 2, FONT_ERROR = 0xFE };
+constexpr uint8_t font_upload_timeouts = 150;
+constexpr uint8_t write_quiet = 3;
+constexpr uint8_t idle_quiet = 50;
+
+std::string hex2(unsigned value) {
+  char text[8];
+  snprintf(text, sizeof text, "%02x", value & 0xFF);
+  return text;
+}
+
+uint32_t get_u32(const uint8_t *at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+uint16_t get_u16(const uint8_t *at) { return uint16_t(at[0] | at[1] << 8); }
+
+void out(const std::string &text) {
+  fputs(text.c_str(), stdout);
+  fflush(stdout);
+}
+
+std::string tr(const char *text) { return norvane_tr(text); }
+
+}  // namespace
+
+CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
+    : StateMachine(0xE848, 0xE849), main_window(host), pc_clock([] { return uint32_t(::time(nullptr)); }) {
+  device_char_map();
+}
+
+int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
+uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_info[12]); }
+
+bool CorvanStateMachine::is_type_20_or_21() const {
+  uint8_t type = lsm_device_type(&ctx);
+  return type == 20 || type == 21;
+}
+
+bool CorvanStateMachine::transfer_running() const {
+  if (ctx.state != LSM_FIRMWARE) return false;
+  switch (ctx.target_sub_state) {
+    case READ_INFO:
+    case SUBS_READ_LOADS:
+    case SUBS_READ_DATA:
+    case SUBS_START_WRITE:
+    case SUBS_WRITE_DATA:
+    case SUBS_SET_CLOCK:
+    case SUBS_RESTART:
+    case SUBS_FONT_START:
+    case SUBS_FONT_DATA:
+    case SUBS_GET_LANGUAGE:
+    case SUBS_FONT_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CorvanStateMachine::message(const char *text) const {
+  fputs(text, stdout);
+  std::size_t n = strlen(text);
+  if (n == 0 || text[n - 1] != '\n') fputc('\n', stdout);
+  fflush(stdout);
+}
+
+void CorvanStateMachine::memory_message(const std::string &text) { message(text.c_str()); }
+void CorvanStateMachine::memory_pulse() { main_window->progress_pulse(); }
+
+void CorvanStateMachine::set_target(int sub_state) { lsm_set_target(&ctx, LSM_FIRMWARE, sub_state); }
+
+void CorvanStateMachine::begin(uint8_t command) { tgm_begin_u32(&link->tx, command, lsm_serial(&ctx)); }
+void CorvanStateMachine::add(uint8_t byte) { tgm_add_byte(&link->tx, byte); }
+void CorvanStateMachine::send() {
+  tgm_finish(&link->tx);
+  tgm_send(link);
+}
+
+// ---- requests
+
+void CorvanStateMachine::start_reading() {
+  main_window->set_status(tr("loading data from device"), false);
+  set_target(READ_INFO);
+  uint32_t nominal = nominal_torque();
+  direct_preset.block.Extension = nominal > 199999 ? 38 : 19;
+  direct_preset.block.Torque_Set_Point = int32_t(nominal);
+  ctx.quiet_count = 0;
+  read_address = 0;
+  sequences.clear();
+  joint_settings.clear();
+  // Results belong to the read that found them; a wrench whose results were not deleted
+  // still holds them, so they come again with the next read.
+  results.clear();
+}
+
+bool CorvanStateMachine::start_writing() {
+  bool queue = transfer_running();
+  std::vector<uint8_t> running_image = write_image;
+  uint32_t running_position = write_position, running_block = block_length;
+  std::string refusal = build_image(pc_clock(), range_code(), nominal_torque());
+  if (!refusal.empty()) {
+    main_window->show_error(refusal);
+    return false;
+  }
+  if (queue) {
+    queued_.write = true;
+    queued_.image = std::move(write_image);
+    write_image = std::move(running_image);
+    write_position = running_position;
+    block_length = running_block;
+    return true;
+  }
+  begin_write();
+  return true;
+}
+
+void CorvanStateMachine::begin_write() {
+  uint16_t chosen = main_window->chosen_wrench_language();
+  if (chosen != wrench_language && chosen != CorvanHost::language_none && chosen != 0 &&
+      prepare_language_upload()) {
+    set_target(SUBS_FONT_START);
+    ctx.quiet_count = 3;
+    ctx.answer_timeouts_left = font_upload_timeouts;
+  } else {
+    set_target(SUBS_START_WRITE);
+  }
+  main_window->set_status(tr("saving data on device"), false);
+}
+
+void CorvanStateMachine::request_lock(uint8_t argument) {
+  if (transfer_running()) {
+    queued_.lock = true;
+    queued_.lock_argument = argument;
+    return;
+  }
+  lock_argument = argument;
+  set_target(KEY_LOCK);
+}
+
+void CorvanStateMachine::request_activate_joint(uint8_t position) {
+  if (transfer_running()) {
+    queued_.activate = true;
+    queued_.activate_argument = position;
+    return;
+  }
+  activate_argument = position;
+  set_target(KEY_ACTIVATE_JOINT);
+}
+
+void CorvanStateMachine::request_set_messages() {
+  if (transfer_running()) {
+    queued_.set_messages = true;
+    return;
+  }
+  set_target(KEY_SET_MSG);
+}
+
+void CorvanStateMachine::request_get_messages() {
+  if (transfer_running()) {
+    queued_.get_messages = true;
+    return;
+  }
+  set_target(KEY_GET_MSG);
+}
+
+bool CorvanStateMachine::run_queued_request() {
+  if (queued_.write) {
+    queued_.write = false;
+    write_image = std::move(queued_.image);
+    queued_.image.clear();
+    write_position = 0;
+    block_length = 0;
+    begin_write();
+  } else if (queued_.set_messages) {
+    queued_.set_messages = false;
+    set_target(KEY_SET_MSG);
+  } else if (queued_.get_messages) {
+    queued_.get_messages = false;
+    set_target(KEY_GET_MSG);
+  } else if (queued_.activate) {
+    queued_.activate = false;
+    activate_argument = queued_.activate_argument;
+    set_target(KEY_ACTIVATE_JOINT);
+  } else if (queued_.lock) {
+    queued_.lock = false;
+    lock_argument = queued_.lock_argument;
+    set_target(KEY_LOCK);
+  } else {
+    return false;
+  }
+  message("running a request made during the transfer\n");
+  return true;
+}
+
+// ---- link state
+
+bool CorvanStateMachine::state_reached() {
+  if (ctx.state == last_state) return false;
+  last_state = ctx.state;
+  switch (ctx.state) {
+    case LSM_FIRMWARE: {
+      int mode = main_window->get_mode();
+      bool terminal = main_window->terminal_valid();
+      message(("firmware connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
+      message(("valid Terminal:" + std::to_string(terminal ? 1 : 0)).c_str());
+      message(("UsageMode:" + std::to_string(mode)).c_str());
+      if (mode == 2 && !terminal) {
+        set_target(SUBS_IDLE);
+      } else {
+        start_reading();
+        info_command = 1;
+      }
+      main_window->set_status(tr("idle"), false);
+      restart_after_write = true;
+      next_poll_time = ::time(nullptr) + 2;
+      main_window->show_connection_state();
+      break;
+    }
+    case LSM_BOOTLOADER:
+      message(("bootloader connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
+      next_poll_time = ::time(nullptr) + 2;
+      break;
+    default:
+      message(ctx.state == LSM_UNKNOWN     ? "disconnected\n"
+              : ctx.state == LSM_NO_DEVICE ? "device lost\n"
+                                           : "unknown state\n");
+      connected = false;
+      main_window->report_lost_connection();
+      main_window->set_status("...", false);
+      main_window->reset_device_page();
+      main_window->progress_hide();
+      if (main_window->get_mode() == 2) main_window->device_disconnected();
+      main_window->show_connection_state();
+      break;
+  }
+  return false;
+}
+
+// ---- sending
+
+bool CorvanStateMachine::send_next() {
+  if (ctx.state != LSM_FIRMWARE) return false;
+  send_sub_state(ctx.target_sub_state);
+  return true;
+}
+
+void CorvanStateMachine::send_sub_state(int sub) {
+  switch (sub) {
+    case READ_INFO: {
+      message("SEND TGM in READ_INFO\n");
+      uint8_t type = lsm_device_type(&ctx);
+      if (type == 0x12 || type == 0x13) {
+        begin(info_command);
+      } else {
+        begin(CMD_INFO);
+        add(INFO_DEVICE);
+        add(0);
+      }
+      send();
+      main_window->progress_pulse();
+      break;
+    }
+    case SUBS_READ_LOADS:
+      begin(CMD_INFO);
+      add(INFO_LOADS);
+      add(0);
+      send();
+      main_window->progress_pulse();
+      break;
+    case SUBS_IDLE:
+      if (upload_pending) {
+        if (prepare_language_upload()) {
+          set_target(SUBS_FONT_START);
+          ctx.quiet_count = 3;
+          ctx.answer_timeouts_left = font_upload_timeouts;
+          break;
+        }
+        upload_pending = false;  // nothing to upload
+      }
+      if (run_queued_request()) {
+        send_sub_state(ctx.target_sub_state);
+        break;
+      }
+      ctx.quiet_count = idle_quiet;
+      begin(CMD_INFO);
+      add(INFO_IDLE);
+      add(0);
+      send();
+      main_window->progress_hide();
+      if (::time(nullptr) >= next_poll_time) main_window->set_device_buttons_sensitive(true);
+      break;
+    case SUBS_READ_DATA:
+      begin(CMD_READ_MEMORY);
+      add(uint8_t(read_address));
+      add(uint8_t(read_address >> 8));
+      send();
+      ctx.quiet_count = resend_grace;
+      main_window->progress_pulse();
+      main_window->set_device_buttons_sensitive(false);
+      break;
+    case SUBS_START_WRITE:
+      begin(CMD_START_WRITE);
+      send();
+      ctx.quiet_count = write_quiet;
+      ctx.answer_timeouts_left = font_upload_timeouts;
+      main_window->set_device_buttons_sensitive(false);
+      break;
+    case SUBS_WRITE_DATA:
+      block_length = next_write_block();
+      if (block_length != 0) {
+        main_window->progress_pulse();
+        begin(CMD_SET_MEMORY);
+        add(uint8_t(write_position));
+        add(uint8_t(write_position >> 8));
+        tgm_add_bytes(&link->tx, write_image.data() + write_position, block_length);
+        send();
+        out("KEY_SET_MEM: written_len at pos: " + std::to_string(block_length) + " at 0x" +
+            hex2(write_position >> 8) + hex2(write_position) + "\n");
+      } else if (restart_after_write) {
+        set_target(SUBS_RESTART);
+      } else {
+        begin(CMD_COMMIT);
+        send();
+        main_window->set_status(TextComposition(tr("data saved: %1 sequences")).arg(sequences.size()).str(), false);
+        main_window->set_write_completed(true);
+        restart_after_write = true;
+        out("SUBS_WRITE_DATA: write completed\n");
+      }
+      break;
+    case SUBS_SET_CLOCK: {
+      uint32_t now = pc_clock();
+      begin(CMD_CLOCK);
+      for (int i = 0; i < 4; ++i) add(uint8_t(now >> (8 * i)));
+      send();
+      main_window->progress_pulse();
+      break;
+    }
+    case SUBS_RESTART:
+      begin(CMD_RESTART);
+      send();
+      main_window->set_device_buttons_sensitive(false);
+      break;
+    case SUBS_GET_LANGUAGE:
+      begin(CMD_FONT);
+      add(FONT_GET_LANGUAGE);
+      send();
+      break;
+    case SUBS_FONT_START:
+    case SUBS_FONT_DATA:
+    case SUBS_FONT_END:
+      send_font_telegram(sub);
+      if (sub == SUBS_FONT_DATA) ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
+      break;
+    case KEY_GET_MSG:
+      begin(CMD_GET_MESSAGES);
+      send();
+      out("KEY_GET_MSG: started\n");
+      break;
+    case KEY_SET_MSG:
+      begin(CMD_SET_MESSAGES);
+      tgm_add_bytes(&link->tx, messages.data(), messages.size());
+      send();
+      out("KEY_SET_MSG: started\n");
+      break;
+    case KEY_ACTIVATE_JOINT:
+      begin(CMD_ACTIVATE);
+      add(activate_argument);
+      send();
+      out(std::string("KEY_ACTIVATE_JOINT sent:") + char(activate_argument) + "\n");
+      break;
+    case KEY_LOCK:
+      begin(CMD_LOCK);
+      add(lock_argument);
+      send();
+      out("KEY_LOCK send with CMD: " + hex2(lock_argument) + "\n");
+      break;
+    default:
+      message("be silent\n");
+      break;
+  }
+}
+
+void CorvanStateMachine::send_font_telegram(int sub_state) {
+  message(("language upload step " + std::to_string(sub_state) + " not available\n").c_str());
+  set_target(SUBS_IDLE);
+}
+
+void CorvanStateMachine::font_answer(const uint8_t *, int) {}
+
+// ---- answers
+
+bool CorvanStateMachine::short_answer(uint8_t command, int length_byte, int needed) {
+  if (length_byte >= needed) return false;
+  // Applying it would copy bytes the wrench did not send; ask again instead.
+  message(("short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) + ", expected " +
+           std::to_string(needed) + "\n")
+              .c_str());
+  return true;
+}
+
+bool CorvanStateMachine::telegram_received() {
+  const tgm_buffer &rx = link->rx;
+  if (rx.bytes[TGM_START] == TGM_PONG) {
+    message("Unbekannte Antwort\n");
+    return false;
+  }
+  uint8_t command = rx.bytes[TGM_CMD];
+  int length = rx.bytes[TGM_LEN];
+  const uint8_t *p = rx.bytes + TGM_PAYLOAD;
+  bool full = is_type_20_or_21();
+  switch (command) {
+    case CMD_INFO:
+      if (full) answer_info(p, length);
+      return true;
+    case CMD_LEGACY_FIRMWARE:
+      if (short_answer(command, length, 5)) return true;
+      info_command = 5;
+      std::copy(p, p + 4, ctx.device_info + LSM_INFO_FIRMWARE);
+      return true;
+    case CMD_LEGACY_NOMINAL:
+      if (short_answer(command, length, 5)) return true;
+      answer_legacy_nominal(p);
+      return true;
+    case CMD_CLOCK:
+      if (!full || short_answer(command, length, 5)) return true;
+      clock_difference = int32_t(get_u32(p));
+      message(("adjusted time by " + std::to_string(clock_difference) + " seconds").c_str());
+      set_target(SUBS_GET_LANGUAGE);
+      main_window->progress_pulse();
+      return true;
+    case CMD_READ_MEMORY:
+      if (full) answer_memory(p, length);
+      return true;
+    case CMD_START_WRITE:
+      set_target(SUBS_WRITE_DATA);
+      return true;
+    case CMD_SET_MEMORY:
+      if (short_answer(command, length, 2)) return true;
+      write_position += block_length;
+      if (p[0] != 0) {
+        main_window->show_error(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
+        set_target(SUBS_IDLE);
+      }
+      out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
+      return true;
+    case CMD_FONT:
+      answer_language(p, length);
+      out("KEY_SET_FONT called:\n");
+      return true;
+    case CMD_RESTART:
+      main_window->set_status("...", false);
+      set_target(SUBS_IDLE);
+      next_poll_time = ::time(nullptr) + 3;
+      return true;
+    case CMD_COMMIT:
+      start_reading();
+      return true;
+    case CMD_GET_MESSAGES: {
+      if (short_answer(command, length, 65)) return true;
+      std::copy(p, p + messages.size(), messages.begin());
+      set_target(SUBS_IDLE);
+      main_window->show_device_messages();
+      int mode = main_window->get_mode();
+      if (mode == 2 || mode == 4) main_window->device_connected();
+      out("KEY_GET_MSG: reurned msg_struct - aktuell,quittiert: " + std::to_string(get_u16(&messages[2])) + "," +
+          std::to_string(get_u16(&messages[60])) + "\n");
+      return true;
+    }
+    case CMD_SET_MESSAGES:
+      set_target(SUBS_RESTART);
+      out("KEY_SET_MSG: returned \n");
+      return true;
+    case CMD_ACTIVATE:
+      out("KEY_ACTIVATE_JOINT responsed\n");
+      lock_argument = 255;
+      set_target(KEY_LOCK);
+      return true;
+    case CMD_LOCK:
+      if (short_answer(command, length, 2)) return true;
+      answer_lock(p[0]);
+      return true;
+    default:
+      message("Unbekannte Antwort\n");
+      return false;
+  }
+}
+
+void CorvanStateMachine::answer_info(const uint8_t *p, int length) {
+  if (length < 2) return;  // no sub-code: nothing to apply
+  if (p[0] == INFO_DEVICE) {
+    if (short_answer(CMD_INFO, length, 35)) return;
+    std::copy(p + 2, p + 34, device_info.begin());
+    set_target(SUBS_READ_LOADS);
+    main_window->show_device_info();
+    connected = true;
+    main_window->progress_show(tr("Reading data from Q87"), 0.01);
+  } else if (p[0] == INFO_LOADS) {
+    if (short_answer(CMD_INFO, length, 43)) return;
+    std::string line = "SUBKENN_BELASTUNGEN:\n";
+    for (int i = 0; i < length; ++i) line += " +0x" + hex2(p[i]);
+    out(line + "\n");
+    std::copy(p + 2, p + 42, load_counters.begin());
+    set_target(SUBS_SET_CLOCK);
+    main_window->progress_pulse();
+    main_window->show_load_counters();
+  }
+}
+
+void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
+  std::copy(p, p + 4, &device_info[12]);
+  std::copy(ctx.device_info + LSM_INFO_SERIAL, ctx.device_info + LSM_INFO_SERIAL + 4, &device_info[4]);
+  const char *name = "UNKNOWN DEVICE! ";
+  uint8_t type = lsm_device_type(&ctx);
+  if (type == 3) {
+    name = "VARNHOLTEK R46X ";
+    uint32_t code = nominal_torque() / 10;
+    for (int i = 0; i < 4; ++i) device_info[8 + i] = uint8_t(code >> (8 * i));
+    ctx.answer_timeouts_left = 3;
+  } else if (type == 20) {
+    name = "VARNHOLTEK Q87  ";
+  } else if (type == 21) {
+    name = "KESTRO Q87      ";
+  }
+  std::memcpy(&device_info[16], name, 16);
+  // A legacy wrench has nothing more to read: asking again would import it over and over.
+  if (type != 20 && type != 21) set_target(SUBS_IDLE);
+  main_window->import_device_data();
+}
+
+void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
+  main_window->progress_pulse();
+  ctx.quiet_count = 0;  // the grace ends with the answer
+  if (length <= 1) {
+    memory_ended();
+    out("last read data at :" + std::to_string(read_address) + "\n");
+    return;
+  }
+  result_serial = lsm_serial(&ctx);
+  parse_memory_block(p, length);
+  out("next read data at :" + std::to_string(read_address) + "\n");
+  if (read_address >= 0xFFFF - length)
+    memory_ended();
+  else
+    read_address = uint16_t(read_address + length - 1);
+}
+
+void CorvanStateMachine::memory_ended() {
+  set_target(SUBS_IDLE);
+  main_window->refresh_messages();
+  main_window->import_device_data();
+}
+
+void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
+  if (length >= 3 && p[1] == FONT_ERROR) {
+    main_window->show_error(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
+    set_target(SUBS_IDLE);
+    return;
+  }
+  if (length >= 2 && p[0] == FONT_GET_LANGUAGE) {
+    if (short_answer(CMD_FONT, length, 5)) return;
+    wrench_language = uint16_t(p[2] | p[3] << 8);
+    set_target(SUBS_READ_DATA);
+    main_window->progress_pulse();
+    out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
+    upload_pending = main_window->check_new_wrench();
+    return;
+  }
+  font_answer(p, length);
+}
+
+void CorvanStateMachine::answer_lock(uint8_t value) {
+  set_target(SUBS_IDLE);
+  out("KEY_LOCK responsed with: " + hex2(value) + "\n");
+  if (lock_argument == 0) {
+    main_window->show_lock_value(CorvanHost::lock_state_field, hex2(value));
+  } else if (lock_argument >= 1 && lock_argument <= 3) {
+    main_window->show_lock_value(CorvanHost::lock_field, hex2(value));
+  } else if (lock_argument == 255) {
+    main_window->show_lock_value(CorvanHost::unlock_field, hex2(value));
+  } else {
+    main_window->show_error(
+        compose_text(tr("Warning! Not expected return code (cmd,ret):(%1,%2)"), hex2(lock_argument), hex2(value)));
+  }
+}

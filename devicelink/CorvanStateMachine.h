@@ -1,0 +1,139 @@
+#ifndef NORVANE_DEVICELINK_CORVANSTATEMACHINE_H
+#define NORVANE_DEVICELINK_CORVANSTATEMACHINE_H
+
+// The program's side of the dialogue with a firmware wrench: reads its information, load
+// counters, language and memory image, sets its clock, polls it while idle, writes the memory
+// image, messages, lock state and sequence activation, and restarts it. What it does next is
+// the link's target sub-state; every request only chooses it, and the telegram goes out at the
+// link's next send step. A request of the user or an assembly slot that comes while a read or
+// write runs waits until the conversation is idle again, so that no transfer is abandoned.
+
+#include "devicelink/CorvanHost.h"
+#include "devicelink/StateMachine.h"
+#include "devicelink/WrenchMemory.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CorvanStateMachine : public StateMachine, public WrenchMemory {
+public:
+  enum SubState {
+    READ_INFO = 3,
+    SUBS_READ_LOADS = 4,
+    SUBS_IDLE = 6,
+    SUBS_READ_DATA = 7,
+    SUBS_START_WRITE = 8,
+    SUBS_WRITE_DATA = 9,
+    SUBS_SET_CLOCK = 10,
+    SUBS_RESTART = 11,
+    SUBS_FONT_START = 12,
+    SUBS_FONT_DATA = 13,
+    SUBS_GET_LANGUAGE = 14,
+    SUBS_FONT_END = 15,
+    KEY_GET_MSG = 16,
+    KEY_SET_MSG = 17,
+    KEY_ACTIVATE_JOINT = 18,
+    KEY_LOCK = 19,
+  };
+  // Read time-outs a memory or font request waits before it is sent again, so that an answer
+  // that is merely late is not applied twice.
+  static constexpr uint8_t resend_grace = 5;
+
+  explicit CorvanStateMachine(CorvanHost *main_window);
+
+  // Reads the whole wrench again (target READ_INFO); forgets the lists and results read before.
+  void start_reading();
+  // Builds the image from the lists and writes it (after a language upload when another wrench
+  // language is chosen). False, with the error box shown and nothing sent, when it cannot.
+  bool start_writing();
+  // 0 asks the lock state, 1..3 lock, 255 unlock.
+  void request_lock(uint8_t argument);
+  void request_activate_joint(uint8_t position);
+  void request_set_messages();
+  void request_get_messages();
+
+  // Link messages go to standard output, each ended by a line feed.
+  void message(const char *text) const override;
+  bool state_reached() override;
+  bool send_next() override;
+  bool telegram_received() override;
+
+  // Range code (nominal N·m x 100) and nominal torque (0.001 N·m) of the information block.
+  int32_t range_code() const;
+  uint32_t nominal_torque() const;
+  // Whether a read, a write or a language upload is under way.
+  bool transfer_running() const;
+
+  int last_state = 5;
+  uint8_t info_command = 1;
+  // 0..3 not used, 4..7 serial, 8..11 range code, 12..15 nominal torque, 16..31 name.
+  std::array<uint8_t, 32> device_info{};
+  // Masks at 2..3 (current) and 60..61 (acknowledged); the main window reads and edits it.
+  std::array<uint8_t, 64> messages{};
+  bool connected = false;
+  std::array<uint8_t, 40> load_counters{};
+  CorvanHost *main_window;
+  uint16_t read_address = 0;
+  int32_t clock_difference = 0;
+  uint16_t wrench_language = 0;  // two letters, the first in the low byte
+  uint8_t activate_argument = 0;
+  uint8_t lock_argument = 0;
+
+  // The PC's clock (seconds since 1970) for the image and the wrench's clock; a seam for tests.
+  std::function<uint32_t()> pc_clock;
+
+  // The idle handler steps the link only when time() is not before this.
+  static time_t next_poll_time;
+  // A language upload is due; started from idle.
+  static bool upload_pending;
+  // A finished write ends with the restart command; false makes it end with the commit.
+  static bool restart_after_write;
+
+protected:
+  // The language upload (sub-states 12, 13 and 15 and the answers to them). Without one, no
+  // upload is prepared and a save goes straight to the write.
+  virtual bool prepare_language_upload() { return false; }
+  virtual void send_font_telegram(int sub_state);
+  virtual void font_answer(const uint8_t *payload, int length_byte);
+
+  void memory_message(const std::string &text) override;
+  void memory_pulse() override;
+
+  void set_target(int sub_state);
+  // Starts the telegram: command and the wrench's serial number.
+  void begin(uint8_t command);
+  void add(uint8_t byte);
+  void send();
+
+private:
+  struct Queued {
+    bool write = false;
+    std::vector<uint8_t> image;
+    bool set_messages = false;
+    bool get_messages = false;
+    bool activate = false;
+    uint8_t activate_argument = 0;
+    bool lock = false;
+    uint8_t lock_argument = 0;
+  };
+
+  bool is_type_20_or_21() const;
+  void send_sub_state(int sub);
+  bool run_queued_request();
+  void begin_write();
+  void memory_ended();
+  bool short_answer(uint8_t command, int length_byte, int needed);
+  void answer_info(const uint8_t *p, int length_byte);
+  void answer_legacy_nominal(const uint8_t *p);
+  void answer_memory(const uint8_t *p, int length_byte);
+  void answer_language(const uint8_t *p, int length_byte);
+  void answer_lock(uint8_t value);
+
+  Queued queued_;
+};
+
+#endif
