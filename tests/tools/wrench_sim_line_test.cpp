@@ -7,6 +7,7 @@
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_image.h"
 #include "tools/wrench-sim/wsim_simulator.h"
+#include "tools/wrench-sim/wsim_transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -224,12 +225,17 @@ TEST(WrenchSimLine, BrokenHostInputIsSkipped) {
   EXPECT_EQ(host.ask(from_hex(std::string("55 ") + kInfoRequest)), kInfoAnswer); // ... noise, then whole
   EXPECT_EQ(host.ask(from_hex("AB 06 BF 00 00 00 00 01 72")), "") << "bad checksum: no answer";
   sim.stop();
-  std::string t = read_file(dir.file("transcript"));
-  EXPECT_NE(t.find("H>W AB 06 BF 00  (incomplete, dropped)"), std::string::npos) << t;
-  EXPECT_NE(t.find("H>W 55  (noise)"), std::string::npos) << t;
-  EXPECT_NE(t.find(std::string("H>W ") + kInfoRequest + "\n"), std::string::npos) << t;
-  EXPECT_NE(t.find(std::string("W>H ") + kInfoAnswer + "\n"), std::string::npos) << t;
-  EXPECT_NE(t.find("(checksum error, not answered)"), std::string::npos) << t;
+  // Read back as entries: the conversation in order, with the faults as remarks.
+  std::vector<std::string> seen;
+  for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir.file("transcript")))
+    seen.push_back(e.direction + " " + to_hex(e.bytes) + (e.remark.empty() ? "" : " (" + e.remark + ")"));
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0].rfind("-- ", 0), 0u);
+  EXPECT_EQ(seen[1], "H>W AB 06 BF 00 (incomplete, dropped)");
+  EXPECT_EQ(seen[2], "H>W 55 (noise)");
+  EXPECT_EQ(seen[3], std::string("H>W ") + kInfoRequest);
+  EXPECT_EQ(seen[4], std::string("W>H ") + kInfoAnswer);
+  EXPECT_EQ(seen[5], "H>W AB 06 BF 00 00 00 00 01 72 (checksum error, not answered)");
 }
 
 TEST(WrenchSimLine, WholeMemoryReadsBackChunkByChunk) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace wsim {
@@ -44,5 +45,42 @@ void Transcript::wrench(const Bytes &b, const char *remark) {
 }
 
 void Transcript::note(const std::string &text) { line("--", text); }
+
+std::vector<TranscriptEntry> read_transcript(const std::string &path) {
+  std::ifstream in(path);
+  if (!in)
+    throw std::runtime_error("cannot read transcript " + path);
+  std::vector<TranscriptEntry> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    long long s = 0, ms = 0;
+    char dir[4] = {};
+    int used = 0;
+    if (std::sscanf(line.c_str(), " %lld.%3lld %3s %n", &s, &ms, dir, &used) < 3 || used == 0)
+      continue;
+    TranscriptEntry e;
+    e.ms = s * 1000 + ms;
+    e.direction = dir;
+    std::string rest = line.substr(size_t(used));
+    if (e.direction == "--") {
+      e.remark = rest;
+    } else if (e.direction == "H>W" || e.direction == "W>H") {
+      size_t paren = rest.find("  (");
+      if (paren != std::string::npos && rest.back() == ')') {
+        e.remark = rest.substr(paren + 3, rest.size() - paren - 4);
+        rest.erase(paren);
+      }
+      try {
+        e.bytes = from_hex(rest);
+      } catch (const std::invalid_argument &) {
+        continue;
+      }
+    } else {
+      continue;
+    }
+    out.push_back(e);
+  }
+  return out;
+}
 
 } // namespace wsim

@@ -12,8 +12,21 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace wsim {
+
+// One line of a transcript read back.
+struct TranscriptEntry {
+  long long ms = 0;      // since the simulator started
+  std::string direction; // "H>W", "W>H" or "--"
+  Bytes bytes;           // the telegram (empty for notes)
+  std::string remark;    // the text in parentheses behind the bytes, or the note
+};
+
+// Reads a transcript file; lines that do not fit the format are skipped. Throws std::runtime_error
+// when the file cannot be read.
+std::vector<TranscriptEntry> read_transcript(const std::string &path);
 
 class Transcript {
 public:
