@@ -1,0 +1,266 @@
+// Cost of the grouping tree store against the number of rows N: rebuilds, regrouping, ranking,
+// single appends and removals, walks by iterator and by path, and GTK's own Gtk::TreeStore filled
+// flat with the same rows as a baseline.
+//
+//   build-x/bench/SimpleTreeStore_bench --benchmark_filter=Rebuild
+
+#include "widgets/SimpleTreeStore.h"
+
+#include "Misc/EntryValueIntString.h"
+
+#include <benchmark/benchmark.h>
+#include <glibmm/init.h>
+#include <gtkmm/main.h>
+#include <gtkmm/treestore.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A row that makes a new cell on every call, as the program's rows do.
+class BenchRow : public RowDataBase {
+ public:
+  explicit BenchRow(std::vector<std::string> v) : values(std::move(v)) {}
+  cH_EntryValueBase column_value(unsigned c, const void *) const override {
+    return cH_EntryValueBase(new EntryValueIntString(c < values.size() ? values[c] : std::string()));
+  }
+  mutable std::vector<std::string> values;
+};
+
+enum Shape { flat, grouped, shared_prefix, bounded };
+
+std::string num(long v, int width = 0) {
+  std::string s = std::to_string(v);
+  return width > int(s.size()) ? std::string(size_t(width) - s.size(), '0') + s : s;
+}
+
+// Row i of N in a shape: flat (column 0 unique), grouped like the results list (10 serials x 50
+// fasteners x dates), a shared prefix (equal in all columns but the last), or bounded (every level
+// at most 12 siblings).
+std::vector<std::string> row_values(Shape shape, long i, unsigned columns) {
+  std::vector<std::string> v(columns);
+  for (unsigned c = 0; c < columns; ++c) {
+    switch (shape) {
+      case flat: v[c] = c == 0 ? num(i * 7919 % 1000003, 7) : "v" + num((i + c) % 13); break;
+      case grouped: {
+        const std::string cols[] = {"SN" + num(i % 10, 6), "M8 flange " + num(i / 10 % 50), "2026-" + num(i / 500 % 365),
+                                    num(i / 500 % 86400 + i % 500, 5), num(200 + i % 300)};
+        v[c] = c < 5 ? cols[c] : num((i * (c + 3)) % 97);
+        break;
+      }
+      case shared_prefix: v[c] = c + 1 == columns ? num(i, 7) : "same" + num(c); break;
+      case bounded: {
+        long d = i;
+        for (unsigned k = 0; k + 1 < columns && k < c; ++k) d /= 12;
+        v[c] = c + 1 == columns ? num(i, 7) : num(d % 12, 2);
+        break;
+      }
+    }
+  }
+  return v;
+}
+
+std::vector<cH_RowDataBase> make_rows(Shape shape, long n, unsigned columns) {
+  std::vector<cH_RowDataBase> rows;
+  rows.reserve(size_t(n));
+  for (long i = 0; i < n; ++i) rows.push_back(cH_RowDataBase(new BenchRow(row_values(shape, i, columns))));
+  return rows;
+}
+
+void toolkit() {
+  static bool done = false;
+  if (done) return;
+  Glib::init();
+  Gtk::Main::init_gtkmm_internals();
+  done = true;
+}
+
+Glib::RefPtr<SimpleTreeStore> filled_store(Shape shape, long n, unsigned columns) {
+  toolkit();
+  auto store = SimpleTreeStore::create(columns);
+  store->getModel().replace_lines(make_rows(shape, n, columns));
+  return store;
+}
+
+const std::vector<int64_t> sizes = {1 << 10, 1 << 12, 1 << 14, 1 << 16, 1 << 18};
+
+template <Shape shape, unsigned columns> void BM_Rebuild(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(shape, 0, columns);
+  const auto rows = make_rows(shape, n, columns);
+  for (auto _ : state) store->getModel().replace_lines(rows);
+  state.SetComplexityN(n);
+}
+
+template <unsigned columns> void BM_Regroup(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(grouped, n, columns);
+  SimpleTreeGrouping::sequence_t forward(store->get_sequence()), reversed(forward.rbegin(), forward.rend());
+  bool flip = false;
+  for (auto _ : state) {
+    store->apply_sequence(flip ? forward : reversed);
+    flip = !flip;
+  }
+  state.SetComplexityN(n);
+}
+
+template <bool invert> void BM_Rank(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(grouped, n, 5);
+  int column = 0;
+  for (auto _ : state) {
+    // Alternating columns, so that every pass ranks anew.
+    store->set_ranking_column(column = column == 4 ? 3 : 4, invert);
+  }
+  state.SetComplexityN(n);
+}
+
+// One row appended to a shown tree and taken out again; only the append is timed.
+template <Shape shape, bool ranked> void BM_AppendOne(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(shape, n, 5);
+  if (ranked) store->set_ranking_column(4, true);
+  long i = n / 2;
+  for (auto _ : state) {
+    cH_RowDataBase row(new BenchRow(row_values(shape, i++ % n, 5)));
+    const auto start = std::chrono::steady_clock::now();
+    store->getModel().add_line(row);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (!ranked) store->getModel().signal_line_to_remove().emit(row);
+    else store->getModel().replace_lines(std::vector<cH_RowDataBase>(store->getModel().get_lines().begin(),
+                                                                     store->getModel().get_lines().end() - 1));
+  }
+  state.SetComplexityN(n);
+}
+
+// One row taken out of the middle and put back; only the removal is timed. With `changed` the row
+// was changed in place first, so the search by keys fails and the whole tree is walked.
+template <Shape shape, bool changed> void BM_RemoveOne(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(shape, n, 5);
+  const auto &lines = store->getModel().get_lines();
+  long i = n / 2;
+  for (auto _ : state) {
+    const cH_RowDataBase row = lines[size_t(i++ % n)];
+    BenchRow &r = const_cast<BenchRow &>(static_cast<const BenchRow &>(*row));
+    const std::string old = r.values[1];
+    if (changed) r.values[1] = "~changed";
+    const auto start = std::chrono::steady_clock::now();
+    store->getModel().signal_line_to_remove().emit(row);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    r.values[1] = old;
+    store->getModel().signal_line_appended().emit(row);
+  }
+  state.SetComplexityN(n);
+}
+
+void walk_rows(const Gtk::TreeModel::Children &children, long &count) {
+  for (auto it = children.begin(); it != children.end(); ++it) {
+    ++count;
+    walk_rows(it->children(), count);
+  }
+}
+
+template <Shape shape> void BM_IterWalk(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(shape, n, 5);
+  for (auto _ : state) {
+    long count = 0;
+    walk_rows(store->children(), count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetComplexityN(n);
+}
+
+template <Shape shape> void BM_PathWalk(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(shape, n, 5);
+  for (auto _ : state) {
+    long count = 0;
+    const int top = int(store->children().size());
+    for (int i = 0; i < top; ++i) {
+      Gtk::TreePath path;
+      path.push_back(i);
+      auto it = store->get_iter(path);
+      count += it ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetComplexityN(n);
+}
+
+// Baseline: GTK's own tree store filled flat with the texts of 100,000 results-list rows.
+const long baseline_rows = 100000;
+const unsigned baseline_columns = 10;
+
+void BM_Baseline_GtkTreeStoreFill(benchmark::State &state) {
+  toolkit();
+  std::vector<std::vector<std::string>> texts;
+  for (long i = 0; i < baseline_rows; ++i) texts.push_back(row_values(grouped, i, baseline_columns));
+  std::vector<GType> types(baseline_columns, G_TYPE_STRING);
+  std::vector<int> columns;
+  for (unsigned c = 0; c < baseline_columns; ++c) columns.push_back(int(c));
+  for (auto _ : state) {
+    GtkTreeStore *store = gtk_tree_store_newv(int(baseline_columns), types.data());
+    // Appending walks the whole sibling list in GTK 2; inserting at the front from the last row
+    // on gives the same store at constant cost per row.
+    for (auto row = texts.rbegin(); row != texts.rend(); ++row) {
+      GValue values[baseline_columns];
+      for (unsigned c = 0; c < baseline_columns; ++c) {
+        values[c] = G_VALUE_INIT;
+        g_value_init(&values[c], G_TYPE_STRING);
+        g_value_set_static_string(&values[c], (*row)[c].c_str());
+      }
+      GtkTreeIter it;
+      gtk_tree_store_insert_with_valuesv(store, &it, nullptr, 0, columns.data(), values, int(baseline_columns));
+    }
+    g_object_unref(store);
+  }
+}
+
+void BM_Baseline_RebuildResultsList(benchmark::State &state) {
+  auto store = filled_store(grouped, 0, baseline_columns);
+  const auto rows = make_rows(grouped, baseline_rows, baseline_columns);
+  for (auto _ : state) store->getModel().replace_lines(rows);
+}
+
+}  // namespace
+
+void all_sizes(benchmark::internal::Benchmark *b) {
+  b->ArgsProduct({sizes})->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+BENCHMARK_TEMPLATE(BM_Rebuild, flat, 5)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rebuild, flat, 18)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rebuild, grouped, 5)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rebuild, grouped, 18)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rebuild, shared_prefix, 5)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rebuild, shared_prefix, 18)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Regroup, 5)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Regroup, 18)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rank, false)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Rank, true)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_AppendOne, flat, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_AppendOne, grouped, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_AppendOne, bounded, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_AppendOne, grouped, true)
+    ->ArgsProduct({{1 << 10, 1 << 12, 1 << 14}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_TEMPLATE(BM_RemoveOne, flat, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_RemoveOne, grouped, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_RemoveOne, grouped, true)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_IterWalk, flat)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_PathWalk, flat)
+    ->ArgsProduct({{1 << 10, 1 << 12, 1 << 14}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_Baseline_GtkTreeStoreFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_RebuildResultsList)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
