@@ -24,6 +24,7 @@ protected:
   void TearDown() override { tgm_link_delete(link_); }
 
   void attach() {
+    ls_close(link_->serdev);
     script_ = FakeScript{};
     link_->serdev = fake_open(&script_);
   }
