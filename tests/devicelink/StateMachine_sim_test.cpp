@@ -1,7 +1,9 @@
 // The link state machine against the simulated wrench over a pseudo-terminal:
 // the COM transport reaches it through the simulator's published link.
 #include "devicelink/StateMachine.h"
+#include "devicelink/dump_records.h"
 #include "devicelink/link_fixture.h"
+#include "devicelink/temp_dir.h"
 #include "platform/mstime.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -26,11 +28,8 @@ public:
 class SimulatedWrench : public ::testing::Test {
 protected:
   void SetUp() override {
-    char dir[] = "/tmp/lsm_sim_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    directory_ = dir;
     name_no_ports();
-    setenv("LS_COM0", (directory_ + "/wrench").c_str(), 1);
+    setenv("LS_COM0", (directory_.path + "/wrench").c_str(), 1);
     testing::internal::CaptureStdout();  // the transport's "open" lines
     testing::internal::CaptureStderr();  // the machine's trace lines
   }
@@ -40,13 +39,12 @@ protected:
     if (simulator_)
       simulator_->stop();
     simulator_.reset();
-    (void)system(("rm -rf " + directory_).c_str());
   }
 
   void start(wsim::WrenchState wrench = {}) {
     wsim::Options options;
-    options.link_path = directory_ + "/wrench";
-    options.transcript_path = directory_ + "/transcript";
+    options.link_path = directory_.path + "/wrench";
+    options.transcript_path = directory_.path + "/transcript";
     simulator_ = std::make_unique<wsim::Simulator>(std::move(wrench), options);
     simulator_->start();
   }
@@ -62,7 +60,7 @@ protected:
     return true;
   }
 
-  std::string directory_;
+  TempDir directory_;
   std::unique_ptr<wsim::Simulator> simulator_;
 };
 
@@ -124,6 +122,36 @@ TEST_F(SimulatedWrench, BootloaderStartsTheFirmwareWhenAskedTo) {
   ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
   EXPECT_TRUE(m.saw("STATE: Start into firmware\n"));
   EXPECT_EQ(lsm_serial(&m.ctx), 123456789u);
+}
+
+// The dump of a session holds exactly what went over the line: the host's
+// telegrams whole, the wrench's bytes one record each, silent reads empty.
+TEST_F(SimulatedWrench, TrafficDumpOfASession) {
+  ASSERT_EQ(chdir(directory_.path.c_str()), 0);
+  setenv("LS_DUMP", "1", 1);
+  start();
+  {
+    Machine m;
+    ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
+  }
+  std::string host, wrench;
+  for (const std::string &record : dump_records()) {
+    if (record[0] == 'O')
+      host += record.substr(record.rfind(' ') + 1) + ";";
+    else if (record[0] == 'S')
+      wrench += record.substr(record.rfind(' ') + 1);
+    else
+      EXPECT_EQ(record, "T 0 00");
+  }
+  EXPECT_EQ(host.substr(0, 19), "ab06bf0000000001" "71;");
+  wsim::WrenchState state;
+  std::string answer = "ae16bf";
+  char hex[3];
+  for (uint8_t b : state.device_info_answer()) {
+    snprintf(hex, sizeof hex, "%02x", b);
+    answer += hex;
+  }
+  EXPECT_NE(wrench.find(answer), std::string::npos) << wrench;
 }
 
 }  // namespace

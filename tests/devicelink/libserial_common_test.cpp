@@ -1,6 +1,8 @@
 // The transport choice and the traffic dump, over an in-memory transport.
 #include "devicelink/libserial_common.h"
+#include "devicelink/dump_records.h"
 #include "devicelink/fake_transport.h"
+#include "devicelink/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,46 +14,21 @@
 
 namespace {
 
-std::string source_dir() {
-  if (const char *dir = getenv("NORVANE_SOURCE_DIR"))
-    return dir;
-  const std::string file = __FILE__;  // the build may not pass the variable on
-  return file.substr(0, file.rfind("/tests/"));
-}
-
 // Every case works in a directory of its own: the dump file has a fixed name.
 class DumpTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char dir[] = "/tmp/ls_dump_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    directory_ = dir;
-    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_EQ(chdir(directory_.path.c_str()), 0);
     setenv("LS_DUMP", "1", 1);
   }
-  void TearDown() override {
-    unsetenv("LS_DUMP");
-    (void)system(("rm -rf " + directory_).c_str());
-  }
-
-  // The records as the project's dump parser lists them.
-  static std::vector<std::string> parsed() {
-    const std::string cmd = "python3 " + source_dir() + "/tests/devicelink/ls_dump.py ls_dump.sd";
-    FILE *pipe = popen(cmd.c_str(), "r");
-    std::vector<std::string> lines;
-    char line[4096];
-    while (pipe && fgets(line, sizeof line, pipe))
-      lines.emplace_back(line, strcspn(line, "\n"));
-    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << "the parser rejected the dump";
-    return lines;
-  }
+  void TearDown() override { unsetenv("LS_DUMP"); }
 
   static off_t file_size() {
     struct stat st {};
     return stat("ls_dump.sd", &st) == 0 ? st.st_size : -1;
   }
 
-  std::string directory_;
+  TempDir directory_;
 };
 
 TEST(LsImpl, ChoosesTheTransportByTheVariable) {
@@ -87,7 +64,7 @@ TEST_F(DumpTest, RecordsReadsAndWritesWithTheirCheckBytes) {
   ls_write(dev, big.data(), 300);
   ls_close(dev);
 
-  const std::vector<std::string> records = parsed();
+  const std::vector<std::string> records = dump_records();
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0], "T 0 00");
   EXPECT_EQ(records[1], "S 1 00 ae");
@@ -114,7 +91,7 @@ TEST_F(DumpTest, PacketReadIsCutToItsTelegramOnlyWhileDumping) {
     EXPECT_EQ(ls_read(dev, buffer, 64), dumping ? 8 : 64);
     ls_close(dev);
     if (dumping)
-      EXPECT_EQ(parsed(), std::vector<std::string>{"S 8 07 ae05000000000000"});
+      EXPECT_EQ(dump_records(), std::vector<std::string>{"S 8 07 ae05000000000000"});
     else
       EXPECT_EQ(file_size(), -1);
   }
@@ -129,7 +106,7 @@ TEST_F(DumpTest, ReopeningTheDeviceStartsANewDump) {
   dev = fake_open(&script);
   ls_write(dev, second, 1);
   ls_close(dev);
-  EXPECT_EQ(parsed(), std::vector<std::string>{"O 1 00 03"});
+  EXPECT_EQ(dump_records(), std::vector<std::string>{"O 1 00 03"});
   EXPECT_EQ(script.closed, 2);
 }
 

@@ -44,23 +44,31 @@ std::vector<int> results(const std::vector<FakeChunk> &reads, bool packets, int 
   return got;
 }
 
-TEST(ReadTelegram, OneTelegramPerCallOnAByteStream) {
+// Byte streams are read byte by byte, packet devices packet by packet.
+TEST(ReadTelegram, OneTelegramPerCall) {
+  const bool bytes = false, packets = true;
   const struct {
     const char *what;
+    bool packets;
     std::vector<FakeChunk> reads;
     std::vector<int> results;
   } cases[] = {
-      {"telegram, then silence", {{ping}}, {1, TGM_TIMEOUT}},
-      {"noise ends the call, the rest is read by the next", {{concat({{0x55}, ping})}}, {TGM_NOISE, 1, TGM_TIMEOUT}},
-      {"own echo is skipped within the call", {{concat({own_request, ping})}}, {1, TGM_TIMEOUT}},
-      {"own echo, then silence", {{own_request}}, {TGM_TIMEOUT, TGM_TIMEOUT}},
-      {"pause inside a telegram loses it", {{{0xAE, 0x01}}, {{}}, {{0x05, 0xB4}}}, {TGM_INCOMPLETE, TGM_NOISE, TGM_NOISE}},
-      {"nothing arrives", {}, {TGM_TIMEOUT}},
-      {"pong", {{{0xF9}}}, {1, TGM_TIMEOUT}},
+      {"telegram, then silence", bytes, {{ping}}, {1, TGM_TIMEOUT}},
+      {"noise ends the call, the rest is read by the next", bytes, {{concat({{0x55}, ping})}}, {TGM_NOISE, 1, TGM_TIMEOUT}},
+      {"own echo is skipped within the call", bytes, {{concat({own_request, ping})}}, {1, TGM_TIMEOUT}},
+      {"own echo, then silence", bytes, {{own_request}}, {TGM_TIMEOUT, TGM_TIMEOUT}},
+      {"pause inside a telegram loses it", bytes, {{{0xAE, 0x01}}, {{}}, {{0x05, 0xB4}}}, {TGM_INCOMPLETE, TGM_NOISE, TGM_NOISE}},
+      {"nothing arrives", bytes, {}, {TGM_TIMEOUT}},
+      {"pong", bytes, {{{0xF9}}}, {1, TGM_TIMEOUT}},
+      {"packet: telegram with padding", packets, {{packet(ping)}}, {1, TGM_TIMEOUT}},
+      {"packet: noise drops the rest of its packet", packets, {{packet(concat({{0x55}, ping}))}}, {TGM_NOISE, TGM_TIMEOUT}},
+      {"packet: telegram across two packets", packets, {{{0xAE, 0x02}}, {packet({0x30, 0x11, 0xF1})}}, {2}},
+      {"packet: echo, then a telegram in the next packet", packets, {{own_request}, {packet(ping)}}, {1}},
+      {"packet: transport error", packets, {{{}, -1}}, {TGM_HW_ERROR}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(results(c.reads, false, static_cast<int>(c.results.size())), c.results);
+    EXPECT_EQ(results(c.reads, c.packets, static_cast<int>(c.results.size())), c.results);
   }
 }
 
@@ -68,24 +76,6 @@ TEST(ReadTelegram, TransportErrorOnAByteStream) {
   std::string errors;
   EXPECT_EQ(results({{{0xAE}}, {{}, -1}}, false, 1, &errors), std::vector<int>{TGM_HW_ERROR});
   EXPECT_EQ(errors, "ls_read error -1\n");
-}
-
-TEST(ReadTelegram, PacketsOnAPacketDevice) {
-  const struct {
-    const char *what;
-    std::vector<FakeChunk> reads;
-    std::vector<int> results;
-  } cases[] = {
-      {"telegram with padding", {{packet(ping)}}, {1, TGM_TIMEOUT}},
-      {"noise drops the rest of its packet", {{packet(concat({{0x55}, ping}))}}, {TGM_NOISE, TGM_TIMEOUT}},
-      {"telegram across two packets", {{{0xAE, 0x02}}, {packet({0x30, 0x11, 0xF1})}}, {2}},
-      {"echo, then a telegram in the next packet", {{own_request}, {packet(ping)}}, {1}},
-      {"transport error", {{{}, -1}}, {TGM_HW_ERROR}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(results(c.reads, true, static_cast<int>(c.results.size())), c.results);
-  }
 }
 
 // No port, no USB device: LS_COM0..7 name paths that do not exist.
