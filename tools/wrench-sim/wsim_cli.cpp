@@ -179,8 +179,9 @@ Files:
   --knobs FILE        more options from a file, blank-separated, '#' comments.
 
 Behaviour:
-  --read-size 71|62|one  memory answers hold whole chunks up to 71 bytes (default), 62 bytes, or
-                      one chunk each.
+  --read-size 71|62|one  memory answers hold whole chunks, counted from the address asked for,
+                      up to 71 bytes (default), 62 bytes, or one chunk each; a chunk that can
+                      never fit, or that runs past the end of the image, is sent cut off.
   --reboot vanish|silent|stay  after the restart command (0x16) the wrench drops off the line
                       and comes back (default), stays connected but answers nothing, or goes on
                       answering at once.
@@ -219,7 +220,10 @@ commit (0x7B) and restart (0x16) make the written image the memory image; a wren
 between start-write and commit keeps its old image. Lock (0xDE): 1..3 lock, 0xFF unlock, 0 asks;
 the answer is the state byte (1 locked, 0 unlocked). Clock (0x21): the answer is the old wrench
 time minus the PC time. Language upload data is appended as it comes; the end telegram's header
-letters become the wrench's language.
+letters become the wrench's language. The idle poll (0xC3 0xFF) is answered 0xC3 0xFF.
+Unknown commands, requests without a serial number and, in the bootloader, everything but 0xBF and
+0xB7 get no answer; a serial number other than the wrench's is noted in the transcript and
+answered. A telegram the host leaves unfinished for 100 ms is dropped.
 
 )";
   s += description_help();
