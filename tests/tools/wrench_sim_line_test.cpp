@@ -156,6 +156,38 @@ TEST(WrenchSimLine, ComTransportGetsAValidDeviceInfoAnswer) {
   }
 }
 
+TEST(WrenchSimLine, ComTransportSeesEachLineFaultAsItsReceiveResult) {
+  struct Case {
+    const char *name;
+    std::function<void(wsim::Knobs &)> set;
+    int result; // of the first receive that is not a time-out
+  } cases[] = {
+      {"noise", [](wsim::Knobs &k) { k.noise = wsim::Selector::parse("*"); }, TGM_NOISE},
+      {"checksum", [](wsim::Knobs &k) { k.bad_checksum = wsim::Selector::parse("*"); }, TGM_BAD_CHECKSUM},
+      {"split", [](wsim::Knobs &k) { k.split = wsim::Selector::parse("*"); }, TGM_INCOMPLETE},
+      {"bad length", [](wsim::Knobs &k) { k.raw_answers.push_back({wsim::Selector::parse("*"), {0xAE, 0x49}}); },
+       TGM_BAD_LENGTH},
+      {"pong", [](wsim::Knobs &k) { k.raw_answers.push_back({wsim::Selector::parse("*"), {0xF9}}); }, 1},
+  };
+  for (const Case &c : cases) {
+    wsim::Options o;
+    c.set(o.knobs);
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    setenv("LS_COM0", sim.slave_path().c_str(), 1);
+    ls_dev *dev = com_open(0);
+    ASSERT_NE(dev, nullptr);
+    Bytes req = from_hex(kInfoRequest);
+    ASSERT_EQ(ls_write(dev, req.data(), int(req.size())), int(req.size()));
+    tgm_buffer rx;
+    int rc = TGM_TIMEOUT;
+    for (int i = 0; i < 50 && rc == TGM_TIMEOUT; ++i)
+      rc = ls_read_telegram(dev, &rx);
+    EXPECT_EQ(rc, c.result) << c.name;
+    ls_close(dev);
+  }
+}
+
 TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
   struct Case {
     const char *name;
