@@ -1,0 +1,120 @@
+#include "app/wrench_import.h"
+
+#include "FetchIStream_common.h"
+#include "Misc/TextComposition.h"
+#include "app/i18n.h"
+#include "app/joint_setting_store.h"
+#include "app/sequence_store.h"
+#include "devicelink/CorvanStateMachine.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// What makes two results the same fastening: serial, time, torque, angle, sequence, fastener.
+using ResultKey = std::tuple<unsigned, long, long, long, long, long>;
+
+// The stored results that records of this read could equal, counted by key. Read once per
+// import: without an index on the results, a check per result would scan the table each time.
+std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &results) {
+  std::map<ResultKey, int> stored;
+  std::set<uint32_t> serials;
+  int32_t first = results.front().time, last = first;
+  for (const JointResultRecord &r : results) {
+    serials.insert(r.serno);
+    first = std::min(first, r.time);
+    last = std::max(last, r.time);
+  }
+  std::string text = "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data "
+                     "where max_torque is not null and max_angle is not null and sequence_id is not null and "
+                     "settings_id is not null and time between ? and ? and serno in (?";
+  for (std::size_t i = 1; i < serials.size(); ++i) text += ",?";
+  text += ")";
+  Query q(text);
+  ParamList p;
+  p << first << last;
+  for (uint32_t serno : serials) p << (unsigned long)serno;
+  q << p;
+  Query_Row row;
+  while ((q >> row).good()) {
+    unsigned serno = 0;
+    long time = 0, torque = 0, angle = 0, sequence_id = 0, settings_id = 0;
+    row >> serno >> time >> torque >> angle >> sequence_id >> settings_id;
+    ++stored[ResultKey(serno, time, torque, angle, sequence_id, settings_id)];
+  }
+  return stored;
+}
+
+// A sequence name that begins with the single-fastener glyph U+23E3 belongs to the direct preset.
+std::string result_sequence_name(const std::string &name) {
+  static const std::string glyph = "\xE2\x8F\xA3";
+  return name.compare(0, glyph.size(), glyph) == 0 ? std::string() : name;
+}
+
+// Stores every result not yet stored. Throws SQLerror_sqlite.
+void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
+  const int slot = host.running_slot_id();
+  const std::vector<JointResultRecord> &results = conversation.results;
+  if (results.empty()) return;
+  std::map<ResultKey, int> stored = stored_results(results);
+  const std::function<void()> keep_alive = [&host] { host.keep_display_alive(); };
+  for (const JointResultRecord &r : results) {
+    conversation.main_window->progress_pulse();
+    SequenceRecord sequence;
+    sequence.name = result_sequence_name(r.sequence_name);
+    const int sequence_id = store_sequence(sequence, false);
+    const int settings_id = store_joint_setting(r.joint_setting, false, keep_alive);
+    int &already = stored[ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id)];
+    if (already > 0) {
+      --already;
+      continue;
+    }
+    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
+            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
+    ParamList p;
+    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
+    p.add_null(23);
+    if (slot != 0)
+      p << slot;
+    else
+      p.add_null(23);
+    q << p;
+  }
+}
+
+void delete_on_wrench(CorvanStateMachine &conversation) {
+  // The write then ends with the commit, and the wrench is read again.
+  CorvanStateMachine::restart_after_write = false;
+  conversation.main_window->set_status(norvane_tr("idle"), false);
+  conversation.results.clear();
+  // A refused write sent nothing: the next save must still end with the restart.
+  if (!conversation.start_writing()) CorvanStateMachine::restart_after_write = true;
+}
+
+}  // namespace
+
+bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host) {
+  host.show_wrench_data();
+  if (!CorvanStateMachine::upload_pending) CorvanStateMachine::upload_pending = host.choose_wrench_language();
+  host.show_tare_check();
+  try {
+    store_results(conversation, host);
+  } catch (const SQLerror_sqlite &e) {
+    host.show_db_error(e);
+    return false;
+  }
+  if (!conversation.results.empty() && (host.delete_on_connect() || host.ask_delete_joints()))
+    delete_on_wrench(conversation);
+  host.show_debug_flags();
+  host.refill_lists();
+  conversation.main_window->set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
+                                           .arg(conversation.sequences.size())
+                                           .arg(conversation.results.size())
+                                           .str(),
+                                       false);
+  return true;
+}
