@@ -10,6 +10,7 @@
 #include "wsim_state.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
