@@ -289,3 +289,49 @@ TEST_F(StoreTest, TraceLinesNameTheOperationsAndPaths) {
   EXPECT_THAT(t, HasSubstr("iterbyNode("));
   EXPECT_THAT(t, HasSubstr("iter_nth_root_child_vfunc(0)\n"));
 }
+
+namespace {
+
+// A sum row that counts the rows below its node.
+struct CountRow : TreeRow {
+  explicit CountRow(int n) : count(n) {}
+  cH_EntryValueBase column_value(unsigned, const void *) const override { return cH_EntryValueBase(count); }
+  void add_row(const cH_RowDataBase &) override { ++count; }
+  void remove_row(const cH_RowDataBase &) override { --count; }
+  int count;
+};
+
+struct CountingProps : SimpleTreeModel_Properties {
+  unsigned Columns() const override { return 3; }
+  Glib::ustring ColumnTitle(unsigned) const override { return ""; }
+  Handle<TreeRow> CreateSumRow(const Handle<TreeRow> &old) const override {
+    return Handle<TreeRow>(new CountRow(old ? static_cast<const CountRow &>(*old).count : 0));
+  }
+};
+
+int count_at(const Glib::RefPtr<TestStore> &s, const char *path) {
+  const Handle<TreeRow> sum = iter_at(s, path)->get_value(s->get_model_columns().row);
+  return sum ? static_cast<const CountRow &>(*sum).count : -1;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, SumRowsFollowTheRowsBelowTheirNode) {
+  store->use_properties(new CountingProps, true);
+  store->getModel().replace_lines({A, B});
+  EXPECT_EQ(count_at(store, "0"), 2);
+  EXPECT_THAT(texts(store, "0"), ElementsAre("x", "y", "2")) << "columns past the node's own from its sum row";
+  std::vector<std::string> changed;
+  store->signal_row_changed().connect(
+      [&](const Gtk::TreePath &p, const SimpleTreeStore::TreeIter &) { changed.push_back(p.to_string()); });
+
+  store->getModel().add_line(C);  // x splits below its first column; y keeps the old count
+  EXPECT_EQ(count_at(store, "0"), 3);
+  EXPECT_EQ(count_at(store, "0:1"), 2);
+  EXPECT_THAT(changed, ElementsAre("0"));
+  changed.clear();
+  store->getModel().signal_line_to_remove().emit(A);
+  EXPECT_EQ(count_at(store, "0:1"), 1);
+  EXPECT_EQ(count_at(store, "0"), 2);
+  EXPECT_THAT(changed, ElementsAre("0:1", "0"));
+}
