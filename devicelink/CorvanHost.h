@@ -6,8 +6,10 @@
 // frame's assembly slot. The main window implements it; tests use a recording fake, so the
 // conversation runs without a display.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CorvanHost {
 public:
@@ -45,11 +47,29 @@ public:
   // Records the connected wrench; true when a language upload is due for it.
   virtual bool check_new_wrench() = 0;
 
+  // A wrench language block: the 8 header bytes sent at the end of an upload (big-font offset,
+  // texts offset, the two letters, two zero bytes) and the data part sent before them.
+  struct LanguageBlock {
+    std::array<uint8_t, 8> header{};
+    std::vector<uint8_t> data;
+  };
+  // The block last built from the language database. A host without one offers no upload.
+  virtual LanguageBlock built_language_block() const { return {}; }
+  // The built-in German block, and whether it stands in for "DE".
+  virtual LanguageBlock builtin_language_block() const { return {}; }
+  virtual bool builtin_language_selected() const { return false; }
+  // The byte that names a language to the wrench (0 when the table has none), and its name.
+  virtual uint8_t language_byte(uint16_t /*code*/) const { return 0; }
+  virtual std::string language_name(uint16_t /*code*/) const { return {}; }
+
   // The transfer progress window: created or shown with a label (markup) and a fraction;
   // pulsed and hidden only while it exists.
   virtual void progress_show(const std::string &markup, double fraction) = 0;
   virtual void progress_pulse() = 0;
   virtual void progress_hide() = 0;
+  // The same window for a language upload: created or shown naming the language; the share sent.
+  virtual void progress_show_language(const std::string & /*name*/) {}
+  virtual void progress_fraction(double /*fraction*/) {}
 
   // The easy frame: whether this terminal is recognised, and its assembly slot's notices.
   virtual bool terminal_valid() const = 0;

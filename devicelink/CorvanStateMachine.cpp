@@ -148,7 +148,7 @@ bool CorvanStateMachine::start_writing() {
 void CorvanStateMachine::begin_write() {
   uint16_t chosen = main_window->chosen_wrench_language();
   if (chosen != wrench_language && chosen != CorvanHost::language_none && chosen != 0 &&
-      prepare_language_upload()) {
+      prepare_language_upload(true)) {
     set_target(SUBS_FONT_START);
     ctx.quiet_count = 3;
     ctx.answer_timeouts_left = font_upload_timeouts;
@@ -300,7 +300,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       break;
     case SUBS_IDLE:
       if (upload_pending) {
-        if (prepare_language_upload()) {
+        if (prepare_language_upload(false)) {
           set_target(SUBS_FONT_START);
           ctx.quiet_count = 3;
           ctx.answer_timeouts_left = font_upload_timeouts;
@@ -380,7 +380,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
     case SUBS_FONT_DATA:
     case SUBS_FONT_END:
       send_font_telegram(sub);
-      if (sub == SUBS_FONT_DATA) ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
+      ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
       break;
     case KEY_GET_MSG:
       begin(CMD_GET_MESSAGES);
@@ -410,13 +410,6 @@ void CorvanStateMachine::send_sub_state(int sub) {
       break;
   }
 }
-
-void CorvanStateMachine::send_font_telegram(int sub_state) {
-  message(("language upload step " + std::to_string(sub_state) + " not available\n").c_str());
-  set_target(SUBS_IDLE);
-}
-
-void CorvanStateMachine::font_answer(const uint8_t *, int) {}
 
 // ---- answers
 
@@ -585,6 +578,7 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
   if (length >= 3 && p[1] == FONT_ERROR) {
     main_window->show_error(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
     set_target(SUBS_IDLE);
+    language_upload_failed();
     return;
   }
   if (length >= 2 && p[0] == FONT_GET_LANGUAGE) {

@@ -11,6 +11,7 @@
 #include "devicelink/CorvanHost.h"
 #include "devicelink/StateMachine.h"
 #include "devicelink/WrenchMemory.h"
+#include "devicelink/language_upload.h"
 
 #include <array>
 #include <cstdint>
@@ -92,11 +93,14 @@ public:
   static bool upload_pending;
   // A finished write ends with the restart command; false makes it end with the commit.
   static bool restart_after_write;
+  // The language upload under way or last made.
+  LanguageUpload language_upload;
 
 protected:
-  // The language upload (sub-states 12, 13 and 15 and the answers to them). Without one, no
-  // upload is prepared and a save goes straight to the write.
-  virtual bool prepare_language_upload() { return false; }
+  // The language upload (sub-states 12, 13 and 15 and the answers to them). False when there
+  // is no block to send, and a save goes straight to the write. write_follows: prepared by a
+  // write, which goes on when the upload ends (else the wrench is restarted).
+  virtual bool prepare_language_upload(bool write_follows);
   virtual void send_font_telegram(int sub_state);
   virtual void font_answer(const uint8_t *payload, int length_byte);
 
@@ -132,6 +136,11 @@ private:
   void answer_memory(const uint8_t *p, int length_byte);
   void answer_language(const uint8_t *p, int length_byte);
   void answer_lock(uint8_t value);
+  void send_datagram();
+  void datagram_accepted();
+  void language_upload_ended();
+  // Ends an upload that is running without success: no log, no window, no retry from idle.
+  void language_upload_failed();
 
   Queued queued_;
 };
