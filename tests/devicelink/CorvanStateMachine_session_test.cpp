@@ -1,0 +1,375 @@
+// The conversation with a simulated wrench over a pseudo-terminal, session by session: what the
+// host asks in which order, what it makes of the answers, and what the wrench holds afterwards.
+
+#include "corvan_session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using corvan_test::kestro;
+using corvan_test::Session;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+namespace {
+
+const std::vector<std::string> read_of_example = {
+    "BF", "C3 00 00", "C3 03 00", "21 00 F1 53 65", "15 02", "12 00 00", "12 32 00",
+    "12 68 00", "12 A8 00", "12 B2 00"};
+
+// The requests in order, repeated device-info requests and idle polls folded into one.
+std::vector<std::string> flow(const Session &s) {
+  std::vector<std::string> out;
+  for (const std::string &r : s.requests())
+    if (!((r == "BF" || r == "C3 FF 00") && !out.empty() && out.back() == r)) out.push_back(r);
+  return out;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// What the example wrench's read must leave in the conversation.
+void expect_example_read(const CorvanStateMachine &c) {
+  EXPECT_TRUE(c.connected);
+  EXPECT_EQ(std::string(c.device_info.begin() + 16, c.device_info.end()), "KESTRO Q87      ");
+  EXPECT_EQ(c.range_code(), 20000);
+  EXPECT_EQ(c.nominal_torque(), 200000u);
+  EXPECT_EQ(c.wrench_language, 'D' | 'E' << 8);
+  ASSERT_EQ(c.joint_settings.size(), 2u);
+  EXPECT_EQ(c.joint_settings[0].name, "M8");
+  EXPECT_EQ(c.joint_settings[1].block.Angle_Set_Point, 300);
+  ASSERT_EQ(c.sequences.size(), 2u);
+  EXPECT_EQ(c.sequences[1].name, "Wheel hub");
+  EXPECT_EQ(c.sequences[1].steps, (std::vector<int>{1, 1, 0}));
+  ASSERT_EQ(c.results.size(), 2u);
+  EXPECT_EQ(c.results[0].sequence_name, "S1");
+  EXPECT_EQ(c.results[1].joint_setting.name, "M10");
+  EXPECT_EQ(c.results[1].time, 1700000120);
+  EXPECT_EQ(c.results[1].serno, 123456789u);
+  EXPECT_EQ(c.time_base, 1700000000u);
+}
+
+TEST(CorvanSession, ConnectAndReadEverything) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results());
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  ASSERT_TRUE(s.run_idle_polls(2));
+  EXPECT_THAT(flow(s), ElementsAreArray(concat(read_of_example, {"22", "C3 FF 00"})));
+  expect_example_read(*s.conversation);
+  EXPECT_EQ(s.host.count("import_device_data"), 1);
+  // The messages are asked for when the memory has been read, and the import follows.
+  auto at = [&](const std::string &call) {
+    return std::find(s.host.calls.begin(), s.host.calls.end(), call) - s.host.calls.begin();
+  };
+  EXPECT_LT(at("show_device_info"), at("show_load_counters"));
+  EXPECT_LT(at("show_load_counters"), at("check_new_wrench"));
+  EXPECT_LT(at("check_new_wrench"), at("refresh_messages"));
+  EXPECT_LT(at("refresh_messages"), at("import_device_data"));
+  EXPECT_LT(at("import_device_data"), at("show_device_messages"));
+  EXPECT_EQ(s.conversation->messages, s.sim->state().messages);
+  EXPECT_EQ(s.conversation->load_counters, s.sim->state().load_counters);
+}
+
+TEST(CorvanSession, ReadWithoutResultsAndInOneChunkAnswers) {
+  wsim::Knobs knobs;
+  knobs.read_size = wsim::ReadSize::OneChunk;
+  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  auto requests = flow(s);
+  // 85, 83, 86, 88, two fasteners, two sequences, then the empty answer.
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](auto &r) { return r.rfind("12 ", 0) == 0; }), 9);
+  EXPECT_TRUE(s.conversation->results.empty());
+  EXPECT_EQ(s.conversation->sequences.size(), 2u);
+  EXPECT_EQ(s.conversation->joint_settings.size(), 2u);
+}
+
+TEST(CorvanSession, EasyModeWithUnknownTerminalOnlyPolls) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()));
+  s.host.mode = 2;
+  s.host.terminal = false;
+  ASSERT_TRUE(s.run_idle_polls(2));
+  EXPECT_THAT(flow(s), ElementsAre("BF", "C3 FF 00"));
+  EXPECT_FALSE(s.host.called("import_device_data"));
+  EXPECT_FALSE(s.conversation->connected);
+}
+
+TEST(CorvanSession, SaveWritesTheImageInBlocksAndRestarts) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()));
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  std::size_t before = s.requests().size();
+
+  CorvanStateMachine &c = *s.conversation;
+  c.sequences.erase(c.sequences.begin());  // the user removes S1 and saves
+  ASSERT_TRUE(c.start_writing());
+  std::vector<uint8_t> built = c.write_image;
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
+  auto requests = s.requests();
+  std::vector<std::string> write(requests.begin() + before, requests.end());
+  write.erase(std::remove(write.begin(), write.end(), "C3 FF 00"), write.end());
+  for (auto &w : write) w = w.substr(0, 8);
+  // 50 bytes (85, 83, 86), 54 (88, 87 M8), 46 (87 M10, 82): no block splits a chunk.
+  EXPECT_THAT(write, ElementsAre("0F", "14 00 00", "14 32 00", "14 68 00", "16"));
+  EXPECT_EQ(built.size(), 150u);
+  EXPECT_EQ(s.sim->state().image, built);  // the wrench holds exactly what was built
+  EXPECT_TRUE(s.host.called("set_status saving data on device"));
+  EXPECT_FALSE(s.host.called("error"));
+
+  // The wrench restarts, drops off and is read again as on every connection.
+  int imports = s.host.count("import_device_data");
+  ASSERT_TRUE(s.run_until_call("import_device_data", imports + 1, 20));
+  EXPECT_EQ(c.sequences.size(), 1u);
+  EXPECT_EQ(c.sequences[0].name, "Wheel hub");
+  EXPECT_EQ(c.joint_settings.size(), 2u);  // still used by the remaining sequence
+}
+
+TEST(CorvanSession, SaveWithWrenchStayingOnTheLineGoesIdle) {
+  wsim::Knobs knobs;
+  knobs.reboot = wsim::Reboot::Stay;
+  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  ASSERT_TRUE(s.conversation->start_writing());
+  ASSERT_TRUE(s.run_until([&] {
+    auto r = s.requests();
+    auto restart = std::find(r.begin(), r.end(), "16");
+    return restart != r.end() && std::find(restart, r.end(), "C3 FF 00") != r.end();
+  }));
+  EXPECT_EQ(s.conversation->ctx.target_sub_state, CorvanStateMachine::SUBS_IDLE);
+  EXPECT_TRUE(s.host.called("set_status ..."));
+  EXPECT_EQ(s.sim->state().image, s.conversation->write_image);
+}
+
+TEST(CorvanSession, DeletionWriteCommitsAndReadsAgain) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results());
+  CorvanStateMachine &c = *s.conversation;
+  int imports = 0;
+  // The import deletes the results on the wrench once they are stored.
+  s.host.on_import = [&] {
+    if (++imports == 1 && !c.results.empty()) {
+      CorvanStateMachine::restart_after_write = false;
+      c.start_writing();
+    }
+  };
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  auto requests = flow(s);
+  std::vector<std::string> expected = read_of_example;
+  expected.push_back("0F");
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 11), expected);
+  EXPECT_EQ(requests[11].substr(0, 44), "14 00 00 85 04 01 00 83 06 00 F1 53 65 86 28");
+  auto commit = std::find(requests.begin(), requests.end(), "7B");
+  ASSERT_NE(commit, requests.end());
+  EXPECT_EQ(*(commit + 1), "C3 00 00");  // read again from the start
+  requests.erase(std::remove(requests.begin(), requests.end(), "C3 FF 00"), requests.end());
+  EXPECT_EQ(requests.back(), "22");
+  EXPECT_EQ(imports, 2);
+  EXPECT_TRUE(c.results.empty());
+  EXPECT_EQ(c.sequences.size(), 2u);
+  EXPECT_TRUE(CorvanStateMachine::restart_after_write);
+  EXPECT_TRUE(s.host.called("set_status data saved: 2 sequences"));
+  EXPECT_TRUE(s.host.called("set_write_completed 1"));
+  // The wrench's image is what was built: everything but the results.
+  EXPECT_EQ(s.sim->state().image, c.write_image);
+}
+
+TEST(CorvanSession, MessagesGetAndSet) {
+  Session s(kestro());
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  CorvanStateMachine &c = *s.conversation;
+  c.request_get_messages();
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 2));
+  c.messages[2] = 0xDF;  // acknowledge by the main window's rules is not our business: any block
+  c.messages[60] = 0x00;
+  std::array<uint8_t, 64> sent = c.messages;
+  c.request_set_messages();
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
+  auto requests = s.requests();
+  EXPECT_EQ(requests[requests.size() - 2].substr(0, 2), "23");
+  EXPECT_EQ(requests.back(), "16");
+  EXPECT_EQ(s.sim->state().messages, sent);
+}
+
+TEST(CorvanSession, ShortMessageAnswerIsNotApplied) {
+  wsim::Knobs knobs;
+  knobs.short_messages = 10;
+  Session s(kestro(), knobs);
+  ASSERT_TRUE(s.run_until([&] {
+    auto r = s.requests();
+    return std::count(r.begin(), r.end(), "22") >= 3;
+  }));
+  EXPECT_FALSE(s.host.called("show_device_messages"));
+  EXPECT_EQ(s.conversation->messages, (std::array<uint8_t, 64>{}));
+}
+
+TEST(CorvanSession, LockUnlockAndLockState) {
+  Session s(kestro());
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  struct Case {
+    uint8_t argument;
+    const char *request, *shown;
+  } cases[] = {
+      {1, "DE 01", "lock 01"},     {0, "DE 00", "lock state 01"}, {255, "DE FF", "unlock 00"},
+      {2, "DE 02", "lock 01"},     {7, "DE 07", "error Warning! Not expected return code (cmd,ret):(07,01)"},
+  };
+  for (const Case &c : cases) {
+    int shown = s.host.count(c.shown);
+    std::size_t asked = s.requests().size();
+    s.conversation->request_lock(c.argument);
+    ASSERT_TRUE(s.run_until_call(c.shown, shown + 1)) << c.request;
+    auto r = s.requests();
+    r.erase(std::remove(r.begin() + asked, r.end(), "C3 FF 00"), r.end());
+    EXPECT_THAT(std::vector<std::string>(r.begin() + asked, r.end()), ElementsAre(c.request));
+  }
+  EXPECT_EQ(s.sim->state().lock, 1);
+}
+
+TEST(CorvanSession, ActivationIsFollowedByUnlock) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()));
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  s.conversation->request_activate_joint(1);
+  ASSERT_TRUE(s.run_until_call("unlock 00"));
+  ASSERT_TRUE(s.run_idle_polls(1));
+  auto r = s.requests();
+  auto dc = std::find(r.begin(), r.end(), "DC 01");
+  ASSERT_NE(dc, r.end());
+  EXPECT_THAT(std::vector<std::string>(dc, dc + 3), ElementsAre("DC 01", "DE FF", "C3 FF 00"));
+  EXPECT_EQ(s.sim->state().activated, 1);
+}
+
+// A request made while a transfer runs waits for its end instead of abandoning it.
+TEST(CorvanSession, RequestsDuringAReadWaitForIt) {
+  wsim::Knobs knobs;
+  knobs.read_size = wsim::ReadSize::OneChunk;
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+  CorvanStateMachine &c = *s.conversation;
+  ASSERT_TRUE(s.run_until([&] {
+    auto r = s.requests();
+    return !r.empty() && r.back() == "12 0A 00";
+  }));
+  c.request_activate_joint(0);
+  c.request_lock(1);
+  ASSERT_TRUE(s.run_until_call("lock 01"));
+  auto r = flow(s);
+  auto end = std::find(r.begin(), r.end(), "22");
+  ASSERT_NE(end, r.end());
+  // The read ran to its end: 85, 83, 86, 88, two fasteners, two sequences, two results, empty.
+  EXPECT_EQ(std::count_if(r.begin(), end, [](auto &q) { return q.rfind("12 ", 0) == 0; }), 11);
+  EXPECT_THAT(std::vector<std::string>(end + 1, end + 4), ElementsAre("DC 00", "DE FF", "DE 01"));
+  expect_example_read(c);
+}
+
+TEST(CorvanSession, RequestDuringAWriteWaitsAndTheImageIsComplete) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()));
+  wsim::Knobs knobs;
+  knobs.reboot = wsim::Reboot::Stay;
+  s.sim->set_knobs(knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  CorvanStateMachine &c = *s.conversation;
+  ASSERT_TRUE(c.start_writing());
+  ASSERT_TRUE(s.run_until([&] {
+    auto r = s.requests();
+    return r.back().rfind("14 00 00", 0) == 0;
+  }));
+  c.request_get_messages();
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 2));
+  auto r = s.requests();
+  auto restart = std::find(r.begin(), r.end(), "16");
+  ASSERT_NE(restart, r.end());
+  EXPECT_EQ(*(restart + 1), "22");
+  EXPECT_EQ(s.sim->state().image, c.write_image);
+}
+
+TEST(CorvanSession, RefusedSaveSendsNothing) {
+  Session s(kestro(corvan_test::fasteners_and_sequences()));
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  CorvanStateMachine &c = *s.conversation;
+  c.joint_settings[0].block.Torque_Set_Point = 300000;  // above 200 N·m
+  EXPECT_FALSE(c.start_writing());
+  EXPECT_TRUE(s.host.called("error There are target values out of device measure range. Saving data not possible"));
+  ASSERT_TRUE(s.run_idle_polls(2));
+  auto r = s.requests();
+  EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
+  EXPECT_EQ(c.ctx.target_sub_state, CorvanStateMachine::SUBS_IDLE);
+}
+
+TEST(CorvanSession, RefusedBlockEndsTheWrite) {
+  wsim::Knobs knobs;
+  knobs.write_status = wsim::Selector::parse("14#2");
+  knobs.write_status_value = 5;
+  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  wsim::Bytes old_image = s.sim->state().image;
+  ASSERT_TRUE(s.conversation->start_writing());
+  ASSERT_TRUE(s.run_until_call("error Protokoll error:20 returned:5"));
+  ASSERT_TRUE(s.run_idle_polls(1));
+  auto r = s.requests();
+  EXPECT_EQ(std::count(r.begin(), r.end(), "16"), 0);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "7B"), 0);
+  EXPECT_FALSE(s.host.called("set_write_completed"));
+  EXPECT_EQ(s.sim->state().image, old_image);
+}
+
+TEST(CorvanSession, WrenchVanishingInARead) {
+  wsim::Knobs knobs;
+  knobs.vanish = wsim::Selector::parse("12#2");
+  knobs.vanish_ms = 300;
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+  // Reading does not count as a transfer for the main window (its status turns "idle" as the
+  // read starts), so no box; the link's loss is reported all the same.
+  // Link states 0 at the start, 4 in the read, 0 at the reopening.
+  EXPECT_EQ(s.host.count("lost connection"), 3);
+  EXPECT_EQ(s.host.count("import_device_data"), 1);  // only the complete second read
+  expect_example_read(*s.conversation);
+}
+
+TEST(CorvanSession, WrenchVanishingInAWrite) {
+  wsim::Knobs knobs;
+  knobs.vanish = wsim::Selector::parse("14#2");
+  knobs.vanish_ms = 300;
+  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  wsim::Bytes old_image = s.sim->state().image;
+  CorvanStateMachine &c = *s.conversation;
+  c.sequences.pop_back();
+  ASSERT_TRUE(c.start_writing());
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
+  EXPECT_TRUE(s.host.called("lost connection during a transfer"));
+  EXPECT_FALSE(s.host.called("set_write_completed"));
+  EXPECT_FALSE(s.host.called("set_status data saved"));
+  EXPECT_EQ(s.sim->state().image, old_image);  // the wrench kept what it had
+  EXPECT_EQ(c.sequences.size(), 2u);           // and the clean reconnect read it again
+}
+
+// Faults on the line: the read ends with exactly what a clean read gives.
+struct LineFault {
+  const char *name;
+  void (*set)(wsim::Knobs &);
+};
+
+class CorvanLineFault : public testing::TestWithParam<LineFault> {};
+
+TEST_P(CorvanLineFault, ReadStillGivesTheWholeWrench) {
+  wsim::Knobs knobs;
+  GetParam().set(knobs);
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+  expect_example_read(*s.conversation);
+  EXPECT_EQ(s.host.count("import_device_data"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CorvanLineFault,
+    testing::Values(LineFault{"echo", [](wsim::Knobs &k) { k.echo = true; }},
+                    LineFault{"noise", [](wsim::Knobs &k) { k.noise = wsim::Selector::parse("C3#2,12#2,15#1"); }},
+                    LineFault{"checksum", [](wsim::Knobs &k) { k.bad_checksum = wsim::Selector::parse("C3#1,12#3"); }},
+                    LineFault{"split", [](wsim::Knobs &k) { k.split = wsim::Selector::parse("12#1,21#1"); }},
+                    LineFault{"dropped", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("12#2-3,22#1"); }},
+                    // Later than one read time-out, within the grace before a memory request is repeated.
+                    LineFault{"late", [](wsim::Knobs &k) {
+                                k.delay = wsim::Selector::parse("12#2,12#4");
+                                k.delay_ms = 30;
+                              }}),
+    [](const testing::TestParamInfo<LineFault> &info) { return std::string(info.param.name); });
+
+}  // namespace

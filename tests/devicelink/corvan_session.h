@@ -1,0 +1,202 @@
+#ifndef NORVANE_TESTS_DEVICELINK_CORVAN_SESSION_H
+#define NORVANE_TESTS_DEVICELINK_CORVAN_SESSION_H
+
+// A conversation with the simulated wrench over its pseudo-terminal, as the program holds it:
+// the COM transport on the simulator's path, the conversation stepped like the main window's
+// idle handler does, and a host that records every call the conversation makes.
+
+#include "devicelink/CorvanStateMachine.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace corvan_test {
+
+struct FakeHost : CorvanHost {
+  std::vector<std::string> calls;
+  int mode = 0;
+  bool terminal = true;
+  uint16_t chosen_language = CorvanHost::language_none;
+  bool new_wrench_upload = false;
+  bool transfer = false;  // as the main window keeps it from the status texts
+  std::function<void()> on_import;
+  std::function<void()> on_refresh_messages;
+
+  void note(const std::string &call) { calls.push_back(call); }
+  int count(const std::string &prefix) const {
+    int n = 0;
+    for (const auto &c : calls) n += c.compare(0, prefix.size(), prefix) == 0;
+    return n;
+  }
+  bool called(const std::string &prefix) const { return count(prefix) > 0; }
+
+  void set_status(const std::string &text, bool busy) override {
+    transfer = busy || text == "saving data on device" || text == "loading data from device";
+    note("set_status " + text);
+  }
+  void set_write_completed(bool c) override { note(std::string("set_write_completed ") + (c ? "1" : "0")); }
+  void set_device_buttons_sensitive(bool s) override { note(std::string("buttons ") + (s ? "1" : "0")); }
+  void report_lost_connection() override { note(transfer ? "lost connection during a transfer" : "lost connection"); }
+  void reset_device_page() override { note("reset_device_page"); }
+  void show_connection_state() override { note("show_connection_state"); }
+  void show_device_info() override { note("show_device_info"); }
+  void show_load_counters() override { note("show_load_counters"); }
+  void show_device_messages() override { note("show_device_messages"); }
+  void refresh_messages() override {
+    note("refresh_messages");
+    if (on_refresh_messages) on_refresh_messages();
+  }
+  void import_device_data() override {
+    note("import_device_data");
+    if (on_import) on_import();
+  }
+  int get_mode() const override { return mode; }
+  void show_error(const std::string &text) override { note("error " + text); }
+  void show_lock_value(LockField field, const std::string &hex) override {
+    note(std::string(field == lock_state_field ? "lock state " : field == lock_field ? "lock " : "unlock ") + hex);
+  }
+  uint16_t chosen_wrench_language() const override { return chosen_language; }
+  bool check_new_wrench() override {
+    note("check_new_wrench");
+    return new_wrench_upload;
+  }
+  void progress_show(const std::string &markup, double) override { note("progress_show " + markup); }
+  void progress_pulse() override {}
+  void progress_hide() override {}
+  bool terminal_valid() const override { return terminal; }
+  void device_connected() override { note("device_connected"); }
+  void device_disconnected() override { note("device_disconnected"); }
+};
+
+// A simulated wrench, the conversation with it and the recording host.
+class Session {
+public:
+  explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
+    char tmpl[] = "/tmp/corvan-session-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    wsim::Options o;
+    o.link_path = dir_ + "/wrench";
+    o.transcript_path = dir_ + "/transcript";
+    o.knobs = knobs;
+    sim = std::make_unique<wsim::Simulator>(wsim::parse_description(description), o);
+    sim->start();
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", o.link_path.c_str(), 1);
+    CorvanStateMachine::next_poll_time = 0;
+    CorvanStateMachine::upload_pending = false;
+    CorvanStateMachine::restart_after_write = true;
+    conversation = std::make_unique<CorvanStateMachine>(&host);
+    conversation->pc_clock = [] { return 1700000000u; };
+    // The main window asks for the messages again when the wrench is connected.
+    host.on_refresh_messages = [this] {
+      if (conversation->connected) conversation->request_get_messages();
+    };
+  }
+  ~Session() {
+    conversation.reset();
+    sim->stop();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  // Steps the link as the idle handler does until `done` holds; false after `seconds`.
+  bool run_until(const std::function<bool()> &done, double seconds = 15) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      if (::time(nullptr) >= CorvanStateMachine::next_poll_time)
+        lsm_poll(&conversation->ctx);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // Runs until the host saw `count` calls beginning with `call`.
+  bool run_until_call(const std::string &call, int count = 1, double seconds = 15) {
+    return run_until([&] { return host.count(call) >= count; }, seconds);
+  }
+  // Runs until the wrench has been asked `n` more idle polls.
+  bool run_idle_polls(int n, double seconds = 15) {
+    int target = idle_polls() + n;
+    return run_until([&] { return idle_polls() >= target; }, seconds);
+  }
+  int idle_polls() const {
+    int n = 0;
+    for (const auto &r : requests()) n += r == "C3 FF 00";
+    return n;
+  }
+
+  // The host's telegrams in order, as command and arguments without the serial number
+  // ("C3 00 00", "12 3E 00"; the device-info request as "BF").
+  std::vector<std::string> requests() const {
+    std::vector<std::string> out;
+    std::ifstream in(dir_ + "/transcript");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string time, direction;
+      words >> time >> direction;
+      if (direction != "H>W") continue;
+      std::vector<std::string> bytes;
+      std::string b;
+      while (words >> b && b[0] != '(') bytes.push_back(b);
+      if (bytes.size() < 4) continue;
+      if (bytes[2] == "BF") {
+        out.push_back("BF");
+        continue;
+      }
+      std::string r = bytes[2];
+      for (std::size_t i = 7; i + 1 < bytes.size(); ++i) r += " " + bytes[i];
+      out.push_back(r);
+    }
+    return out;
+  }
+  std::string transcript() const {
+    std::ifstream in(dir_ + "/transcript");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  FakeHost host;
+  std::unique_ptr<wsim::Simulator> sim;
+  std::unique_ptr<CorvanStateMachine> conversation;
+
+private:
+  std::string dir_;
+};
+
+// A KESTRO Q87 of 200 N·m; `memory` holds further description sections.
+inline std::string kestro(const std::string &memory = "") {
+  return "[device]\ntype = 21\nserial = 123456789\nrange = 20000\nnominal = 200000\nname = KESTRO Q87\n"
+         "language = DE\n[image]\ntime_base = 1700000000\n" +
+         memory;
+}
+
+inline const char *fasteners_and_sequences() {
+  return "[fastener]\nname = M8\nattention = 80\ntarget = 25000\nmode = 2\ntol_torque = 1\nupper = 3277\n"
+         "lower = 3277\nextension = 19\n"
+         "[fastener]\nname = M10\nattention = 80\npreload = 20000\ntarget = 50000\nangle = 300\nmode = 1\n"
+         "method = 12\nextension = 19\n"
+         "[sequence]\nname = S1\nsteps = 0\n"
+         "[sequence]\nname = Wheel hub\nsteps = 1 1 0\n";
+}
+
+inline const char *two_results() {
+  return "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
+         "[result]\nsequence = 1\nfastener = 1\noffset = 120\ntorque = 50200\nangle = 312\n";
+}
+
+}  // namespace corvan_test
+
+#endif
