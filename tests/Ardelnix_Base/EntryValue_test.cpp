@@ -285,3 +285,24 @@ TEST_F(EntryValueEasyGerman, NumbersUseThePointWhateverTheLocale) {
   os << 2.5;
   EXPECT_EQ(os.str(), "2,5"); // the locale itself is left alone
 }
+
+// Cell texts go into lists and exports as they are: a user's locale must not group the year of a
+// timestamp or write its half-hour offset with a comma.
+class EntryValueGerman : public GermanLocale {};
+
+TEST_F(EntryValueGerman, CellTextsKeepTheirDigits) {
+  berlin();
+  const Zeitpunkt_new kolkata(Datum(5, 3, 2024, false), 19, 5, 7, 0, 3, 330);
+  struct Case {
+    cH_EntryValueBase cell;
+    const char *text;
+  } cases[] = {
+      {stamp(9, 5), "5.3.2024 9:05:07 +1"},
+      {cH_EntryValueBase(new EntryValueTimeStamp(kolkata)), "5.3.2024 19:05:07 +5.5"},
+      {cH_EntryValueBase(1234567), "1234567"},
+      {fixed2(1234567), "12.345,67"},
+      {date(5, 3, 2024), "5 Mar 2024"},
+      {quarter(2, 2026), "2.Q/2026"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.cell->text(), c.text);
+}

@@ -1,10 +1,12 @@
 #include "Misc/EntryValueTimeStamp.h"
 
+#include <locale>
 #include <sstream>
 
 std::string EntryValueTimeStamp::text() const {
   if (!time_.valid()) return std::string();
   std::ostringstream o;
+  o.imbue(std::locale::classic()); // a user's locale would group the year and comma the offset
   o << time_;
   return o.str();
 }
