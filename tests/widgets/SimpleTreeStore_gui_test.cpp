@@ -20,6 +20,7 @@ using testing::IsEmpty;
 namespace {
 
 std::vector<std::string> toolkit_complaints;
+bool have_display = false;
 
 void record_complaint(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
   if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
@@ -28,7 +29,8 @@ void record_complaint(const gchar *domain, GLogLevelFlags level, const gchar *me
 
 struct Display : testing::Environment {
   void SetUp() override {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display (run under xvfb-run)";
+    have_display = gtk_init_check(nullptr, nullptr);
+    if (!have_display) return;
     Gtk::Main::init_gtkmm_internals();
     g_log_set_default_handler(record_complaint, nullptr);
     for (const char *domain : {"Gtk", "Gdk", "GLib", "GLib-GObject"})
@@ -56,6 +58,7 @@ void expect_view_matches_model(Gtk::TreeView &view, const Glib::RefPtr<SimpleTre
 }  // namespace
 
 TEST(StoreInView, SplittingAnExpandedGroupKeepsTheViewInStep) {
+  ASSERT_TRUE(have_display) << "no display (run under xvfb-run)";
   toolkit_complaints.clear();
   Glib::RefPtr<SimpleTreeStore> store = SimpleTreeStore::create(3);
   cH_RowDataBase A = text_row("A", {"x", "y", "z"}), B = text_row("B", {"x", "y", "w"});
