@@ -242,10 +242,7 @@ TEST(CorvanSession, RequestsDuringAReadWaitForIt) {
   knobs.read_size = wsim::ReadSize::OneChunk;
   Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
   CorvanStateMachine &c = *s.conversation;
-  ASSERT_TRUE(s.run_until([&] {
-    auto r = s.requests();
-    return !r.empty() && r.back() == "12 0A 00";
-  }));
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA && c.read_address > 0; }));
   c.request_activate_joint(0);
   c.request_lock(1);
   ASSERT_TRUE(s.run_until_call("lock 01"));
@@ -266,10 +263,9 @@ TEST(CorvanSession, RequestDuringAWriteWaitsAndTheImageIsComplete) {
   ASSERT_TRUE(s.run_until_call("show_device_messages"));
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(c.start_writing());
-  ASSERT_TRUE(s.run_until([&] {
-    auto r = s.requests();
-    return r.back().rfind("14 00 00", 0) == 0;
-  }));
+  // The first block is on its way.
+  ASSERT_TRUE(s.run_until([&] { return c.write_position == 0 && c.block_length > 0; }));
+  EXPECT_TRUE(c.transfer_running());
   c.request_get_messages();
   ASSERT_TRUE(s.run_until_call("show_device_messages", 2));
   auto r = s.requests();
