@@ -160,9 +160,7 @@ void SimpleTreeGrouping::rebuild() {
 }
 
 void SimpleTreeGrouping::resort(Node &node, unsigned limit) {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("resort") << static_cast<const void *>(&node) << ',' << limit << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("resort", static_cast<const void *>(&node), limit);
   check_node(node);
   const unsigned c = unsigned(sortierspalte);
   const bool reverse = inverted_columns.at(c);
@@ -188,24 +186,23 @@ void SimpleTreeGrouping::resort(Node &node, unsigned limit) {
 bool SimpleTreeGrouping::find_row_below(Node &n, const cH_RowDataBase &row, bool optimize,
                                         std::vector<iterator> &chain) {
   check_node(n);
-  const bool tr = tracing();
   if (optimize && n.childrens_deep != 0 && sortierspalte == invisible_column) {
     const auto range = n.children.equal_range(natural_key(row, n.childrens_deep));
     if (range.first == range.second) {
-      if (tr) { Trace::begin_call("empty equal_range") << ")\n"; Trace::end_call(); }
+      sts_trace_line("empty equal_range");
       return false;
     }
     if (range.first->second.leaf()) {
-      if (tr) { Trace::begin_call("leaves") << ")\n"; Trace::end_call(); }
+      sts_trace_line("leaves");
       for (iterator it = range.first; it != range.second; ++it)
         if (it->second.leafdata.same_row(row)) {
           chain.push_back(it);
           return true;
         }
-      if (tr) { Trace::begin_call("not found") << ")\n"; Trace::end_call(); }
+      sts_trace_line("not found");
       return false;
     }
-    if (tr) { Trace::begin_call("nodes") << ")\n"; Trace::end_call(); }
+    sts_trace_line("nodes");
     if (!find_row_below(range.first->second, row, optimize, chain)) return false;
     chain.push_back(range.first);
     return true;
@@ -213,12 +210,12 @@ bool SimpleTreeGrouping::find_row_below(Node &n, const cH_RowDataBase &row, bool
   for (iterator it = n.children.begin(); it != n.children.end(); ++it) {
     if (it->second.leaf()) {
       if (it->second.leafdata.same_row(row)) {
-        if (tr) { Trace::begin_call("found") << ")\n"; Trace::end_call(); }
+        sts_trace_line("found");
         chain.push_back(it);
         return true;
       }
     } else {
-      if (tr) { Trace::begin_call("recurse") << ")\n"; Trace::end_call(); }
+      sts_trace_line("recurse");
       if (find_row_below(it->second, row, optimize, chain)) {
         chain.push_back(it);
         return true;
@@ -263,14 +260,12 @@ int SimpleTreeGrouping::position_in_parent(const Node &parent, const Node &node)
 
 SimpleTreeGrouping::iterator SimpleTreeGrouping::iterbyNode(const Node &node) {
   check_node(node);
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iterbyNode") << static_cast<const void *>(&node) << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iterbyNode", static_cast<const void *>(&node));
   Children &siblings = node.parent->children;
   iterator start = siblings.begin();
   if (sortierspalte == invisible_column) start = siblings.lower_bound(natural_key(node.leafdata, node.deep));
   for (iterator it = start; it != siblings.end(); ++it) {
-    if (tr) { Trace::begin_call("i") << static_cast<const void *>(&it->second) << ")\n"; Trace::end_call(); }
+    if (scope.on()) sts_trace_line("i", static_cast<const void *>(&it->second));
     if (&it->second == &node) return it;
   }
   // The key search misses a node whose row changed in place since it was placed, or a column whose
@@ -303,10 +298,9 @@ SimpleTreeGrouping::NodePath SimpleTreeGrouping::getPath(iterator entry) {
   }
   std::reverse(path.begin(), path.end());
   if (tracing()) {
-    std::ostream &o = Trace::begin_call("getPath");
-    for (size_t i = 0; i < path.size(); ++i) o << (i ? ":" : "") << path[i];
-    o << ")\n";
-    Trace::end_call();
+    std::string text;
+    for (size_t i = 0; i < path.size(); ++i) text += (i ? ":" : "") + std::to_string(path[i]);
+    sts_trace_line("getPath", text);
   }
   return path;
 }
@@ -315,11 +309,7 @@ void SimpleTreeGrouping::fix_pointer(Node &node) {
   for (auto &e : node.children) {
     check_node(e.second);
     if (e.second.parent != &node) {
-      if (tracing()) {
-        Trace::begin_call("fix_pointer") << static_cast<const void *>(e.second.parent) << ','
-                                         << static_cast<const void *>(&node) << ")\n";
-        Trace::end_call();
-      }
+      sts_trace_line("fix_pointer", static_cast<const void *>(e.second.parent), static_cast<const void *>(&node));
       e.second.parent = &node;
     }
     fix_pointer(e.second);

@@ -11,11 +11,9 @@
 #include <iostream>
 
 void SimpleTreeGrouping::on_line_appended(const cH_RowDataBase &row) {
-  if (tracing()) {
-    Trace::begin_call("on_line_appended") << row->column_value(0, value_data())->text() << ','
-                                          << row->column_value(1, value_data())->text() << ")\n";
-    Trace::end_call();
-  }
+  if (tracing())
+    sts_trace_line("on_line_appended", row->column_value(0, value_data())->text(),
+                   row->column_value(1, value_data())->text());
   bump_stamp();
   if (sortierspalte != invisible_column) {
     rebuild();
@@ -27,10 +25,7 @@ void SimpleTreeGrouping::on_line_appended(const cH_RowDataBase &row) {
 void SimpleTreeGrouping::on_line_removed(const cH_RowDataBase &row_ref) {
   // The caller's handle may live in the very leaf that is erased below.
   const cH_RowDataBase row(row_ref);
-  if (tracing()) {
-    Trace::begin_call("on_line_removed") << static_cast<const void *>(row.get()) << ")\n";
-    Trace::end_call();
-  }
+  sts_trace_line("on_line_removed", static_cast<const void *>(row.get()));
   bump_stamp();
   if (sortierspalte != invisible_column) {
     rebuild();
@@ -45,10 +40,7 @@ void SimpleTreeGrouping::on_line_removed(const cH_RowDataBase &row_ref) {
       return;
     }
   }
-  if (tracing()) {
-    Trace::begin_call("depth=") << chain.size() << ")\n";
-    Trace::end_call();
-  }
+  sts_trace_line("depth=", chain.size());
   auto parent_of = [&](size_t k) -> Node & { return k + 1 < chain.size() ? chain[k + 1]->second : root; };
   {
     const NodePath path = getPath(chain[0]);

@@ -24,6 +24,12 @@ template <class T> void put(Glib::ValueBase &value, const T &x) {
 
 const void *user_data(const Gtk::TreeModel::iterator &iter) { return iter.gobj()->user_data; }
 
+// A path written as its text only when a trace line is written.
+struct PathText {
+  const Gtk::TreeModel::Path &path;
+};
+std::ostream &operator<<(std::ostream &o, const PathText &p) { return o << p.path.to_string(); }
+
 }  // namespace
 
 SimpleTreeStore::ModelColumns::ModelColumns(unsigned columns) {
@@ -86,11 +92,7 @@ void SimpleTreeStore::iterinit(TreeIter &iter, iterator entry) const {
   g->user_data2 = nullptr;
   g->user_data3 = nullptr;
   iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
-  if (tracing()) {
-    Trace::begin_call("iterinit") << g->stamp << ',' << g->user_data << ',' << g->user_data2 << ','
-                                  << g->user_data3 << ")\n";
-    Trace::end_call();
-  }
+  sts_trace_line("iterinit", g->stamp, g->user_data, g->user_data2, g->user_data3);
 }
 
 SimpleTreeStore::TreeIter SimpleTreeStore::iterinit(iterator entry) const {
@@ -114,10 +116,7 @@ SimpleTreeStore::iterator SimpleTreeStore::iterconv(const TreeIter &iter) const 
 void SimpleTreeStore::iterclear(TreeIter &iter) const {
   GtkTreeIter *g = const_cast<GtkTreeIter *>(iter.gobj());
   std::memset(g, 0, sizeof *g);
-  if (tracing()) {
-    Trace::begin_call("iterclear") << ")\n";
-    Trace::end_call();
-  }
+  sts_trace_line("iterclear");
 }
 
 Gtk::TreeModel::Path SimpleTreeStore::to_tree_path(const NodePath &path) {
@@ -170,19 +169,14 @@ GType SimpleTreeStore::get_column_type_vfunc(int index) const {
 }
 
 bool SimpleTreeStore::iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iter_next_vfunc") << user_data(iter) << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iter_next_vfunc", user_data(iter));
   iterclear(iter_next);
   if (!iter_valid(iter)) return false;
   iterator entry = iterconv(iter);
   const SimpleTreeGrouping::Children &siblings = entry->second.parent->children;
   if (++entry == siblings.end()) return false;
   iterinit(iter_next, entry);
-  if (tr) {
-    Trace::begin_call("new iter") << user_data(iter_next) << ")\n";
-    Trace::end_call();
-  }
+  sts_trace_line("new iter", user_data(iter_next));
   return true;
 }
 
@@ -198,9 +192,7 @@ bool SimpleTreeStore::nth_child(const SimpleTreeGrouping::Children &children, in
 }
 
 bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("get_iter_vfunc") << path.to_string() << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("get_iter_vfunc", PathText{path});
   iterclear(iter);
   if (path.empty()) return false;
   const SimpleTreeGrouping::Children *children = &root.children;
@@ -222,18 +214,14 @@ bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
 }
 
 bool SimpleTreeStore::iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iter_children_vfunc") << user_data(parent) << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iter_children_vfunc", user_data(parent));
   iterclear(iter);
   if (!iter_valid(parent)) return false;
   return nth_child(iterconv(parent)->second.children, 0, iter);
 }
 
 bool SimpleTreeStore::iter_parent_vfunc(const TreeIter &child, TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iter_parent_vfunc") << user_data(child) << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iter_parent_vfunc", user_data(child));
   iterclear(iter);
   if (!iter_valid(child)) return false;
   const Node &node = iterconv(child)->second;
@@ -245,18 +233,14 @@ bool SimpleTreeStore::iter_parent_vfunc(const TreeIter &child, TreeIter &iter) c
 }
 
 bool SimpleTreeStore::iter_nth_child_vfunc(const TreeIter &parent, int n, TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iter_nth_child_vfunc") << user_data(parent) << ',' << n << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iter_nth_child_vfunc", user_data(parent), n);
   iterclear(iter);
   if (!iter_valid(parent)) return false;
   return nth_child(iterconv(parent)->second.children, n, iter);
 }
 
 bool SimpleTreeStore::iter_nth_root_child_vfunc(int n, TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("iter_nth_root_child_vfunc") << n << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("iter_nth_root_child_vfunc", n);
   iterclear(iter);
   return nth_child(root.children, n, iter);
 }
@@ -274,9 +258,7 @@ int SimpleTreeStore::iter_n_children_vfunc(const TreeIter &iter) const {
 int SimpleTreeStore::iter_n_root_children_vfunc() const { return int(root.children.size()); }
 
 Gtk::TreeModel::Path SimpleTreeStore::get_path_vfunc(const TreeIter &iter) const {
-  const bool tr = tracing();
-  if (tr) Trace::begin_call("get_path_vfunc") << user_data(iter) << ")\n";
-  StsTraceScope scope(tr);
+  StsTraceScope scope("get_path_vfunc", user_data(iter));
   if (!iter_valid(iter)) return Path();
   return self()->getPath(iterconv(iter));
 }
