@@ -1,0 +1,448 @@
+// The language upload against the simulated wrench over a pseudo-terminal: what reaches the
+// wrench, what follows the upload, the transfer log, refusals and late answers.
+#include "devicelink/CorvanStateMachine.h"
+#include "devicelink/language_fake_host.h"
+#include "devicelink/link_fixture.h"
+#include "platform/mstime.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+#include "tools/wrench-sim/wsim_transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const log_failed = "Opening the logfile failed. Loggin disabled.";
+const char *const data_corrupted =
+    "ERROR: Language data corrupted. Please reconnect the device to repair the langauge data.";
+
+class Machine : public CorvanStateMachine {
+public:
+  explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {}
+  ~Machine() override { tgm_link_delete(link); }
+  bool telegram_received() override {
+    answered.push_back(link->rx.bytes[TGM_CMD]);
+    return CorvanStateMachine::telegram_received();
+  }
+  bool was_answered(uint8_t command) const {
+    return std::find(answered.begin(), answered.end(), command) != answered.end();
+  }
+  std::vector<uint8_t> answered;
+};
+
+// A host telegram as the wrench received it: its command and the arguments behind the serial.
+struct Sent {
+  uint8_t command;
+  std::vector<uint8_t> args;
+  bool is_font(uint8_t sub) const { return command == 0x15 && !args.empty() && args[0] == sub; }
+};
+
+std::string hex_line(const uint8_t *p, size_t n) {
+  std::string text;
+  char one[8];
+  for (size_t i = 0; i < n; ++i) {
+    snprintf(one, sizeof one, " 0x%02x", p[i]);
+    text += one;
+  }
+  return text;
+}
+
+// "0f" for a command, "15:01" for a language telegram.
+std::string token(const Sent &s) {
+  char text[8];
+  if (s.command == 0x15 && !s.args.empty())
+    snprintf(text, sizeof text, "15:%02x", s.args[0]);
+  else
+    snprintf(text, sizeof text, "%02x", s.command);
+  return text;
+}
+
+long count_font(const std::vector<Sent> &sent, uint8_t sub) {
+  return std::count_if(sent.begin(), sent.end(), [&](const Sent &s) { return s.is_font(sub); });
+}
+
+// The commands after the last end telegram, repeats folded, up to the restart or the commit.
+std::string after_upload(const std::vector<Sent> &sent) {
+  auto end = std::find_if(sent.rbegin(), sent.rend(), [](const Sent &s) { return s.is_font(3); });
+  if (end == sent.rend())
+    return "no end telegram";
+  std::string story;
+  for (auto it = end.base(); it != sent.end(); ++it) {
+    std::string t = token(*it);
+    if (t == "c3")
+      continue;  // idle polls
+    if (story.size() < t.size() || story.compare(story.size() - t.size(), t.size(), t) != 0)
+      story += (story.empty() ? "" : " ") + t;
+    if (t == "16" || t == "7b")
+      break;
+  }
+  return story;
+}
+
+std::vector<std::string> lines_of(const std::string &path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+class LanguageUploadSim : public testing::Test {
+protected:
+  void SetUp() override {
+    directory_ = make_directory();
+    work_ = make_directory();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    home_ = here;
+    // The transfer log goes to the working directory.
+    ASSERT_EQ(chdir(work_.c_str()), 0);
+    name_no_ports();
+    setenv("LS_COM0", (directory_ + "/wrench").c_str(), 1);
+    CorvanStateMachine::upload_pending = false;
+    CorvanStateMachine::restart_after_write = true;
+    CorvanStateMachine::next_poll_time = 0;
+    testing::internal::CaptureStdout();  // the conversation's trace lines
+  }
+  void TearDown() override {
+    testing::internal::GetCapturedStdout();
+    if (simulator_)
+      simulator_->stop();
+    simulator_.reset();
+    (void)chdir(home_.c_str());
+    (void)system(("rm -rf " + directory_ + " " + work_).c_str());
+  }
+
+  static std::string make_directory() {
+    char dir[] = "/tmp/lang_upload_XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    return dir;
+  }
+
+  // The wrench stays on the line when it restarts, so that a test ends in idle.
+  void start(wsim::WrenchState wrench = {}, wsim::Knobs knobs = {}) {
+    wsim::Options options;
+    options.link_path = directory_ + "/wrench";
+    options.transcript_path = directory_ + "/transcript";
+    options.knobs = knobs;
+    options.knobs.reboot = wsim::Reboot::Stay;
+    simulator_ = std::make_unique<wsim::Simulator>(std::move(wrench), options);
+    simulator_->start();
+  }
+
+  // Polls as the idle handler does until done() holds; false after the time.
+  static bool poll_until(Machine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
+    const uint32_t start = ms_ticks();
+    while (!done()) {
+      if (ms_ticks() - start > within_ms)
+        return false;
+      lsm_poll(&m.ctx);
+    }
+    return true;
+  }
+  static void poll_for(Machine &m, uint32_t ms) { poll_until(m, [] { return false; }, ms); }
+
+  // Stops the wrench and returns what the host sent it.
+  std::vector<Sent> host_telegrams() {
+    simulator_->stop();
+    std::vector<Sent> sent;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(directory_ + "/transcript")) {
+      if (e.direction != "H>W" || !e.remark.empty() || e.bytes.size() < 8)
+        continue;
+      sent.push_back({e.bytes[2], std::vector<uint8_t>(e.bytes.begin() + 7, e.bytes.end() - 1)});
+    }
+    return sent;
+  }
+
+  std::string directory_, work_, home_;
+  std::unique_ptr<wsim::Simulator> simulator_;
+};
+
+TEST_F(LanguageUploadSim, BlockOf9556BytesGoesOutWhole_BeforeTheSave_Logged) {
+  start();
+  LanguageFakeHost host;
+  host.built = language_block("EN", 9556);
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  ASSERT_TRUE(m.start_writing());
+  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  // Start with the language byte, 159 datagrams of 60 bytes and one of 16, the end with the header.
+  std::vector<const Sent *> font;
+  for (const Sent &s : sent)
+    if (s.command == 0x15 && !s.is_font(2))
+      font.push_back(&s);
+  ASSERT_EQ(font.size(), 162u);
+  EXPECT_EQ(font.front()->args, (std::vector<uint8_t>{0x00, 3}));
+  std::vector<uint8_t> data;
+  for (size_t i = 1; i <= 160; ++i) {
+    ASSERT_TRUE(font[i]->is_font(1));
+    EXPECT_EQ(font[i]->args.size() - 1, i < 160 ? 60u : 16u) << "datagram " << i;
+    data.insert(data.end(), font[i]->args.begin() + 1, font[i]->args.end());
+  }
+  EXPECT_EQ(data, host.built.data);
+  std::vector<uint8_t> end{0x03};
+  end.insert(end.end(), host.built.header.begin(), host.built.header.end());
+  EXPECT_EQ(font.back()->args, end);
+  EXPECT_EQ(after_upload(sent), "0f 14 16") << "the save goes on after the upload";
+
+  // The wrench's reassembled copy.
+  EXPECT_EQ(wrench.language_data, host.built.data);
+  ASSERT_TRUE(wrench.language_header.has_value());
+  EXPECT_EQ(*wrench.language_header, host.built.header);
+  EXPECT_EQ(wrench.language, "EN");
+  EXPECT_EQ(m.wrench_language, language_code("EN"));
+
+  // Progress and buttons.
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.progress_languages, std::vector<std::string>{"English"});
+  ASSERT_EQ(host.fractions.size(), 161u);
+  EXPECT_EQ(host.fractions.front(), 0.0);
+  EXPECT_DOUBLE_EQ(host.fractions[1], 60.0 / 9556);
+  EXPECT_EQ(host.fractions.back(), 1.0);
+  EXPECT_TRUE(std::is_sorted(host.fractions.begin(), host.fractions.end()));
+  std::vector<std::pair<std::string, bool>> writing;
+  for (const auto &s : host.statuses)
+    if (s.first.rfind("writing font and language data:", 0) == 0)
+      writing.push_back(s);
+  ASSERT_EQ(writing.size(), 160u);
+  EXPECT_EQ(writing[0], std::make_pair(std::string("writing font and language data: 0%"), true));
+  EXPECT_EQ(writing[80].first, "writing font and language data: 50%");  // 4860 of 9556
+  EXPECT_EQ(writing.back().first, "writing font and language data: 100%");
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+
+  // The transfer log.
+  std::vector<std::string> log = lines_of(work_ + "/font_log_123456789");
+  ASSERT_GE(log.size(), 7u);
+  EXPECT_EQ(log[0], "  1 SENDING FONT DATAGRAM: tgmdatalen:60 langdata:9556 datasent:  0");
+  EXPECT_EQ(log[1], "TGM header: 0xab 0x42 0x15 0x15 0xcd 0x5b 0x07 0x01");
+  EXPECT_EQ(log[2], "\t" + hex_line(host.built.data.data(), 60));
+  EXPECT_EQ(log[3], "\t" + hex_line(host.built.data.data(), 60)) << "the bytes the wrench echoed";
+  EXPECT_EQ(log[4], "TGM header: 0x01 0x00 0x3c");
+  EXPECT_EQ(log[5], "");
+  EXPECT_EQ(log[6], "  2 SENDING FONT DATAGRAM: tgmdatalen:60 langdata:9556 datasent: 60");
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string &l) { return l.find("SENDING FONT DATAGRAM") != std::string::npos; }),
+            160);
+  EXPECT_NE(std::find(log.begin(), log.end(), "160 SENDING FONT DATAGRAM: tgmdatalen:16 langdata:9556 datasent:9540"),
+            log.end());
+  EXPECT_EQ(log.back(), " 0x15 0xcd 0x5b 0x07 0x03 0x00 0x08 0x00 0x20 0x45 0x4e 0x00 0x00")
+      << "the end telegram's payload, nothing behind it";
+}
+
+enum class Write { none, save_when_idle, import_deletion, save_during_upload };
+
+struct FlowCase {
+  const char *name;
+  bool pending;  // the new wrench wants the upload
+  Write write;
+  const char *chosen;
+  bool builtin_flag;
+  const char *after;  // what the host sends after the end telegram
+};
+
+void PrintTo(const FlowCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadFlow : public LanguageUploadSim, public testing::WithParamInterface<FlowCase> {};
+
+TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
+  const FlowCase &c = GetParam();
+  wsim::WrenchState wrench;
+  wrench.language = "FR";
+  start(wrench);
+  LanguageFakeHost host;
+  host.chosen = language_code(c.chosen);
+  host.builtin_flag = c.builtin_flag;
+  host.built = language_block(c.chosen, 130);
+  host.builtin = language_block("DE", 130);
+  std::reverse(host.builtin.data.begin(), host.builtin.data.end());
+  host.new_wrench_wants_upload = c.pending;
+  Machine m(&host);
+  if (c.write == Write::import_deletion)
+    host.on_import = [&](int n) {
+      if (n == 1) {  // results stored: delete them on the wrench
+        CorvanStateMachine::restart_after_write = false;
+        ASSERT_TRUE(m.start_writing());
+      }
+    };
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  if (c.write == Write::save_when_idle) {
+    ASSERT_TRUE(m.start_writing());
+  }
+  if (c.write == Write::save_during_upload) {
+    ASSERT_TRUE(poll_until(m, [&] { return m.ctx.target_sub_state == CorvanStateMachine::SUBS_FONT_DATA; }));
+    ASSERT_TRUE(m.start_writing());
+  }
+  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16) || m.was_answered(0x7B); }));
+  const wsim::WrenchState state = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  EXPECT_EQ(count_font(sent, 0), 1) << "one upload";
+  EXPECT_EQ(count_font(sent, 3), 1);
+  EXPECT_EQ(after_upload(sent), c.after);
+  const bool builtin = c.builtin_flag && std::string(c.chosen) == "DE";
+  EXPECT_EQ(state.language_data, builtin ? host.builtin.data : host.built.data);
+  EXPECT_EQ(state.language, c.chosen);
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.writes_completed, c.write == Write::import_deletion ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, UploadFlow,
+    testing::Values(FlowCase{"on_its_own", true, Write::none, "EN", false, "16"},
+                    FlowCase{"on_its_own_builtin_german", true, Write::none, "DE", true, "16"},
+                    FlowCase{"before_a_save", false, Write::save_when_idle, "EN", false, "0f 14 16"},
+                    FlowCase{"pending_with_the_deletion_write", true, Write::import_deletion, "EN", false, "0f 14 7b"},
+                    FlowCase{"save_during_an_upload_on_its_own", true, Write::save_during_upload, "EN", false,
+                             "0f 14 16"}),
+    [](const testing::TestParamInfo<FlowCase> &info) { return std::string(info.param.name); });
+
+struct LogCase {
+  const char *name;
+  bool log_writable;
+  bool texts_built;
+};
+
+void PrintTo(const LogCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadLog : public LanguageUploadSim, public testing::WithParamInterface<LogCase> {};
+
+// An unbuilt store (all 0xFF, as after a fill of the language lists) must never reach the wrench
+// as texts, whether or not the log could be opened.
+TEST_P(UploadLog, UnbuiltTextsAreRefusedWithOrWithoutTheLog) {
+  const LogCase &c = GetParam();
+  if (!c.log_writable) {
+    ASSERT_EQ(rmdir(work_.c_str()), 0) << "the working directory is gone: no file can be made in it";
+  }
+  start();
+  LanguageFakeHost host;
+  host.built = language_block("EN", c.texts_built ? 1000 : 9556);
+  if (!c.texts_built)
+    std::fill(host.built.data.begin(), host.built.data.end(), 0xFF);
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  ASSERT_TRUE(m.start_writing());
+  if (c.texts_built) {
+    ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  } else {
+    ASSERT_TRUE(poll_until(m, [&] { return host.errors.size() == (c.log_writable ? 1u : 2u); }));
+    poll_for(m, 1000);  // nothing more may start
+  }
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  std::vector<std::string> errors;
+  if (!c.log_writable)
+    errors.push_back(log_failed);
+  if (!c.texts_built)
+    errors.push_back(data_corrupted);
+  EXPECT_EQ(host.errors, errors);
+  EXPECT_EQ(count_font(sent, 0), 1);
+  if (c.texts_built) {
+    EXPECT_EQ(wrench.language_data, host.built.data);
+    EXPECT_EQ(after_upload(sent), "0f 14 16");
+  } else {
+    // The datagrams up to the first one that starts behind the texts (8220) went out, that one not.
+    EXPECT_EQ(count_font(sent, 1), 137);
+    EXPECT_EQ(count_font(sent, 3), 0);
+    EXPECT_FALSE(wrench.language_header.has_value()) << "the wrench keeps its language block";
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent &s) { return s.command == 0x0F; }), 0)
+        << "the write that waited does not start";
+    EXPECT_EQ(m.ctx.target_sub_state, CorvanStateMachine::SUBS_IDLE);
+    EXPECT_FALSE(host.progress_visible);
+  }
+  if (c.log_writable) {
+    std::vector<std::string> log = lines_of(work_ + "/font_log_123456789");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string &l) { return l.find("SENDING FONT DATAGRAM") != std::string::npos; }),
+              c.texts_built ? 17 : 138);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, UploadLog,
+                         testing::Values(LogCase{"no_log", false, true}, LogCase{"unbuilt_with_log", true, false},
+                                         LogCase{"unbuilt_without_log", false, false}),
+                         [](const testing::TestParamInfo<LogCase> &info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+  const char *name;
+  const char *refused;  // the 0x15 requests answered with 0xFE; the first is the language question
+  bool pending;
+  const char *error;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadRefused : public LanguageUploadSim, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
+  const RefusalCase &c = GetParam();
+  wsim::Knobs knobs;
+  knobs.language_error = wsim::Selector::parse(c.refused);
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 130);  // datagrams are requests 3 to 5, the end 6
+  host.new_wrench_wants_upload = c.pending;
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  if (!c.pending) {
+    ASSERT_TRUE(m.start_writing());
+  }
+  ASSERT_TRUE(poll_until(m, [&] { return !host.errors.empty(); }));
+  poll_for(m, 1000);  // no retry, no write
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  EXPECT_EQ(host.errors, std::vector<std::string>{c.error});
+  EXPECT_EQ(count_font(sent, 0), 1);
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent &s) { return s.command == 0x0F || s.command == 0x16; }),
+            0);
+  EXPECT_EQ(m.ctx.target_sub_state, CorvanStateMachine::SUBS_IDLE);
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+  EXPECT_FALSE(wrench.language_header.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UploadRefused,
+    testing::Values(RefusalCase{"start", "15#2", false, "Protokoll error:21:0"},
+                    RefusalCase{"datagram", "15#4", false, "Protokoll error:21:1"},
+                    RefusalCase{"end", "15#6", false, "Protokoll error:21:3"},
+                    RefusalCase{"start_on_its_own", "15#2", true, "Protokoll error:21:0"}),
+    [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+// Answers later than a read time-out (10 ms on a COM port) must not make the host send a datagram
+// again: the wrench appends whatever comes, so a repeat or a skip would show in its copy.
+TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
+  wsim::Knobs knobs;
+  knobs.delay = wsim::Selector::parse("15#2-");  // start, every datagram, end
+  knobs.delay_ms = 30;
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 2000);
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  ASSERT_TRUE(m.start_writing());
+  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  EXPECT_EQ(wrench.language_data, host.built.data);
+  EXPECT_EQ(count_font(sent, 0), 1);
+  EXPECT_EQ(count_font(sent, 1), 34);  // 33 x 60 + 20
+  EXPECT_EQ(count_font(sent, 3), 1);
+  EXPECT_EQ(after_upload(sent), "0f 14 16");
+}
+
+}  // namespace
