@@ -1,12 +1,12 @@
 #include "FetchIStream_common.h"
 
+#include "auto_conversion.h"
+
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <locale.h>
 
 // ---- handing out rows ----
 
@@ -71,16 +71,6 @@ Query_Row &Query_Row::operator>>(std::string &v) {
   return *this;
 }
 
-// strtol as it behaves with a 32-bit long: out-of-range texts clamp to the 32-bit limits.
-static int32_t text_to_int32(const char *text) {
-  long v = std::strtol(text, nullptr, 10);
-  if (v > INT32_MAX)
-    return INT32_MAX;
-  if (v < INT32_MIN)
-    return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 // strtoul as it behaves with a 32-bit unsigned long: the magnitude clamps to 4294967295, a minus
 // sign negates modulo 2^32.
 static uint32_t text_to_uint32(const char *text) {
@@ -98,18 +88,13 @@ static uint32_t text_to_uint32(const char *text) {
   return negative ? static_cast<uint32_t>(0u - m) : m;
 }
 
-static double text_to_double(const char *text) {
-  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-  return strtod_l(text, nullptr, c_locale);
-}
-
 Query_Row &Query_Row::operator>>(int &v) {
-  v = text_to_int32(cell_to_read());
+  v = int_from_text(cell_to_read());
   return *this;
 }
 
 Query_Row &Query_Row::operator>>(long &v) {
-  v = text_to_int32(cell_to_read());
+  v = int_from_text(cell_to_read());
   return *this;
 }
 
@@ -119,12 +104,12 @@ Query_Row &Query_Row::operator>>(unsigned &v) {
 }
 
 Query_Row &Query_Row::operator>>(double &v) {
-  v = text_to_double(cell_to_read());
+  v = double_from_text(cell_to_read());
   return *this;
 }
 
 Query_Row &Query_Row::operator>>(float &v) {
-  v = static_cast<float>(text_to_double(cell_to_read()));
+  v = static_cast<float>(double_from_text(cell_to_read()));
   return *this;
 }
 

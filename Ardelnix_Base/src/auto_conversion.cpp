@@ -1,6 +1,9 @@
 #include "auto_conversion.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <locale>
 #include <sstream>
 
@@ -47,4 +50,15 @@ std::string double_text(double value) {
   os.imbue(std::locale::classic());
   os << value;
   return os.str();
+}
+
+int int_from_text(const char *text) {
+  const long v = std::strtol(text, nullptr, 10);
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+double double_from_text(const char *text) {
+  // A "C" locale of our own: the process-wide one stays as the user has it.
+  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+  return strtod_l(text, nullptr, c_locale);
 }

@@ -16,4 +16,11 @@ std::string signed_int_text(int value, int null_value, bool sign);
 // What a default C++ stream writes: 6 significant digits, general notation, "." as decimal point.
 std::string double_text(double value);
 
+// Numbers read back from text as the C library reads them: leading white space and a sign allowed,
+// reading stops at the first other character, a text without a number gives 0. Nothing is reported.
+// The int is clamped to the 32-bit limits, as strtol does with a 32-bit long.
+int int_from_text(const char *text);
+// "." is the decimal point whatever the locale.
+double double_from_text(const char *text);
+
 #endif

@@ -2,12 +2,8 @@
 
 #include "auto_conversion.h"
 
-#include <cerrno>
-#include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <iostream>
-#include <locale.h>
 #include <stdexcept>
 #include <strings.h>
 
@@ -16,19 +12,6 @@ namespace EntryValue_easy {
 namespace {
 void require_text(const std::string &text) {
   if (text.empty()) throw std::out_of_range(text);
-}
-
-long to_long(const std::string &text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-int to_int(const std::string &text) {
-  const long v = to_long(text);
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
-// strtod in the "C" locale without touching the process-wide one.
-double c_strtod(const std::string &text) {
-  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-  return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
 bool one_of(const std::string &text, std::initializer_list<const char *> words) {
@@ -47,22 +30,22 @@ void from_text(const std::string &, nil &) {}
 
 void from_text(const std::string &text, int &v) {
   require_text(text);
-  v = to_int(text);
+  v = int_from_text(text.c_str());
 }
 
 void from_text(const std::string &text, long &v) {
   require_text(text);
-  v = to_long(text);
+  v = std::strtol(text.c_str(), nullptr, 10);
 }
 
 void from_text(const std::string &text, double &v) {
   require_text(text);
-  v = c_strtod(text);
+  v = double_from_text(text.c_str());
 }
 
 void from_text(const std::string &text, float &v) {
   require_text(text);
-  v = float(c_strtod(text));
+  v = float(double_from_text(text.c_str()));
 }
 
 void from_text(const std::string &text, bool &v) {
@@ -73,7 +56,7 @@ void from_text(const std::string &text, bool &v) {
     v = false;
   else {
     std::cerr << "strange bool value: \"" << text << "\"\n";
-    v = to_int(text) != 0;
+    v = int_from_text(text.c_str()) != 0;
   }
 }
 
