@@ -29,11 +29,6 @@ bool continues_with(const std::string &text, std::size_t i, const char *s, std::
 
 void precision_lost(const std::string &text) { std::cerr << "precision lost parsing " << text << '\n'; }
 
-std::int64_t power_of_ten(int n) {
-  std::int64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
 }  // namespace
 
 std::string fixedpoint_text(std::int32_t value, int decimals, bool strip, int width, const char *thousands,
@@ -94,11 +89,11 @@ scaled_decimal fixedpoint_parse(const std::string &text, const char *thousands, 
 std::int32_t fixedpoint_rescale(const scaled_decimal &parsed, int decimals, const std::string &text) {
   std::int64_t value = parsed.value;
   if (parsed.decimals < decimals) {
-    value *= power_of_ten(decimals - parsed.decimals);
+    value *= fixedpoint_unit(decimals - parsed.decimals);
     if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
       throw std::overflow_error(text);
   } else if (parsed.decimals > decimals) {
-    const std::int64_t p = power_of_ten(parsed.decimals - decimals);
+    const std::int64_t p = fixedpoint_unit(parsed.decimals - decimals);
     if (value % p) precision_lost(text);
     value /= p;
   }
@@ -109,4 +104,10 @@ double fixedpoint_double(std::int64_t value, int decimals) {
   double p = 1;
   for (int i = 0; i < decimals; ++i) p *= 10;
   return static_cast<double>(value) / p;
+}
+
+std::int64_t fixedpoint_unit(int decimals) {
+  std::int64_t p = 1;
+  while (decimals-- > 0) p *= 10;
+  return p;
 }

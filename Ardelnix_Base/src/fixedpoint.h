@@ -35,6 +35,9 @@ scaled_decimal fixedpoint_parse(const std::string &text, const char *thousands, 
 
 double fixedpoint_double(std::int64_t value, int decimals);
 
+// 10 to the power of decimals (0..18): the scaled value of one whole unit.
+std::int64_t fixedpoint_unit(int decimals);
+
 template <int N> class fixedpoint {
   static_assert(N >= 0 && N <= 9, "the scaled value is 32 bits");
   std::int32_t scaled_;

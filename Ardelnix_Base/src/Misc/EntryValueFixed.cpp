@@ -1,20 +1,12 @@
 #include "Misc/EntryValueFixed.h"
 
-namespace {
-std::int64_t power_of_ten(int n) {
-  std::int64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-} // namespace
-
 std::string EntryValueFixedBase::text() const {
   return stored_text_ + fixedpoint_text(scaled_, decimals_, false, 0, ".", ",");
 }
 
 int EntryValueFixedBase::int_value() const {
   if (decimals_ <= 0) return scaled_;
-  const std::int64_t unit = power_of_ten(decimals_);
+  const std::int64_t unit = fixedpoint_unit(decimals_);
   return int((scaled_ + unit / 2) / unit); // truncates toward zero, also for negative values
 }
 
@@ -30,8 +22,8 @@ bool EntryValueFixedBase::operator<(const EntryValueBase &b) const {
   const auto *o = dynamic_cast<const EntryValueFixedBase *>(&b);
   if (!o) return false;
   const int d = decimals_ > o->decimals_ ? decimals_ : o->decimals_;
-  const std::int64_t a_exact = scaled_ * power_of_ten(d - decimals_);
-  const std::int64_t b_exact = o->scaled_ * power_of_ten(d - o->decimals_);
+  const std::int64_t a_exact = scaled_ * fixedpoint_unit(d - decimals_);
+  const std::int64_t b_exact = o->scaled_ * fixedpoint_unit(d - o->decimals_);
   if (a_exact != b_exact) return a_exact < b_exact;
   if (decimals_ != o->decimals_) return decimals_ < o->decimals_;
   return flag_ < o->flag_;
