@@ -104,7 +104,10 @@ public:
     };
   }
   ~Session() {
+    // The program keeps its link for good; a test gives it back.
+    tgm_link *link = conversation->link;
     conversation.reset();
+    tgm_link_delete(link);
     sim->stop();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
