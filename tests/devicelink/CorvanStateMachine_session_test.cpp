@@ -337,6 +337,50 @@ TEST(CorvanSession, WrenchVanishingInAWrite) {
   EXPECT_EQ(c.sequences.size(), 2u);           // and the clean reconnect read it again
 }
 
+// A wrench holding only "M8" in "S1": the save writes the worked image in two blocks, the second
+// filling a telegram to its last payload byte.
+TEST(CorvanSession, SaveSendsTheWorkedImageByteForByte) {
+  const std::string image =
+      "85 04 01 00 83 06 00 F1 53 65 "
+      "86 28 00 00 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 FF 1F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+      "00 00 00 00 00 00 "
+      "88 1A 00 50 20 4E 00 00 40 0D 03 00 02 00 00 00 00 00 00 00 00 00 00 00 26 00 "
+      "87 1C 00 50 00 00 00 00 A8 61 00 00 12 00 00 00 CD 0C CD 0C 00 00 00 00 13 00 4D 38 "
+      "82 07 00 01 00 53 31 FF";
+  wsim::Knobs knobs;
+  knobs.reboot = wsim::Reboot::Stay;
+  // No settings or preset chunk: the conversation keeps its own defaults.
+  Session s("[device]\ntype = 21\nrange = 20000\nnominal = 200000\n[image]\nraw = " + image.substr(image.find("87 1C")) +
+                "\n",
+            knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  // The preset takes the nominal torque at the start of a read: the read-again of a wrench
+  // whose information is known.
+  s.conversation->start_reading();
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 2));
+  ASSERT_TRUE(s.conversation->start_writing());
+  ASSERT_TRUE(s.run_until_call("set_status ...", 2));
+  std::string t = s.transcript();
+  EXPECT_THAT(t, HasSubstr("H>W AB 39 14 15 CD 5B 07 00 00 " + image.substr(0, 50 * 3 - 1) + " D0\n"));
+  EXPECT_THAT(t, HasSubstr("H>W AB 45 14 15 CD 5B 07 32 00 " + image.substr(50 * 3) + " B7\n"));
+  EXPECT_EQ(wsim::to_hex(s.sim->state().image), image);
+}
+
+// The memory ends at the top of the 16-bit address space even when the wrench has more to say.
+TEST(CorvanSession, ReadStopsAtTheTopOfTheAddressSpace) {
+  std::string filler = "80 3E";
+  for (int i = 0; i < 60; ++i) filler += " 00";
+  std::string raw;
+  for (int i = 0; i < 1057; ++i) raw += "raw = " + filler + "\n";  // 1057 x 62 bytes: past 0xFFFF
+  Session s("[device]\ntype = 21\n[image]\n" + raw);
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 60));
+  auto r = s.requests();
+  EXPECT_EQ(std::count(r.begin(), r.end(), "12 00 00"), 1);  // no wrap to address 0
+  EXPECT_EQ(std::count_if(r.begin(), r.end(), [](auto &q) { return q.rfind("12 ", 0) == 0; }), 1057);
+  EXPECT_EQ(s.conversation->read_address, 0xFFC0);
+  EXPECT_EQ(s.host.count("import_device_data"), 1);
+}
+
 // Faults on the line: the read ends with exactly what a clean read gives.
 struct LineFault {
   const char *name;
