@@ -375,6 +375,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
       begin(CMD_FONT);
       add(FONT_GET_LANGUAGE);
       send();
+      // A second answer would ask check_new_wrench again, which then no longer finds the wrench new.
+      ctx.quiet_count = resend_grace;
       break;
     case SUBS_FONT_START:
     case SUBS_FONT_DATA:
@@ -584,6 +586,7 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
   if (length >= 2 && p[0] == FONT_GET_LANGUAGE) {
     if (short_answer(CMD_FONT, length, 5)) return;
     wrench_language = uint16_t(p[2] | p[3] << 8);
+    ctx.quiet_count = 0;  // the grace ends with the answer
     set_target(SUBS_READ_DATA);
     main_window->progress_pulse();
     out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");

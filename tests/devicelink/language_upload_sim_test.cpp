@@ -27,7 +27,12 @@ const char *const data_corrupted =
 
 class Machine : public CorvanStateMachine {
 public:
-  explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {}
+  // The read time-out of the FTDI transport, which the wrench normally uses: 10 ms, the COM port's,
+  // leaves a simulator starved by a loaded test machine too little time to answer.
+  explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {
+    if (link->serdev)
+      ls_set_read_timeout(link->serdev, 20);
+  }
   ~Machine() override { tgm_link_delete(link); }
   bool telegram_received() override {
     answered.push_back(link->rx.bytes[TGM_CMD]);
@@ -111,10 +116,8 @@ protected:
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
     CorvanStateMachine::next_poll_time = 0;
-    testing::internal::CaptureStdout();  // the conversation's trace lines
   }
   void TearDown() override {
-    testing::internal::GetCapturedStdout();
     if (simulator_)
       simulator_->stop();
     simulator_.reset();
@@ -139,6 +142,18 @@ protected:
     simulator_->start();
   }
 
+  // The wrench answers the nth language request from now on with the error status.
+  void refuse_language_request(unsigned nth) {
+    unsigned so_far = 0;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(directory_ + "/transcript"))
+      if (e.direction == "H>W" && e.remark.empty() && e.bytes.size() > 2 && e.bytes[2] == 0x15)
+        ++so_far;
+    wsim::Knobs knobs;
+    knobs.reboot = wsim::Reboot::Stay;
+    knobs.language_error = wsim::Selector::parse("15#" + std::to_string(so_far + nth));
+    simulator_->set_knobs(knobs);
+  }
+
   // Polls as the idle handler does until done() holds; false after the time.
   static bool poll_until(Machine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
     const uint32_t start = ms_ticks();
@@ -150,6 +165,13 @@ protected:
     return true;
   }
   static void poll_for(Machine &m, uint32_t ms) { poll_until(m, [] { return false; }, ms); }
+
+  // Reads the wrench, saves, and goes on until the wrench has answered the restart.
+  static void save_after_reading(Machine &m, const LanguageFakeHost &host) {
+    ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+    ASSERT_TRUE(m.start_writing());
+    ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  }
 
   // Stops the wrench and returns what the host sent it.
   std::vector<Sent> host_telegrams() {
@@ -172,9 +194,7 @@ TEST_F(LanguageUploadSim, BlockOf9556BytesGoesOutWhole_BeforeTheSave_Logged) {
   LanguageFakeHost host;
   host.built = language_block("EN", 9556);
   Machine m(&host);
-  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
-  ASSERT_TRUE(m.start_writing());
-  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
 
@@ -378,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Logs, UploadLog,
 
 struct RefusalCase {
   const char *name;
-  const char *refused;  // the 0x15 requests answered with 0xFE; the first is the language question
+  unsigned refused;  // the upload's nth request is answered with 0xFE
   bool pending;
   const char *error;
 };
@@ -389,14 +409,13 @@ class UploadRefused : public LanguageUploadSim, public testing::WithParamInterfa
 
 TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
   const RefusalCase &c = GetParam();
-  wsim::Knobs knobs;
-  knobs.language_error = wsim::Selector::parse(c.refused);
-  start({}, knobs);
+  start();
   LanguageFakeHost host;
-  host.built = language_block("EN", 130);  // datagrams are requests 3 to 5, the end 6
+  host.built = language_block("EN", 130);  // the start, three datagrams, the end
   host.new_wrench_wants_upload = c.pending;
   Machine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  refuse_language_request(c.refused);
   if (!c.pending) {
     ASSERT_TRUE(m.start_writing());
   }
@@ -416,13 +435,13 @@ TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, UploadRefused,
-    testing::Values(RefusalCase{"start", "15#2", false, "Protokoll error:21:0"},
-                    RefusalCase{"datagram", "15#4", false, "Protokoll error:21:1"},
-                    RefusalCase{"end", "15#6", false, "Protokoll error:21:3"},
-                    RefusalCase{"start_on_its_own", "15#2", true, "Protokoll error:21:0"}),
+    testing::Values(RefusalCase{"start", 1, false, "Protokoll error:21:0"},
+                    RefusalCase{"datagram", 3, false, "Protokoll error:21:1"},
+                    RefusalCase{"end", 5, false, "Protokoll error:21:3"},
+                    RefusalCase{"start_on_its_own", 1, true, "Protokoll error:21:0"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
-// Answers later than a read time-out (10 ms on a COM port) must not make the host send a datagram
+// Answers later than a read time-out must not make the host send a datagram
 // again: the wrench appends whatever comes, so a repeat or a skip would show in its copy.
 TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
   wsim::Knobs knobs;
@@ -432,9 +451,7 @@ TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
   LanguageFakeHost host;
   host.built = language_block("EN", 2000);
   Machine m(&host);
-  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
-  ASSERT_TRUE(m.start_writing());
-  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
 
