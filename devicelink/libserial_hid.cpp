@@ -134,7 +134,7 @@ ls_dev *open_device(int vendor, int product, usb_scan_log *log) {
       return nullptr;
     ls_init(&dev->base, &hid_functions);
     dev->base.handle = port.release();
-  dev->base.fd = -1;  // no file descriptor of its own
+    dev->base.fd = -1;  // no file descriptor of its own
     dev->base.read_timeout_ms = read_timeout_ms;
     dev->last_write_error = 0;
     return &dev->base;
