@@ -113,7 +113,7 @@ void CorvanStateMachine::send_font_telegram(int sub_state) {
       tgm_finish(&link->tx);
       main_window->progress_hide();
       if (u.transfer_log) {
-        // The telegram's payload, which is shorter than a datagram: nothing behind it.
+        // No more than the telegram's own payload: what lies behind it is left from earlier telegrams.
         int payload = link->tx.bytes[TGM_LEN] - 1;
         int n = std::min(int(u.datagram_length), payload);
         fprintf(u.transfer_log.get(), "%s\n", hex_bytes(link->tx.bytes + TGM_PAYLOAD, n, "0x").c_str());
