@@ -40,7 +40,15 @@ void Pty::open() {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  publish();
+  try {
+    publish();
+  } catch (...) {
+    // Closed again, so that the next open() makes and publishes a new pair.
+    ::close(master_);
+    ::close(slave_);
+    master_ = slave_ = -1;
+    throw;
+  }
 }
 
 void Pty::close() {
