@@ -10,6 +10,8 @@
 namespace {
 wsim::Simulator *volatile running = nullptr;
 volatile sig_atomic_t stop_asked = 0;
+// A pull that came before the simulator was running; it takes effect once it runs.
+volatile sig_atomic_t pull_asked = 0;
 unsigned vanish_ms = 1000;
 
 void on_stop(int) {
@@ -21,6 +23,8 @@ void on_stop(int) {
 void on_pull(int) {
   if (running)
     running->vanish(vanish_ms);
+  else
+    pull_asked = 1;
 }
 } // namespace
 
@@ -48,6 +52,8 @@ int main(int argc, char **argv) {
     running = &sim;
     if (stop_asked)
       sim.request_stop();
+    if (pull_asked)
+      sim.vanish(vanish_ms);
     sim.run();
     sim.stop();
     running = nullptr;
