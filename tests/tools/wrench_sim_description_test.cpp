@@ -18,8 +18,8 @@ namespace {
 
 std::string example_path() {
   const char *src = std::getenv("NORVANE_SOURCE_DIR");
-  std::string root = src ? src : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
-  return root + "/tools/wrench-sim/examples/kestro_q87.wsim";
+  EXPECT_NE(src, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
+  return std::string(src ? src : ".") + "/tools/wrench-sim/examples/kestro_q87.wsim";
 }
 
 void expect_same(const wsim::WrenchState &a, const wsim::WrenchState &b) {
@@ -189,6 +189,16 @@ TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
   for (const auto &args : bad)
     EXPECT_THROW(wsim::parse_command_line(args), wsim::CliError) << args[0];
   EXPECT_TRUE(wsim::parse_command_line({"--help"}).help);
+}
+
+TEST(WrenchSimCommandLine, KnobFileThatNamesItselfIsRefused) {
+  char dir[] = "/tmp/wsim-cli-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  const std::string knob_file = std::string(dir) + "/knobs";
+  std::ofstream(knob_file) << "--echo --knobs " << knob_file << "\n";
+  EXPECT_THROW(wsim::parse_command_line({"--knobs", knob_file}), wsim::CliError);
+  std::remove(knob_file.c_str());
+  rmdir(dir);
 }
 
 TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {

@@ -117,6 +117,8 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
        }},
   };
   std::vector<std::string> args = input;
+  const unsigned kMaxKnobFiles = 64;
+  unsigned knob_files = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
     bool has_value = false;
@@ -135,6 +137,9 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
     } else if (arg == "--knobs") {
       if (!has_value && i + 1 >= args.size())
         throw CliError("--knobs needs a file");
+      // A file that names itself (or a ring of them) would never end.
+      if (++knob_files > kMaxKnobFiles)
+        throw CliError("--knobs: more than " + std::to_string(kMaxKnobFiles) + " files, does one name itself?");
       std::vector<std::string> more;
       read_knob_file(has_value ? value : args[++i], more);
       args.insert(args.begin() + long(i) + 1, more.begin(), more.end());
