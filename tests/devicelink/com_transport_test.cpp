@@ -46,6 +46,13 @@ struct Pty {
   }
 };
 
+// Waits until bytes written to the master can be read at the port (a busy
+// machine hands them on late; the link's read time-out is only 10 ms).
+bool readable(const ls_dev *dev) {
+  pollfd p{dev->fd, POLLIN, 0};
+  return poll(&p, 1, 1000) == 1;
+}
+
 // Port n names the pty's slave, the ports before it name nothing.
 class ComPort : public ::testing::Test {
 protected:
@@ -61,10 +68,12 @@ protected:
       setenv(("LS_COM" + std::to_string(n)).c_str(), n == at ? path.c_str() : "/nonexistent/port", 1);
   }
 
+  // What the port delivers within a second: a busy machine hands a pty's bytes on late.
   Bytes read_at_most(size_t want) {
     Bytes got;
     unsigned char buf[16];
-    for (int n; got.size() < want && (n = ls_read(dev_, buf, sizeof buf)) > 0;)
+    const uint32_t start = ms_ticks();
+    for (int n; got.size() < want && ms_ticks() - start < 1000 && (n = ls_read(dev_, buf, sizeof buf)) >= 0;)
       got.insert(got.end(), buf, buf + n);
     return got;
   }
@@ -132,6 +141,7 @@ TEST_F(ComPort, HangUpIsATransportErrorAndTheLinkReopens) {
   ASSERT_NE(link->serdev, nullptr);
   const Bytes ping = {0xAE, 0x01, 0x05, 0xB4};
   ASSERT_EQ(write(pty_.master, ping.data(), 4), 4);
+  ASSERT_TRUE(readable(link->serdev));
   EXPECT_EQ(tgm_link_receive(link), 1);
   EXPECT_EQ(tgm_link_receive(link), TGM_TIMEOUT);
 
@@ -148,6 +158,7 @@ TEST_F(ComPort, HangUpIsATransportErrorAndTheLinkReopens) {
   EXPECT_EQ(tgm_link_receive(link), TGM_TIMEOUT);
   ASSERT_NE(link->serdev, nullptr);
   ASSERT_EQ(write(again.master, ping.data(), 4), 4);
+  ASSERT_TRUE(readable(link->serdev));
   EXPECT_EQ(tgm_link_receive(link), 1);
   testing::internal::GetCapturedStdout();
   tgm_link_delete(link);

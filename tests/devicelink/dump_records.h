@@ -12,15 +12,11 @@
 #include <string>
 #include <vector>
 
-inline std::string source_dir() {
-  if (const char *dir = getenv("NORVANE_SOURCE_DIR"))
-    return dir;
-  const std::string file = __FILE__;  // the build may not pass the variable on
-  return file.substr(0, file.rfind("/tests/"));
-}
-
 inline std::vector<std::string> dump_records(const std::string &file = "ls_dump.sd") {
-  const std::string cmd = "python3 " + source_dir() + "/tests/devicelink/ls_dump.py '" + file + "'";
+  const char *source_dir = getenv("NORVANE_SOURCE_DIR");
+  EXPECT_NE(source_dir, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
+  const std::string cmd = "python3 " + std::string(source_dir ? source_dir : ".") +
+                          "/tests/devicelink/ls_dump.py '" + file + "'";
   FILE *pipe = popen(cmd.c_str(), "r");
   std::vector<std::string> lines;
   char line[4096];

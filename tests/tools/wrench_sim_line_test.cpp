@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -57,13 +59,14 @@ public:
   }
   bool ok() const { return fd_ >= 0; }
   void send(const Bytes &b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), ssize_t(b.size())); }
-  // Everything that arrives until the line has been quiet for quiet_ms (or limit_ms passed).
-  Bytes receive(int quiet_ms = 150, int limit_ms = 3000) {
+  // Everything that arrives: the first byte within first_ms (a busy machine may run the
+  // simulator late), then until the line has been quiet for quiet_ms (or limit_ms passed).
+  Bytes receive(int quiet_ms = 150, int limit_ms = 3000, int first_ms = 1000) {
     Bytes got;
     auto limit = steady_clock::now() + milliseconds(limit_ms);
     while (steady_clock::now() < limit) {
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, quiet_ms) <= 0 || !(p.revents & POLLIN))
+      if (::poll(&p, 1, got.empty() ? std::max(first_ms, quiet_ms) : quiet_ms) <= 0 || !(p.revents & POLLIN))
         break;
       uint8_t buf[256];
       ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -219,12 +222,12 @@ TEST(WrenchSimLine, DelayedAndSplitAnswersKeepTheirGap) {
   o.knobs.delay = wsim::Selector::parse("BF#1");
   o.knobs.delay_ms = 80;
   o.knobs.split = wsim::Selector::parse("BF#2");
-  o.knobs.split_pause_ms = 80;
+  o.knobs.split_pause_ms = 200;
   wsim::Simulator sim(wsim::WrenchState(), o);
   sim.start();
   HostLine host(sim.slave_path());
   host.send(from_hex(kInfoRequest));
-  EXPECT_EQ(to_hex(host.receive(40, 40)), "") << "nothing within the host's read time-out";
+  EXPECT_EQ(to_hex(host.receive(40, 40, 40)), "") << "nothing within the host's read time-out";
   EXPECT_EQ(to_hex(host.receive()), kInfoAnswer);
   host.send(from_hex(kInfoRequest));
   Bytes first = host.receive(40);
@@ -271,10 +274,9 @@ TEST(WrenchSimLine, BrokenHostInputIsSkipped) {
 }
 
 TEST(WrenchSimLine, WholeMemoryReadsBackChunkByChunk) {
-  std::string src = std::getenv("NORVANE_SOURCE_DIR")
-                        ? std::getenv("NORVANE_SOURCE_DIR")
-                        : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
-  wsim::WrenchState example = wsim::load_description(src + "/tools/wrench-sim/examples/kestro_q87.wsim");
+  const char *src = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(src, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
+  wsim::WrenchState example = wsim::load_description(std::string(src) + "/tools/wrench-sim/examples/kestro_q87.wsim");
   for (wsim::ReadSize size : {wsim::ReadSize::Max71, wsim::ReadSize::Max62, wsim::ReadSize::OneChunk}) {
     wsim::Options o;
     o.knobs.read_size = size;
@@ -306,7 +308,6 @@ TEST(WrenchSimLine, PulledCableDropsTheUnfinishedWriteAndTheWrenchComesBackUnder
   wsim::WrenchState initial = wsim::parse_description("[image]\nraw = 85 04 01 00\n");
   wsim::Simulator sim(initial, o);
   sim.start();
-  std::string first_slave = sim.slave_path();
   {
     HostLine host(o.link_path);
     ASSERT_TRUE(host.ok());
@@ -321,7 +322,25 @@ TEST(WrenchSimLine, PulledCableDropsTheUnfinishedWriteAndTheWrenchComesBackUnder
   EXPECT_EQ(again.ask(from_hex(kInfoRequest)), kInfoAnswer);
   EXPECT_EQ(again.ask(request(0x16)), "AE 01 16 C5");
   EXPECT_EQ(to_hex(sim.state().image), "85 04 01 00") << "the old image stays";
-  (void)first_slave;
+}
+
+TEST(WrenchSimLine, WrenchComesBackOnceItsLinkCanBeMadeAgain) {
+  TempDir dir;
+  const std::string folder = dir.file("ports");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  wsim::Options o;
+  o.link_path = folder + "/q87";
+  wsim::Simulator sim(wsim::WrenchState(), o);
+  sim.start();
+  sim.vanish(500);
+  for (int i = 0; i < 100 && access(o.link_path.c_str(), F_OK) == 0; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(rmdir(folder.c_str()), 0) << "the link goes while the wrench is away";
+  std::this_thread::sleep_for(milliseconds(800)); // its first attempts to come back fail
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_TRUE(wait_for_path(o.link_path, 3000));
+  HostLine host(o.link_path);
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest)), kInfoAnswer);
 }
 
 TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 using wsim::Bytes;
@@ -25,7 +23,8 @@ namespace {
 
 std::string source_dir() {
   const char *src = std::getenv("NORVANE_SOURCE_DIR");
-  return src ? src : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
+  EXPECT_NE(src, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
+  return src ? src : ".";
 }
 
 std::string read_file(const std::string &path) {
@@ -133,8 +132,7 @@ TEST_F(ProgramTest, PlaysTheExampleWrenchAndDumpsWhatWasWrittenAtTheEnd) {
 
 TEST_F(ProgramTest, PulledCableBringsTheWrenchBackWithItsNewPathAnnounced) {
   wsim::ChildSimulator sim({"--vanish-ms", "200", "--link", dir + "/q87"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100)); // signal handlers are in place by now
-  sim.pull_cable();
+  sim.pull_cable(); // at once: a pull that comes while the simulator is starting is not lost
   std::string again = sim.next_line(3000);
   EXPECT_EQ(again.rfind("/dev/pts/", 0), 0u) << again;
   EXPECT_EQ(ask(dir + "/q87", "AB 06 BF 00 00 00 00 01 71").substr(0, 8), "AE 16 BF");
