@@ -46,6 +46,14 @@ class WrenchImport : public StoreTestDb {
     conversation->sequences = {s1};
   }
 
+  // The program keeps its link for good; a test gives it back.
+  void TearDown() override {
+    tgm_link *link = conversation->link;
+    conversation.reset();
+    tgm_link_delete(link);
+    StoreTestDb::TearDown();
+  }
+
   // A result as a read of the wrench gives it: the sequence by name, the fastener by index.
   JointResultRecord result(int32_t time, int32_t torque = 25100, const std::string &sequence = "S1",
                            int fastener = 0, uint32_t serno = serial) {
