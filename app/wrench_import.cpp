@@ -8,6 +8,7 @@
 #include "devicelink/CorvanStateMachine.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -55,19 +56,46 @@ std::string result_sequence_name(const std::string &name) {
   return name.compare(0, glyph.size(), glyph) == 0 ? std::string() : name;
 }
 
+// The library rows of the sequences and fasteners of one read. A read names a few of each again and
+// again; each is looked up (or stored) once, the way the store functions would find it every time,
+// since nothing but this import adds to the library meanwhile.
+class LibraryIds {
+ public:
+  int sequence(const std::string &name) {
+    auto found = sequences_.find(name);
+    if (found != sequences_.end()) return found->second;
+    SequenceRecord record;
+    record.name = name;
+    return sequences_[name] = store_sequence(record, false);
+  }
+  int fastener(const JointSettingRecord &setting) {
+    // Tag, length, position and the name head are not stored.
+    std::array<uint8_t, JointSettingBlock::size> bytes = setting.block.to_bytes();
+    bytes[0] = bytes[1] = bytes[2] = bytes[26] = bytes[27] = 0;
+    const auto key = std::make_pair(std::string(bytes.begin(), bytes.end()), setting.name);
+    auto found = fasteners_.find(key);
+    if (found != fasteners_.end()) return found->second;
+    return fasteners_[key] = store_joint_setting(setting, false);
+  }
+
+ private:
+  std::map<std::string, int> sequences_;
+  std::map<std::pair<std::string, std::string>, int> fasteners_;
+};
+
 // Stores every result not yet stored. Throws SQLerror_sqlite.
 void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
   const int slot = host.running_slot_id();
   const std::vector<JointResultRecord> &results = conversation.results;
   if (results.empty()) return;
   std::map<ResultKey, int> stored = stored_results(results);
-  const std::function<void()> keep_alive = [&host] { host.keep_display_alive(); };
+  LibraryIds library;
   for (const JointResultRecord &r : results) {
     conversation.main_window->progress_pulse();
-    SequenceRecord sequence;
-    sequence.name = result_sequence_name(r.sequence_name);
-    const int sequence_id = store_sequence(sequence, false);
-    const int settings_id = store_joint_setting(r.joint_setting, false, keep_alive);
+    const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
+    // The progress window is redrawn for every result, as during a long import it must.
+    host.keep_display_alive();
+    const int settings_id = library.fastener(r.joint_setting);
     int &already = stored[ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id)];
     if (already > 0) {
       --already;

@@ -190,6 +190,19 @@ TEST_F(WrenchImport, DirectResultsGoUnderTheEmptySequenceName) {
   EXPECT_EQ(count("sequence"), 1);
 }
 
+// A fastener is the same row whatever its place in the wrench; the same name with another target
+// is another fastener.
+TEST_F(WrenchImport, EachFastenerOfTheReadFindsItsOwnRow) {
+  std::vector<JointResultRecord> read = {result(60), result(120), result(180)};
+  read[1].joint_setting.block.Position = 5;
+  read[2].joint_setting.block.Torque_Set_Point = 26000;
+  EXPECT_TRUE(import(read));
+  EXPECT_EQ(sql("select time-1700000000, j.torque from joint_data d join joint_setting j on j.id=d.settings_id "
+                "order by time"),
+            "60|25.0\n120|25.0\n180|26.0");
+  EXPECT_EQ(count("joint_setting where name='M8'"), 2);
+}
+
 TEST_F(WrenchImport, DisplayKeptAliveOncePerResult) {
   EXPECT_TRUE(import(five()));
   EXPECT_EQ(ui.count("keep_display_alive"), 5);

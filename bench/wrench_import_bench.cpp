@@ -1,0 +1,181 @@
+// Cost of importing a read of 5,000 results into a database that already holds 0, 100,000 or
+// 1,000,000 results of other wrenches and of the same wrench, against the floor: SQLite's own
+// 5,000 autocommitted inserts of the same rows into the same database file.
+//
+//   build-x/bench/wrench_import_bench --benchmark_filter=Import
+//
+// The database goes under $NORVANE_BENCH_DIR (default /tmp); on a memory file system the floor
+// loses its disk syncs and the program's own work shows.
+//
+// Each run removes the rows of the one before it (untimed), so every import stores all.
+
+#include "FetchIStream_common.h"
+#include "app/db_schema.h"
+#include "app/wrench_import.h"
+#include "dbconnect_shared.h"
+#include "devicelink/CorvanStateMachine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int read_size = 5000;
+constexpr uint32_t serial = 555;
+constexpr int32_t first_time = 1700000000;
+
+struct QuietHost : CorvanHost {
+  void set_status(const std::string &, bool) override {}
+  void set_write_completed(bool) override {}
+  void set_device_buttons_sensitive(bool) override {}
+  void report_lost_connection() override {}
+  void reset_device_page() override {}
+  void show_connection_state() override {}
+  void show_device_info() override {}
+  void show_load_counters() override {}
+  void show_device_messages() override {}
+  void refresh_messages() override {}
+  void import_device_data() override {}
+  int get_mode() const override { return 0; }
+  void show_error(const std::string &) override {}
+  void show_lock_value(LockField, const std::string &) override {}
+  uint16_t chosen_wrench_language() const override { return language_none; }
+  bool check_new_wrench() override { return false; }
+  void progress_show(const std::string &, double) override {}
+  void progress_pulse() override {}
+  void progress_hide() override {}
+  bool terminal_valid() const override { return true; }
+  void device_connected() override {}
+  void device_disconnected() override {}
+};
+
+// The user keeps the results on the wrench, so no write is started.
+struct QuietImportHost : WrenchImportHost {
+  void show_wrench_data() override {}
+  bool choose_wrench_language() override { return false; }
+  void show_tare_check() override {}
+  int running_slot_id() override { return 0; }
+  bool delete_on_connect() override { return false; }
+  bool ask_delete_joints() override { return false; }
+  void show_db_error(const SQLerror_sqlite &) override {}
+  void keep_display_alive() override {}
+  void show_debug_flags() override {}
+  void refill_lists() override {}
+};
+
+// A database file of the current schema with `stored` results: half of other wrenches spread over
+// the time of the read, half of the same wrench before it. Three fasteners and three sequences.
+class BenchDb {
+ public:
+  explicit BenchDb(int stored) {
+    const char *where = getenv("NORVANE_BENCH_DIR");
+    std::string tmpl = std::string(where && *where ? where : "/tmp") + "/norvane_import_bench_XXXXXX";
+    dir_ = mkdtemp(&tmpl[0]);
+    dbconnect(ConnParams("", dir_ + "/bench.db"));
+    execute_statement(base_schema_script);
+    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
+                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
+      step();
+    execute_statement("begin; "
+                      "insert into sequence (id,name,deleted) values (1,'S1','false'),(2,'S2','false'),(3,'','false');"
+                      "insert into joint_setting (id,name,unit,method,torque,deleted) values "
+                      "(1,'F1',0,2,10,'false'),(2,'F2',0,2,20,'false'),(3,'F3',0,2,30,'false');"
+                      "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) "
+                      "with recursive n(i) as (select 0 union all select i+1 from n limit " +
+                      std::to_string(stored) +
+                      ") select case when i%2=0 then 1000+i%97 else " + std::to_string(serial) +
+                      " end, case when i%2=0 then " + std::to_string(first_time) + "+i%" +
+                      std::to_string(read_size) + " else " + std::to_string(first_time - 1000000) +
+                      "-i end, 10000+i%5000, i%3600, 1+i%3, 1+i%3, 'false' from n; commit");
+    Query q("select coalesce(max(id),0) from joint_data");
+    preloaded_ = q.FetchOne<int>();
+  }
+  ~BenchDb() {
+    dbclose();
+    std::filesystem::remove_all(dir_);
+  }
+  void forget_new_rows() { execute_statement("delete from joint_data where id>" + std::to_string(preloaded_)); }
+
+ private:
+  std::string dir_;
+  int preloaded_ = 0;
+};
+
+// A read of the wrench: three fasteners and three sequences (one the direct preset), distinct results.
+std::vector<JointResultRecord> wrench_read() {
+  std::vector<JointSettingRecord> fasteners(3);
+  for (int i = 0; i < 3; ++i) {
+    fasteners[i].name = "F" + std::to_string(i + 1);
+    fasteners[i].block.Torque_Set_Point = 10000 * (i + 1);
+    fasteners[i].block.set_Measuring_method(2);
+  }
+  const char *const sequences[] = {"S1", "S2", ""};
+  std::vector<JointResultRecord> read(read_size);
+  for (int i = 0; i < read_size; ++i) {
+    JointResultRecord &r = read[i];
+    r.serno = serial;
+    r.time = first_time + i;
+    r.max_torque = 10000 + i % 700;
+    r.set_angle(int16_t(i % 900));
+    r.sequence_name = sequences[i % 3];
+    r.joint_setting = fasteners[i % 3];
+  }
+  return read;
+}
+
+// SQLite alone: the rows the import writes, each insert committing by itself.
+void insert_floor(const std::vector<JointResultRecord> &read) {
+  for (int i = 0; i < read_size; ++i) {
+    const JointResultRecord &r = read[i];
+    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
+            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
+    ParamList p;
+    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << 1 + i % 3 << 1 + i % 3;
+    p.add_null(23);
+    p.add_null(23);
+    q << p;
+  }
+}
+
+double seconds(const std::function<void()> &work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor and the import in turn on the same file, so that the disk's changing load hits both
+// alike. The iteration time is the import's; the counters give both and their ratio.
+void BM_Import(benchmark::State &state) {
+  BenchDb db(int(state.range(0)));
+  QuietHost host;
+  QuietImportHost ui;
+  CorvanStateMachine conversation(&host);
+  const std::vector<JointResultRecord> read = wrench_read();
+  double floor_total = 0, import_total = 0;
+  for (auto _ : state) {
+    db.forget_new_rows();
+    floor_total += seconds([&] { insert_floor(read); });
+    db.forget_new_rows();
+    conversation.results = read;
+    const double import = seconds([&] { import_wrench_data(conversation, ui); });
+    import_total += import;
+    state.SetIterationTime(import);
+  }
+  const double n = double(state.iterations());
+  state.counters["floor_s"] = floor_total / n;
+  state.counters["import_s"] = import_total / n;
+  state.counters["import/floor"] = import_total / floor_total;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Import)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+BENCHMARK_MAIN();
