@@ -80,6 +80,9 @@ fastener = 200       # past every list
 }
 
 TEST(WrenchSimDescription, MistakesNameTheirLine) {
+  // Names too long for the chunk's length byte.
+  const std::string long_fastener = "[fastener]\nname = " + std::string(230, 'F');
+  const std::string long_sequence = "[sequence]\nsteps = 0 0\nname = " + std::string(250, 'S');
   struct Case {
     const char *text;
     const char *message;
@@ -95,6 +98,8 @@ TEST(WrenchSimDescription, MistakesNameTheirLine) {
       {"[image]\nraw = 8", "line 2: odd number of hex digits"},
       {"[fastener]\nmethod = 5", "line 2: method is 0, 4, 8 or 12"},
       {"[loads]\ntop = 1 2\ntop = 1 2\ntop = 1 2\ntop = 1 2\ntop = 1 2", "line 6: at most four top loads"},
+      {long_fastener.c_str(), "fastener 0: name and steps make 256 bytes, a chunk holds at most 255"},
+      {long_sequence.c_str(), "sequence 0: name and steps make 256 bytes"},
   };
   for (const Case &c : cases) {
     try {
@@ -105,6 +110,9 @@ TEST(WrenchSimDescription, MistakesNameTheirLine) {
     }
   }
   EXPECT_THROW(wsim::load_description("/nonexistent/wrench.wsim"), wsim::DescriptionError);
+  // The longest fastener name fills the length byte; the chunk gets its pad byte.
+  const wsim::WrenchState longest = wsim::parse_description("[fastener]\nname = " + std::string(229, 'F'));
+  EXPECT_EQ(longest.image.size(), 4u + 6 + 40 + 26 + 256);
 }
 
 TEST(WrenchSimSelector, PicksRequestsByCommandAndNumber) {

@@ -334,16 +334,25 @@ void build_image(Draft &d) {
     settings[1] = uint8_t(d.settings_length);
   append_chunk(img, settings);
   append_chunk(img, preset_chunk(d.preset));
+  // The length byte counts the whole chunk: what does not fit it would silently wrap.
+  auto fits = [](const char *what, size_t i, size_t length) {
+    if (length > 0xFF)
+      throw DescriptionError(std::string(what) + " " + std::to_string(i) + ": name and steps make " +
+                             std::to_string(length) + " bytes, a chunk holds at most 255");
+  };
   for (size_t i = 0; i < d.fasteners.size(); ++i) {
     Fastener f = d.fasteners[i];
     if (!f.has_position)
       f.block[2] = uint8_t(i);
-    append_chunk(img, fastener_chunk(f.block, to_device_text(f.name)));
+    const std::string name = to_device_text(f.name);
+    fits("fastener", i, kBlockSize + name.size());
+    append_chunk(img, fastener_chunk(f.block, name));
   }
   for (size_t i = 0; i < d.sequences.size(); ++i) {
     const Sequence &s = d.sequences[i];
-    append_chunk(img, sequence_chunk(uint8_t(s.position >= 0 ? s.position : int(i)), s.steps,
-                                     to_device_text(s.name)));
+    const std::string name = to_device_text(s.name);
+    fits("sequence", i, 4 + s.steps.size() + name.size());
+    append_chunk(img, sequence_chunk(uint8_t(s.position >= 0 ? s.position : int(i)), s.steps, name));
   }
   for (const Bytes &c : d.chunks)
     img.insert(img.end(), c.begin(), c.end());
