@@ -30,22 +30,31 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
     first = std::min(first, r.time);
     last = std::max(last, r.time);
   }
+  // Serial and time first: most rows fail on the first columns, and the rest are never decoded.
   std::string text = "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data "
-                     "where max_torque is not null and max_angle is not null and sequence_id is not null and "
-                     "settings_id is not null and time between ? and ? and serno in (?";
+                     "where serno in (?";
   for (std::size_t i = 1; i < serials.size(); ++i) text += ",?";
-  text += ")";
+  text += ") and time between ? and ?";
   Query q(text);
   ParamList p;
-  p << first << last;
   for (uint32_t serno : serials) p << (unsigned long)serno;
+  p << first << last;
   q << p;
   Query_Row row;
   while ((q >> row).good()) {
     unsigned serno = 0;
-    long time = 0, torque = 0, angle = 0, sequence_id = 0, settings_id = 0;
-    row >> serno >> time >> torque >> angle >> sequence_id >> settings_id;
-    ++stored[ResultKey(serno, time, torque, angle, sequence_id, settings_id)];
+    row >> serno;
+    long v[5] = {};
+    bool complete = true;  // a NULL equals nothing in the check
+    for (long &value : v) {
+      if (row.getIndicator() == -1) {
+        complete = false;
+        row.skip();
+      } else {
+        row >> value;
+      }
+    }
+    if (complete) ++stored[ResultKey(serno, v[0], v[1], v[2], v[3], v[4])];
   }
   return stored;
 }
