@@ -23,6 +23,8 @@ public:
   TempDir(const TempDir &) = delete;
   TempDir &operator=(const TempDir &) = delete;
 
+  std::string file(const std::string &name) const { return path + "/" + name; }
+
   std::string path;
 };
 

@@ -3,6 +3,7 @@
 
 #include "devicelink/libserial_common.h"
 #include "devicelink/telegram.h"
+#include "devicelink/temp_dir.h"
 #include "devicelink/tgm_link.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_image.h"
@@ -93,19 +94,6 @@ public:
 
 private:
   int fd_;
-};
-
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/wsim-line-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-  std::string path_;
 };
 
 std::string read_file(const std::string &path) {

@@ -1,5 +1,6 @@
 // The wrench-sim program as a child process, as the conversation tests start it.
 
+#include "devicelink/temp_dir.h"
 #include "tools/wrench-sim/wsim_child.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_frame.h"
@@ -88,13 +89,9 @@ int run(const std::string &args, std::string &output) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/wsim-program-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_FALSE(wsim::ChildSimulator::default_program().empty());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
+  void SetUp() override { ASSERT_FALSE(wsim::ChildSimulator::default_program().empty()); }
+  TempDir directory_;
+  const std::string dir = directory_.path;
 };
 
 } // namespace
