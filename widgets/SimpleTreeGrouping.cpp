@@ -103,6 +103,7 @@ void SimpleTreeGrouping::insert_line(Node &parent, const cH_RowDataBase &row, un
     }
   }
   const iterator leaf = parent.children.emplace_hint(pos, v, Node(deep, &parent, row, 0));
+  forget_positions();
   if (notify) notify_row_inserted(leaf);
 }
 
@@ -122,6 +123,7 @@ SimpleTreeGrouping::iterator SimpleTreeGrouping::split_node(iterator K, unsigned
   c.parent = &k;
   c.deep = at;
   for (auto &e : c.children) e.second.parent = &c;
+  forget_positions();
   if (notify) notify_split(K, old_children);
   return K;
 }
@@ -150,6 +152,7 @@ void SimpleTreeGrouping::rebuild() {
   please_detach.emit();
   bump_stamp();
   root.children.clear();
+  forget_positions();
   for (const cH_RowDataBase &row : model->get_lines()) insert_line(root, row, 0, 0, false);
   if (sortierspalte != invisible_column) {
     const auto it = std::find(sequence.begin(), sequence.end(), unsigned(sortierspalte));
@@ -181,6 +184,7 @@ void SimpleTreeGrouping::resort(Node &node, unsigned limit) {
     it->second.parent = &node;
     if (it->second.childrens_deep < limit) resort(it->second, limit);
   }
+  forget_positions();
 }
 
 bool SimpleTreeGrouping::find_row_below(Node &n, const cH_RowDataBase &row, bool optimize,
@@ -206,6 +210,17 @@ bool SimpleTreeGrouping::find_row_below(Node &n, const cH_RowDataBase &row, bool
     if (!find_row_below(range.first->second, row, optimize, chain)) return false;
     chain.push_back(range.first);
     return true;
+  }
+  if (optimize && &n == &root && sortierspalte == invisible_column && !n.children.empty()) {
+    // The top level is searched by key first; the scan below still finds a row whose top-level
+    // value changed in place since it was placed.
+    const auto range = n.children.equal_range(natural_key(row, 0));
+    for (iterator it = range.first; it != range.second; ++it) {
+      if (it->second.leaf() ? it->second.leafdata.same_row(row) : find_row_below(it->second, row, optimize, chain)) {
+        chain.push_back(it);
+        return true;
+      }
+    }
   }
   for (iterator it = n.children.begin(); it != n.children.end(); ++it) {
     if (it->second.leaf()) {
@@ -248,14 +263,57 @@ void SimpleTreeGrouping::default_sequence() {
     if (visible_columns.at(c)) sequence.push_back(c);
 }
 
-int SimpleTreeGrouping::position_in_parent(const Node &parent, const Node &node) const {
-  int i = 0;
-  for (const auto &e : parent.children) {
-    check_node(e.second);
-    if (&e.second == &node) return i;
-    ++i;
+size_t SimpleTreeGrouping::position_of(iterator entry) const {
+  const Children &siblings = entry->second.parent->children;
+  if (last_position.children == &siblings && last_position.entry == entry) return last_position.index;
+  // Counted from the nearer end: both ways at once.
+  iterator back = entry, ahead = entry;
+  size_t index;
+  for (size_t steps = 0;; ++steps) {
+    check_node(back->second);
+    if (back == siblings.begin()) {
+      index = steps;
+      break;
+    }
+    if (++ahead == siblings.end()) {
+      index = siblings.size() - 1 - steps;
+      break;
+    }
+    check_node(ahead->second);
+    --back;
   }
-  return -1;
+  last_position = Position{&siblings, index, entry};
+  return index;
+}
+
+SimpleTreeGrouping::iterator SimpleTreeGrouping::nth_entry(const Children &children, size_t n) const {
+  ADN_CHECK(n<children.size());
+  // Stepping starts at whichever is nearest: the first entry, the end, or the last position.
+  Children &map = const_cast<Children &>(children);
+  iterator it = map.begin();
+  size_t at = 0;
+  if (children.size() - n < n) {
+    it = map.end();
+    at = children.size();
+  }
+  if (last_position.children == &children) {
+    const size_t last = last_position.index;
+    if ((last > n ? last - n : n - last) < (at > n ? at - n : n - at)) {
+      it = last_position.entry;
+      at = last;
+    }
+  }
+  for (; at < n; ++at) {
+    check_node(it->second);
+    ++it;
+  }
+  for (; at > n; --at) {
+    --it;
+    check_node(it->second);
+  }
+  check_node(it->second);
+  last_position = Position{&children, n, it};
+  return it;
 }
 
 SimpleTreeGrouping::iterator SimpleTreeGrouping::iterbyNode(const Node &node) {
@@ -282,12 +340,7 @@ SimpleTreeGrouping::NodePath SimpleTreeGrouping::getPath(iterator entry) {
   for (;;) {
     const Node &n = cur->second;
     check_node(n);
-    const int pos = position_in_parent(*n.parent, n);
-    if (pos < 0) {
-      std::cerr << "SimpleTreeStore::getPath: node " << static_cast<const void *>(&n) << " not in its parent\n";
-      std::abort();
-    }
-    path.push_back(pos);
+    path.push_back(int(position_of(cur)));
     if (n.parent == &root) break;
     cur = iterbyNode(*n.parent);
     if (cur == n.parent->parent->children.end()) {

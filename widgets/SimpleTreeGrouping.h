@@ -84,6 +84,8 @@ class SimpleTreeGrouping : public SimpleTreeModel_Proxy, public SimpleTreeModel_
 
   // The entry of the parent's children that holds this very node; the parent's end() when none.
   iterator iterbyNode(const Node &node);
+  // The entry at position n (n < size) of a children map.
+  iterator nth_entry(const Children &children, size_t n) const;
   // Positions from the top level down; aborts for a node that its parent does not hold.
   NodePath getPath(iterator entry);
   void fix_pointer(Node &node);
@@ -160,7 +162,19 @@ class SimpleTreeGrouping : public SimpleTreeModel_Proxy, public SimpleTreeModel_
   bool find_row_below(Node &node, const cH_RowDataBase &row, bool optimize, std::vector<iterator> &chain);
   // Row signals for a split node K whose old content moved into its first child.
   void notify_split(iterator K, size_t old_children);
-  int position_in_parent(const Node &parent, const Node &node) const;
+  // The entry's index among its siblings.
+  size_t position_of(iterator entry) const;
+  // Called whenever a children map gains or loses an entry.
+  void forget_positions() const { last_position = Position(); }
+
+  // The last position looked up or counted. Views ask for rows one after the other, and a map
+  // counts positions only by stepping, so the next one is found by stepping from here.
+  struct Position {
+    const Children *children = nullptr;
+    size_t index = 0;
+    iterator entry;
+  };
+  mutable Position last_position;
 
   sigc::signal<void> please_detach;
   sigc::signal<void> please_attach;

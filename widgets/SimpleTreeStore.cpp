@@ -181,13 +181,9 @@ bool SimpleTreeStore::iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next)
 }
 
 bool SimpleTreeStore::nth_child(const SimpleTreeGrouping::Children &children, int n, TreeIter &iter) const {
-  if (children.empty()) return false;
-  auto it = const_cast<SimpleTreeGrouping::Children &>(children).begin();
-  for (int i = 0; i < n; ++i) {
-    check_node(it->second);
-    if (++it == children.end()) return false;
-  }
-  iterinit(iter, it);
+  if (n < 0) n = 0;
+  if (size_t(n) >= children.size()) return false;
+  iterinit(iter, nth_entry(children, size_t(n)));
   return true;
 }
 
@@ -198,12 +194,8 @@ bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
   const SimpleTreeGrouping::Children *children = &root.children;
   for (size_t d = 0; d < path.size(); ++d) {
     const int index = path[d];
-    if (children->empty() || index < 0) return false;
-    auto it = const_cast<SimpleTreeGrouping::Children *>(children)->begin();
-    for (int i = 0; i < index; ++i) {
-      check_node(it->second);
-      if (++it == children->end()) return false;
-    }
+    if (index < 0 || size_t(index) >= children->size()) return false;
+    const iterator it = nth_entry(*children, size_t(index));
     if (d + 1 == path.size()) {
       iterinit(iter, it);
       return true;

@@ -13,6 +13,7 @@
 #include <gtkmm/main.h>
 
 #include <functional>
+#include <random>
 #include <sstream>
 
 using testing::ElementsAre;
@@ -263,6 +264,50 @@ TEST_F(StoreTest, RowHandlesTravelInToolkitValuesWithTheirOwnReference) {
   Glib::Value<Handle<TreeRow>> empty;
   empty.init(Glib::Value<Handle<TreeRow>>::value_type());
   EXPECT_TRUE(empty.get().is_null());
+}
+
+// Views look rows up by path in any order, also from inside the row signals while a change is
+// under way; every answer must name the row that the walk by iterators finds at that path.
+TEST_F(StoreTest, PathsAndIteratorsAgreeThroughAppendsAndRemovals) {
+  // Few wide groups, and a nearly flat list whose rows are mostly top-level leaves.
+  for (const unsigned top_values : {3u, 200u}) {
+    auto s = TestStore::create(3);
+    auto same_row = [&](const Gtk::TreePath &p, const SimpleTreeStore::TreeIter &it) {
+      const auto found = s->get_iter(p);
+      EXPECT_TRUE(found && found->get_value(s->get_model_columns().leafdata)
+                               .same_row(it->get_value(s->get_model_columns().leafdata)))
+          << p.to_string();
+      EXPECT_TRUE(s->get_path(it) == p) << p.to_string();
+    };
+    s->signal_row_inserted().connect(same_row);
+    s->signal_row_has_child_toggled().connect(same_row);
+    s->signal_row_deleted().connect([&](const Gtk::TreePath &p) {
+      const auto next = s->get_iter(p);  // the following sibling, if any, has moved up to p
+      if (next) {
+        EXPECT_TRUE(s->get_path(next) == p) << p.to_string();
+      }
+    });
+    std::mt19937 rnd(top_values);
+    std::vector<cH_RowDataBase> present;
+    for (int step = 0; step < 400; ++step) {
+      if (present.empty() || rnd() % 3) {
+        present.push_back(text_row("r", {std::to_string(rnd() % top_values), std::string(1, char('a' + rnd() % 4)),
+                                         std::to_string(rnd() % 40)}));
+        s->getModel().add_line(present.back());
+      } else {
+        const size_t i = rnd() % present.size();
+        s->getModel().signal_line_to_remove().emit(present[i]);
+        present.erase(present.begin() + long(i));
+      }
+      std::vector<std::pair<Gtk::TreePath, SimpleTreeStore::TreeIter>> rows;
+      s->foreach([&](const Gtk::TreePath &p, const SimpleTreeStore::TreeIter &it) {
+        rows.emplace_back(p, it);
+        return false;
+      });
+      for (auto r = rows.rbegin(); r != rows.rend(); ++r) same_row(r->first, r->second);
+      for (size_t i = 0; i < rows.size(); i += 7) same_row(rows[i].first, rows[i].second);
+    }
+  }
 }
 
 TEST_F(StoreTest, StaleIteratorConversionStopsTheProgram) {
