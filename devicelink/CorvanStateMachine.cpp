@@ -53,6 +53,36 @@ void out(const std::string &text) {
 
 std::string tr(const char *text) { return norvane_tr(text); }
 
+// Whether a telegram with this command answers the request of the sub-state.
+bool answers_request(int sub_state, uint8_t command) {
+  switch (sub_state) {
+    case CorvanStateMachine::READ_INFO:
+      return command == CMD_INFO || command == CMD_LEGACY_NOMINAL || command == CMD_LEGACY_FIRMWARE;
+    case CorvanStateMachine::SUBS_READ_LOADS:
+      return command == CMD_INFO;
+    case CorvanStateMachine::SUBS_READ_DATA:
+      return command == CMD_READ_MEMORY;
+    case CorvanStateMachine::SUBS_WRITE_DATA:
+      return command == CMD_SET_MEMORY || command == CMD_COMMIT;
+    case CorvanStateMachine::SUBS_SET_CLOCK:
+      return command == CMD_CLOCK;
+    case CorvanStateMachine::SUBS_RESTART:
+      return command == CMD_RESTART;
+    case CorvanStateMachine::SUBS_GET_LANGUAGE:
+      return command == CMD_FONT;
+    case CorvanStateMachine::KEY_GET_MSG:
+      return command == CMD_GET_MESSAGES;
+    case CorvanStateMachine::KEY_SET_MSG:
+      return command == CMD_SET_MESSAGES;
+    case CorvanStateMachine::KEY_ACTIVATE_JOINT:
+      return command == CMD_ACTIVATE;
+    case CorvanStateMachine::KEY_LOCK:
+      return command == CMD_LOCK;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
@@ -269,9 +299,31 @@ bool CorvanStateMachine::state_reached() {
 
 // ---- sending
 
+bool CorvanStateMachine::waits_before_repeat(int sub) {
+  switch (sub) {
+    case READ_INFO:
+    case SUBS_READ_LOADS:
+    case SUBS_READ_DATA:
+    case SUBS_WRITE_DATA:
+    case SUBS_SET_CLOCK:
+    case SUBS_RESTART:
+    case SUBS_GET_LANGUAGE:
+    case KEY_GET_MSG:
+    case KEY_SET_MSG:
+    case KEY_ACTIVATE_JOINT:
+    case KEY_LOCK:
+      return true;
+    default:
+      return false;  // idle polls, start-write and the font upload keep their own pace
+  }
+}
+
 bool CorvanStateMachine::send_next() {
   if (ctx.state != LSM_FIRMWARE) return false;
   send_sub_state(ctx.target_sub_state);
+  // A late answer must not meet a second request and be applied twice. (Idle may have started a
+  // request that waited, so the target is looked at after sending.)
+  if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
   return true;
 }
 
@@ -325,7 +377,6 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(uint8_t(read_address));
       add(uint8_t(read_address >> 8));
       send();
-      ctx.quiet_count = resend_grace;
       main_window->progress_pulse();
       main_window->set_device_buttons_sensitive(false);
       break;
@@ -434,6 +485,9 @@ bool CorvanStateMachine::telegram_received() {
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
   bool full = is_type_20_or_21();
+  // The answer to the request ends the wait before a repeat: the next request goes out at once.
+  // Any other telegram (a late answer to something earlier) leaves the wait running.
+  if (answers_request(ctx.target_sub_state, command)) ctx.quiet_count = 0;
   switch (command) {
     case CMD_INFO:
       if (full) answer_info(p, length);
@@ -555,7 +609,6 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
 
 void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
   main_window->progress_pulse();
-  ctx.quiet_count = 0;  // the grace ends with the answer
   if (length <= 1) {
     memory_ended();
     out("last read data at :" + std::to_string(read_address) + "\n");

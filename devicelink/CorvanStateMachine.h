@@ -40,9 +40,10 @@ public:
     KEY_ACTIVATE_JOINT = 18,
     KEY_LOCK = 19,
   };
-  // Read time-outs a memory or font request waits before it is sent again, so that an answer
-  // that is merely late is not applied twice.
-  static constexpr uint8_t resend_grace = 5;
+  // Read time-outs a request waits for its answer before it is sent again, so that an answer
+  // that is merely late is not applied twice; the answer ends the wait at once. Idle polls and
+  // the start of a write keep their own pace.
+  static constexpr uint8_t resend_grace = 10;
 
   explicit CorvanStateMachine(CorvanHost *main_window);
 
@@ -126,6 +127,7 @@ private:
   };
 
   bool is_type_20_or_21() const;
+  static bool waits_before_repeat(int sub_state);
   void send_sub_state(int sub);
   bool run_queued_request();
   void begin_write();

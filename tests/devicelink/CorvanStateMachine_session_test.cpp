@@ -194,7 +194,7 @@ TEST(CorvanSession, ShortMessageAnswerIsNotApplied) {
   knobs.short_messages = 10;
   Session s(kestro(), knobs);
   ASSERT_TRUE(s.run_until([&] {
-    auto r = s.requests();
+    auto r = s.requests(false);
     return std::count(r.begin(), r.end(), "22") >= 3;
   }));
   EXPECT_FALSE(s.host.called("show_device_messages"));

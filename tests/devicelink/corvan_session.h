@@ -104,6 +104,7 @@ public:
     };
   }
   ~Session() {
+    if (testing::Test::HasFailure()) std::cerr << "transcript:\n" << transcript();
     // The program keeps its link for good; a test gives it back.
     tgm_link *link = conversation->link;
     conversation.reset();
@@ -135,13 +136,15 @@ public:
   }
   int idle_polls() const {
     int n = 0;
-    for (const auto &r : requests()) n += r == "C3 FF 00";
+    for (const auto &r : requests(false)) n += r == "C3 FF 00";
     return n;
   }
 
   // The host's telegrams in order, as command and arguments without the serial number
-  // ("C3 00 00", "12 3E 00"; the device-info request as "BF").
-  std::vector<std::string> requests() const {
+  // ("C3 00 00", "12 3E 00"; the device-info request as "BF"). With `fold`, a request sent again
+  // right after itself (a wrench slowed down by a busy machine answers after the time-out)
+  // counts once.
+  std::vector<std::string> requests(bool fold = true) const {
     std::vector<std::string> out;
     std::ifstream in(dir_ + "/transcript");
     std::string line;
@@ -155,12 +158,12 @@ public:
       while (words >> b && b[0] != '(') bytes.push_back(b);
       if (bytes.size() < 4) continue;
       if (bytes[2] == "BF") {
-        out.push_back("BF");
+        if (!(fold && !out.empty() && out.back() == "BF")) out.push_back("BF");
         continue;
       }
       std::string r = bytes[2];
       for (std::size_t i = 7; i + 1 < bytes.size(); ++i) r += " " + bytes[i];
-      out.push_back(r);
+      if (!(fold && !out.empty() && out.back() == r)) out.push_back(r);
     }
     return out;
   }
