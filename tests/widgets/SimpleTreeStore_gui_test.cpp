@@ -83,6 +83,8 @@ TEST(StoreInView, SplittingAnExpandedGroupKeepsTheViewInStep) {
   expect_view_matches_model(view, store);
   view.expand_all();
   settle();
+  // The split group and the group below it still unfold: the view knows they have children.
+  for (const char *path : {"0", "0:1"}) EXPECT_TRUE(view.row_expanded(Gtk::TreePath(path))) << path;
   // A leaf splits inside the expanded group, then rows leave the shown tree.
   store->getModel().add_line(text_row("D", {"x", "v", "q"}));
   settle();
