@@ -7,6 +7,7 @@
 #include "devicelink/tgm_link.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_image.h"
+#include "tools/wrench-sim/wsim_pty.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 #include "tools/wrench-sim/wsim_transcript.h"
 
@@ -329,6 +330,22 @@ TEST(WrenchSimLine, WrenchComesBackOnceItsLinkCanBeMadeAgain) {
   ASSERT_TRUE(wait_for_path(o.link_path, 3000));
   HostLine host(o.link_path);
   EXPECT_EQ(host.ask(from_hex(kInfoRequest)), kInfoAnswer);
+}
+
+// A restart waits for the host to take the answer before the line closes: bytes just written
+// count at once, not only after the kernel has passed them on to the terminal.
+TEST(WrenchSimLine, AnswerNotYetTakenByTheHostIsCountedAtOnce) {
+  wsim::Pty pty;
+  pty.open();
+  HostLine host(pty.slave_path());
+  ASSERT_TRUE(host.ok());
+  const Bytes answer = from_hex("AE 01 16 C5");
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(::write(pty.master(), answer.data(), answer.size()), ssize_t(answer.size()));
+    EXPECT_EQ(pty.unread_by_host(), 4);
+    EXPECT_EQ(host.receive(20), answer);
+    EXPECT_EQ(pty.unread_by_host(), 0);
+  }
 }
 
 TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -61,8 +62,14 @@ void Pty::close() {
 }
 
 int Pty::unread_by_host() const {
+  if (slave_ < 0)
+    return 0;
+  // Bytes written to the master reach the slave's input queue later, from a kernel worker; a
+  // poll on the slave hands them on at once, so that FIONREAD counts them.
+  pollfd p{slave_, POLLIN, 0};
+  ::poll(&p, 1, 0);
   int n = 0;
-  if (slave_ < 0 || ioctl(slave_, FIONREAD, &n) != 0)
+  if (ioctl(slave_, FIONREAD, &n) != 0)
     return 0;
   return n;
 }
