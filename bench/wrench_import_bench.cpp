@@ -14,6 +14,7 @@
 #include "app/wrench_import.h"
 #include "dbconnect_shared.h"
 #include "devicelink/CorvanStateMachine.h"
+#include "tests/devicelink/quiet_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,30 +32,6 @@ constexpr int read_size = 5000;
 constexpr uint32_t serial = 555;
 constexpr int32_t first_time = 1700000000;
 
-struct QuietHost : CorvanHost {
-  void set_status(const std::string &, bool) override {}
-  void set_write_completed(bool) override {}
-  void set_device_buttons_sensitive(bool) override {}
-  void report_lost_connection() override {}
-  void reset_device_page() override {}
-  void show_connection_state() override {}
-  void show_device_info() override {}
-  void show_load_counters() override {}
-  void show_device_messages() override {}
-  void refresh_messages() override {}
-  void import_device_data() override {}
-  int get_mode() const override { return 0; }
-  void show_error(const std::string &) override {}
-  void show_lock_value(LockField, const std::string &) override {}
-  uint16_t chosen_wrench_language() const override { return language_none; }
-  bool check_new_wrench() override { return false; }
-  void progress_show(const std::string &, double) override {}
-  void progress_pulse() override {}
-  void progress_hide() override {}
-  bool terminal_valid() const override { return true; }
-  void device_connected() override {}
-  void device_disconnected() override {}
-};
 
 // The user keeps the results on the wrench, so no write is started.
 struct QuietImportHost : WrenchImportHost {

@@ -4,6 +4,7 @@
 // interest is the host's own CPU time per telegram.
 
 #include "devicelink/CorvanStateMachine.h"
+#include "tests/devicelink/quiet_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,30 +20,9 @@
 
 namespace {
 
-struct QuietHost : CorvanHost {
+struct ImportCountingHost : QuietHost {
   int imports = 0;
-  void set_status(const std::string &, bool) override {}
-  void set_write_completed(bool) override {}
-  void set_device_buttons_sensitive(bool) override {}
-  void report_lost_connection() override {}
-  void reset_device_page() override {}
-  void show_connection_state() override {}
-  void show_device_info() override {}
-  void show_load_counters() override {}
-  void show_device_messages() override {}
-  void refresh_messages() override {}
   void import_device_data() override { ++imports; }
-  int get_mode() const override { return 0; }
-  void show_error(const std::string &) override {}
-  void show_lock_value(LockField, const std::string &) override {}
-  uint16_t chosen_wrench_language() const override { return language_none; }
-  bool check_new_wrench() override { return false; }
-  void progress_show(const std::string &, double) override {}
-  void progress_pulse() override {}
-  void progress_hide() override {}
-  bool terminal_valid() const override { return true; }
-  void device_connected() override {}
-  void device_disconnected() override {}
 };
 
 // Counts the memory telegrams both ways and when the first memory request went out.
@@ -135,7 +115,7 @@ void read_wrench(benchmark::State &state, unsigned baud) {
   ChildWrench wrench(write_description(dir), baud);
   setenv("LS_IMPL", "serial", 1);
   setenv("LS_COM0", wrench.path().c_str(), 1);
-  QuietHost host;
+  ImportCountingHost host;
   CountingConversation c(&host);
   // The first connection's read; the pauses of the idle handler are not part of the figure.
   while (host.imports == 0) lsm_poll(&c.ctx);

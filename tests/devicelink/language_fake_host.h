@@ -4,7 +4,7 @@
 // A main window stand-in for the language upload: it offers the blocks a test builds, answers the
 // language questions as told, and records what the conversation shows.
 
-#include "devicelink/CorvanHost.h"
+#include "tests/devicelink/quiet_host.h"
 
 #include <functional>
 #include <string>
@@ -24,34 +24,21 @@ inline CorvanHost::LanguageBlock language_block(const char *letters, size_t leng
   return b;
 }
 
-class LanguageFakeHost : public CorvanHost {
+class LanguageFakeHost : public QuietHost {
 public:
   void set_status(const std::string &text, bool busy) override { statuses.emplace_back(text, busy); }
   void set_write_completed(bool) override { ++writes_completed; }
   void set_device_buttons_sensitive(bool sensitive) override { buttons.push_back(sensitive); }
-  void report_lost_connection() override {}
-  void reset_device_page() override {}
-  void show_connection_state() override {}
-  void show_device_info() override {}
-  void show_load_counters() override {}
-  void show_device_messages() override {}
-  void refresh_messages() override {}
   void import_device_data() override {
     ++imports;
     if (on_import)
       on_import(imports);
   }
-  int get_mode() const override { return 0; }
   void show_error(const std::string &text) override { errors.push_back(text); }
-  void show_lock_value(LockField, const std::string &) override {}
   uint16_t chosen_wrench_language() const override { return chosen; }
   bool check_new_wrench() override { return std::exchange(new_wrench_wants_upload, false); }
   void progress_show(const std::string &, double) override { progress_visible = true; }
-  void progress_pulse() override {}
   void progress_hide() override { progress_visible = false; }
-  bool terminal_valid() const override { return true; }
-  void device_connected() override {}
-  void device_disconnected() override {}
 
   LanguageBlock built_language_block() const override { return built; }
   LanguageBlock builtin_language_block() const override { return builtin; }
