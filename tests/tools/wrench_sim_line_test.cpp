@@ -207,23 +207,30 @@ TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
 }
 
 TEST(WrenchSimLine, DelayedAndSplitAnswersKeepTheirGap) {
+  TempDir dir;
   wsim::Options o;
+  o.transcript_path = dir.file("transcript");
   o.knobs.delay = wsim::Selector::parse("BF#1");
   o.knobs.delay_ms = 80;
   o.knobs.split = wsim::Selector::parse("BF#2");
-  o.knobs.split_pause_ms = 200;
+  o.knobs.split_pause_ms = 80;
   wsim::Simulator sim(wsim::WrenchState(), o);
   sim.start();
   HostLine host(sim.slave_path());
-  host.send(from_hex(kInfoRequest));
-  EXPECT_EQ(to_hex(host.receive(40, 40, 40)), "") << "nothing within the host's read time-out";
-  EXPECT_EQ(to_hex(host.receive()), kInfoAnswer);
-  host.send(from_hex(kInfoRequest));
-  Bytes first = host.receive(40);
-  EXPECT_EQ(first.size(), 12u) << "the first half, then a pause";
-  Bytes second = host.receive();
-  first.insert(first.end(), second.begin(), second.end());
-  EXPECT_EQ(to_hex(first), kInfoAnswer);
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest)), kInfoAnswer);
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest), 500), kInfoAnswer) << "both parts arrive";
+  sim.stop();
+  // The gaps as the simulator made them (a busy machine can only make them longer): each
+  // is longer than the host's read time-out.
+  std::vector<wsim::TranscriptEntry> line;
+  for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir.file("transcript")))
+    if (e.direction != "--")
+      line.push_back(e);
+  ASSERT_EQ(line.size(), 5u) << "request, late answer, request, two parts";
+  EXPECT_GE(line[1].ms - line[0].ms, 80);
+  EXPECT_EQ(line[3].remark, "first part");
+  EXPECT_EQ(line[3].bytes.size(), 12u);
+  EXPECT_GE(line[4].ms - line[3].ms, 80);
 }
 
 TEST(WrenchSimLine, PacedOutputTakesTheWiresTime) {
