@@ -10,6 +10,7 @@
 #include "dbconnect_shared.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
@@ -92,6 +93,11 @@ class Boxes : public testing::Test {
     static char arg0[] = "dialogs_gui_test";
     static char *args[] = {arg0, nullptr};
     static char **argv = args;
+    // Xvfb resets itself whenever its last client leaves, and drops a client that connects during
+    // the reset: with test programs starting one after another the display then "cannot be
+    // opened" now and then. Gtk::Main would exit at once, so the display is opened first, with a
+    // few tries.
+    for (int tries = 0; tries < 50 && !gtk_init_check(&argc, &argv); ++tries) g_usleep(100 * 1000);
     static Gtk::Main kit(argc, argv);
   }
 };
