@@ -32,14 +32,10 @@ std::string read_file(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string oracle_script() {
-  if (const char *top = std::getenv("NORVANE_SOURCE_DIR")) return std::string(top) + "/tests/app/schema_digest.py";
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/schema_digest.py";
-}
-
 std::string oracle_digest(const std::string &path) {
-  std::string cmd = "python3 '" + oracle_script() + "' '" + path + "'";
+  const char *top = std::getenv("NORVANE_SOURCE_DIR");
+  if (!top) return "NORVANE_SOURCE_DIR is not set";
+  std::string cmd = "python3 '" + std::string(top) + "/tests/app/schema_digest.py' '" + path + "'";
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
   char buf[128] = {};
