@@ -286,6 +286,9 @@ bool CorvanStateMachine::state_reached() {
               : ctx.state == LSM_NO_DEVICE ? "device lost\n"
                                            : "unknown state\n");
       connected = false;
+      // A request waiting for the transfer belongs to the wrench that went: the next wrench on
+      // the line must not get its lock, activation or image.
+      queued_ = Queued();
       main_window->report_lost_connection();
       main_window->set_status("...", false);
       main_window->reset_device_page();

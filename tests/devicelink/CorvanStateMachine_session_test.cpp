@@ -319,6 +319,23 @@ TEST(CorvanSession, WrenchVanishingInARead) {
   expect_example_read(*s.conversation);
 }
 
+TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
+  wsim::Knobs knobs;
+  knobs.vanish = wsim::Selector::parse("12#2");
+  knobs.vanish_ms = 300;
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+  CorvanStateMachine &c = *s.conversation;
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA; }));
+  c.request_lock(1);
+  ASSERT_TRUE(c.start_writing());
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+  ASSERT_TRUE(s.run_idle_polls(2));
+  auto r = s.requests();
+  EXPECT_EQ(std::count(r.begin(), r.end(), "DE 01"), 0);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
+  expect_example_read(c);
+}
+
 TEST(CorvanSession, WrenchVanishingInAWrite) {
   wsim::Knobs knobs;
   knobs.vanish = wsim::Selector::parse("14#2");
