@@ -3,6 +3,7 @@
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
 #include "app/i18n.h"
+#include "devicelink/device_text.h"
 
 #include <glibmm/ustring.h>
 
@@ -101,8 +102,10 @@ SequenceRecord load_sequence(int id) {
 
 std::string copied_sequence_name(const std::string &entry_text, int steps) {
   Glib::ustring name = Glib::ustring(entry_text).substr(0, 16) + " " + norvane_tr("(COPY)");
-  const int room = std::max(0, sequence_size_limit - steps);
-  if (name.size() > Glib::ustring::size_type(room)) name = name.substr(0, room);
+  const std::size_t room = std::size_t(std::max(0, sequence_size_limit - steps));
+  // The wrench counts the bytes of the name in its own character set, where a letter outside
+  // ASCII keeps its several UTF-8 bytes; whole characters go until it fits.
+  while (utf8_to_device(name.raw()).size() > room) name.erase(name.size() - 1);
   return name.raw();
 }
 

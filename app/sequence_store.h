@@ -31,7 +31,8 @@ int store_sequence(const SequenceRecord &record, bool lookup_only);
 SequenceRecord load_sequence(int id);
 
 // The name of a copy: the first 16 characters of `entry_text`, a blank and the translation of
-// "(COPY)", cut so that `steps` plus its characters stay within sequence_size_limit.
+// "(COPY)", cut by whole characters so that `steps` plus its bytes on the wrench stay within
+// sequence_size_limit.
 std::string copied_sequence_name(const std::string &entry_text, int steps);
 
 // Copies sequence `source_id` with every step row (also those of deleted fasteners) under the name

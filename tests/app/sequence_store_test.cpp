@@ -140,7 +140,9 @@ TEST_F(SequenceStore, CopyNameKeepsSixteenCharactersAndTheSizeLimit) {
       {"EightChr", 50, "EightChr"},          // 50 + 8 = 58
       {"ABCDEFGHIJKLMNOP", 40, "ABCDEFGHIJKLMNOP ("},
       {"x", 58, ""},
-      {"\xC3\xA4\xC3\xB6\xC3\xBC", 50, "\xC3\xA4\xC3\xB6\xC3\xBC (COP"},  // characters, not bytes
+      // The wrench's bytes: a letter outside ASCII keeps its two, "°" is one of the wrench's own.
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", 50, "\xC3\xA4\xC3\xB6\xC3\xBC ("},
+      {"\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0", 50, "\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0 (CO"},
   };
   for (const Case &c : cases) EXPECT_EQ(copied_sequence_name(c.entry, c.steps), c.name) << c.entry << ", " << c.steps;
 }
