@@ -67,5 +67,6 @@ std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int rang
 uint32_t round_to_multiple(uint32_t v, uint16_t s) {
   if (s == 0) return v;
   uint32_t r = v % s;
+  if (r == 0) return v;  // already a multiple; a step of 1 would otherwise add one
   return r < uint32_t(s / 2) ? v - r : v + (s - r);
 }

@@ -46,7 +46,8 @@ TEST(WrenchRanges, RoundToMultiple) {
     uint16_t s;
     uint32_t expected;
   } cases[] = {{2499, 1000, 2000}, {2500, 1000, 3000}, {250, 100, 300}, {0, 100, 0},
-               {7, 3, 9} /* half of 3 is 1 */, {8, 3, 9},          {123, 0, 123}};
+               {7, 3, 9} /* half of 3 is 1 */, {8, 3, 9},          {123, 0, 123},
+               {5, 1, 5} /* every value is a multiple of 1 */};
   for (const Case &c : cases) EXPECT_EQ(round_to_multiple(c.v, c.s), c.expected) << c.v << "/" << c.s;
 }
 
