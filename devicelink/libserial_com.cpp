@@ -46,11 +46,6 @@ void com_close(ls_dev *dev) {
   free(dev);
 }
 
-int com_set_read_timeout(ls_dev *dev, uint32_t ms) {
-  dev->read_timeout_ms = ms;
-  return 0;
-}
-
 int com_set_timeout(ls_dev *, uint32_t) { return 0; }
 
 bool com_data_available(ls_dev *) { return true; }
@@ -61,7 +56,7 @@ const char *com_get_active_serno(ls_dev *) { return "HID"; }
 
 const ls_functions com_functions = {
     com_read,    com_write,        com_set_baudrate,   com_set_data_characteristics,
-    com_nothing, com_close,        com_set_read_timeout, com_set_timeout,
+    com_nothing, com_close,        ls_keep_read_timeout, com_set_timeout,
     com_data_available, com_get_id, com_get_active_serno, 0};
 
 }  // namespace

@@ -102,6 +102,11 @@ int ls_set_baudrate(ls_dev *dev, int baud) { return dev->functions->set_baudrate
 
 int ls_set_read_timeout(ls_dev *dev, uint32_t ms) { return dev->functions->set_read_timeout(dev, ms); }
 
+int ls_keep_read_timeout(ls_dev *dev, uint32_t ms) {
+  dev->read_timeout_ms = ms;
+  return 0;
+}
+
 void ls_close_dump(ls_dev *dev) {
   if (dev->dump) {
     fclose(dev->dump);

@@ -71,6 +71,8 @@ int ls_write(ls_dev *dev, const unsigned char *bytes, int count);
 void ls_close(ls_dev *dev);
 int ls_set_baudrate(ls_dev *dev, int baud);
 int ls_set_read_timeout(ls_dev *dev, uint32_t ms);
+// The set_read_timeout slot of every transport: each read loop waits on the device's own field.
+int ls_keep_read_timeout(ls_dev *dev, uint32_t ms);
 void ls_close_dump(ls_dev *dev);
 
 // Prints "<name> failed <code>" on standard error.

@@ -91,11 +91,6 @@ void ftdi_close(ls_dev *dev) {
   delete ftdi_of(dev);
 }
 
-int ftdi_set_read_timeout(ls_dev *dev, uint32_t ms) {
-  dev->read_timeout_ms = ms;
-  return 0;
-}
-
 int ftdi_set_timeout(ls_dev *dev, uint32_t ms) {
   return checked("set_timeout", converter_of(dev)->set_timeouts(ms, write_timeout_ms));
 }
@@ -116,7 +111,7 @@ const char *ftdi_get_active_serno(ls_dev *dev) {
 
 const ls_functions ftdi_functions = {
     ftdi_read,       ftdi_write,           ftdi_set_baudrate_slot, ftdi_set_data_characteristics,
-    ftdi_purge,      ftdi_close,           ftdi_set_read_timeout,  ftdi_set_timeout,
+    ftdi_purge,      ftdi_close,           ls_keep_read_timeout,  ftdi_set_timeout,
     ftdi_data_available, ftdi_get_id,      ftdi_get_active_serno,  0,
 };
 

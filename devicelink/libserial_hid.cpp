@@ -96,18 +96,13 @@ void hid_close(ls_dev *dev) {
   delete hid_of(dev);
 }
 
-int hid_set_read_timeout(ls_dev *dev, uint32_t ms) {
-  dev->read_timeout_ms = ms;
-  return 0;
-}
-
 bool hid_data_available(ls_dev *) { return true; }
 uint32_t hid_get_id(ls_dev *) { return 72; }
 const char *hid_get_active_serno(ls_dev *) { return "HID"; }
 
 const ls_functions hid_functions = {
     hid_read,          hid_write,          hid_set_baudrate,     hid_set_data_characteristics,
-    hid_nothing,       hid_close,          hid_set_read_timeout, hid_set_timeout,
+    hid_nothing,       hid_close,          ls_keep_read_timeout, hid_set_timeout,
     hid_data_available, hid_get_id,        hid_get_active_serno, 1,
 };
 
