@@ -2,6 +2,7 @@
 // host asks in which order, what it makes of the answers, and what the wrench holds afterwards.
 
 #include "corvan_session.h"
+#include "worked_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -357,13 +358,7 @@ TEST(CorvanSession, WrenchVanishingInAWrite) {
 // A wrench holding only "M8" in "S1": the save writes the worked image in two blocks, the second
 // filling a telegram to its last payload byte.
 TEST(CorvanSession, SaveSendsTheWorkedImageByteForByte) {
-  const std::string image =
-      "85 04 01 00 83 06 00 F1 53 65 "
-      "86 28 00 00 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 FF 1F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-      "00 00 00 00 00 00 "
-      "88 1A 00 50 20 4E 00 00 40 0D 03 00 02 00 00 00 00 00 00 00 00 00 00 00 26 00 "
-      "87 1C 00 50 00 00 00 00 A8 61 00 00 12 00 00 00 CD 0C CD 0C 00 00 00 00 13 00 4D 38 "
-      "82 07 00 01 00 53 31 FF";
+  const std::string image = worked_image;
   wsim::Knobs knobs;
   knobs.reboot = wsim::Reboot::Stay;
   // No settings or preset chunk: the conversation keeps its own defaults.

@@ -2,6 +2,7 @@
 // written back, cutting it into blocks, and the list operations the main window uses.
 
 #include "devicelink/WrenchMemory.h"
+#include "worked_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,14 +51,6 @@ SequenceRecord sequence(const std::string &name, std::vector<int> steps) {
   s.steps = std::move(steps);
   return s;
 }
-
-const char *const worked_image =
-    "85 04 01 00  83 06 00 F1 53 65 "
-    "86 28 00 00 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 FF 1F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 00 "
-    "88 1A 00 50 20 4E 00 00 40 0D 03 00 02 00 00 00 00 00 00 00 00 00 00 00 26 00 "
-    "87 1C 00 50 00 00 00 00 A8 61 00 00 12 00 00 00 CD 0C CD 0C 00 00 00 00 13 00 4D 38 "
-    "82 07 00 01 00 53 31 FF";
 
 // The image of a 200 N·m wrench holding one fastener "M8" (Click, Torque, 25 N·m ±10 %) in one
 // sequence "S1", with the direct preset as a read of that wrench leaves it.
