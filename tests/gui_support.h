@@ -1,0 +1,104 @@
+// What every gui test needs: the display opened with a few tries, the toolkit's complaints
+// collected, waiting for a condition with a bound, and a screenshot a person can look at.
+#ifndef NORVANE_TESTS_GUI_SUPPORT_H
+#define NORVANE_TESTS_GUI_SUPPORT_H
+
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace gui {
+
+// Warnings and criticals of GLib and GTK seen since the last clear; a test that expects none checks it.
+inline std::vector<std::string> &complaints() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+inline void record_complaint(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+    complaints().push_back(std::string(domain ? domain : "") + ": " + message);
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
+// Opens the display once per process. Xvfb drops a client that connects while it resets, so a
+// few tries; Gtk::Main is made only after the display opened (it would exit the process otherwise).
+inline bool open_display() {
+  static bool open = [] {
+    static int argc = 1;
+    static char arg0[] = "norvane_gui_test";
+    static char *args[] = {arg0, nullptr};
+    static char **argv = args;
+    bool ok = false;
+    for (int tries = 0; tries < 50 && !(ok = gtk_init_check(&argc, &argv)); ++tries) g_usleep(100 * 1000);
+    if (!ok) return false;
+    static Gtk::Main kit(argc, argv);
+    for (const char *domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango", "GdkPixbuf"})
+      g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                        record_complaint, nullptr);
+    return true;
+  }();
+  return open;
+}
+
+// Runs the main loop until nothing is pending.
+inline void settle() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+// Runs the main loop until `done` holds or `bound_ms` passed; returns whether it holds.
+inline bool wait_until(const std::function<bool()> &done, int bound_ms = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (gtk_events_pending())
+      gtk_main_iteration_do(FALSE);
+    else
+      g_usleep(2000);
+  }
+  return true;
+}
+
+// The folder the screenshots go to: build/screenshots.
+inline std::string screenshot_dir() {
+  const char *bin = std::getenv("NORVANE_BINARY_DIR");
+  std::string dir = std::string(bin && *bin ? bin : ".") + "/screenshots";
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+// Writes the whole screen (or one window, when given) to build/screenshots/<name>.png after the
+// pending drawing is done. Returns the file written, empty on failure.
+inline std::string screenshot(const std::string &name, GtkWidget *window = nullptr) {
+  settle();
+  gdk_display_sync(gdk_display_get_default());
+  settle();
+  GdkWindow *drawable = window && window->window ? window->window : gdk_get_default_root_window();
+  gint w = 0, h = 0;
+  gdk_drawable_get_size(drawable, &w, &h);
+  GdkPixbuf *shot = gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, 0, 0, 0, 0, w, h);
+  if (!shot) return "";
+  const std::string file = screenshot_dir() + "/" + name + ".png";
+  const bool ok = gdk_pixbuf_save(shot, file.c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+  return ok ? file : "";
+}
+
+}  // namespace gui
+
+// First line of every gui test (or its fixture's SetUp): gui tests run under Xvfb, so a display
+// that cannot be opened is a failure, never a skip.
+#define GUI_REQUIRE_DISPLAY() ASSERT_TRUE(gui::open_display()) << "cannot open the display"
+
+#endif
