@@ -1,9 +1,6 @@
 #include "app/MyMessage.h"
 
-#include "SQLerror_sqlite.h"
-#include "app/dialog_answer.h"
-
-#include <cstdio>
+#include "datastore/dialog_hook.h"
 
 MyMessage::MyMessage(const Glib::ustring &text)
     : Gtk::MessageDialog(text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false) {}
@@ -13,19 +10,6 @@ MyMessage::MyMessage(Gtk::Window &parent, const Glib::ustring &text, Gtk::Messag
   set_transient_for(parent);
 }
 
-std::string db_error_text(const SQLerror_sqlite &e) {
-  // Each line goes through a 100-byte buffer, as the box always did: long SQL contexts are cut.
-  char line[100];
-  std::string text;
-  std::snprintf(line, sizeof line, "DB-Error Code:%d\n", e.Code());
-  text += line;
-  std::snprintf(line, sizeof line, "DB-Error Message:%s\n", e.Message().c_str());
-  text += line;
-  std::snprintf(line, sizeof line, "Context:%s\n", e.Context().c_str());
-  text += line;
-  return text;
-}
+int MyMessage::show_db_error(const SQLerror_sqlite &e) { return show_db_error_box(e); }
 
-int MyMessage::show_db_error(const SQLerror_sqlite &e) { return show_message(nullptr, db_error_text(e), Gtk::MESSAGE_ERROR); }
-
-int MyMessage::show_error(const std::string &text) { return show_message(nullptr, text, Gtk::MESSAGE_ERROR); }
+int MyMessage::show_error(const std::string &text) { return show_error_box(text); }

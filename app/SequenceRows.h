@@ -1,7 +1,7 @@
 #ifndef NORVANE_APP_SEQUENCE_ROWS_H
 #define NORVANE_APP_SEQUENCE_ROWS_H
 
-#include "app/SequenceRecord.h"
+#include "records/SequenceRecord.h"
 #include "widgets/RowDataBase_easy.h"
 
 #include <string>

@@ -3,32 +3,31 @@
 #include "app/MyMessage.h"
 #include "app/frage_dialog.h"
 
-#include <utility>
+static_assert(int(dialog_yes) == int(Gtk::RESPONSE_YES) && int(dialog_no) == int(Gtk::RESPONSE_NO) && int(dialog_ok) == int(Gtk::RESPONSE_OK) &&
+                  int(dialog_cancel) == int(Gtk::RESPONSE_CANCEL) && int(dialog_delete_event) == int(Gtk::RESPONSE_DELETE_EVENT) &&
+                  int(dialog_none) == int(Gtk::RESPONSE_NONE),
+              "the hook passes the toolkit's responses through");
+static_assert(int(dialog_info) == int(Gtk::MESSAGE_INFO) && int(dialog_warning) == int(Gtk::MESSAGE_WARNING) &&
+                  int(dialog_question) == int(Gtk::MESSAGE_QUESTION) && int(dialog_error) == int(Gtk::MESSAGE_ERROR),
+              "the hook's message types are the toolkit's");
 
 namespace {
-DialogAnswerer &answerer() {
-  static DialogAnswerer a;
-  return a;
-}
-}  // namespace
-
-void set_dialog_answerer(DialogAnswerer a) { answerer() = std::move(a); }
-
-bool ask_question(Gtk::Window *parent, const std::string &question) {
-  if (answerer()) return is_yes_answer(answerer()({DialogRequest::question, question, Gtk::MESSAGE_QUESTION, parent != nullptr}));
-  frage_dialog dialog(question);
-  if (parent) dialog.set_transient_for(*parent);
-  return is_yes_answer(dialog.run());
-}
-
-int show_message(Gtk::Window *parent, const std::string &text, Gtk::MessageType type) {
-  if (answerer()) return answerer()({DialogRequest::message, text, type, parent != nullptr});
+int present(const DialogRequest &request, void *parent_window) {
+  auto *parent = static_cast<Gtk::Window *>(parent_window);
+  if (request.kind == DialogRequest::question) {
+    frage_dialog dialog(request.text);
+    if (parent) dialog.set_transient_for(*parent);
+    return dialog.run();
+  }
   if (parent) {
-    MyMessage box(*parent, text, type);
+    MyMessage box(*parent, request.text, Gtk::MessageType(request.type));
     box.show();
     return box.run();
   }
-  MyMessage box(text);
+  MyMessage box(request.text);
   box.show();
   return box.run();
 }
+}  // namespace
+
+void install_dialog_boxes() { set_dialog_presenter(present); }

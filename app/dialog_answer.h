@@ -1,31 +1,22 @@
 #ifndef NORVANE_APP_DIALOG_ANSWER_H
 #define NORVANE_APP_DIALOG_ANSWER_H
 
+// The real question and message boxes behind the dialog hook: the program installs them at start,
+// and every ask_question/show_message of any layer then shows a frage_dialog or a MyMessage.
+
+#include "datastore/dialog_hook.h"
+
 #include <gtkmm/enums.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
 
-#include <functional>
 #include <string>
 
-// Questions and message boxes are run through these two calls. While a process-wide answerer is
-// set (tests, headless runs) no box is built: the answerer receives what would have been shown and
-// returns the response the user would have given.
-struct DialogRequest {
-  enum Kind { question, message };
-  Kind kind;
-  std::string text;
-  Gtk::MessageType type;  // of a message box
-  bool with_parent;       // a parent window was given (modal, transient box)
-};
-using DialogAnswerer = std::function<int(const DialogRequest &)>;
+void install_dialog_boxes();
 
-// An empty answerer brings the real boxes back.
-void set_dialog_answerer(DialogAnswerer answerer);
-
-// A frage_dialog transient for `parent` (may be null); true for Yes or OK.
-bool ask_question(Gtk::Window *parent, const std::string &question);
-// A MyMessage: the modal form of `type` with a parent, else the plain error box. Returns the response.
-int show_message(Gtk::Window *parent, const std::string &text, Gtk::MessageType type);
+// The toolkit's message types for the hook's boxes.
+inline int show_message(Gtk::Window *parent, const std::string &text, Gtk::MessageType type) {
+  return show_message(static_cast<void *>(parent), text, DialogMessageType(type));
+}
 
 #endif

@@ -10,8 +10,8 @@
 // Each run removes the rows of the one before it (untimed), so every import stores all.
 
 #include "FetchIStream_common.h"
-#include "app/db_schema.h"
-#include "app/wrench_import.h"
+#include "datastore/db_schema.h"
+#include "datastore/wrench_import.h"
 #include "dbconnect_shared.h"
 #include "devicelink/CorvanStateMachine.h"
 #include "tests/devicelink/quiet_host.h"

@@ -1,8 +1,9 @@
 #include "devicelink/CorvanStateMachine.h"
 
 #include "Misc/TextComposition.h"
-#include "app/i18n.h"
-#include "devicelink/device_text.h"
+#include "records/i18n.h"
+#include "records/device_text.h"
+#include "records/le_bytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,9 +43,6 @@ std::string hex2(unsigned value) {
   snprintf(text, sizeof text, "%02x", value & 0xFF);
   return text;
 }
-
-uint32_t get_u32(const uint8_t *at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
-uint16_t get_u16(const uint8_t *at) { return uint16_t(at[0] | at[1] << 8); }
 
 void out(const std::string &text) {
   fputs(text.c_str(), stdout);

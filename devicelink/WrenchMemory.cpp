@@ -1,8 +1,9 @@
 #include "devicelink/WrenchMemory.h"
 
-#include "app/i18n.h"
-#include "devicelink/device_text.h"
-#include "devicelink/wrench_ranges.h"
+#include "records/i18n.h"
+#include "records/device_text.h"
+#include "records/le_bytes.h"
+#include "records/wrench_ranges.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +12,6 @@
 namespace {
 
 const char single_fastener_glyph[] = "\xE2\x8F\xA3";  // U+23E3
-
-uint32_t get_u32(const uint8_t *at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
 
 std::string device_name(const uint8_t *bytes, std::size_t n) {
   return device_to_utf8(strip_nul_bytes(std::string(reinterpret_cast<const char *>(bytes), n)));

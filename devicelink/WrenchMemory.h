@@ -10,9 +10,9 @@
 // is the length L (tag and length included) and the chunk occupies L rounded up to even bytes
 // (L = 0 occupies 2; the pad byte is written as 0xFF).
 
-#include "app/JointResultRecord.h"
-#include "app/JointSettingRecord.h"
-#include "app/SequenceRecord.h"
+#include "records/JointResultRecord.h"
+#include "records/JointSettingRecord.h"
+#include "records/SequenceRecord.h"
 
 #include <array>
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include "Misc/Check.h"
 #include "platform/mstime.h"
+#include "records/le_bytes.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -10,16 +11,6 @@ namespace {
 
 const char dump_file_name[] = "ls_dump.sd";
 
-void put_u16(unsigned char *to, uint32_t v) {
-  to[0] = static_cast<unsigned char>(v);
-  to[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void put_u32(unsigned char *to, uint32_t v) {
-  put_u16(to, v);
-  put_u16(to + 2, v >> 16);
-}
-
 // One record: 20-byte little-endian header, then the data; flushed at once so
 // that a crash or an unplugged cable leaves a readable file.
 void dump_record(FILE *file, char kind, const unsigned char *data, int length, uint32_t start_ms) {
@@ -27,7 +18,7 @@ void dump_record(FILE *file, char kind, const unsigned char *data, int length, u
   const uint16_t before = static_cast<uint16_t>(length - 1);
   unsigned char header[20];
   header[0] = static_cast<unsigned char>(kind);
-  put_u16(header + 1, static_cast<uint32_t>(length));
+  put_u16(header + 1, static_cast<uint16_t>(length));
   header[3] = static_cast<unsigned char>((before & 0xFF) ^ (before >> 8));
   put_u32(header + 4, start_ms / 1000);
   put_u32(header + 8, (start_ms % 1000) * 1000);

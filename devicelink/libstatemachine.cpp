@@ -1,6 +1,7 @@
 #include "devicelink/libstatemachine.h"
 
 #include "platform/mstime.h"
+#include "records/le_bytes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +281,5 @@ bool lsm_send_byte(lsm_context *ctx, unsigned char byte) { return ctx->link->ops
 uint8_t lsm_device_type(const lsm_context *ctx) { return ctx->device_info[LSM_INFO_TYPE]; }
 
 uint32_t lsm_serial(const lsm_context *ctx) {
-  const uint8_t *s = ctx->device_info + LSM_INFO_SERIAL;
-  return s[0] | s[1] << 8 | s[2] << 16 | static_cast<uint32_t>(s[3]) << 24;
+  return get_u32(ctx->device_info + LSM_INFO_SERIAL);
 }

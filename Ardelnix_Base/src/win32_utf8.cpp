@@ -115,3 +115,16 @@ void bind_base_catalog(const char *directory) {
   bindtextdomain("Ardelnix_Base", directory ? directory : "/usr/share/locale");
   bind_textdomain_codeset("Ardelnix_Base", "UTF-8");
 }
+
+std::string utf8_prefix(const std::string &text, size_t characters) {
+  size_t end = 0;
+  for (size_t started = 0; end < text.size(); ++end)
+    if (!is_continuation(static_cast<unsigned char>(text[end])) && started++ == characters) break;
+  return text.substr(0, end);
+}
+
+void utf8_drop_last(std::string &text) {
+  size_t end = text.size();
+  while (end > 0 && is_continuation(static_cast<unsigned char>(text[end - 1]))) --end;
+  text.erase(end > 0 ? end - 1 : 0);
+}

@@ -9,6 +9,11 @@
 std::u16string utf8_to_utf16(const std::string &text);
 std::string utf16_to_utf8(const std::u16string &text);
 
+// The first `characters` characters of a UTF-8 text (all of it when shorter), and the text without
+// its last character; a character is a lead byte with its continuation bytes.
+std::string utf8_prefix(const std::string &text, size_t characters);
+void utf8_drop_last(std::string &text);
+
 // Paths are UTF-8 on this system: these are access(2) (mode 0 exists, 2 write, 4 read, 6 both;
 // 0 or -1) and fopen(3) (null on failure).
 int access_utf8(const std::string &path, int mode);

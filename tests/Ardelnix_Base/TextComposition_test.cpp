@@ -2,10 +2,10 @@
 
 #include "german_locale.h"
 
-#include <glibmm/ustring.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -58,10 +58,16 @@ TEST(TextComposition, OneCallForms) {
   EXPECT_EQ(compose_text("%2 / %1", std::string("a"), std::string("b")), "b / a");
 }
 
-// Glib::ustring's own stream output converts to the locale's character set, which "C" cannot
-// hold; the composer takes the UTF-8 bytes.
-TEST(TextComposition, UstringGoesInAsItsBytes) {
-  EXPECT_EQ(TextComposition("%1 Nm").arg(Glib::ustring("Drehmoment \xC2\xB0")).str(), "Drehmoment \xC2\xB0 Nm");
+// A text class whose own stream output differs from its bytes, as Glib::ustring's converts to the
+// locale's character set, which "C" cannot hold: the composer takes the UTF-8 bytes.
+struct LocaleText {
+  std::string bytes;
+  operator std::string() const { return bytes; }
+};
+[[maybe_unused]] std::ostream &operator<<(std::ostream &os, const LocaleText &) { return os << "?"; }
+
+TEST(TextComposition, TextClassesGoInAsTheirBytes) {
+  EXPECT_EQ(TextComposition("%1 Nm").arg(LocaleText{"Drehmoment \xC2\xB0"}).str(), "Drehmoment \xC2\xB0 Nm");
 }
 
 using TextCompositionGerman = GermanLocale;

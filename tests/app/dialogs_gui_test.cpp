@@ -2,7 +2,7 @@
 // screen is the answer the caller gets. A timeout plays the user.
 
 #include "app/MyMessage.h"
-#include "app/db_schema.h"
+#include "datastore/db_schema.h"
 #include "app/dialog_answer.h"
 #include "app/frage_dialog.h"
 
@@ -99,6 +99,7 @@ class Boxes : public testing::Test {
     // few tries.
     for (int tries = 0; tries < 50 && !gtk_init_check(&argc, &argv); ++tries) g_usleep(100 * 1000);
     static Gtk::Main kit(argc, argv);
+    install_dialog_boxes();
   }
 };
 

@@ -1,0 +1,206 @@
+#include "datastore/joint_setting_store.h"
+
+#include "FetchIStream_common.h"
+#include "Transaction_sqlite.h"
+#include "records/i18n.h"
+
+namespace {
+
+constexpr int real_type = 700;
+constexpr int int_type = 23;
+
+// Which zero values go into the row as NULL: the dialog leaves five columns empty, the import
+// every column but name, unit and method.
+enum class NullRule { dialog, import };
+
+void bind_real(ParamList &p, double value, bool null_when_zero) {
+  if (null_when_zero && value == 0)
+    p.add_null(real_type);
+  else
+    p << value;
+}
+
+void bind_int(ParamList &p, int value, bool null_when_zero) {
+  if (null_when_zero && value == 0)
+    p.add_null(int_type);
+  else
+    p << value;
+}
+
+// The 14 values of the insert and update statements, in their column order.
+ParamList row_values(const JointSettingRecord &record, NullRule rule) {
+  const JointSettingColumns c = columns_from_joint_setting(record);
+  const bool all = rule == NullRule::import;
+  ParamList p;
+  p << c.name;
+  bind_real(p, c.angle, true);
+  bind_int(p, int(c.attention), true);
+  bind_real(p, c.extension, true);
+  bind_real(p, c.tol_lower, true);
+  bind_real(p, c.tol_upper, true);
+  p << c.unit << c.method;
+  bind_int(p, c.tolerance_fun, all);
+  bind_real(p, c.torque, all);
+  bind_real(p, c.joining_torque, all);
+  bind_int(p, c.tolerance_fun_angle, all);
+  bind_real(p, c.tol_lower_angle, all);
+  bind_real(p, c.tol_upper_angle, all);
+  return p;
+}
+
+// New rows name `deleted`: the column's default would store the integer 0 on current SQLite,
+// which the lists' deleted='false' never matches.
+const char *const insert_text =
+    "insert into joint_setting (name,angle,attention,extension, tol_lower,tol_upper,unit,method, "
+    "tolerance_fun,torque, joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle,deleted) "
+    "values (?,?,?,?, ?,?,?, ?,?,?, ?,?,?,?,'false')";
+
+int insert_row(const JointSettingRecord &record, NullRule rule) {
+  Query q(insert_text);
+  q << row_values(record, rule);
+  return q.LastInsertRowid();
+}
+
+// One lookup condition: a zero matches a stored NULL as well.
+template <class T> void add_condition(std::string &text, ParamList &p, const char *column, T value) {
+  if (value == 0)
+    text += std::string("and (") + column + " is null or " + column + "=?) ";
+  else
+    text += std::string("and ") + column + "=? ";
+  p << value;
+}
+
+}  // namespace
+
+JointSettingColumns columns_from_joint_setting(const JointSettingRecord &record) {
+  const JointSettingBlock &b = record.block;
+  constexpr float k = 0.0030517578125f;  // 100 % / 32768
+  JointSettingColumns c;
+  c.name = record.name;
+  c.unit = b.Unit();
+  c.method = b.Measuring_method();
+  c.tolerance_fun = b.Tolerance_Function_Torque();
+  c.tolerance_fun_angle = b.Tolerance_Function_Angle();
+  const float torque = float(b.Torque_Set_Point) * 0.001f;
+  c.torque = torque;
+  c.joining_torque = float(b.Joining_Torque) * 0.001f;
+  c.angle = float(b.Angle_Set_Point) * 0.1f;
+  c.extension = float(b.Extension) * 0.1f;
+  c.attention = b.Attention;
+  const std::pair<float, float> tol =
+      tolerance_from_device(c.tolerance_fun, b.Lower_Tolerance_Limit_Torque, b.Upper_Tolerance_Limit_Torque,
+                            unit_factor(c.unit) * torque);
+  c.tol_lower = tol.first;
+  c.tol_upper = tol.second;
+  c.tol_lower_angle = float(b.Lower_Tolerance_Limit_Angle) * k;
+  c.tol_upper_angle = float(b.Upper_Tolerance_Limit_Angle) * k;
+  return c;
+}
+
+JointSettingColumns read_joint_setting_columns(Query_Row &row) {
+  JointSettingColumns c;
+  row.read_or_default(c.unit, 0)
+      .read_or_default(c.method, 0)
+      .read_or_default(c.tolerance_fun, 0)
+      .read_or_default(c.torque, 0.0)
+      .read_or_default(c.angle, 0.0)
+      .read_or_default(c.tol_lower, 0.0)
+      .read_or_default(c.tol_upper, 0.0)
+      .read_or_default(c.attention, 0.0)
+      .read_or_default(c.extension, 0.0)
+      .read_or_default(c.name, std::string())
+      .read_or_default(c.joining_torque, 0.0)
+      .read_or_default(c.tolerance_fun_angle, 0)
+      .read_or_default(c.tol_lower_angle, 0.0)
+      .read_or_default(c.tol_upper_angle, 0.0);
+  return c;
+}
+
+JointSettingRecord load_joint_setting(int id) {
+  Query q("select unit,method,tolerance_fun,torque,angle,tol_lower,tol_upper,attention,extension,name,"
+          "joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle from joint_setting where id=?");
+  q << id;
+  Query_Row &row = q.FetchOne();
+  JointSettingRecord record = joint_setting_from_columns(read_joint_setting_columns(row));
+  check_eol(row, "load_joint_setting");
+  record.block.Position = uint8_t(id);
+  record.id = id;
+  return record;
+}
+
+int store_joint_setting(const JointSettingRecord &record, bool lookup_only, const std::function<void()> &keep_alive) {
+  if (keep_alive) keep_alive();
+  const JointSettingColumns c = columns_from_joint_setting(record);
+  std::string text = "select min(id) from joint_setting where name=? and unit=? and method=? ";
+  ParamList p;
+  p << c.name << c.unit << c.method;
+  add_condition(text, p, "angle", c.angle);
+  add_condition(text, p, "attention", int(c.attention));
+  add_condition(text, p, "extension", c.extension);
+  add_condition(text, p, "tol_lower", c.tol_lower);
+  add_condition(text, p, "tol_upper", c.tol_upper);
+  add_condition(text, p, "tolerance_fun", c.tolerance_fun);
+  add_condition(text, p, "torque", c.torque);
+  add_condition(text, p, "joining_torque", c.joining_torque);
+  add_condition(text, p, "tol_lower_angle", c.tol_lower_angle);
+  add_condition(text, p, "tol_upper_angle", c.tol_upper_angle);
+  add_condition(text, p, "tolerance_fun_angle", c.tolerance_fun_angle);
+  Query q(text);
+  q << p;
+  int id = 0;
+  Query_Row &row = q.FetchOne();
+  row.read_or_default(id, 0);
+  if (id != 0 || lookup_only) return id;
+  return insert_row(record, NullRule::import);
+}
+
+int insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
+
+void update_joint_setting(int id, const JointSettingRecord &record) {
+  Query q("update joint_setting set name=?, angle=?, attention=?, extension=?, tol_lower=?, tol_upper=?, unit=?, "
+          "method=?, tolerance_fun=?, torque=?, joining_torque=?, tolerance_fun_angle=?, tol_lower_angle=?, "
+          "tol_upper_angle=? where id=?");
+  ParamList p = row_values(record, NullRule::dialog);
+  p << id;
+  q << p;
+}
+
+std::string copied_fastener_name(const std::string &name) { return name + " " + norvane_tr("(COPY)"); }
+
+FastenerUsage fastener_usage(int id) {
+  Query q("select (select count(*) from sequence_joints where joint=?), "
+          "(select count(*) from joint_data where settings_id=?)");
+  q << id << id;
+  FastenerUsage usage;
+  Query_Row &row = q.FetchOne();
+  row >> usage.steps >> usage.results;
+  return usage;
+}
+
+std::string affected_sequence_name(int id) {
+  Query q("select name from sequence where id in (select min(sequence) from sequence_joints where joint=?)");
+  q << id;
+  std::string name;
+  Query_Row row;
+  if ((q >> row).good()) row.read_or_default(name, std::string());
+  return name;
+}
+
+FastenerUsage delete_joint_setting(int id) {
+  Transaction_sqlite tr("", false);
+  tr.open_exclusive("");
+  const FastenerUsage usage = fastener_usage(id);
+  if (usage.results == 0) {
+    Query q("delete from joint_setting where id=?");
+    q << id;
+  } else {
+    Query q("update joint_setting set deleted='true' where id=?");
+    q << id;
+  }
+  if (usage.steps != 0) {
+    Query q("delete from sequence_joints where joint=?");
+    q << id;
+  }
+  tr.commit();
+  return usage;
+}

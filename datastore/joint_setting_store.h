@@ -1,0 +1,62 @@
+#ifndef NORVANE_DATASTORE_JOINT_SETTING_STORE_H
+#define NORVANE_DATASTORE_JOINT_SETTING_STORE_H
+
+// The fastener library: rows of table `joint_setting` to and from JointSettingRecord, and the
+// statements the fastener page and the import run on it. Reals travel with six significant digits,
+// as rows written by earlier program versions have them, so that lookups find those rows again.
+// SQL errors propagate as SQLerror_sqlite.
+
+#include "records/JointSettingRecord.h"
+
+#include <functional>
+#include <string>
+
+class Query_Row;
+
+// The column values a record is stored as (torques in N·m, angle in degrees, extension in mm,
+// torque tolerances in percent or absolute in the fastener's unit, angle tolerances in percent),
+// computed in single precision.
+JointSettingColumns columns_from_joint_setting(const JointSettingRecord &record);
+
+// Reads the 14 columns unit .. tol_upper_angle of a row (in the order of load_joint_setting's
+// statement); a NULL number is 0, a NULL name the empty text.
+JointSettingColumns read_joint_setting_columns(Query_Row &row);
+
+// The stored fastener `id`, whether marked deleted or not. The record carries the full id and its
+// low 8 bits in Position. A missing id throws (code 100).
+JointSettingRecord load_joint_setting(int id);
+
+// Id of the first library row equal to the record (marked deleted ones included); when none is
+// equal, inserts the record and returns the new id, or returns 0 when `lookup_only`. A stored NULL
+// and a stored 0 both match a zero. `keep_alive` (when given) runs first: the import uses it to pulse
+// the progress window and let the toolkit draw.
+int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
+                        const std::function<void()> &keep_alive = nullptr);
+
+// A fastener made or copied in the edit dialog: inserted, zero angle, attention, extension and
+// torque tolerances written as NULL. Returns the new id.
+int insert_joint_setting(const JointSettingRecord &record);
+// The edit dialog's changes to fastener `id` (NULL rule of insert_joint_setting).
+void update_joint_setting(int id, const JointSettingRecord &record);
+
+// The name proposed for a copy: name + " " + the translation of "(COPY)".
+std::string copied_fastener_name(const std::string &name);
+
+// What refers to a fastener: the sequence steps that use it and its stored results.
+struct FastenerUsage {
+  int steps = 0;
+  int results = 0;
+};
+FastenerUsage fastener_usage(int id);
+
+// The sequence with the lowest id among those that use the fastener (for the delete question);
+// empty when none does or its name is NULL.
+std::string affected_sequence_name(int id);
+
+// Deletes fastener `id` in one exclusive transaction: the row goes when no result refers to it,
+// otherwise it is marked deleted; the steps that use it are removed. The usage is counted again
+// inside the transaction, so results stored since the caller looked are never orphaned. Returns
+// the usage it acted on.
+FastenerUsage delete_joint_setting(int id);
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef NORVANE_DATASTORE_SEQUENCE_STORE_H
+#define NORVANE_DATASTORE_SEQUENCE_STORE_H
+
+// Whole sequences between SequenceRecord and the tables `sequence` and `sequence_joints`. A record's
+// `steps` are fastener ids of `joint_setting` here. SQL errors propagate as SQLerror_sqlite.
+
+#include "records/SequenceRecord.h"
+
+#include <string>
+
+// The most a sequence may hold: steps plus characters of its name, so that its chunk of the
+// wrench's memory image fits one write block.
+constexpr int sequence_size_limit = 58;
+
+// Id of the stored sequence that equals the record, or of the record stored as a new sequence.
+// Candidates are the sequences of the same name (marked deleted ones too), compared by the steps
+// whose fastener is still in the library:
+// - a record without steps takes the first candidate, whatever its steps;
+// - a candidate with the same steps is taken;
+// - a candidate without live steps is taken, and unless `lookup_only` the record's steps are written
+//   into it and it is listed again (no longer marked deleted);
+// - otherwise a new sequence is inserted with the record's steps.
+// With `lookup_only` nothing is written and 0 means no stored sequence equals the record. Writing
+// runs in one transaction (a bystander inside the caller's), so no sequence is left with part of
+// its steps.
+int store_sequence(const SequenceRecord &record, bool lookup_only);
+
+// The stored sequence `id`: its name and the fastener ids of the steps whose fastener is still in
+// the library, in step order. `position` carries the id's low 8 bits, `id` the full id.
+// A missing id throws code 100, a NULL name -209.
+SequenceRecord load_sequence(int id);
+
+// The name of a copy: the first 16 characters of `entry_text`, a blank and the translation of
+// "(COPY)", cut by whole characters so that `steps` plus its bytes on the wrench stay within
+// sequence_size_limit.
+std::string copied_sequence_name(const std::string &entry_text, int steps);
+
+// Copies sequence `source_id` with every step row (also those of deleted fasteners) under the name
+// copied_sequence_name(entry_text, its live steps), in one exclusive transaction. Returns the new id.
+int copy_sequence(int source_id, const std::string &entry_text);
+
+#endif

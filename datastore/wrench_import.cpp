@@ -1,0 +1,157 @@
+#include "datastore/wrench_import.h"
+
+#include "FetchIStream_common.h"
+#include "Misc/TextComposition.h"
+#include "records/i18n.h"
+#include "datastore/joint_setting_store.h"
+#include "datastore/sequence_store.h"
+#include "devicelink/CorvanStateMachine.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// What makes two results the same fastening: serial, time, torque, angle, sequence, fastener.
+using ResultKey = std::tuple<unsigned, long, long, long, long, long>;
+
+// The stored results that records of this read could equal, counted by key. Read once per
+// import: without an index on the results, a check per result would scan the table each time.
+std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &results) {
+  std::map<ResultKey, int> stored;
+  std::set<uint32_t> serials;
+  int32_t first = results.front().time, last = first;
+  for (const JointResultRecord &r : results) {
+    serials.insert(r.serno);
+    first = std::min(first, r.time);
+    last = std::max(last, r.time);
+  }
+  // Serial and time first: most rows fail on the first columns, and the rest are never decoded.
+  std::string text = "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data "
+                     "where serno in (?";
+  for (std::size_t i = 1; i < serials.size(); ++i) text += ",?";
+  text += ") and time between ? and ?";
+  Query q(text);
+  ParamList p;
+  for (uint32_t serno : serials) p << (unsigned long)serno;
+  p << first << last;
+  q << p;
+  Query_Row row;
+  while ((q >> row).good()) {
+    unsigned serno = 0;
+    row >> serno;
+    long v[5] = {};
+    bool complete = true;  // a NULL equals nothing in the check
+    for (long &value : v) {
+      if (row.getIndicator() == -1) {
+        complete = false;
+        row.skip();
+      } else {
+        row >> value;
+      }
+    }
+    if (complete) ++stored[ResultKey(serno, v[0], v[1], v[2], v[3], v[4])];
+  }
+  return stored;
+}
+
+// A sequence name that begins with the single-fastener glyph U+23E3 belongs to the direct preset.
+std::string result_sequence_name(const std::string &name) {
+  static const std::string glyph = "\xE2\x8F\xA3";
+  return name.compare(0, glyph.size(), glyph) == 0 ? std::string() : name;
+}
+
+// The library rows of the sequences and fasteners of one read. A read names a few of each again and
+// again; each is looked up (or stored) once, the way the store functions would find it every time,
+// since nothing but this import adds to the library meanwhile.
+class LibraryIds {
+ public:
+  int sequence(const std::string &name) {
+    auto found = sequences_.find(name);
+    if (found != sequences_.end()) return found->second;
+    SequenceRecord record;
+    record.name = name;
+    return sequences_[name] = store_sequence(record, false);
+  }
+  int fastener(const JointSettingRecord &setting) {
+    // Tag, length, position and the name head are not stored.
+    std::array<uint8_t, JointSettingBlock::size> bytes = setting.block.to_bytes();
+    bytes[0] = bytes[1] = bytes[2] = bytes[26] = bytes[27] = 0;
+    const auto key = std::make_pair(std::string(bytes.begin(), bytes.end()), setting.name);
+    auto found = fasteners_.find(key);
+    if (found != fasteners_.end()) return found->second;
+    return fasteners_[key] = store_joint_setting(setting, false);
+  }
+
+ private:
+  std::map<std::string, int> sequences_;
+  std::map<std::pair<std::string, std::string>, int> fasteners_;
+};
+
+// Stores every result not yet stored. Throws SQLerror_sqlite.
+void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
+  const int slot = host.running_slot_id();
+  const std::vector<JointResultRecord> &results = conversation.results;
+  if (results.empty()) return;
+  std::map<ResultKey, int> stored = stored_results(results);
+  LibraryIds library;
+  for (const JointResultRecord &r : results) {
+    conversation.main_window->progress_pulse();
+    const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
+    // The progress window is redrawn for every result, as during a long import it must.
+    host.keep_display_alive();
+    const int settings_id = library.fastener(r.joint_setting);
+    int &already = stored[ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id)];
+    if (already > 0) {
+      --already;
+      continue;
+    }
+    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
+            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
+    ParamList p;
+    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
+    p.add_null(23);
+    if (slot != 0)
+      p << slot;
+    else
+      p.add_null(23);
+    q << p;
+  }
+}
+
+void delete_on_wrench(CorvanStateMachine &conversation) {
+  // The write then ends with the commit, and the wrench is read again.
+  CorvanStateMachine::restart_after_write = false;
+  conversation.main_window->set_status(norvane_tr("idle"), false);
+  conversation.results.clear();
+  // A refused write sent nothing: the next save must still end with the restart.
+  if (!conversation.start_writing()) CorvanStateMachine::restart_after_write = true;
+}
+
+}  // namespace
+
+bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host) {
+  host.show_wrench_data();
+  if (!CorvanStateMachine::upload_pending) CorvanStateMachine::upload_pending = host.choose_wrench_language();
+  host.show_tare_check();
+  try {
+    store_results(conversation, host);
+  } catch (const SQLerror_sqlite &e) {
+    host.show_db_error(e);
+    return false;
+  }
+  if (!conversation.results.empty() && (host.delete_on_connect() || host.ask_delete_joints()))
+    delete_on_wrench(conversation);
+  host.show_debug_flags();
+  host.refill_lists();
+  conversation.main_window->set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
+                                           .arg(conversation.sequences.size())
+                                           .arg(conversation.results.size())
+                                           .str(),
+                                       false);
+  return true;
+}

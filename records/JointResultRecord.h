@@ -1,0 +1,40 @@
+#ifndef NORVANE_RECORDS_JOINT_RESULT_RECORD_H
+#define NORVANE_RECORDS_JOINT_RESULT_RECORD_H
+
+#include "records/JointSettingRecord.h"
+#include "records/SequenceRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One fastening done with the wrench. `raw` is the 10-byte result chunk as read; afterwards only
+// bytes 8-9 (the peak angle, signed 16-bit little-endian, 0.1°) are read again, and records rebuilt
+// from the database set only those two bytes.
+struct JointResultRecord {
+  std::array<uint8_t, 10> raw{};
+  std::string sequence_name;          // empty: done with the direct preset
+  JointSettingRecord joint_setting;
+  uint32_t serno = 0;
+  int32_t time = 0;                   // seconds since 1970 UTC
+  int32_t max_torque = 0;             // 0.001 N·m
+  int id = 0;                         // joint_data row; 0 for a result from the wrench
+  bool tolerance_ok = false;          // of database records
+  std::string assembly_ident;
+
+  int16_t angle() const { return int16_t(raw[8] | (raw[9] << 8)); }
+  void set_angle(int16_t angle) {
+    raw[8] = uint8_t(angle);
+    raw[9] = uint8_t(uint16_t(angle) >> 8);
+  }
+};
+
+// A result chunk of the wrench's memory image: [0] sequence index, [1] fastener index, [2..4]
+// time offset to `time_base` (unsigned 24-bit), [5..7] peak torque (signed 24-bit), [8..9] angle.
+// An index beyond the lists read gives the empty sequence name or the default fastener setting.
+JointResultRecord result_from_chunk(const uint8_t chunk[10], uint32_t time_base, uint32_t serno,
+                                    const std::vector<SequenceRecord> &sequences,
+                                    const std::vector<JointSettingRecord> &joint_settings);
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef NORVANE_RECORDS_WRENCH_RANGES_H
+#define NORVANE_RECORDS_WRENCH_RANGES_H
+
+// The wrench types, their lengths and measuring ranges, and the texts of extensions and units:
+// fixed tables the fastener panel shows and the image writer checks against. No widget here.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+// Type code -> name; -1 is the translated "not selected", 10..14 the 480913 types.
+const std::map<int, std::string> &wrench_types();
+// Type code -> wrench length in 0.1 mm.
+const std::map<int, int> &wrench_lengths();
+// (range code = nominal N·m x 100, unit 0 N·m / 1 in·lb / 2 ft·lb) -> (min, max) in that unit.
+// Exactly the 30 pairs of the ten known ranges; no ft·oz, none for 65000, 80000 or 100000.
+const std::map<std::pair<int, int>, std::pair<float, float>> &range_limits();
+// Extension length (mm) -> its text with a decimal comma.
+const std::map<float, std::string> &extension_texts();
+// Unit code 0..2 -> "N·m", "in·lb", "ft·lb".
+const std::map<int, std::string> &unit_texts();
+
+// The range of a wrench for a unit, or nothing when the table does not know the pair.
+std::optional<std::pair<float, float>> find_range_limits(int range_code, int unit);
+
+// The range in 0.001 N·m: each limit divided by the unit's factor, times 1000, rounded half away
+// from zero. Nothing when the range is unknown.
+std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit);
+
+// v rounded to the nearest multiple of s (halves up). A step of 0 leaves v as it is.
+uint32_t round_to_multiple(uint32_t v, uint16_t s);
+
+#endif

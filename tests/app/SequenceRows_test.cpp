@@ -1,0 +1,42 @@
+// The rows of the sequence lists.
+
+#include "app/SequenceRows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SequenceRows, ColumnsOfTheListRows) {
+  cH_RowDataBase step(new SequenceRow(12, "M8", "Torque", "25.00N·m", 2));
+  cH_RowDataBase listed(new SequenceListRow(300, "Cover", 4));
+  SequenceRecord r;
+  r.name = "Wheel";
+  r.steps = {0, 2, 2};
+  testing::internal::CaptureStdout();
+  cH_RowDataBase wrench(new SequenceInKeyRow(r, 5));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "JS id 0\nJS id 2\nJS id 2\n");
+
+  struct Case { const cH_RowDataBase *row; unsigned column; std::string text; int number; };
+  for (const Case &c : std::vector<Case>{{&step, 0, "2", 2},       {&step, 1, "M8", -1},
+                                         {&step, 2, "Torque", -1}, {&step, 3, "25.00N·m", 25},
+                                         {&step, 4, "", -1},       {&step, 9, "", -1},
+                                         {&listed, 0, "300", 300}, {&listed, 1, "Cover", -1},
+                                         {&listed, 2, "4", 4},     {&listed, 3, "", -1},
+                                         {&wrench, 0, "5", 5},     {&wrench, 1, "Wheel", -1},
+                                         {&wrench, 2, "3", 3},     {&wrench, 3, "", -1}}) {
+    cH_EntryValueBase v = (*c.row)->column_value(c.column, nullptr);
+    EXPECT_EQ(v->text(), c.text) << c.column;
+    EXPECT_EQ(v->int_value(), c.number) << c.column;
+  }
+
+  // Renumbering a step changes only its number cell.
+  const SequenceRow &s = static_cast<const SequenceRow &>(*step);
+  s.step_number = 1;
+  EXPECT_EQ(step->column_value(0, nullptr)->int_value(), 1);
+  EXPECT_EQ(s.fastener_id(), 12);
+}
+
+}  // namespace

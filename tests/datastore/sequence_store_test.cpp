@@ -1,0 +1,175 @@
+// Storing, loading and copying sequences against temporary databases, checked with the sqlite3 tool.
+
+#include "datastore/sequence_store.h"
+
+#include "SQLerror_sqlite.h"
+#include "datastore/store_test_db.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+SequenceRecord sequence(const std::string &name, std::vector<int> steps) {
+  SequenceRecord r;
+  r.name = name;
+  r.steps = std::move(steps);
+  return r;
+}
+
+// Fasteners 1..3 in the library, 9 marked deleted.
+class SequenceStore : public StoreTestDb {
+ protected:
+  void SetUp() override {
+    StoreTestDb::SetUp();
+    execute_statement("insert into joint_setting (id,name,deleted) values (1,'a','false'), (2,'b','false'), "
+                      "(3,'c','false'), (9,'gone','true')");
+  }
+  // The fastener ids of every step row of a sequence, in step order, blank-separated.
+  std::string steps_of(int id) {
+    return sql("select group_concat(joint,' ') from (select joint from sequence_joints where sequence=" +
+               std::to_string(id) + " order by _order)");
+  }
+};
+
+TEST_F(SequenceStore, FindsOrStoresByNameAndLiveSteps) {
+  execute_statement("insert into sequence (id,name,deleted) values (10,'S','false'), (11,'S','false'), "
+                    "(12,'dead','true'), (13,'plain','false'), (14,'plain','false');"
+                    "insert into sequence_joints values (10,0,1), (10,1,2), (11,0,1), (11,1,2), (11,2,3), "
+                    "(12,0,9), (13,0,2), (14,0,1), (14,1,9)");
+  struct Case {
+    const char *what;
+    SequenceRecord record;
+    int lookup;     // result with lookup_only
+    int stored;     // result when storing; 0 means a new sequence
+    const char *steps_after;
+  };
+  const Case cases[] = {
+      {"equal steps", sequence("S", {1, 2}), 10, 10, "1 2"},
+      {"the longer one, skipping its shorter beginning", sequence("S", {1, 2, 3}), 11, 11, "1 2 3"},
+      {"other steps", sequence("S", {2, 1}), 0, 0, "2 1"},
+      {"no steps takes the first of the name", sequence("S", {}), 10, 10, "1 2"},
+      {"a name not stored, without steps", sequence("new", {}), 0, 0, ""},
+      {"a step of a deleted fastener is not compared", sequence("plain", {1}), 14, 14, "1 9"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int sequences = count("sequence");
+    const int rows = count("sequence_joints");
+    EXPECT_EQ(store_sequence(c.record, true), c.lookup);
+    EXPECT_EQ(count("sequence") + count("sequence_joints"), sequences + rows);
+
+    const int id = store_sequence(c.record, false);
+    if (c.stored) {
+      EXPECT_EQ(id, c.stored);
+      EXPECT_EQ(count("sequence"), sequences);
+    } else {
+      EXPECT_GT(id, 14);
+      EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)),
+                std::string(c.record.name) + "|false");
+      EXPECT_EQ(store_sequence(c.record, false), id) << "stored again";
+    }
+    EXPECT_EQ(steps_of(id), c.steps_after);
+  }
+}
+
+// The copy of a wrench sequence into the library lands in a step-less row of its name; a row the
+// user deleted is listed again with the steps.
+TEST_F(SequenceStore, StepsGoIntoAStepLessSequenceOfTheName) {
+  execute_statement("insert into sequence (id,name,deleted) values (5,'dead','true'), (6,'empty','false');"
+                    "insert into sequence_joints values (5,0,9)");
+  EXPECT_EQ(store_sequence(sequence("dead", {1, 3}), true), 5);
+  EXPECT_EQ(steps_of(5), "9");
+  EXPECT_EQ(store_sequence(sequence("dead", {1, 3}), false), 5);
+  EXPECT_EQ(sql("select deleted from sequence where id=5"), "false");
+  EXPECT_EQ(load_sequence(5).steps, std::vector<int>({1, 3}));
+  EXPECT_EQ(store_sequence(sequence("empty", {2}), false), 6);
+  EXPECT_EQ(steps_of(6), "2");
+  EXPECT_EQ(count("sequence"), 2);
+}
+
+// A failure between the sequence and its steps leaves nothing, so a later store does not take a
+// half-written sequence for a shorter beginning.
+TEST_F(SequenceStore, FailedStoreLeavesNoPartialSequence) {
+  execute_statement("create trigger no_third before insert on sequence_joints when new._order=2 "
+                    "begin select raise(abort,'refused'); end");
+  EXPECT_THROW(store_sequence(sequence("S", {1, 2, 3}), false), SQLerror_sqlite);
+  EXPECT_EQ(count("sequence"), 0);
+  EXPECT_EQ(count("sequence_joints"), 0);
+  execute_statement("drop trigger no_third");
+  const int id = store_sequence(sequence("S", {1, 2, 3}), false);
+  EXPECT_EQ(steps_of(id), "1 2 3");
+  EXPECT_EQ(count("sequence"), 1);
+}
+
+TEST_F(SequenceStore, LoadKeepsStepOrderAndSkipsDeletedFasteners) {
+  execute_statement("insert into sequence (id,name,deleted) values (300,'S','true');"
+                    "insert into sequence_joints values (300,2,1), (300,0,3), (300,1,9), (300,3,3)");
+  const SequenceRecord r = load_sequence(300);
+  EXPECT_EQ(r.name, "S");
+  EXPECT_EQ(r.steps, std::vector<int>({3, 1, 3}));
+  EXPECT_EQ(r.position, 44);
+  EXPECT_EQ(r.id, 300);
+  EXPECT_EQ(r.tag, 0);
+  EXPECT_EQ(r.step_count, 0);
+}
+
+TEST_F(SequenceStore, LoadFailsForAMissingIdOrANullName) {
+  execute_statement("insert into sequence (id,name) values (1,null)");
+  for (std::pair<int, int> c : {std::make_pair(2, 100), std::make_pair(1, -209)}) {
+    try {
+      load_sequence(c.first);
+      ADD_FAILURE() << "no exception for id " << c.first;
+    } catch (const SQLerror_sqlite &e) {
+      EXPECT_EQ(e.Code(), c.second) << "id " << c.first;
+    }
+  }
+}
+
+TEST_F(SequenceStore, CopyNameKeepsSixteenCharactersAndTheSizeLimit) {
+  struct Case {
+    std::string entry;
+    int steps;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"M8", 3, "M8 (COPY)"},
+      {"ABCDEFGHIJKLMNOPQRST", 0, "ABCDEFGHIJKLMNOP (COPY)"},
+      {"EightChr", 50, "EightChr"},          // 50 + 8 = 58
+      {"ABCDEFGHIJKLMNOP", 40, "ABCDEFGHIJKLMNOP ("},
+      {"x", 58, ""},
+      // The wrench's bytes: a letter outside ASCII keeps its two, "°" is one of the wrench's own.
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", 50, "\xC3\xA4\xC3\xB6\xC3\xBC ("},
+      {"\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0", 50, "\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0 (CO"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(copied_sequence_name(c.entry, c.steps), c.name) << c.entry << ", " << c.steps;
+}
+
+TEST_F(SequenceStore, CopyTakesEveryStepRowUnderTheNewName) {
+  execute_statement("insert into sequence (id,name,deleted) values (7,'ABCDEFGHIJKLMNOPQRST','false');"
+                    "insert into sequence_joints values (7,0,2), (7,1,9), (7,2,1)");
+  const int first = copy_sequence(7, "ABCDEFGHIJKLMNOPQRST");
+  const int second = copy_sequence(7, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_NE(first, second);
+  for (int id : {first, second}) {
+    EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)),
+              "ABCDEFGHIJKLMNOP (COPY)|false");
+    EXPECT_EQ(steps_of(id), "2 9 1");
+  }
+}
+
+TEST_F(SequenceStore, CopyOfAFullSequenceFitsTheWrench) {
+  execute_statement("insert into sequence (id,name,deleted) values (7,'EightChr','false')");
+  for (int i = 0; i < 50; ++i)
+    execute_statement("insert into sequence_joints values (7," + std::to_string(i) + "," + std::to_string(1 + i % 3) +
+                      ")");
+  const int id = copy_sequence(7, "EightChr");
+  const SequenceRecord copy = load_sequence(id);
+  EXPECT_EQ(copy.steps.size(), 50u);
+  EXPECT_EQ(copy.name, "EightChr");
+  EXPECT_LE(int(copy.steps.size() + copy.name.size()), sequence_size_limit);
+}
+
+}  // namespace

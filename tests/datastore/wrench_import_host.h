@@ -1,0 +1,43 @@
+#ifndef NORVANE_TESTS_APP_WRENCH_IMPORT_HOST_H
+#define NORVANE_TESTS_APP_WRENCH_IMPORT_HOST_H
+
+// The main window's part of the import, recorded call by call, with the user's answers preset.
+
+#include "SQLerror_sqlite.h"
+#include "datastore/wrench_import.h"
+
+#include <string>
+#include <vector>
+
+struct FakeImportHost : WrenchImportHost {
+  std::vector<std::string> calls;
+  bool answer_yes = false;
+  bool delete_at_once = false;
+  bool language_upload = false;
+  int slot = 0;
+
+  int count(const std::string &call) const {
+    int n = 0;
+    for (const std::string &c : calls) n += c == call;
+    return n;
+  }
+
+  void show_wrench_data() override { calls.push_back("show_wrench_data"); }
+  bool choose_wrench_language() override {
+    calls.push_back("choose_wrench_language");
+    return language_upload;
+  }
+  void show_tare_check() override { calls.push_back("show_tare_check"); }
+  int running_slot_id() override { return slot; }
+  bool delete_on_connect() override { return delete_at_once; }
+  bool ask_delete_joints() override {
+    calls.push_back("ask_delete_joints");
+    return answer_yes;
+  }
+  void show_db_error(const SQLerror_sqlite &e) override { calls.push_back("db_error " + e.Message()); }
+  void keep_display_alive() override { calls.push_back("keep_display_alive"); }
+  void show_debug_flags() override { calls.push_back("show_debug_flags"); }
+  void refill_lists() override { calls.push_back("refill_lists"); }
+};
+
+#endif

@@ -1,0 +1,55 @@
+// From the wrench to the database: the simulated wrench holds results, the conversation reads them
+// over the pseudo-terminal, the import stores them and has the wrench rewritten without them.
+
+#include "datastore/wrench_import.h"
+
+#include "datastore/store_test_db.h"
+#include "datastore/wrench_import_host.h"
+#include "devicelink/corvan_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Result chunks left in a memory image.
+int result_chunks(const std::vector<uint8_t> &image) {
+  int results = 0;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    results += image[pos] < 0x80;
+    pos += size;
+  }
+  return results;
+}
+
+class WrenchImportSession : public StoreTestDb {};
+
+TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
+  // Two of the three fastenings look alike: same second, same peaks.
+  const std::string results =
+      "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
+      "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
+      "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n";
+  corvan_test::Session s(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results);
+  FakeImportHost ui;
+  ui.answer_yes = true;
+  s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
+  ASSERT_GT(result_chunks(s.sim->state().image), 0);
+
+  // The first read imports and deletes; the commit makes the wrench read again.
+  ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
+  EXPECT_EQ(ui.count("ask_delete_joints"), 1);
+  EXPECT_TRUE(s.conversation->results.empty());
+  EXPECT_EQ(result_chunks(s.sim->state().image), 0);
+  EXPECT_EQ(s.sim->state().image, s.conversation->write_image);
+  EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle, s.name, j.name from joint_data d "
+                "join sequence s on s.id=d.sequence_id join joint_setting j on j.id=d.settings_id order by d.id"),
+            "123456789|60|50200|312|Wheel hub|M10\n"
+            "123456789|120|25100|905|S1|M8\n"
+            "123456789|120|25100|905|S1|M8");
+}
+
+}  // namespace

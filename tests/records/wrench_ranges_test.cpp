@@ -1,0 +1,64 @@
+// Measuring ranges of the wrench types in the wrench's unit of 0.001 N·m, the raw table, and the
+// rounding to a step.
+
+#include "records/wrench_ranges.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WrenchRanges, LimitsInMilliNewtonMetres) {
+  struct Case {
+    int code, unit;
+    int32_t min, max;
+  } cases[] = {
+      {1500, 0, 1500, 15000},    {1500, 1, 1469, 14688},    {1500, 2, 1491, 14914},
+      {20000, 0, 20000, 200000}, {1000, 2, 949, 10169},     {40000, 1, 40675, 406745},
+  };
+  for (const Case &c : cases) {
+    auto r = range_in_milli_newton_metres(c.code, c.unit);
+    ASSERT_TRUE(r) << c.code << "/" << c.unit;
+    EXPECT_EQ(r->first, c.min) << c.code << "/" << c.unit;
+    EXPECT_EQ(r->second, c.max) << c.code << "/" << c.unit;
+  }
+}
+
+TEST(WrenchRanges, UnknownRangesAreNotInventedAsZero) {
+  for (auto [code, unit] : {std::pair{65000, 0}, {80000, 1}, {100000, 2}, {20000, 3}, {0, 0}}) {
+    EXPECT_FALSE(find_range_limits(code, unit)) << code << "/" << unit;
+    EXPECT_FALSE(range_in_milli_newton_metres(code, unit)) << code << "/" << unit;
+  }
+  EXPECT_EQ(range_limits().size(), 30u);  // the lookups added nothing
+}
+
+TEST(WrenchRanges, TableHoldsSinglePrecisionValues) {
+  // The exact values of the floats, as python's struct.pack('f') gives them.
+  EXPECT_EQ(double(range_limits().at({1000, 2}).first), 0.699999988079071044921875);
+  EXPECT_EQ(double(range_limits().at({1500, 2}).first), 1.10000002384185791015625);
+  EXPECT_EQ(double(range_limits().at({3000, 2}).first), 2.2999999523162841796875);
+  EXPECT_EQ(double(range_limits().at({10000, 2}).first), 7.400000095367431640625);
+  EXPECT_EQ(range_limits().at({12000, 1}), std::make_pair(110.f, 1100.f));
+}
+
+TEST(WrenchRanges, RoundToMultiple) {
+  struct Case {
+    uint32_t v;
+    uint16_t s;
+    uint32_t expected;
+  } cases[] = {{2499, 1000, 2000}, {2500, 1000, 3000}, {250, 100, 300}, {0, 100, 0},
+               {7, 3, 9} /* half of 3 is 1 */, {8, 3, 9},          {123, 0, 123},
+               {5, 1, 5} /* every value is a multiple of 1 */};
+  for (const Case &c : cases) EXPECT_EQ(round_to_multiple(c.v, c.s), c.expected) << c.v << "/" << c.s;
+}
+
+TEST(WrenchRanges, TypesLengthsAndTexts) {
+  EXPECT_EQ(wrench_types().size(), 6u);
+  EXPECT_EQ(wrench_types().at(13), "480913_200");
+  EXPECT_EQ(wrench_lengths().at(-1), 10000);
+  EXPECT_EQ(wrench_lengths().at(9), 6560);
+  EXPECT_EQ(wrench_lengths().at(14), 7500);
+  EXPECT_EQ(extension_texts().at(38.5f), "38,5");
+  EXPECT_EQ(unit_texts().at(2), "ft·lb");
+}
+
+}  // namespace
