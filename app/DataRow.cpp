@@ -69,7 +69,7 @@ cH_EntryValueBase DataRow::column_value(unsigned column, const void *) const {
   switch (column) {
     case 1: return cH_EntryValueBase(record_.id);
     case 2: return cH_EntryValueBase(record_.assembly_ident);
-    case 3: return cH_EntryValueBase(int(record_.serno));
+    case 3: return cH_EntryValueBase(std::to_string(record_.serno));  // unsigned 32-bit: past what an int cell holds
     case 4: return cH_EntryValueBase(std::string(record_.sequence_name.empty() ? norvane_tr("direct") : norvane_tr("edited")));
     case 5: return cH_EntryValueBase(record_.sequence_name);
     case 6: return cH_EntryValueBase(record_.joint_setting.name);

@@ -17,14 +17,14 @@
 namespace {
 
 // What makes two results the same fastening: serial, time, torque, angle, sequence, fastener.
-using ResultKey = std::tuple<unsigned, long, long, long, long, long>;
+using ResultKey = std::tuple<uint32_t, uint32_t, long, long, long, long>;
 
 // The stored results that records of this read could equal, counted by key. Read once per
 // import: without an index on the results, a check per result would scan the table each time.
 std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &results) {
   std::map<ResultKey, int> stored;
   std::set<uint32_t> serials;
-  int32_t first = results.front().time, last = first;
+  uint32_t first = results.front().time, last = first;
   for (const JointResultRecord &r : results) {
     serials.insert(r.serno);
     first = std::min(first, r.time);
@@ -38,14 +38,16 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
   Query q(text);
   ParamList p;
   for (uint32_t serno : serials) p << (unsigned long)serno;
-  p << first << last;
+  p << (unsigned long)first << (unsigned long)last;
   q << p;
   Query_Row row;
   while ((q >> row).good()) {
-    unsigned serno = 0;
+    // Serial and time are unsigned 32-bit on the wrench: read as such, not clamped to a signed int.
+    unsigned serno = 0, time = 0;
     row >> serno;
-    long v[5] = {};
-    bool complete = true;  // a NULL equals nothing in the check
+    bool complete = row.getIndicator() != -1;  // a NULL equals nothing in the check
+    row >> time;
+    long v[4] = {};
     for (long &value : v) {
       if (row.getIndicator() == -1) {
         complete = false;
@@ -54,7 +56,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
         row >> value;
       }
     }
-    if (complete) ++stored[ResultKey(serno, v[0], v[1], v[2], v[3], v[4])];
+    if (complete) ++stored[ResultKey(serno, time, v[0], v[1], v[2], v[3])];
   }
   return stored;
 }
@@ -113,7 +115,7 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
     Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
             "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
     ParamList p;
-    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
+    p << (unsigned long)r.serno << (unsigned long)r.time << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
     p.add_null(23);
     if (slot != 0)
       p << slot;

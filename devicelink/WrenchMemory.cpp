@@ -145,10 +145,28 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
   settings[1] = settings_size;
   image.insert(image.end(), settings.begin(), settings.end());
 
+  const std::string out_of_range =
+      norvane_tr("There are target values out of device measure range. Saving data not possible");
+  // What the wrench's fields cannot hold is refused before anything is written: a wrapped value
+  // would reach the wrench as another one (250 % as 50 %), an 8-bit position as another fastener.
+  std::vector<int> used = used_joint_indexes();
+  if (used.size() > 255 || sequences.size() > 255) {
+    memory_message("TOO MANY FOR THE WRENCH: " + std::to_string(used.size()) + " fasteners, " +
+                   std::to_string(sequences.size()) + " sequences\n");
+    return out_of_range;
+  }
+  auto unfit = [&](const JointSettingRecord &s) {
+    for (const std::string &field : s.unfit_fields) memory_message("OUT OF FIELD: " + s.name + ": " + field + "\n");
+    return !s.unfit_fields.empty();
+  };
+  if (unfit(direct_preset)) return out_of_range;
+  for (int index : used)
+    if (unfit(joint_settings[index])) return out_of_range;
+
   JointSettingBlock preset = direct_preset.block;
-  // An unknown range (a wrench type the table lacks, ft·oz) leaves the preset as it is: clamping
-  // it to (0, 0) would write zero targets into the wrench.
-  if (auto range = range_in_milli_newton_metres(range_code, preset.Unit())) {
+  // A range nobody knows (no table row, no nominal torque) leaves the preset as it is: clamping it
+  // to (0, 0) would write zero targets into the wrench.
+  if (auto range = range_in_milli_newton_metres(range_code, preset.Unit(), nominal)) {
     auto log = [&](const char *prefix) {
       memory_message(std::string(prefix) + "SAVE torque, joining_torq in    range: min, max" +
                      std::to_string(preset.Torque_Set_Point) + "," + std::to_string(preset.Joining_Torque) +
@@ -171,11 +189,10 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
 
   const std::string too_long =
       norvane_tr("A sequence or fastener name is too long for the wrench. Saving data not possible");
-  std::vector<int> used = used_joint_indexes();
   std::vector<JointSettingRecord> fasteners = joint_settings;
   for (std::size_t k = 0; k < used.size(); ++k) {
     JointSettingRecord &s = fasteners[used[k]];
-    auto range = range_in_milli_newton_metres(range_code, s.block.Unit());
+    auto range = range_in_milli_newton_metres(range_code, s.block.Unit(), nominal);
     int method = s.block.Measuring_method() & 12;
     if (range && ((!in_range(s.block.Torque_Set_Point, *range) && method != 4) ||
                   (!in_range(s.block.Joining_Torque, *range) && method != 0))) {
@@ -185,7 +202,7 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
       memory_message("js.Torque_Set_Point:" + std::to_string(s.block.Torque_Set_Point) + "\n");
       memory_message("js.Joining_Torque:" + std::to_string(s.block.Joining_Torque) + "\n");
       memory_message("js.Measuring_method:" + std::to_string(s.block.Measuring_method()) + "\n");
-      return norvane_tr("There are target values out of device measure range. Saving data not possible");
+      return out_of_range;
     }
     std::string name = utf8_to_device(s.name);
     if (preset_size + name.size() > max_block) {

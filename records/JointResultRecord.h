@@ -3,6 +3,7 @@
 
 #include "records/JointSettingRecord.h"
 #include "records/SequenceRecord.h"
+#include "records/le_bytes.h"
 
 #include <array>
 #include <cstdint>
@@ -17,16 +18,15 @@ struct JointResultRecord {
   std::string sequence_name;          // empty: done with the direct preset
   JointSettingRecord joint_setting;
   uint32_t serno = 0;
-  int32_t time = 0;                   // seconds since 1970 UTC
+  uint32_t time = 0;                  // seconds since 1970 UTC, unsigned on the wrench (to 2106)
   int32_t max_torque = 0;             // 0.001 N·m
   int id = 0;                         // joint_data row; 0 for a result from the wrench
   bool tolerance_ok = false;          // of database records
   std::string assembly_ident;
 
-  int16_t angle() const { return int16_t(raw[8] | (raw[9] << 8)); }
+  int16_t angle() const { return int16_t(get_u16(&raw[8])); }
   void set_angle(int16_t angle) {
-    raw[8] = uint8_t(angle);
-    raw[9] = uint8_t(uint16_t(angle) >> 8);
+    put_u16(&raw[8], uint16_t(angle));
   }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 // One fastener setting in the layout of the wrench's fastener chunk (28 bytes, little-endian).
 // Byte 12 packs mode/method (bits 0-3) and the two tolerance functions (bits 4-5 torque, 6-7 angle);
@@ -54,6 +55,9 @@ struct JointSettingRecord {
   int32_t sequence_count = 0;  // filled only by the fastener list
   int32_t result_count = 0;    // filled only by the fastener list
   int id = 0;
+  // Fields whose value the wrench's field cannot hold ("torque tolerance", ...). The block holds
+  // the nearest value the field can, so nothing wraps; a save refuses the setting.
+  std::vector<std::string> unfit_fields;
 };
 
 // The columns of a `joint_setting` row as stored (torques in N·m, angle in degrees, extension in
@@ -75,7 +79,9 @@ struct JointSettingColumns {
   double tol_upper_angle = 0;
 };
 
-// Rebuilds the block from a row; Tag, Length, Position and bytes 26-27 stay 0.
+// Rebuilds the block from a row; Tag, Length, Position and bytes 26-27 stay 0. A value beyond its
+// field (a tolerance past 65535/32768 = 199.99 %, an angle past ±3276.7°, an attention past 255, a
+// negative value of an unsigned field, a torque past 32 bits) is named in `unfit_fields`.
 JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row);
 
 // Display units per N·m (single precision); unit codes other than 0..3 give 1.0 and "".

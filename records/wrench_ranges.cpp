@@ -3,6 +3,9 @@
 #include "records/JointSettingRecord.h"
 #include "records/i18n.h"
 
+#include <algorithm>
+#include <climits>
+
 const std::map<int, std::string> &wrench_types() {
   static const std::map<int, std::string> types = {
       {-1, norvane_tr("not selected")}, {10, "480913_15"},  {11, "480913_30"},
@@ -56,10 +59,14 @@ std::optional<std::pair<float, float>> find_range_limits(int range_code, int uni
   return it->second;
 }
 
-std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit) {
-  auto limits = find_range_limits(range_code, unit);
-  if (!limits) return std::nullopt;
-  double factor = unit_factor(unit);
+std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit, uint32_t nominal) {
+  const int row_unit = unit == 3 ? 0 : unit;  // ft·oz: the N·m row, compared in 0.001 N·m all the same
+  auto limits = find_range_limits(range_code, row_unit);
+  if (!limits) {
+    if (nominal == 0) return std::nullopt;
+    return std::make_pair(int32_t(0), int32_t(std::min<uint32_t>(nominal, INT32_MAX)));
+  }
+  double factor = unit_factor(row_unit);
   auto convert = [factor](float limit) { return int32_t(round_half_away(double(limit) / factor * 1000.0)); };
   return std::make_pair(convert(limits->first), convert(limits->second));
 }

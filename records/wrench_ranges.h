@@ -25,9 +25,11 @@ const std::map<int, std::string> &unit_texts();
 // The range of a wrench for a unit, or nothing when the table does not know the pair.
 std::optional<std::pair<float, float>> find_range_limits(int range_code, int unit);
 
-// The range in 0.001 N·m: each limit divided by the unit's factor, times 1000, rounded half away
-// from zero. Nothing when the range is unknown.
-std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit);
+// The measuring range of a wrench in 0.001 N·m for a fastener of `unit`: each limit of the table
+// divided by the unit's factor, times 1000, rounded half away from zero. ft·oz, which the table
+// lacks, takes the N·m limits of its range code. A range code the table does not know runs from 0
+// to the wrench's nominal torque (0.001 N·m); nothing when that is unknown too (nominal 0).
+std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit, uint32_t nominal);
 
 // v rounded to the nearest multiple of s (halves up). A step of 0 leaves v as it is.
 uint32_t round_to_multiple(uint32_t v, uint16_t s);

@@ -269,7 +269,12 @@ std::string SimpleTreeStore::cell_text(const Node &n, unsigned p) const {
 }
 
 void SimpleTreeStore::get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const {
-  if (!iter_valid(iter)) return;
+  if (column < 0 || column >= get_n_columns_vfunc()) return;
+  if (!iter_valid(iter)) {
+    // The toolkit reads the value whatever happens here: an uninitialised one is garbage to it.
+    value.init(get_column_type_vfunc(column));
+    return;
+  }
   const Node &n = iterconv(iter)->second;
   switch (column) {
     case s_row: put(value, n.sum_row); return;
@@ -280,7 +285,6 @@ void SimpleTreeStore::get_value_vfunc(const TreeIter &iter, int column, Glib::Va
     case s_children_count: put(value, unsigned(n.children.size())); return;
     default: break;
   }
-  if (column < 0 || column >= int(column_count) + s_text_start) return;
   const unsigned p = unsigned(column - s_text_start);
   if (p >= shown_columns) {
     put(value, Glib::ustring());

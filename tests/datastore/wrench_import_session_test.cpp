@@ -52,4 +52,19 @@ TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
             "123456789|120|25100|905|S1|M8");
 }
 
+TEST_F(WrenchImportSession, TimeAndSerialPastTheSignedRangeReachTheDatabase) {
+  std::string wrench = corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
+                       "[result]\nsequence = 0\nfastener = 0\noffset = 95\ntorque = 25100\nangle = 905\n";
+  wrench.replace(wrench.find("serial = 123456789"), 18, "serial = 3000000000");
+  wrench.replace(wrench.find("time_base = 1700000000"), 22, "time_base = 4294967200");
+  corvan_test::Session s(wrench);
+  FakeImportHost ui;
+  ui.answer_yes = true;
+  s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
+  ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
+  EXPECT_EQ(sql("select serno, time, datetime(time, 'unixepoch') from joint_data"),
+            "3000000000|4294967295|2106-02-07 06:28:15");
+  EXPECT_EQ(result_chunks(s.sim->state().image), 0);
+}
+
 }  // namespace

@@ -234,4 +234,14 @@ TEST_F(WrenchImport, RefusedDeletionWriteKeepsTheRestart) {
   EXPECT_TRUE(CorvanStateMachine::restart_after_write);
 }
 
+// The wrench counts its times and serials unsigned: past 2^31 they are stored and compared as they are.
+TEST_F(WrenchImport, TimesAndSerialsPastTheSignedRangeKeepTheirValues) {
+  JointResultRecord late = result(0);
+  late.time = 0xFFFFFFFFu;  // 2106-02-07 06:28:15 UTC
+  late.serno = 3000000000u;
+  EXPECT_TRUE(import({late}));
+  EXPECT_TRUE(import({late}));  // the same read again: found as already stored
+  EXPECT_EQ(sql("select serno, time from joint_data"), "3000000000|4294967295");
+}
+
 }  // namespace

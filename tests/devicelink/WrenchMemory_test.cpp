@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -184,8 +185,10 @@ TEST(WrenchMemoryWrite, RangeCheckFollowsTheMethod) {
       {"one below the minimum", 0, 19999, 0, 20000, 0, false},
       {"in·lb range", 0, 1469, 0, 1500, 1, true},
       {"in·lb range, one below", 0, 1468, 0, 1500, 1, false},
-      {"range the table lacks", 0, 500000, 0, 65000, 0, true},
-      {"ft·oz has no range", 0, 1, 0, 20000, 3, true},
+      {"range the table lacks: up to the nominal", 0, 500000, 0, 65000, 0, true},
+      {"range the table lacks: past the nominal", 0, 900000, 0, 65000, 0, false},
+      {"ft·oz below the N·m limits", 0, 1, 0, 20000, 3, false},
+      {"ft·oz within the N·m limits", 0, 50000, 0, 20000, 3, true},
   };
   for (const Case &c : cases) {
     Memory m;
@@ -196,24 +199,65 @@ TEST(WrenchMemoryWrite, RangeCheckFollowsTheMethod) {
   }
 }
 
+// What the wrench's fields cannot hold is refused before an image is built: a fastener or the
+// preset with a field out of its width, or positions past 8 bits.
+TEST(WrenchMemoryWrite, ValuesBeyondTheWrenchsFieldsAreRefused) {
+  const std::string refusal = "There are target values out of device measure range. Saving data not possible";
+  struct Case {
+    const char *what;
+    std::function<void(Memory &)> make;
+    const char *line;
+  };
+  const Case cases[] = {
+      {"a used fastener", [](Memory &m) { m.joint_settings[0].unfit_fields = {"attention"}; }, "OUT OF FIELD: F: attention"},
+      {"the preset", [](Memory &m) { m.direct_preset.unfit_fields = {"angle"}; }, "OUT OF FIELD: : angle"},
+      {"256 sequences", [](Memory &m) { m.sequences.resize(256, sequence("S", {0})); }, "TOO MANY FOR THE WRENCH"},
+      {"256 fasteners",
+       [](Memory &m) {
+         m.joint_settings.resize(256, fastener("F", 50000, 0));
+         std::vector<int> all(256);
+         for (int i = 0; i < 256; ++i) all[i] = i;
+         m.sequences = {sequence("S", all)};
+       },
+       "TOO MANY FOR THE WRENCH"},
+  };
+  for (const Case &c : cases) {
+    Memory m;
+    m.joint_settings = {fastener("F", 50000, 0)};
+    m.sequences = {sequence("S", {0})};
+    c.make(m);
+    EXPECT_EQ(m.build_image(1, 20000, 200000), refusal) << c.what;
+    EXPECT_TRUE(m.said(c.line)) << c.what;
+    EXPECT_TRUE(m.write_image.empty()) << c.what;
+  }
+  // An unused fastener is not written, so its fields do not matter; 255 of each fit.
+  Memory m;
+  m.joint_settings = {fastener("F", 50000, 0), fastener("", 0, 0)};
+  m.joint_settings[1].unfit_fields = {"torque"};
+  m.sequences.resize(255, sequence("S", {0}));
+  EXPECT_EQ(m.build_image(1, 20000, 200000), "");
+}
+
 TEST(WrenchMemoryWrite, DirectPresetClampedOnlyToAKnownRange) {
   struct Case {
     int code;
     int unit;
+    uint32_t nominal;
     int32_t target, preload;
     int32_t written_target, written_preload;
   } cases[] = {
-      {20000, 0, 250000, 5000, 200000, 20000},  // lowered and raised
-      {1500, 0, 10000, 0, 10000, 1500},
-      {65000, 0, 500000, 0, 500000, 0},  // unknown: left alone, not forced to 0
-      {20000, 3, 10000, 0, 10000, 0},
+      {20000, 0, 200000, 250000, 5000, 200000, 20000},  // lowered and raised
+      {1500, 0, 15000, 10000, 0, 10000, 1500},
+      {65000, 0, 650000, 900000, 0, 650000, 0},  // a code the table lacks: up to the nominal torque
+      {65000, 0, 0, 500000, 0, 500000, 0},       // nothing known: left alone, not forced to 0
+      {20000, 3, 200000, 10000, 0, 20000, 20000},  // ft·oz: the N·m limits
   };
   for (const Case &c : cases) {
     Memory m;
     m.direct_preset.block.Torque_Set_Point = c.target;
     m.direct_preset.block.Joining_Torque = c.preload;
     m.direct_preset.block.set_Unit(c.unit);
-    ASSERT_EQ(m.build_image(1, c.code, 1), "");
+    ASSERT_EQ(m.build_image(1, c.code, c.nominal), "");
     JointSettingBlock written = JointSettingBlock::from_bytes(&m.write_image[50], 26);
     EXPECT_EQ(written.Torque_Set_Point, c.written_target) << c.code << "/" << c.unit;
     EXPECT_EQ(written.Joining_Torque, c.written_preload) << c.code << "/" << c.unit;

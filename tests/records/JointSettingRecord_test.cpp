@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,46 @@ TEST(JointSettingFromColumns, RebuildsTheBlockFromAStoredRow) {
   EXPECT_EQ(b.Lower_Tolerance_Limit_Angle, 3277);
   EXPECT_EQ(b.Upper_Tolerance_Limit_Angle, 1638);
   EXPECT_EQ(r.name, "M8");
+}
+
+// A value the wrench's field cannot hold is named, and the field keeps the nearest value it can,
+// never a wrapped one (250 % would be 50 %, 3300° would be -3253.6°, an attention of 300 would be 44).
+TEST(JointSettingFromColumns, ValuesBeyondTheirFieldAreNamedNotWrapped) {
+  struct Case {
+    const char *what;
+    std::function<void(JointSettingColumns &)> set;
+    std::vector<std::string> unfit;
+    std::function<int(const JointSettingBlock &)> field;
+    int stored;
+  };
+  auto upper_tolerance = [](const JointSettingBlock &b) { return int(b.Upper_Tolerance_Limit_Torque); };
+  auto angle = [](const JointSettingBlock &b) { return int(b.Angle_Set_Point); };
+  auto attention = [](const JointSettingBlock &b) { return int(b.Attention); };
+  auto torque = [](const JointSettingBlock &b) { return int(b.Torque_Set_Point); };
+  const Case cases[] = {
+      {"199 %", [](JointSettingColumns &c) { c.tol_upper = 199; }, {}, upper_tolerance, 65208},
+      {"250 %", [](JointSettingColumns &c) { c.tol_upper = 250; }, {"upper torque tolerance"}, upper_tolerance, 65535},
+      {"-5 %", [](JointSettingColumns &c) { c.tol_lower = -5; }, {"lower torque tolerance"}, upper_tolerance, 0},
+      {"3276.7°", [](JointSettingColumns &c) { c.angle = 3276.7; }, {}, angle, 32767},
+      {"3300°", [](JointSettingColumns &c) { c.angle = 3300; }, {"angle"}, angle, 32767},
+      {"-3300°", [](JointSettingColumns &c) { c.angle = -3300; }, {"angle"}, angle, -32768},
+      {"attention 255", [](JointSettingColumns &c) { c.attention = 255; }, {}, attention, 255},
+      {"attention 300", [](JointSettingColumns &c) { c.attention = 300; }, {"attention"}, attention, 255},
+      // The stored reals are divided by the single-precision 0.001 the wrench values were scaled with.
+      {"torque 2147483 N·m", [](JointSettingColumns &c) { c.torque = 2147483; }, {}, torque, 2147482898},
+      {"torque 3000000 N·m", [](JointSettingColumns &c) { c.torque = 3e6; }, {"torque"}, torque, 2147483647},
+      {"angle tolerance 250 %", [](JointSettingColumns &c) { c.tol_upper_angle = 250; }, {"upper angle tolerance"},
+       [](const JointSettingBlock &b) { return int(b.Upper_Tolerance_Limit_Angle); }, 65535},
+  };
+  for (const Case &c : cases) {
+    JointSettingColumns row;
+    row.tolerance_fun = 1;
+    row.torque = 25;
+    c.set(row);
+    JointSettingRecord r = joint_setting_from_columns(row);
+    EXPECT_EQ(r.unfit_fields, c.unfit) << c.what;
+    EXPECT_EQ(c.field(r.block), c.stored) << c.what;
+  }
 }
 
 }  // namespace

@@ -16,18 +16,30 @@ TEST(WrenchRanges, LimitsInMilliNewtonMetres) {
       {20000, 0, 20000, 200000}, {1000, 2, 949, 10169},     {40000, 1, 40675, 406745},
   };
   for (const Case &c : cases) {
-    auto r = range_in_milli_newton_metres(c.code, c.unit);
+    auto r = range_in_milli_newton_metres(c.code, c.unit, 650000);
     ASSERT_TRUE(r) << c.code << "/" << c.unit;
     EXPECT_EQ(r->first, c.min) << c.code << "/" << c.unit;
     EXPECT_EQ(r->second, c.max) << c.code << "/" << c.unit;
   }
 }
 
-TEST(WrenchRanges, UnknownRangesAreNotInventedAsZero) {
-  for (auto [code, unit] : {std::pair{65000, 0}, {80000, 1}, {100000, 2}, {20000, 3}, {0, 0}}) {
-    EXPECT_FALSE(find_range_limits(code, unit)) << code << "/" << unit;
-    EXPECT_FALSE(range_in_milli_newton_metres(code, unit)) << code << "/" << unit;
+// A range code the table lacks runs up to the wrench's nominal torque; ft·oz takes its N·m row.
+TEST(WrenchRanges, UnknownRangesRunToTheNominalTorque) {
+  struct Case {
+    int code, unit;
+    uint32_t nominal;
+    std::optional<std::pair<int32_t, int32_t>> range;
+  } cases[] = {
+      {65000, 0, 650000, std::pair{0, 650000}}, {80000, 1, 800000, std::pair{0, 800000}},
+      {100000, 2, 1000000, std::pair{0, 1000000}}, {0, 0, 5000, std::pair{0, 5000}},
+      {20000, 3, 200000, std::pair{20000, 200000}}, {1000, 3, 100000, std::pair{1000, 10000}},
+      {65000, 0, 0, std::nullopt}, {65000, 3, 0, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(range_in_milli_newton_metres(c.code, c.unit, c.nominal), c.range) << c.code << "/" << c.unit;
   }
+  for (auto [code, unit] : {std::pair{65000, 0}, {80000, 1}, {100000, 2}, {20000, 3}, {0, 0}})
+    EXPECT_FALSE(find_range_limits(code, unit)) << code << "/" << unit;
   EXPECT_EQ(range_limits().size(), 30u);  // the lookups added nothing
 }
 

@@ -118,9 +118,19 @@ TEST_F(StoreTest, IteratorsTakenBeforeAStructuralChangeAreRefused) {
     GtkTreePath *p = gtk_tree_model_get_path(m, &old);
     EXPECT_TRUE(!p || gtk_tree_path_get_depth(p) == 0);
     if (p) gtk_tree_path_free(p);
-    GValue v = G_VALUE_INIT;
-    gtk_tree_model_get_value(m, &old, SimpleTreeStore::s_deep, &v);
-    EXPECT_EQ(G_VALUE_TYPE(&v), GType(0)) << "value left uninitialised";
+    // The toolkit reads the value whatever the store says: it gets the column's type, empty.
+    for (int column : {int(SimpleTreeStore::s_deep), int(SimpleTreeStore::s_leafdata), int(SimpleTreeStore::s_text_start)}) {
+      GValue v = G_VALUE_INIT;
+      gtk_tree_model_get_value(m, &old, column, &v);
+      EXPECT_EQ(G_VALUE_TYPE(&v), gtk_tree_model_get_column_type(m, column)) << change.first << " " << column;
+      if (column == SimpleTreeStore::s_deep) {
+        EXPECT_EQ(g_value_get_uint(&v), 0u);
+      }
+      if (column == SimpleTreeStore::s_text_start) {
+        EXPECT_EQ(g_value_get_string(&v), nullptr);
+      }
+      g_value_unset(&v);
+    }
   }
 }
 
