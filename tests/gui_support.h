@@ -4,7 +4,6 @@
 #define NORVANE_TESTS_GUI_SUPPORT_H
 
 #include <gdk/gdk.h>
-#include <gdk/gdkx.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
