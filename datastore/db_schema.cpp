@@ -2,10 +2,10 @@
 
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
-#include "Misc/md5.h"
 #include "SQLerror_sqlite.h"
 #include "Transaction_sqlite.h"
 #include "datastore/dialog_hook.h"
+#include "datastore/md5_digest.h"
 #include "records/i18n.h"
 
 #include <iostream>
@@ -69,12 +69,7 @@ std::string schema_digest() {
     if (sql.size() > analyze_table.size() && sql.compare(0, analyze_table.size(), analyze_table) == 0) continue;
     schema += sql;
   }
-  md5_state state;
-  md5_init(&state);
-  md5_update(&state, schema.data(), schema.size());
-  unsigned char digest[16];
-  md5_final(digest, &state);
-  std::string bytes(reinterpret_cast<const char *>(digest), sizeof digest);
+  const std::string bytes = md5_digest(schema);
   std::cout << "md5 calculated to:" << bytes_to_hex(bytes) << "\n";
   return bytes;
 }

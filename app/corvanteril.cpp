@@ -1,0 +1,3 @@
+#include "app/corvanteril.h"
+
+main_corvan *main_window = nullptr;

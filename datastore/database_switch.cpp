@@ -1,0 +1,32 @@
+#include "datastore/database_switch.h"
+
+#include "SQLerror_sqlite.h"
+#include "datastore/dialog_hook.h"
+
+ConnParams main_connection;
+ConnParams i18n_connection;
+
+namespace {
+void close_connection() {
+  if (db_connection) dbclose();
+}
+}  // namespace
+
+void use_main_database() {
+  close_connection();
+  dbconnect(main_connection);
+}
+
+bool use_language_database(const std::string &file) {
+  close_connection();
+  if (!file.empty()) i18n_connection.dbase = file;
+  try {
+    dbconnect(i18n_connection);
+    return true;
+  } catch (const SQLerror_sqlite &e) {
+    show_error_box(i18n_connection.dbase);
+    show_db_error_box(e);
+  }
+  dbconnect(main_connection);
+  return false;
+}

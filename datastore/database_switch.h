@@ -1,0 +1,23 @@
+#ifndef NORVANE_DATASTORE_DATABASE_SWITCH_H
+#define NORVANE_DATASTORE_DATABASE_SWITCH_H
+
+// The one SQLite connection of the process is either on the main database or, for the moments the
+// language code needs it, on the language database.
+
+#include "dbconnect_shared.h"
+
+#include <string>
+
+// Parameters of the two databases; the program start sets the main one's file.
+extern ConnParams main_connection;
+extern ConnParams i18n_connection;
+
+// Closes the connection (if one is open) and opens the main database. Database errors propagate.
+void use_main_database();
+
+// Closes the connection and opens the language database `file` (empty: the one used last). When it
+// cannot be opened, shows an error box with its path and the database error box, opens the main
+// database again and returns false; errors of that reopening propagate.
+bool use_language_database(const std::string &file);
+
+#endif
