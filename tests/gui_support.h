@@ -77,16 +77,27 @@ inline std::string screenshot_dir() {
   return dir;
 }
 
-// Writes the whole screen (or one window, when given) to build/screenshots/<name>.png after the
-// pending drawing is done. Returns the file written, empty on failure.
+// Writes one window (drawn offscreen, so other tests' windows on the shared display cannot cover
+// it) or, without one, the whole screen to build/screenshots/<name>.png after the pending drawing is
+// done. Returns the file written, empty on failure.
 inline std::string screenshot(const std::string &name, GtkWidget *window = nullptr) {
   settle();
   gdk_display_sync(gdk_display_get_default());
   settle();
-  GdkWindow *drawable = window && window->window ? window->window : gdk_get_default_root_window();
+  GdkDrawable *drawable = nullptr;
+  GdkPixmap *snapshot = nullptr;
+  if (window) {
+    snapshot = gtk_widget_get_snapshot(window, nullptr);
+    drawable = snapshot;
+  } else {
+    drawable = gdk_get_default_root_window();
+  }
+  if (!drawable) return "";
   gint w = 0, h = 0;
   gdk_drawable_get_size(drawable, &w, &h);
-  GdkPixbuf *shot = gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, 0, 0, 0, 0, w, h);
+  GdkPixbuf *shot = gdk_pixbuf_get_from_drawable(nullptr, drawable, gdk_drawable_get_colormap(drawable), 0, 0, 0, 0,
+                                                 w, h);
+  if (snapshot) g_object_unref(snapshot);
   if (!shot) return "";
   const std::string file = screenshot_dir() + "/" + name + ".png";
   const bool ok = gdk_pixbuf_save(shot, file.c_str(), "png", nullptr, nullptr);
