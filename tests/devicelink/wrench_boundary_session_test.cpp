@@ -88,38 +88,32 @@ TEST_P(WrenchBoundary, SaveWritesWhatTheUserSeesOrNothing) {
   EXPECT_TRUE(found);
 }
 
+// Rows of one field set to a value.
+std::function<void(JointSettingColumns &)> angle(double degrees) {
+  return [degrees](JointSettingColumns &r) {
+    r.method = 8;  // Torque(+Angle): the angle set point is written
+    r.angle = degrees;
+  };
+}
+std::function<void(JointSettingColumns &)> ft_oz(double newton_metres) {
+  return [newton_metres](JointSettingColumns &r) {
+    r.unit = 3;
+    r.torque = newton_metres;
+  };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, WrenchBoundary,
     testing::Values(
         Boundary{"tolerance 250 %", 20000, 200000, [](JointSettingColumns &r) { r.tol_upper = 250; }, false},
         Boundary{"tolerance 199 %", 20000, 200000, [](JointSettingColumns &r) { r.tol_upper = 199; }, true},
-        Boundary{"angle 3300°", 20000, 200000,
-                 [](JointSettingColumns &r) {
-                   r.method = 8;
-                   r.angle = 3300;
-                 },
-                 false},
-        Boundary{"angle 3276.7°", 20000, 200000,
-                 [](JointSettingColumns &r) {
-                   r.method = 8;
-                   r.angle = 3276.7;
-                 },
-                 true},
+        Boundary{"angle 3300°", 20000, 200000, angle(3300), false},
+        Boundary{"angle 3276.7°", 20000, 200000, angle(3276.7), true},
         Boundary{"attention 300", 20000, 200000, [](JointSettingColumns &r) { r.attention = 300; }, false},
         Boundary{"attention 255", 20000, 200000, [](JointSettingColumns &r) { r.attention = 255; }, true},
         Boundary{"torque past its field", 20000, 200000, [](JointSettingColumns &r) { r.torque = 3e6; }, false},
-        Boundary{"ft·oz 250 N·m on a range-1000 wrench", 1000, 10000,
-                 [](JointSettingColumns &r) {
-                   r.unit = 3;
-                   r.torque = 250;
-                 },
-                 false},
-        Boundary{"ft·oz 8 N·m on a range-1000 wrench", 1000, 10000,
-                 [](JointSettingColumns &r) {
-                   r.unit = 3;
-                   r.torque = 8;
-                 },
-                 true},
+        Boundary{"ft·oz 250 N·m on a range-1000 wrench", 1000, 10000, ft_oz(250), false},
+        Boundary{"ft·oz 8 N·m on a range-1000 wrench", 1000, 10000, ft_oz(8), true},
         Boundary{"900 N·m on a 650 N·m wrench of range code 65000", 65000, 650000,
                  [](JointSettingColumns &r) { r.torque = 900; }, false},
         Boundary{"600 N·m on a 650 N·m wrench of range code 65000", 65000, 650000,
