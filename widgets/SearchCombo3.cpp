@@ -1,0 +1,94 @@
+#include "widgets/SearchCombo3.h"
+
+namespace Gtk {
+
+SearchCombo3::SearchCombo3(const Gtk::TreeModelColumnRecord *columns)
+    : Gtk::HBox(false, 0),
+      list_store(Gtk::ListStore::create(columns ? *columns : mycols)),
+      arrow(Gtk::ARROW_DOWN, Gtk::SHADOW_ETCHED_IN),
+      completion(Gtk::EntryCompletion::create()) {
+  pack_start(entry);
+  button.add(arrow);
+  pack_start(button, Gtk::PACK_SHRINK);
+
+  completion->set_minimum_key_length(0);
+  // the owner's search has chosen the rows already
+  completion->set_match_func([](const Glib::ustring &, const Gtk::TreeModel::const_iterator &) { return true; });
+  completion->set_model(list_store);
+  completion->set_text_column(0);
+  entry.set_completion(completion);
+  show_all_children();
+
+  entry.signal_changed().connect(sigc::mem_fun(*this, &SearchCombo3::on_entry_changed));
+  entry.signal_activate().connect(sigc::mem_fun(*this, &SearchCombo3::on_entry_activate));
+  button.signal_clicked().connect(sigc::mem_fun(*this, &SearchCombo3::on_button_clicked));
+  completion->signal_match_selected().connect(sigc::mem_fun(*this, &SearchCombo3::on_match_selected), false);
+}
+
+void SearchCombo3::put_text(const Glib::ustring &text) {
+  quiet = true;
+  entry.set_text(text);
+  quiet = false;
+}
+
+void SearchCombo3::clear_choice() {
+  list_all = true;
+  entry.set_text("");
+}
+
+Gtk::TreeModel::iterator SearchCombo3::append_list_row(const Glib::ustring &text) {
+  const Gtk::TreeModel::iterator row = list_store->append();
+  row->set_value(0, text);
+  return row;
+}
+
+void SearchCombo3::run_search() {
+  run_search_protocol([this] { list_store->clear(); }, search_request_, list_all);
+}
+
+bool SearchCombo3::on_match_selected(const Gtk::TreeModel::iterator &row) {
+  Glib::ustring text;
+  row->get_value(0, text);
+  quiet = true;
+  entry.set_text(text);
+  entry.set_position(-1);
+  quiet = false;
+  list_all = true;
+  value_chosen_.emit();
+  return true;
+}
+
+void SearchCombo3::on_entry_changed() {
+  if (quiet) return;
+  list_all = false;
+  run_search();
+}
+
+void SearchCombo3::on_entry_activate() {
+  const Gtk::TreeModel::Children rows = list_store->children();
+  if (rows.size() == 1) {
+    on_match_selected(rows.begin());
+    return;
+  }
+  const Glib::ustring typed = entry.get_text();
+  for (Gtk::TreeModel::iterator row = rows.begin(); row != rows.end(); ++row) {
+    Glib::ustring text;
+    row->get_value(0, text);
+    if (text == typed) {  // ustring compares by the locale's collation
+      on_match_selected(row);
+      return;
+    }
+  }
+}
+
+void SearchCombo3::on_button_clicked() {
+  list_all = true;
+  entry.grab_focus();
+  // the completion opens its list on any change of the text; the widget's own handler ignores it
+  quiet = true;
+  g_signal_emit_by_name(entry.gobj(), "changed");
+  quiet = false;
+  run_search();
+}
+
+}  // namespace Gtk

@@ -1,0 +1,72 @@
+#ifndef NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
+#define NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
+
+// A search combo whose rows carry a value (an int or a text), and which remembers the value of
+// the row chosen. Made for T = int and T = std::string.
+
+#include "widgets/SearchCombo3.h"
+
+#include <string>
+#include <type_traits>
+
+template <class T>
+class SearchComboContent3 : public Gtk::SearchCombo3 {
+ public:
+  struct Columns : public Gtk::TreeModelColumnRecord {
+    Gtk::TreeModelColumn<Glib::ustring> text;
+    Gtk::TreeModelColumn<T> value;
+    Columns() {
+      add(text);
+      add(value);
+    }
+  };
+  // one record for every combo of a value type
+  static const Columns cols_t;
+
+  SearchComboContent3() : Gtk::SearchCombo3(&cols_t) {}
+
+  // Adds a row; the first row of a search forgets the value chosen before it.
+  void add_choice(const std::string &text, const T &value) {
+    if (!list_size()) current = T();
+    const Gtk::TreeModel::iterator row = append_list_row(text);
+    row->set_value(cols_t.value, value);
+  }
+  // Shows a text and value without a search; they need not be in the list.
+  void show_value(const std::string &text, const T &value) {
+    put_text(text);
+    current = value;
+  }
+  void clear_value() {
+    current = T();
+    clear_choice();
+  }
+  const T &current_value() const { return current; }
+
+  // Chooses the first row carrying value, after a search when the list is empty; false (and
+  // nothing changed) when no row carries it.
+  template <class U = T, class = std::enable_if_t<std::is_same<U, int>::value>>
+  bool select_value(int value) {
+    if (!list_size()) run_search();
+    const Gtk::TreeModel::Children rows = list_store->children();
+    for (Gtk::TreeModel::iterator row = rows.begin(); row != rows.end(); ++row)
+      if (row->get_value(cols_t.value) == value) {
+        on_match_selected(row);
+        return true;
+      }
+    return false;
+  }
+
+ protected:
+  bool on_match_selected(const Gtk::TreeModel::iterator &row) override {
+    current = row->get_value(cols_t.value);
+    return Gtk::SearchCombo3::on_match_selected(row);
+  }
+
+ private:
+  T current = T();
+};
+
+template <class T>
+const typename SearchComboContent3<T>::Columns SearchComboContent3<T>::cols_t;
+
+#endif
