@@ -11,6 +11,10 @@ SimpleTree_Basic::SimpleTree_Basic(unsigned columns) : SimpleTreeStore_Proxy(col
 
 SimpleTree_Basic::~SimpleTree_Basic() {
   selection_connection.disconnect();
+  // A view in a scrolled window is measured once more while its container lets it go, when its
+  // C++ side is gone already and the renderers could not reach it: nothing is left to measure.
+  unset_model();
+  remove_all_columns();
   delete menu;
   menu = nullptr;
   tooltip_connection.disconnect();
