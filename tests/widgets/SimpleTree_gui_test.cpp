@@ -173,8 +173,8 @@ class KindProperties : public SimpleTreeModel_Properties {
 };
 
 TEST_F(SimpleTreeView, FixedWidthOnlyForFixedSizing) {
+  KindProperties properties;  // outlives the view that uses it
   ShownTree t(3);
-  KindProperties properties;
   t.store().use_properties(&properties, false);
   gui::settle();
   ASSERT_EQ(t.view.get_columns().size(), 4u);
@@ -315,8 +315,8 @@ TEST_F(SimpleTreeView, ExpanderCellFoldsAndUnfoldsOneLevel) {
 }
 
 TEST_F(SimpleTreeView, CheckBoxExpanderClickTogglesNothing) {
+  KindProperties properties;  // outlives the view that uses it
   ShownTree t(3);
-  KindProperties properties;
   t.store().use_properties(&properties, false);
   // Column 1 is a check box; group "A" differs there, so its expander is the check box cell.
   t.refill({text_row("a1", {"A", "0", "x"}), text_row("a2", {"A", "1", "y"}), text_row("b", {"B", "1", "z"})});
