@@ -100,6 +100,23 @@ TEST_F(SimpleTreeView, RefusedExpansionIsReportedAndTheWalkGoesOn) {
   EXPECT_TRUE(t.view.row_expanded(Gtk::TreePath("1")));
 }
 
+TEST_F(SimpleTreeView, RowsReadThroughTheViewAreReleasedWithIt) {
+  const int destroyed = TextRow::destroyed;
+  {
+    ShownTree t(3);
+    t.store().unfold_depth = 2;
+    t.refill(results_rows());
+    t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+    t.view.get_selection()->select_all();
+    EXPECT_EQ(t.view.selected_rows(true).size(), 11u);
+    t.view.fold_all();
+    t.view.unfold_all();
+    gui::settle();
+  }
+  // Every boxed copy of a row handle the toolkit made was freed again.
+  EXPECT_EQ(TextRow::destroyed - destroyed, 7);
+}
+
 TEST_F(SimpleTreeView, UnfoldOptionOffLeavesEverythingFolded) {
   ShownTree t(4);
   t.store().unfold_depth = 3;
