@@ -6,7 +6,7 @@
 
 #include "widgets/SimpleTreeStore.h"
 
-#include "Misc/EntryValueIntString.h"
+#include "tree_bench_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <glibmm/init.h>
@@ -19,55 +19,7 @@
 
 namespace {
 
-// A row that makes a new cell on every call, as the program's rows do.
-class BenchRow : public RowDataBase {
- public:
-  explicit BenchRow(std::vector<std::string> v) : values(std::move(v)) {}
-  cH_EntryValueBase column_value(unsigned c, const void *) const override {
-    return cH_EntryValueBase(new EntryValueIntString(c < values.size() ? values[c] : std::string()));
-  }
-  mutable std::vector<std::string> values;
-};
-
-enum Shape { flat, grouped, shared_prefix, bounded };
-
-std::string num(long v, int width = 0) {
-  std::string s = std::to_string(v);
-  return width > int(s.size()) ? std::string(size_t(width) - s.size(), '0') + s : s;
-}
-
-// Row i of N in a shape: flat (column 0 unique), grouped like the results list (10 serials x 50
-// fasteners x dates), a shared prefix (equal in all columns but the last), or bounded (every level
-// at most 12 siblings).
-std::vector<std::string> row_values(Shape shape, long i, unsigned columns) {
-  std::vector<std::string> v(columns);
-  for (unsigned c = 0; c < columns; ++c) {
-    switch (shape) {
-      case flat: v[c] = c == 0 ? num(i * 7919 % 1000003, 7) : "v" + num((i + c) % 13); break;
-      case grouped: {
-        const std::string cols[] = {"SN" + num(i % 10, 6), "M8 flange " + num(i / 10 % 50), "2026-" + num(i / 500 % 365),
-                                    num(i / 500 % 86400 + i % 500, 5), num(200 + i % 300)};
-        v[c] = c < 5 ? cols[c] : num((i * (c + 3)) % 97);
-        break;
-      }
-      case shared_prefix: v[c] = c + 1 == columns ? num(i, 7) : "same" + num(c); break;
-      case bounded: {
-        long d = i;
-        for (unsigned k = 0; k + 1 < columns && k < c; ++k) d /= 12;
-        v[c] = c + 1 == columns ? num(i, 7) : num(d % 12, 2);
-        break;
-      }
-    }
-  }
-  return v;
-}
-
-std::vector<cH_RowDataBase> make_rows(Shape shape, long n, unsigned columns) {
-  std::vector<cH_RowDataBase> rows;
-  rows.reserve(size_t(n));
-  for (long i = 0; i < n; ++i) rows.push_back(cH_RowDataBase(new BenchRow(row_values(shape, i, columns))));
-  return rows;
-}
+using namespace tree_bench;
 
 void toolkit() {
   static bool done = false;
@@ -201,25 +153,7 @@ void BM_Baseline_GtkTreeStoreFill(benchmark::State &state) {
   toolkit();
   std::vector<std::vector<std::string>> texts;
   for (long i = 0; i < baseline_rows; ++i) texts.push_back(row_values(grouped, i, baseline_columns));
-  std::vector<GType> types(baseline_columns, G_TYPE_STRING);
-  std::vector<int> columns;
-  for (unsigned c = 0; c < baseline_columns; ++c) columns.push_back(int(c));
-  for (auto _ : state) {
-    GtkTreeStore *store = gtk_tree_store_newv(int(baseline_columns), types.data());
-    // Appending walks the whole sibling list in GTK 2; inserting at the front from the last row
-    // on gives the same store at constant cost per row.
-    for (auto row = texts.rbegin(); row != texts.rend(); ++row) {
-      GValue values[baseline_columns];
-      for (unsigned c = 0; c < baseline_columns; ++c) {
-        values[c] = G_VALUE_INIT;
-        g_value_init(&values[c], G_TYPE_STRING);
-        g_value_set_static_string(&values[c], (*row)[c].c_str());
-      }
-      GtkTreeIter it;
-      gtk_tree_store_insert_with_valuesv(store, &it, nullptr, 0, columns.data(), values, int(baseline_columns));
-    }
-    g_object_unref(store);
-  }
+  for (auto _ : state) g_object_unref(gtk_store_of(texts, baseline_columns));
 }
 
 void BM_Baseline_RebuildResultsList(benchmark::State &state) {

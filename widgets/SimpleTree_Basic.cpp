@@ -1,0 +1,207 @@
+#include "widgets/SimpleTree_Basic.h"
+
+#include "widgets/CellRendererSimpleTree.h"
+#include "widgets/tree_view_rules.h"
+
+#include "Misc/Check.h"
+
+#include <iostream>
+
+SimpleTree_Basic::SimpleTree_Basic(unsigned columns) : SimpleTreeStore_Proxy(columns) { setup(); }
+
+SimpleTree_Basic::~SimpleTree_Basic() {
+  selection_connection.disconnect();
+  // A view in a scrolled window is measured once more while its container lets it go, when its
+  // C++ side is gone already and the renderers could not reach it: nothing is left to measure.
+  unset_model();
+  remove_all_columns();
+  delete menu;
+  menu = nullptr;
+  tooltip_connection.disconnect();
+}
+
+void SimpleTree_Basic::setup() {
+  build_columns();
+  selection_connection =
+      get_selection()->signal_changed().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_selection_changed), true);
+  store->signal_column_changed().connect(sigc::hide(sigc::mem_fun(*this, &SimpleTree_Basic::on_column_changed)));
+  store->signal_please_detach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_detach));
+  store->signal_please_attach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_attach));
+  store->signal_spalten_geaendert().connect(sigc::mem_fun(*this, &SimpleTree_Basic::build_columns));
+  build_menu();
+  signal_button_press_event().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_button_press), false);
+  set_enable_search(false);
+}
+
+// --- model
+
+void SimpleTree_Basic::on_please_detach() { unset_model(); }
+
+void SimpleTree_Basic::on_please_attach() {
+  set_model(store);
+  if (store->unfold_selected && store->unfold_depth != 0) {
+    Gtk::TreeModel::Path path;
+    unfold_to_depth(store->children(), path, store->unfold_depth);
+  }
+}
+
+void SimpleTree_Basic::unfold_to_depth(const Gtk::TreeModel::Children &children, Gtk::TreeModel::Path &path,
+                                       unsigned depth) {
+  using tree_view_rules::Unfold;
+  const SimpleTreeStore::ModelColumns &columns = store->get_model_columns();
+  path.push_back(0);
+  for (auto it = children.begin(); it != children.end(); ++it, path.next()) {
+    const Gtk::TreeModel::Row row = *it;
+    const Unfold step = tree_view_rules::unfold_step(!row.children().empty(), row[columns.childrens_deep], depth);
+    if (step == Unfold::skip) continue;
+    // A row that is open already reports failure too.
+    if (!expand_row(path, false) && !row_expanded(path))
+      std::cerr << "aufklappen von " << path.to_string() << " schlug fehl\n";
+    if (step == Unfold::open_and_descend) {
+      Gtk::TreeModel::Path below(path);
+      unfold_to_depth(row.children(), below, depth);
+    }
+  }
+}
+
+// --- columns
+
+void SimpleTree_Basic::build_columns() {
+  remove_all_columns();
+  Gtk::TreeViewColumn *tree = Gtk::manage(new Gtk::TreeViewColumn("tree"));
+  tree->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+  tree->set_fixed_width(1);
+  append_column(*tree);
+
+  const SimpleTreeStore::ModelColumns &model = store->get_model_columns();
+  const SimpleTreeModel_Properties &P = store->Properties();
+  for (unsigned p = 0; p < store->get_shown_columns(); ++p) {
+    const unsigned c = store->get_sequence()[p];
+    Gtk::CellRenderer *renderer;
+    const char *value_property;
+    if (P.ColumnKind(c) == 1) {
+      CellRendererSimpleTreeBool *check = Gtk::manage(new CellRendererSimpleTreeBool(p));
+      if (P.ColumnEditable(c)) {
+        check->property_activatable() = true;
+        check->signal_toggled().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_cell_toggled), c));
+      }
+      renderer = check;
+      value_property = "active";
+    } else {
+      CellRendererSimpleTreeText *text = Gtk::manage(new CellRendererSimpleTreeText(p));
+      if (P.ColumnEditable(c)) {
+        text->property_editable() = true;
+        text->signal_edited().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_cell_edited), c));
+      }
+      renderer = text;
+      value_property = "text";
+    }
+    Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn(store->header_text(p), *renderer));
+    column->add_attribute(*renderer, value_property, model.cols[p]);
+    column->add_attribute(*renderer, "childrens_deep", model.childrens_deep);
+    if (store->show_children_count) column->add_attribute(*renderer, "children_count", model.children_count);
+    renderer->property_xalign() = P.ColumnAlignment(c);
+    column->signal_clicked().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_title_clicked), p));
+    if (store->colorize) column->add_attribute(renderer->property_cell_background_gdk(), model.background);
+    column->set_alignment(P.ColumnAlignment(c));
+    const int sizing = P.ColumnSizing(c);
+    column->set_sizing(Gtk::TreeViewColumnSizing(sizing));
+    if (sizing == Gtk::TREE_VIEW_COLUMN_FIXED) column->set_fixed_width(P.ColumnFixedWidth(c));
+    column->set_resizable(P.ColumnResizable(c));
+    append_column(*column);
+  }
+  set_headers_clickable(true);
+}
+
+void SimpleTree_Basic::set_column_titles(const std::vector<std::string> &titles) {
+  set_standard_titles(titles);
+  delete menu;
+  menu = nullptr;
+  build_menu();
+}
+
+void SimpleTree_Basic::on_column_changed() {
+  delete menu;
+  menu = nullptr;
+  build_menu();
+  build_columns();
+}
+
+void SimpleTree_Basic::fold_all() { collapse_all(); }
+
+void SimpleTree_Basic::unfold_all() { expand_all(); }
+
+// --- tooltips
+
+void SimpleTree_Basic::enable_tooltips(bool on) {
+  set_has_tooltip(on);
+  if (!on)
+    tooltip_connection.disconnect();
+  else if (!tooltip_connection.connected())
+    tooltip_connection =
+        signal_query_tooltip().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_query_tooltip), true);
+}
+
+bool SimpleTree_Basic::on_query_tooltip(int x, int y, bool keyboard_tooltip,
+                                        const Glib::RefPtr<Gtk::Tooltip> &tooltip) {
+  Gtk::TreeModel::Path path;
+  Gtk::TreeViewColumn *column = nullptr;
+  if (keyboard_tooltip) {
+    get_cursor(path, column);
+    if (path.empty()) return false;
+  } else {
+    int bx = 0, by = 0, cell_x = 0, cell_y = 0;
+    convert_widget_to_bin_window_coords(x, y, bx, by);
+    if (!get_path_at_pos(bx, by, path, column, cell_x, cell_y)) return false;
+  }
+  if (!column) return false;
+  int index = 0;
+  for (const Gtk::TreeViewColumn *c : get_columns()) {
+    if (c == column) break;
+    ++index;
+  }
+  const int position = tree_view_rules::data_position(index, store->Properties().Columns());
+  const Gtk::TreeModel::iterator row = store->get_iter(path);
+  if (position < 0 || !row) return false;
+  const cH_RowDataBase data = (*row)[store->get_model_columns().leafdata];
+  const SimpleTreeModel_Properties &P = store->Properties();
+  tooltip->set_markup(data->tooltip_markup(store->get_sequence().at(unsigned(position)), P.ValueData()));
+  set_tooltip_cell(tooltip, &path, column, column->get_first_cell_renderer());
+  return true;
+}
+
+// --- forwarders
+
+void SimpleTree_Basic::set_standard_titles(const std::vector<std::string> &titles) { store->set_titles(titles); }
+
+void SimpleTree_Basic::set_title(unsigned column, const std::string &title) { store->set_title(column, title); }
+
+void SimpleTree_Basic::set_alignment(const std::vector<float> &alignment) { store->set_alignment(alignment); }
+
+void SimpleTree_Basic::set_resizable(const std::vector<bool> &resizable) { store->set_resizable(resizable); }
+
+void SimpleTree_Basic::set_resizable(bool resizable) {
+  store->set_resizable(std::vector<bool>(store->Properties().Columns(), resizable));
+}
+
+void SimpleTree_Basic::set_value_data(const void *value_data) { store->set_value_data(value_data); }
+
+void SimpleTree_Basic::set_sum_row_factory(SimpleTreeModel_Properties_Proxy::sum_row_factory_t factory) {
+  store->set_sum_row_factory(factory);
+}
+
+// --- the column menu: an empty menu until column order editing and ranking are built; until
+// then headers, cells and the right button leave everything to the toolkit.
+
+void SimpleTree_Basic::build_menu() {
+  ADN_CHECK(menu==0);
+  menu = new Gtk::Menu();
+}
+
+void SimpleTree_Basic::on_title_clicked(unsigned) {}
+
+bool SimpleTree_Basic::on_button_press(GdkEventButton *) { return false; }
+
+void SimpleTree_Basic::on_cell_edited(const Glib::ustring &, const Glib::ustring &, unsigned) {}
+
+void SimpleTree_Basic::on_cell_toggled(const Glib::ustring &, unsigned) {}
