@@ -64,7 +64,9 @@ torque_settings_dialog::torque_settings_dialog(glade_shared_data *shared) : torq
 }
 
 torque_settings_dialog::~torque_settings_dialog() {
-  if (switch_mode) return;
+  // A panel handed to its window's care is deleted only after the toolkit has destroyed its
+  // widgets; there is nothing left to take over then.
+  if (switch_mode || gobject_disposed_) return;
   // Whatever was typed into the target last is taken over, as on leaving the field.
   target_torque_spin->grab_focus();
   target_torque_spin->update();
