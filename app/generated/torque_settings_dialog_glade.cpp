@@ -103,6 +103,14 @@ void put(Gtk::Table *table, Gtk::Widget *widget, int column, int row, Gtk::Attac
   table->attach(*widget, column, column + column_span, row, row + 1, x, y, 0, 0);
 }
 
+// A row of a group box: its switch (none for the rows without one), its caption and its field.
+void field_row(Gtk::Table *page, int row, Gtk::CheckButton *row_switch, Gtk::Widget *row_caption, Gtk::Widget *field,
+               Gtk::AttachOptions field_x, Gtk::AttachOptions field_y) {
+  if (row_switch) put(page, row_switch, 0, row, F, none);
+  put(page, row_caption, 1, row, F, none);
+  put(page, field, 2, row, field_x, field_y);
+}
+
 // A group box: a one-page notebook whose tab is the group's caption.
 Gtk::Notebook *group_box(const char *title, Gtk::Table *page) {
   auto *notebook = Gtk::manage(new Gtk::Notebook());
@@ -114,6 +122,36 @@ Gtk::Notebook *group_box(const char *title, Gtk::Table *page) {
   notebook->append_page(*page, *new_label(title, 0.5, 0));
   notebook->set_tab_label_packing(*page, true, true, Gtk::PACK_START);
   return notebook;
+}
+
+// The widgets of an evaluation group, and how its tolerance spins stretch.
+struct EvaluationGroup {
+  Gtk::CheckButton *evaluation_switch;
+  Gtk::Widget *no_box;
+  Gtk::RadioButton *yes, *absolute;
+  Gtk::Label *absolute_label;
+  Gtk::RadioButton *percent;
+  Gtk::Label *upper_caption, *upper_limit;
+  Gtk::SpinButton *upper;
+  Gtk::Label *upper_value, *lower_caption, *lower_limit;
+  Gtk::SpinButton *lower;
+  Gtk::Label *lower_value;
+  Gtk::AttachOptions spin_options;
+};
+
+Gtk::Table *evaluation_page(const EvaluationGroup &g) {
+  Gtk::Table *page = group_table(4, 5);
+  field_row(page, 0, g.evaluation_switch, caption("Evaluation"), g.no_box, F, F);
+  put(page, hbox({{g.yes, false}, {new_label("Yes", 0, 0), false}}), 3, 0, F, F);
+  field_row(page, 1, nullptr, caption("Tolerance Mode"), hbox({{g.absolute, false}, {g.absolute_label, false}}), F, F);
+  put(page, hbox({{g.percent, false}, {new_label("%", 0.5, 0), false}}), 3, 1, F, F);
+  put(page, hbox({{g.upper_caption, false}, {g.upper_limit, true}}), 1, 2, EF, none);
+  put(page, hbox({{g.upper, false}}), 2, 2, g.spin_options, F, 2);
+  put(page, g.upper_value, 4, 2, EF, none);
+  put(page, hbox({{g.lower_caption, false}, {g.lower_limit, true}}), 1, 3, EF, none);
+  put(page, hbox({{g.lower, false}}), 2, 3, g.spin_options, F, 2);
+  put(page, g.lower_value, 4, 3, EF, none);
+  return page;
 }
 
 }  // namespace
@@ -225,83 +263,43 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   mode_page->set_size_request(200, -1);
   Gtk::HBox *method_caption = hbox({{caption("Measurement Method"), false}});
   method_caption->set_size_request(175, -1);
-  put(mode_page, wrench_type_label, 1, 0, F, none);
-  put(mode_page, wrench_type_combo, 2, 0, EF, F);
-  put(mode_page, name_label, 1, 1, F, none);
-  put(mode_page, name_entry, 2, 1, EF, none);
-  put(mode_page, method_switch, 0, 2, F, none);
-  put(mode_page, method_caption, 1, 2, F, none);
-  put(mode_page, method_combo, 2, 2, EF, F);
-  put(mode_page, operating_mode_switch, 0, 3, F, none);
-  put(mode_page, hbox({{caption("Mode"), false}}), 1, 3, F, none);
-  put(mode_page, mode_combo, 2, 3, ESF, F);
+  field_row(mode_page, 0, nullptr, wrench_type_label, wrench_type_combo, EF, F);
+  field_row(mode_page, 1, nullptr, name_label, name_entry, EF, none);
+  field_row(mode_page, 2, method_switch, method_caption, method_combo, EF, F);
+  field_row(mode_page, 3, operating_mode_switch, hbox({{caption("Mode"), false}}), mode_combo, ESF, F);
 
   // Group "Adaption".
   Gtk::Table *adaption_page = group_table(2, 3);
-  Gtk::Image *extension_image = new_picture_image(Picture::extension);
+  Gtk::Image *extension_image = Gtk::manage(new_picture_image(Picture::extension));
   extension_image->set_alignment(0.5, 0.51);
   extension_box =
       hbox({{extension_combo, true}, {hbox({{other_extension_check, false}, {other_extension_spin, true}}), true}});
-  put(adaption_page, extension_switch, 0, 0, F, none);
-  put(adaption_page, hbox({{caption("Extension [mm]", 130), false}, {Gtk::manage(extension_image), false}}), 1, 0,
-      F, none);
-  put(adaption_page, extension_box, 2, 0, E, F);
-  put(adaption_page, caption("Alert [%]"), 1, 1, F, none);
-  put(adaption_page, alert_spin, 2, 1, E, none);
+  field_row(adaption_page, 0, extension_switch,
+            hbox({{caption("Extension [mm]", 130), false}, {extension_image, false}}), extension_box, E, F);
+  field_row(adaption_page, 1, nullptr, caption("Alert [%]"), alert_spin, E, none);
 
   // Group "Torque Wrench Preset".
   Gtk::Table *preset_page = group_table(2, 3);
-  put(preset_page, unit_switch, 0, 0, F, none);
-  put(preset_page, caption("Measurement Unit", 165), 1, 0, F, none);
-  put(preset_page, unit_combo, 2, 0, E, F);
-  put(preset_page, target_torque_switch, 0, 1, F, none);
-  put(preset_page, caption("Target Torque"), 1, 1, F, none);
-  put(preset_page, target_torque_spin, 2, 1, E, none);
+  field_row(preset_page, 0, unit_switch, caption("Measurement Unit", 165), unit_combo, E, F);
+  field_row(preset_page, 1, target_torque_switch, caption("Target Torque"), target_torque_spin, E, none);
 
   // Group "Angle Value".
   Gtk::Table *angle_page = group_table(2, 3);
-  put(angle_page, preload_switch, 0, 0, F, none);
-  put(angle_page, caption("Preload Torque", 130), 1, 0, F, none);
-  put(angle_page, preload_spin, 2, 0, E, none);
-  put(angle_page, target_angle_switch, 0, 1, F, none);
-  put(angle_page, caption("Target Angle [ ° ]"), 1, 1, F, none);
-  put(angle_page, target_angle_spin, 2, 1, E, none);
+  field_row(angle_page, 0, preload_switch, caption("Preload Torque", 130), preload_spin, E, none);
+  field_row(angle_page, 1, target_angle_switch, caption("Target Angle [ ° ]"), target_angle_spin, E, none);
 
-  // Group "Torque Evaluation".
-  Gtk::Table *torque_page = group_table(4, 5);
+  // Groups "Torque Evaluation" and "Angle Evaluation", upper limit above lower.
   torque_evaluation_box = hbox({{torque_evaluation_no_radio, false}, {new_label("No", 0, 0), false}});
-  put(torque_page, torque_evaluation_switch, 0, 0, F, none);
-  put(torque_page, caption("Evaluation"), 1, 0, F, none);
-  put(torque_page, torque_evaluation_box, 2, 0, F, F);
-  put(torque_page, hbox({{torque_evaluation_yes_radio, false}, {new_label("Yes", 0, 0), false}}), 3, 0, F, F);
-  put(torque_page, caption("Tolerance Mode"), 1, 1, F, none);
-  put(torque_page, hbox({{torque_absolute_radio, false}, {torque_unit_label, false}}), 2, 1, F, F);
-  put(torque_page, hbox({{torque_percent_radio, false}, {new_label("%", 0.5, 0), false}}), 3, 1, F, F);
-  put(torque_page, hbox({{caption("Upper Limit"), false}, {torque_upper_limit_label, true}}), 1, 2, EF, none);
-  put(torque_page, hbox({{torque_upper_spin, false}}), 2, 2, F, F, 2);
-  put(torque_page, torque_upper_value_label, 4, 2, EF, none);
-  put(torque_page, hbox({{caption("Lower Limit"), false}, {torque_lower_limit_label, true}}), 1, 3, EF, none);
-  put(torque_page, hbox({{torque_lower_spin, false}}), 2, 3, F, F, 2);
-  put(torque_page, torque_lower_value_label, 4, 3, EF, none);
-
-  // Group "Angle Evaluation".
-  Gtk::Table *angle_evaluation_page = group_table(4, 5);
-  put(angle_evaluation_page, angle_evaluation_switch, 0, 0, F, none);
-  put(angle_evaluation_page, caption("Evaluation"), 1, 0, F, none);
-  put(angle_evaluation_page, hbox({{angle_evaluation_no_radio, false}, {new_label("No", 0, 0), false}}), 2, 0, F, F);
-  put(angle_evaluation_page, hbox({{angle_evaluation_yes_radio, false}, {new_label("Yes", 0, 0), false}}), 3, 0, F,
-      F);
-  put(angle_evaluation_page, caption("Tolerance Mode"), 1, 1, F, none);
-  put(angle_evaluation_page, hbox({{angle_absolute_radio, false}, {new_label("°", 0.5, 0), false}}), 2, 1, F, F);
-  put(angle_evaluation_page, hbox({{angle_percent_radio, false}, {new_label("%", 0.5, 0), false}}), 3, 1, F, F);
-  put(angle_evaluation_page, hbox({{angle_upper_limit_caption, false}, {angle_upper_limit_label, true}}), 1, 2, EF,
-      none);
-  put(angle_evaluation_page, hbox({{angle_upper_spin, false}}), 2, 2, none, F, 2);
-  put(angle_evaluation_page, angle_upper_value_label, 4, 2, EF, none);
-  put(angle_evaluation_page, hbox({{angle_lower_limit_caption, false}, {angle_lower_limit_label, true}}), 1, 3, EF,
-      none);
-  put(angle_evaluation_page, hbox({{angle_lower_spin, false}}), 2, 3, none, F, 2);
-  put(angle_evaluation_page, angle_lower_value_label, 4, 3, EF, none);
+  Gtk::Table *torque_page = evaluation_page({torque_evaluation_switch, torque_evaluation_box,
+                                             torque_evaluation_yes_radio, torque_absolute_radio, torque_unit_label,
+                                             torque_percent_radio, caption("Upper Limit"), torque_upper_limit_label,
+                                             torque_upper_spin, torque_upper_value_label, caption("Lower Limit"),
+                                             torque_lower_limit_label, torque_lower_spin, torque_lower_value_label, F});
+  Gtk::Table *angle_evaluation_page = evaluation_page(
+      {angle_evaluation_switch, hbox({{angle_evaluation_no_radio, false}, {new_label("No", 0, 0), false}}),
+       angle_evaluation_yes_radio, angle_absolute_radio, new_label("°", 0.5, 0), angle_percent_radio,
+       angle_upper_limit_caption, angle_upper_limit_label, angle_upper_spin, angle_upper_value_label,
+       angle_lower_limit_caption, angle_lower_limit_label, angle_lower_spin, angle_lower_value_label, none});
 
   // The group table and the panel.
   auto *groups = Gtk::manage(new Gtk::Table(3, 2, true));

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
 
 #include "gui_support.h"
+#include "panel_widgets.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -54,17 +54,6 @@ class RecordingLayout : public torque_settings_dialog_glade {
 };
 
 #undef RECORD
-
-std::string stock_of(Gtk::Image *image) {
-  if (gtk_image_get_storage_type(image->gobj()) != GTK_IMAGE_STOCK) return "";
-  gchar *id = nullptr;
-  GtkIconSize size;
-  gtk_image_get_stock(image->gobj(), &id, &size);
-  return id ? id : "";
-}
-
-// A tool button is clicked through the button inside it, as the pointer would.
-void click(Gtk::ToolButton *tool) { dynamic_cast<Gtk::Button &>(*tool->get_child()).clicked(); }
 
 int requested_width(const Gtk::Widget *widget) {
   int width = 0, height = 0;

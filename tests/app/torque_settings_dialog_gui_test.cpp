@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
 
 #include "gui_support.h"
+#include "joint_block_fields.h"
+#include "panel_widgets.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/window.h>
 
 #include <array>
@@ -34,16 +35,6 @@ WrenchState connected(int32_t range_code, uint32_t nominal, uint8_t device_type 
   w.device_type = device_type;
   return w;
 }
-
-std::string stock_of(Gtk::Image *image) {
-  if (gtk_image_get_storage_type(image->gobj()) != GTK_IMAGE_STOCK) return "";
-  gchar *id = nullptr;
-  GtkIconSize size;
-  gtk_image_get_stock(image->gobj(), &id, &size);
-  return id ? id : "";
-}
-
-void click(Gtk::ToolButton *tool) { dynamic_cast<Gtk::Button &>(*tool->get_child()).clicked(); }
 
 // A window holding a panel, and the owner the panel is bound to.
 class Panel : public ::testing::Test {
@@ -90,34 +81,6 @@ class Panel : public ::testing::Test {
   std::unique_ptr<Gtk::Window> window;  // made once the display is open
   std::unique_ptr<torque_settings_dialog> panel;
 };
-
-struct Fields {
-  uint8_t method_byte, unit_byte;
-  int32_t preload, target;
-  int16_t angle;
-  uint16_t torque_upper, torque_lower, angle_upper, angle_lower, extension;
-  uint8_t alert;
-};
-
-JointSettingBlock block(const Fields &f) {
-  JointSettingBlock b;
-  b.Tag = 0x87;
-  b.Length = 0x1E;
-  b.Position = 5;
-  b.Name_Head = {0xAB, 0xCD};
-  b.Attention = f.alert;
-  b.Method_Byte = f.method_byte;
-  b.Unit_Byte = f.unit_byte;
-  b.Joining_Torque = f.preload;
-  b.Torque_Set_Point = f.target;
-  b.Angle_Set_Point = f.angle;
-  b.Upper_Tolerance_Limit_Torque = f.torque_upper;
-  b.Lower_Tolerance_Limit_Torque = f.torque_lower;
-  b.Upper_Tolerance_Limit_Angle = f.angle_upper;
-  b.Lower_Tolerance_Limit_Angle = f.angle_lower;
-  b.Extension = f.extension;
-  return b;
-}
 
 // Direct presets of a connected 15 N·m wrench (1.5 to 15 N·m) and what comes back of each.
 struct Trip {
@@ -263,6 +226,7 @@ TEST_F(Panel, DirectPresetComesBackAsShownUnderAGermanLocale) {
   owner.state = connected(1500, 15000);
   panel->init(&owner, "", true);
   panel->fill_mode_combos();
+  const std::string before = std::setlocale(LC_ALL, nullptr);
   ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "locale de_DE.UTF-8 is missing";
   round_trip(block(preset_trips[1].in));
   EXPECT_EQ(panel->target_torque_spin->get_text(), "12,3") << "the spin follows the locale";
@@ -271,7 +235,7 @@ TEST_F(Panel, DirectPresetComesBackAsShownUnderAGermanLocale) {
   round_trip(block(preset_trips[0].in));
   panel->target_torque_spin->set_text("11,5");
   const int32_t typed = panel->get_joint(nullptr).block.Torque_Set_Point;
-  std::setlocale(LC_ALL, "C");
+  std::setlocale(LC_ALL, before.c_str());
   EXPECT_EQ(typed, 11500);
 }
 

@@ -5,6 +5,8 @@
 
 #include "records/wrench_ranges.h"
 
+#include "joint_block_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,34 +49,6 @@ JointPanelValues shown(const JointSettingBlock &b) {
   v.other_extension_mm = at_digits(extension.other_mm, 1);
   v.fixed_extension_mm = extension.fixed_mm.value_or(0.0f);
   return v;
-}
-
-struct Fields {
-  uint8_t method_byte, unit_byte;
-  int32_t preload, target;
-  int16_t angle;
-  uint16_t torque_upper, torque_lower, angle_upper, angle_lower, extension;
-  uint8_t alert = 80;
-};
-
-JointSettingBlock block(const Fields &f) {
-  JointSettingBlock b;
-  b.Tag = 0x87;
-  b.Length = 0x1E;
-  b.Position = 5;
-  b.Name_Head = {0xAB, 0xCD};
-  b.Attention = f.alert;
-  b.Method_Byte = f.method_byte;
-  b.Unit_Byte = f.unit_byte;
-  b.Joining_Torque = f.preload;
-  b.Torque_Set_Point = f.target;
-  b.Angle_Set_Point = f.angle;
-  b.Upper_Tolerance_Limit_Torque = f.torque_upper;
-  b.Lower_Tolerance_Limit_Torque = f.torque_lower;
-  b.Upper_Tolerance_Limit_Angle = f.angle_upper;
-  b.Lower_Tolerance_Limit_Angle = f.angle_lower;
-  b.Extension = f.extension;
-  return b;
 }
 
 TEST(JointPanelValues, ShownAndTakenBack) {
