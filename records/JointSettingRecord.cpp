@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 // 100 % of a tolerance field is 32768, so one step is this many percent.
@@ -153,16 +152,6 @@ bool in_tolerance(const JointSettingBlock &block, int32_t torque, int32_t angle)
   return true;
 }
 
-namespace {
-// Stores `value` into a field of type T, or the nearest value T holds and the field's name.
-template <class T> T fit(long value, const char *field, JointSettingRecord &r) {
-  const long low = long(std::numeric_limits<T>::min()), high = long(std::numeric_limits<T>::max());
-  if (value >= low && value <= high) return T(value);
-  r.unfit_fields.push_back(field);
-  return T(value < low ? low : high);
-}
-}  // namespace
-
 JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row) {
   JointSettingRecord r;
   JointSettingBlock &b = r.block;
@@ -171,19 +160,19 @@ JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row) {
   b.set_Tolerance_Function_Torque(row.tolerance_fun);
   b.set_Tolerance_Function_Angle(row.tolerance_fun_angle);
   // The stored reals are divided by the single-precision constants the wrench values were scaled with.
-  b.Torque_Set_Point = fit<int32_t>(round_half_away(row.torque / double(0.001f)), "torque", r);
-  b.Angle_Set_Point = fit<int16_t>(round_half_away(row.angle / double(0.1f)), "angle", r);
-  b.Joining_Torque = fit<int32_t>(round_half_away(row.joining_torque / double(0.001f)), "joining torque", r);
-  b.Extension = fit<uint16_t>(round_half_away(row.extension / double(0.1f)), "extension", r);
-  b.Attention = fit<uint8_t>(round_half_away(row.attention), "attention", r);
+  b.Torque_Set_Point = fit_field<int32_t>(round_half_away(row.torque / double(0.001f)), "torque", r);
+  b.Angle_Set_Point = fit_field<int16_t>(round_half_away(row.angle / double(0.1f)), "angle", r);
+  b.Joining_Torque = fit_field<int32_t>(round_half_away(row.joining_torque / double(0.001f)), "joining torque", r);
+  b.Extension = fit_field<uint16_t>(round_half_away(row.extension / double(0.1f)), "extension", r);
+  b.Attention = fit_field<uint8_t>(round_half_away(row.attention), "attention", r);
   float target = unit_factor(row.unit) * float(row.torque);
   std::pair<int, int> torque_tol = tolerance_to_device(b.Tolerance_Function_Torque(), row.tol_lower, row.tol_upper, target);
-  b.Lower_Tolerance_Limit_Torque = fit<uint16_t>(torque_tol.first, "lower torque tolerance", r);
-  b.Upper_Tolerance_Limit_Torque = fit<uint16_t>(torque_tol.second, "upper torque tolerance", r);
+  b.Lower_Tolerance_Limit_Torque = fit_field<uint16_t>(torque_tol.first, "lower torque tolerance", r);
+  b.Upper_Tolerance_Limit_Torque = fit_field<uint16_t>(torque_tol.second, "upper torque tolerance", r);
   b.Lower_Tolerance_Limit_Angle =
-      fit<uint16_t>(round_half_away(row.tol_lower_angle / double(tolerance_step_f)), "lower angle tolerance", r);
+      fit_field<uint16_t>(round_half_away(row.tol_lower_angle / double(tolerance_step_f)), "lower angle tolerance", r);
   b.Upper_Tolerance_Limit_Angle =
-      fit<uint16_t>(round_half_away(row.tol_upper_angle / double(tolerance_step_f)), "upper angle tolerance", r);
+      fit_field<uint16_t>(round_half_away(row.tol_upper_angle / double(tolerance_step_f)), "upper angle tolerance", r);
   r.name = row.name;
   return r;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,15 @@ struct JointSettingColumns {
   double tol_lower_angle = 0;
   double tol_upper_angle = 0;
 };
+
+// `value` in a field of type T, or, when T cannot hold it, the nearest value T holds with `field`
+// named in the record's unfit_fields. Every conversion into the block goes through here.
+template <class T> T fit_field(long value, const char *field, JointSettingRecord &r) {
+  const long low = long(std::numeric_limits<T>::min()), high = long(std::numeric_limits<T>::max());
+  if (value >= low && value <= high) return T(value);
+  r.unfit_fields.push_back(field);
+  return T(value < low ? low : high);
+}
 
 // Rebuilds the block from a row; Tag, Length, Position and bytes 26-27 stay 0. A value beyond its
 // field (a tolerance past 65535/32768 = 199.99 %, an angle past ±3276.7°, an attention past 255, a

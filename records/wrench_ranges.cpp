@@ -59,8 +59,13 @@ std::optional<std::pair<float, float>> find_range_limits(int range_code, int uni
   return it->second;
 }
 
+namespace {
+// The table has no ft·oz rows: ft·oz reads the N·m row of its range code.
+int table_unit(int unit) { return unit == 3 ? 0 : unit; }
+}  // namespace
+
 std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit, uint32_t nominal) {
-  const int row_unit = unit == 3 ? 0 : unit;  // ft·oz: the N·m row, compared in 0.001 N·m all the same
+  const int row_unit = table_unit(unit);
   auto limits = find_range_limits(range_code, row_unit);
   if (!limits) {
     if (nominal == 0) return std::nullopt;
@@ -69,6 +74,48 @@ std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int rang
   double factor = unit_factor(row_unit);
   auto convert = [factor](float limit) { return int32_t(round_half_away(double(limit) / factor * 1000.0)); };
   return std::make_pair(convert(limits->first), convert(limits->second));
+}
+
+std::pair<float, float> range_in_unit(int range_code, int unit, uint32_t nominal) {
+  const int row_unit = table_unit(unit);
+  auto limits = find_range_limits(range_code, row_unit);
+  if (!limits) return {0.0f, float(double(nominal) * 0.001 * unit_factor(unit))};
+  if (row_unit == unit) return *limits;
+  const float factor = unit_factor(unit);
+  return {limits->first * factor, limits->second * factor};
+}
+
+int range_code_of_type(int type, int default_code) {
+  switch (type) {
+    case 10: return 1500;
+    case 11: return 3000;
+    case 12: return 12000;
+    case 13: return 20000;
+    case 14: return 40000;
+    default: return default_code * 1000;
+  }
+}
+
+int wrench_type_of_range(const WrenchState &wrench, int default_type) {
+  if (!wrench.connected) return default_type;
+  // Only the variant of device type 21 has its own types for the 200 and 400 N·m wrenches.
+  const bool own_large_types = wrench.device_type == 21;
+  switch (wrench.range_code) {
+    case 1000: return 0;
+    case 1500: return 10;
+    case 2000: return 1;
+    case 3000: return 11;
+    case 4000: return 2;
+    case 6000: return 3;
+    case 10000: return 4;
+    case 12000: return 12;
+    case 20000: return own_large_types ? 13 : 5;
+    case 40000: return own_large_types ? 14 : 6;
+    case 65000: return 7;
+    case 80000: return 8;
+    case 100000: return 9;
+    default: return default_type;
+  }
 }
 
 uint32_t round_to_multiple(uint32_t v, uint16_t s) {

@@ -30,6 +30,24 @@ std::optional<std::pair<float, float>> find_range_limits(int range_code, int uni
 // lacks, takes the N·m limits of its range code. A range code the table does not know runs from 0
 // to the wrench's nominal torque (0.001 N·m); nothing when that is unknown too (nominal 0).
 std::optional<std::pair<int32_t, int32_t>> range_in_milli_newton_metres(int range_code, int unit, uint32_t nominal);
+// The same range in `unit` itself, as the fastener panel bounds its spins: the table's row, ft·oz the
+// N·m row times the ft·oz factor, a range code the table does not know 0 to the nominal torque in the
+// unit (0 to 0 when the nominal torque is unknown too).
+std::pair<float, float> range_in_unit(int range_code, int unit, uint32_t nominal);
+
+// What the fastener panel reads of the wrench connected to its window.
+struct WrenchState {
+  bool connected = false;
+  int32_t range_code = 0;       // nominal N·m x 100
+  uint32_t nominal_torque = 0;  // 0.001 N·m
+  uint8_t device_type = 0xFF;   // 21: the variant whose 200 and 400 N·m wrenches have types of their own
+};
+
+// Range code of a wrench type (10..14); any other type gives default_code x 1000.
+int range_code_of_type(int type, int default_code);
+// Wrench type of the connected wrench's range code; `default_type` when none is connected or the
+// code is not one of the table's.
+int wrench_type_of_range(const WrenchState &wrench, int default_type);
 
 // v rounded to the nearest multiple of s (halves up). A step of 0 leaves v as it is.
 uint32_t round_to_multiple(uint32_t v, uint16_t s);

@@ -73,4 +73,54 @@ TEST(WrenchRanges, TypesLengthsAndTexts) {
   EXPECT_EQ(unit_texts().at(2), "ft·lb");
 }
 
+// The panel's spins in the unit itself: the table's row; ft·oz the N·m row in ft·oz; a range the
+// table lacks from 0 to the nominal torque, never 0 to 0 while the nominal torque is known.
+TEST(WrenchRanges, RangeInTheFastenersUnit) {
+  const float ft_oz = 11.800994f;
+  struct Case {
+    int code, unit;
+    uint32_t nominal;
+    std::pair<float, float> range;
+  } cases[] = {
+      {1500, 0, 15000, {1.5f, 15.f}},          {1500, 1, 15000, {13.f, 130.f}},
+      {1000, 2, 0, {0.7f, 7.5f}},              {1500, 3, 15000, {1.5f * ft_oz, 15.f * ft_oz}},
+      {100000, 0, 1000000, {0.f, 1000.f}},     {65000, 2, 650000, {0.f, float(650.0 * 0.7375622f)}},
+      {80000, 3, 800000, {0.f, float(800.0 * ft_oz)}}, {65000, 0, 0, {0.f, 0.f}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(range_in_unit(c.code, c.unit, c.nominal), c.range) << c.code << "/" << c.unit;
+}
+
+TEST(WrenchTypes, RangeCodeOfTheChosenType) {
+  struct Case {
+    int type, default_code, code;
+  } cases[] = {
+      {-1, 1, 1000},   {-1, 40, 40000}, {12, 1, 12000}, {12, 40, 12000}, {10, 40, 1500},
+      {11, 40, 3000},  {13, 1, 20000},  {14, 1, 40000}, {0, 40, 40000} /* no row reads as key 0 */,
+      {5, 1, 1000} /* a type known only from a wrench */,
+  };
+  for (const Case &c : cases) EXPECT_EQ(range_code_of_type(c.type, c.default_code), c.code) << c.type;
+}
+
+TEST(WrenchTypes, TypeOfTheConnectedWrench) {
+  struct Case {
+    bool connected;
+    int32_t range_code;
+    uint8_t device_type;
+    int type;
+  } cases[] = {
+      {false, 1500, 21, -1} /* not connected */, {true, 1000, 0xFF, 0},  {true, 1500, 0xFF, 10},
+      {true, 20000, 21, 13},  {true, 20000, 20, 5},  {true, 40000, 21, 14}, {true, 40000, 0xFF, 6},
+      {true, 65000, 21, 7},   {true, 80000, 0, 8},   {true, 100000, 0, 9},  {true, 12000, 0, 12},
+      {true, 5000, 21, -1} /* a code of no type */,
+  };
+  for (const Case &c : cases) {
+    WrenchState wrench;
+    wrench.connected = c.connected;
+    wrench.range_code = c.range_code;
+    wrench.device_type = c.device_type;
+    EXPECT_EQ(wrench_type_of_range(wrench, -1), c.type) << c.range_code << " type " << int(c.device_type);
+  }
+  EXPECT_EQ(wrench_type_of_range(WrenchState{}, 7), 7) << "no owner: the caller's default";
+}
+
 }  // namespace

@@ -1,0 +1,335 @@
+#include "app/torque_settings_dialog.h"
+
+#include "records/SequenceRecord.h"
+#include "records/joint_panel_values.h"
+#include "records/mode_texts.h"
+#include "records/wrench_ranges.h"
+#include "widgets/ComboValueMap.h"
+
+#include <gtkmm/stock.h>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+using IntRows = ComboValueMap<int>;
+using LengthRows = ComboValueMap<float>;
+
+template <class K> std::map<K, Glib::ustring> combo_rows(const std::map<K, std::string> &texts) {
+  std::map<K, Glib::ustring> rows;
+  for (const auto &entry : texts) rows.emplace(entry.first, entry.second);
+  return rows;
+}
+
+// The rows of the combos, shared by every panel. A combo stays valid only while its rows keep the
+// keys it was filled with; the mode and method rows are refilled with the same keys.
+const IntRows::Map &wrench_type_rows() {
+  static const IntRows::Map rows = combo_rows(wrench_types());
+  return rows;
+}
+const LengthRows::Map &extension_rows() {
+  static const LengthRows::Map rows = combo_rows(extension_texts());
+  return rows;
+}
+const IntRows::Map &unit_rows() {
+  static const IntRows::Map rows = combo_rows(unit_texts());
+  return rows;
+}
+IntRows::Map &mode_rows() {
+  static IntRows::Map rows;
+  return rows;
+}
+IntRows::Map &method_rows() {
+  static IntRows::Map rows;
+  return rows;
+}
+
+}  // namespace
+
+torque_settings_dialog::torque_settings_dialog(glade_shared_data *shared) : torque_settings_dialog_glade(shared) {
+  LengthRows::fill(*extension_combo, extension_rows());
+  IntRows::fill(*unit_combo, unit_rows());
+  IntRows::fill(*wrench_type_combo, wrench_type_rows());
+  IntRows::set_active_key(*wrench_type_combo, wrench_type_rows(), -1);
+  reset(false);
+  name_changed_connection =
+      name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
+  torque_mode_connection = torque_absolute_radio->signal_toggled().connect(
+      sigc::mem_fun(*this, &torque_settings_dialog::on_torque_tolerance_mode_toggled));
+  angle_mode_connection = angle_absolute_radio->signal_toggled().connect(
+      sigc::mem_fun(*this, &torque_settings_dialog::on_angle_tolerance_mode_toggled));
+  on_angle_tolerance_mode_toggled();
+  on_torque_tolerance_mode_toggled();
+}
+
+torque_settings_dialog::~torque_settings_dialog() {
+  // A panel handed to its window's care is deleted only after the toolkit has destroyed its
+  // widgets; there is nothing left to take over then.
+  if (switch_mode || gobject_disposed_) return;
+  // Whatever was typed into the target last is taken over, as on leaving the field.
+  target_torque_spin->grab_focus();
+  target_torque_spin->update();
+  on_target_torque_changed();
+  name_changed_connection.disconnect();
+  torque_mode_connection.disconnect();
+  angle_mode_connection.disconnect();
+}
+
+void torque_settings_dialog::init(torque_settings_owner *owner_window, const std::string &, bool switches) {
+  switch_mode = switches;
+  owner = owner_window;
+  fill_mode_combos();
+  if (switch_mode) {
+    name_entry->hide();
+    name_label->hide();
+    switches_toolbar->show();
+    wrench_type_label->hide();
+    wrench_type_combo->hide();
+    wrench_type_combo->set_sensitive(false);
+  } else {
+    name_entry->show();
+    name_label->show();
+    switches_toolbar->hide();
+    name_entry->grab_focus();
+    wrench_type_label->show();
+    wrench_type_combo->show();
+    // A connected wrench tells its type itself.
+    wrench_type_combo->set_sensitive(!wrench().connected);
+  }
+  for (PresetSwitch s : switches_from_mask_order) switch_widgets(s).button->set_sensitive(switch_mode);
+  save_button = nullptr;
+}
+
+void torque_settings_dialog::fill_mode_combos() {
+  mode_rows() = combo_rows(mode_texts());
+  IntRows::fill(*mode_combo, mode_rows());
+  method_rows() = combo_rows(method_texts());
+  IntRows::fill(*method_combo, method_rows());
+  IntRows::set_active_key(*wrench_type_combo, wrench_type_rows(), wrench_type_of_range(-1));
+}
+
+void torque_settings_dialog::set_save_button(Gtk::Widget *button) { save_button = button; }
+
+void torque_settings_dialog::on_wrench_type_changed() { on_method_changed(); }
+
+int torque_settings_dialog::range_code_of_type(int default_code) const {
+  return ::range_code_of_type(IntRows::get_active_key(*wrench_type_combo, wrench_type_rows()), default_code);
+}
+
+int torque_settings_dialog::wrench_type_of_range(int default_type) const {
+  return ::wrench_type_of_range(wrench(), default_type);
+}
+
+WrenchState torque_settings_dialog::wrench() const { return owner ? owner->connected_wrench() : WrenchState{}; }
+
+// ---- the held fastener setting ----
+
+void torque_settings_dialog::set_joint(const JointSettingRecord &rec) { joint = rec; }
+
+torque_settings_dialog::EvaluationWidgets torque_settings_dialog::torque_evaluation() const {
+  return {torque_evaluation_yes_radio, torque_evaluation_no_radio, torque_absolute_radio, torque_percent_radio,
+          torque_lower_spin,           torque_upper_spin,          target_torque_spin};
+}
+
+torque_settings_dialog::EvaluationWidgets torque_settings_dialog::angle_evaluation() const {
+  return {angle_evaluation_yes_radio, angle_evaluation_no_radio, angle_absolute_radio, angle_percent_radio,
+          angle_lower_spin,           angle_upper_spin,          target_angle_spin};
+}
+
+void torque_settings_dialog::show_evaluation(const EvaluationWidgets &w, int tolerance_function, uint16_t lower,
+                                             uint16_t upper) {
+  const EvaluationChoice choice = evaluation_choice(tolerance_function);
+  (choice.on ? w.yes : w.no)->set_active(true);
+  (choice.absolute ? w.absolute : w.percent)->set_active(true);
+  const auto shown = tolerance_from_device(tolerance_function, lower, upper, float(w.target->get_value()));
+  w.lower->set_value(shown.first);
+  w.upper->set_value(shown.second);
+}
+
+void torque_settings_dialog::show_joint(uint16_t mask) {
+  // Every value set below runs its widget's handlers at once, so ranges come before the values.
+  const JointSettingBlock b = joint.block;
+  change_mask = mask;
+  set_switches(mask);
+  update_tolerance_ranges();
+  update_angle_ranges();
+  update_extension_range();
+  const int method = b.Method_Byte & 0x0C;
+  const int unit = b.Unit();
+  IntRows::set_active_key(*method_combo, method_rows(), method);
+  IntRows::set_active_key(*unit_combo, unit_rows(), unit);
+
+  const WrenchState connected = wrench();
+  const std::pair<float, float> range = range_in_unit(connected.range_code, unit, connected.nominal_torque);
+  double preload = shown_torque(b.Joining_Torque, unit);
+  if (switch_mode || connected.connected) {
+    set_preload_range(method != 0 ? range.first : 0.0f, range.second);
+    set_target_torque_range(range.first, range.second);
+    if (method == 0) preload = 0;  // the method Torque has no preload
+    std::cout << "CONNECTED joiningtorque range:" << range.first << "," << range.second << "\n";
+  }
+  preload_spin->set_value(preload);
+  target_torque_spin->set_value(shown_torque(b.Torque_Set_Point, unit));
+  std::cout << "set TARGET from internal_joint.Torque_Set_Point:" << b.Torque_Set_Point << " conn ----   "
+            << int(connected.connected) << "---" << connected.range_code << "," << unit << "\n";
+
+  target_angle_spin->set_range(method != 0 ? 3 : 0, 999);
+  target_angle_spin->set_value(b.Angle_Set_Point * 0.1);
+  show_evaluation(angle_evaluation(), b.Tolerance_Function_Angle(), b.Lower_Tolerance_Limit_Angle,
+                  b.Upper_Tolerance_Limit_Angle);
+  show_evaluation(torque_evaluation(), b.Tolerance_Function_Torque(), b.Lower_Tolerance_Limit_Torque,
+                  b.Upper_Tolerance_Limit_Torque);
+  std::cout << "internal_joint.internal_joint.Torque_Set_Point    ....:" << b.Torque_Set_Point << "\n"
+            << "internal_joint.Tolerance_Function_Torque    ....:" << b.Tolerance_Function_Torque() << "\n"
+            << "internal_joint.Upper_Tolerance_Limit_Torque ....:" << b.Upper_Tolerance_Limit_Torque << "\n"
+            << "internal_joint.Lower_Tolerance_Limit_Torque ....:" << b.Lower_Tolerance_Limit_Torque << "\n";
+
+  IntRows::set_active_key(*mode_combo, mode_rows(), b.Method_Byte & 3);
+  const ExtensionChoice extension = extension_choice(b.Extension);
+  if (extension.fixed_mm) {
+    LengthRows::set_active_key(*extension_combo, extension_rows(), *extension.fixed_mm);
+    other_extension_check->set_active(false);
+  } else {
+    extension_combo->set_active(-1);
+    other_extension_spin->set_value(extension.other_mm);
+    other_extension_check->set_active(true);
+  }
+  alert_spin->set_value(b.Attention);
+}
+
+void torque_settings_dialog::show_joint_with_name() {
+  name_entry->set_text(joint.name);
+  name_entry->grab_focus();
+  name_entry->set_position(-1);
+  show_joint(0xFFFF);
+}
+
+JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
+  PresetSwitchStates states{};
+  for (std::size_t i = 0; i < preset_switch_count; ++i) states[i] = switch_widgets(PresetSwitch(i)).button->get_active();
+  change_mask = change_mask_of(states);
+
+  JointPanelValues v;
+  v.method = IntRows::get_active_key(*method_combo, method_rows());
+  // A Click or "not set" mode, or an ft·oz unit, has no row: the held bits stay.
+  if (mode_combo->get_active_row_number() >= 0) v.mode = IntRows::get_active_key(*mode_combo, mode_rows());
+  if (unit_combo->get_active_row_number() >= 0) v.unit = IntRows::get_active_key(*unit_combo, unit_rows());
+  // What was typed and not yet confirmed counts; a target's handler re-derives the tolerance ranges
+  // before the tolerances are read.
+  for (Gtk::SpinButton *spin : {angle_lower_spin, angle_upper_spin, preload_spin, target_angle_spin, target_torque_spin})
+    spin->update();
+  v.target_angle = target_angle_spin->get_value();
+  v.preload = preload_spin->get_value();
+  v.angle_evaluation = {!angle_evaluation_no_radio->get_active(), angle_absolute_radio->get_active()};
+  v.angle_lower = angle_lower_spin->get_value();
+  v.angle_upper = angle_upper_spin->get_value();
+  torque_lower_spin->update();
+  torque_upper_spin->update();
+  v.target_torque = target_torque_spin->get_value();
+  v.torque_evaluation = {!torque_evaluation_no_radio->get_active(), torque_absolute_radio->get_active()};
+  v.torque_lower = torque_lower_spin->get_value();
+  v.torque_upper = torque_upper_spin->get_value();
+  other_extension_spin->update();
+  v.other_extension = other_extension_check->get_active();
+  v.other_extension_mm = other_extension_spin->get_value();
+  v.fixed_extension_mm = LengthRows::get_active_key(*extension_combo, extension_rows());
+  alert_spin->update();
+  v.alert = alert_spin->get_value();
+
+  joint = joint_from_panel_values(joint, v);
+  std::cout << "TARGET read - internal_joint.Torque_Set_Point:" << joint.block.Torque_Set_Point << "\n";
+  if (mask) *mask = change_mask;
+  return joint;
+}
+
+void torque_settings_dialog::take_name() { joint.name = filter_name(name_entry->get_text()); }
+
+void torque_settings_dialog::on_name_edited() {
+  // The panel's own change of the text must not come back here.
+  name_changed_connection.disconnect();
+  const std::string typed = name_entry->get_text();
+  const std::string kept = panel_name_text(typed);
+  if (kept != typed) name_entry->set_text(kept);
+  name_changed_connection =
+      name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
+  if (save_button) save_button->set_sensitive(!name_entry->get_text().empty());
+}
+
+// ---- switches and change mask ----
+
+torque_settings_dialog::SwitchWidgets torque_settings_dialog::switch_widgets(PresetSwitch s) const {
+  // In the order of PresetSwitch.
+  const SwitchWidgets all[preset_switch_count] = {
+      {method_switch, method_switch_image},
+      {unit_switch, unit_switch_image},
+      {preload_switch, preload_switch_image},
+      {target_angle_switch, target_angle_switch_image},
+      {angle_evaluation_switch, angle_evaluation_switch_image},
+      {target_torque_switch, target_torque_switch_image},
+      {torque_evaluation_switch, torque_evaluation_switch_image},
+      {operating_mode_switch, operating_mode_switch_image},
+      {extension_switch, extension_switch_image},
+  };
+  return all[std::size_t(s)];
+}
+
+void torque_settings_dialog::set_switches(uint16_t mask) {
+  const PresetSwitchStates states = switch_states_of_mask(mask);
+  for (PresetSwitch s : switches_from_mask_order) switch_widgets(s).button->set_active(states[std::size_t(s)]);
+}
+
+void torque_settings_dialog::set_all_switches(bool on) {
+  for (PresetSwitch s : all_switches_order) switch_widgets(s).button->set_active(on);
+}
+
+void torque_settings_dialog::on_all_switches_on_clicked() { set_all_switches(true); }
+void torque_settings_dialog::on_all_switches_off_clicked() { set_all_switches(false); }
+
+void torque_settings_dialog::show_switch_state(PresetSwitch s) {
+  const SwitchWidgets w = switch_widgets(s);
+  w.image->set(Gtk::StockID(w.button->get_active() ? "gtk-yes" : "gtk-no"), Gtk::ICON_SIZE_BUTTON);
+}
+
+void torque_settings_dialog::on_method_switch_toggled() { show_switch_state(PresetSwitch::method); }
+void torque_settings_dialog::on_operating_mode_switch_toggled() { show_switch_state(PresetSwitch::operating_mode); }
+void torque_settings_dialog::on_unit_switch_toggled() { show_switch_state(PresetSwitch::unit); }
+void torque_settings_dialog::on_target_torque_switch_toggled() { show_switch_state(PresetSwitch::target_torque); }
+void torque_settings_dialog::on_preload_switch_toggled() { show_switch_state(PresetSwitch::preload); }
+void torque_settings_dialog::on_target_angle_switch_toggled() { show_switch_state(PresetSwitch::target_angle); }
+void torque_settings_dialog::on_extension_switch_toggled() { show_switch_state(PresetSwitch::extension); }
+void torque_settings_dialog::on_torque_evaluation_switch_toggled() {
+  show_switch_state(PresetSwitch::torque_evaluation);
+}
+void torque_settings_dialog::on_angle_evaluation_switch_toggled() { show_switch_state(PresetSwitch::angle_evaluation); }
+
+// ---- measuring ranges ----
+
+void torque_settings_dialog::set_preload_range(float minimum, float maximum) {
+  preload_spin->set_range(double(minimum), double(maximum));
+}
+
+void torque_settings_dialog::set_target_torque_range(float minimum, float maximum) {
+  target_torque_spin->set_range(double(minimum), double(maximum));
+}
+
+// ---- placeholders: defaults, sensitivity, unit, range, tolerance and label rules come later ----
+
+void torque_settings_dialog::reset(bool) {}
+void torque_settings_dialog::update_tolerance_ranges() {}
+void torque_settings_dialog::update_angle_ranges() {}
+void torque_settings_dialog::update_extension_range() {}
+void torque_settings_dialog::on_mode_changed() {}
+void torque_settings_dialog::on_method_changed() {}
+void torque_settings_dialog::on_unit_changed() {}
+void torque_settings_dialog::on_other_extension_toggled() {}
+void torque_settings_dialog::on_target_angle_changed() {}
+void torque_settings_dialog::on_target_torque_changed() {}
+void torque_settings_dialog::on_torque_evaluation_toggled() {}
+void torque_settings_dialog::on_angle_evaluation_toggled() {}
+void torque_settings_dialog::on_torque_lower_tolerance_changed() {}
+void torque_settings_dialog::on_torque_upper_tolerance_changed() {}
+void torque_settings_dialog::on_angle_upper_tolerance_changed() {}
+void torque_settings_dialog::on_angle_lower_tolerance_changed() {}
+void torque_settings_dialog::on_torque_tolerance_mode_toggled() {}
+void torque_settings_dialog::on_angle_tolerance_mode_toggled() {}

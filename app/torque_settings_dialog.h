@@ -1,0 +1,115 @@
+#ifndef NORVANE_APP_TORQUE_SETTINGS_DIALOG_H
+#define NORVANE_APP_TORQUE_SETTINGS_DIALOG_H
+
+#include "app/generated/torque_settings_dialog_glade.h"
+#include "app/torque_settings_owner.h"
+#include "records/JointSettingRecord.h"
+#include "records/change_mask.h"
+
+#include <sigc++/connection.h>
+
+#include <cstdint>
+#include <string>
+
+// The fastener settings panel: edits one fastener setting, either the wrench's direct preset with a
+// switch per group of fields (switch mode, the main window) or one fastener of the library (single
+// mode, the fastener dialog). It shows the held record and gives back what it shows.
+class torque_settings_dialog : public torque_settings_dialog_glade {
+ public:
+  explicit torque_settings_dialog(glade_shared_data *shared);
+  ~torque_settings_dialog() override;
+
+  // Binds the panel to its window once, before anything else the host does. `name` plays no part.
+  void init(torque_settings_owner *owner, const std::string &name, bool switch_mode);
+  // Refills the mode and method combos (no row active afterwards) and selects the connected
+  // wrench's type.
+  void fill_mode_combos();
+  // The host's save button, sensitive from now on exactly while the name is not empty.
+  void set_save_button(Gtk::Widget *button);
+
+  void set_joint(const JointSettingRecord &rec);
+  // Shows the held record and puts the switches to `mask`.
+  void show_joint(uint16_t mask);
+  // The held name into the name entry, then the record with all switches on.
+  void show_joint_with_name();
+  // The held record's block rewritten from the fields (typed text counts); the switches' mask goes
+  // to `mask` when given. The name stays the held one until take_name.
+  JointSettingRecord get_joint(uint16_t *mask);
+  void take_name();
+
+  // Switches on where the mask has a bit of their group; the mask itself is not kept.
+  void set_switches(uint16_t mask);
+
+  // Range code of the wrench type chosen in the type combo, else default_code x 1000.
+  int range_code_of_type(int default_code) const;
+  // Wrench type of the connected wrench, else default_type.
+  int wrench_type_of_range(int default_type) const;
+
+  // Defaults for a connected or unconnected wrench.
+  void reset(bool connected);
+  void set_preload_range(float minimum, float maximum);
+  void set_target_torque_range(float minimum, float maximum);
+  void update_tolerance_ranges();
+  void update_angle_ranges();
+  void update_extension_range();
+
+ protected:
+  void on_all_switches_on_clicked() override;
+  void on_all_switches_off_clicked() override;
+  void on_operating_mode_switch_toggled() override;
+  void on_method_switch_toggled() override;
+  void on_mode_changed() override;
+  void on_method_changed() override;
+  void on_wrench_type_changed() override;
+  void on_other_extension_toggled() override;
+  void on_extension_switch_toggled() override;
+  void on_target_angle_changed() override;
+  void on_preload_switch_toggled() override;
+  void on_target_angle_switch_toggled() override;
+  void on_unit_switch_toggled() override;
+  void on_target_torque_switch_toggled() override;
+  void on_target_torque_changed() override;
+  void on_unit_changed() override;
+  void on_torque_evaluation_switch_toggled() override;
+  void on_torque_evaluation_toggled() override;
+  void on_torque_lower_tolerance_changed() override;
+  void on_torque_upper_tolerance_changed() override;
+  void on_angle_evaluation_switch_toggled() override;
+  void on_angle_upper_tolerance_changed() override;
+  void on_angle_lower_tolerance_changed() override;
+  void on_angle_evaluation_toggled() override;
+
+  void on_name_edited();
+  void on_torque_tolerance_mode_toggled();
+  void on_angle_tolerance_mode_toggled();
+
+ private:
+  // The widgets of one evaluation group and the spin its absolute tolerances refer to.
+  struct EvaluationWidgets {
+    Gtk::RadioButton *yes, *no, *absolute, *percent;
+    Gtk::SpinButton *lower, *upper, *target;
+  };
+  EvaluationWidgets torque_evaluation() const;
+  EvaluationWidgets angle_evaluation() const;
+  void show_evaluation(const EvaluationWidgets &w, int tolerance_function, uint16_t lower, uint16_t upper);
+
+  struct SwitchWidgets {
+    Gtk::CheckButton *button;
+    Gtk::Image *image;
+  };
+  SwitchWidgets switch_widgets(PresetSwitch s) const;
+  void show_switch_state(PresetSwitch s);
+  void set_all_switches(bool on);
+  WrenchState wrench() const;
+
+  torque_settings_owner *owner = nullptr;
+  bool switch_mode = false;
+  Gtk::Widget *save_button = nullptr;
+  sigc::connection name_changed_connection;
+  sigc::connection torque_mode_connection;
+  sigc::connection angle_mode_connection;
+  JointSettingRecord joint;
+  uint16_t change_mask = all_groups_mask;
+};
+
+#endif

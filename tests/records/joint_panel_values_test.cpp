@@ -1,0 +1,144 @@
+// A fastener block as the fastener panel shows it and the block it takes back: units, rounding to
+// the spins' digits, tolerances, the extension, the bits and bytes the panel keeps.
+
+#include "records/joint_panel_values.h"
+
+#include "records/wrench_ranges.h"
+
+#include "joint_block_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+double at_digits(double value, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::round(value * scale) / scale;
+}
+
+// What the panel's fields hold after showing `b`, at the digits of its spins: torques one decimal
+// (in·lb none), whole degrees, whole per cent, absolute torque tolerances one decimal.
+JointPanelValues shown(const JointSettingBlock &b) {
+  JointPanelValues v;
+  const int unit = b.Unit();
+  const int torque_digits = unit == 1 ? 0 : 1;
+  v.method = b.Method_Byte & 0x0C;
+  if ((b.Method_Byte & 3) < 2) v.mode = b.Method_Byte & 3;  // the combo offers Indicating and Peak-hold
+  if (unit < 3) v.unit = unit;                              // and N·m, in·lb, ft·lb
+  v.alert = b.Attention;
+  v.preload = at_digits(shown_torque(b.Joining_Torque, unit), torque_digits);
+  v.target_torque = at_digits(shown_torque(b.Torque_Set_Point, unit), torque_digits);
+  v.target_angle = at_digits(b.Angle_Set_Point * 0.1, 0);
+  v.torque_evaluation = evaluation_choice(b.Tolerance_Function_Torque());
+  const auto torque = tolerance_from_device(b.Tolerance_Function_Torque(), b.Lower_Tolerance_Limit_Torque,
+                                            b.Upper_Tolerance_Limit_Torque, float(v.target_torque));
+  const int tolerance_digits = v.torque_evaluation.absolute ? 1 : 0;
+  v.torque_lower = at_digits(torque.first, tolerance_digits);
+  v.torque_upper = at_digits(torque.second, tolerance_digits);
+  v.angle_evaluation = evaluation_choice(b.Tolerance_Function_Angle());
+  const auto angle = tolerance_from_device(b.Tolerance_Function_Angle(), b.Lower_Tolerance_Limit_Angle,
+                                           b.Upper_Tolerance_Limit_Angle, float(v.target_angle));
+  v.angle_lower = at_digits(angle.first, 0);
+  v.angle_upper = at_digits(angle.second, 0);
+  const ExtensionChoice extension = extension_choice(b.Extension);
+  v.other_extension = !extension.fixed_mm;
+  v.other_extension_mm = at_digits(extension.other_mm, 1);
+  v.fixed_extension_mm = extension.fixed_mm.value_or(0.0f);
+  return v;
+}
+
+TEST(JointPanelValues, ShownAndTakenBack) {
+  struct Case {
+    const char *what;
+    Fields in, out;
+  } cases[] = {
+      {"percent 20 is 6554, fixed 19.5 mm, bits 3-7 of byte 13 kept",
+       {0x10, 0xF8, 0, 12300, 0, 6554, 6554, 0, 0, 195}, {0x10, 0xF8, 0, 12300, 0, 6554, 6554, 0, 0, 195}},
+      {"target 12345 shows 12.3 and comes back 12300",
+       {0x10, 0x00, 0, 12345, 0, 6554, 6554, 0, 0, 385}, {0x10, 0x00, 0, 12300, 0, 6554, 6554, 0, 0, 385}},
+      {"100 in·lb is 11298, Peak-hold, per cent 10 and 5",
+       {0x11, 0x01, 0, 11298, 0, 3277, 1638, 0, 0, 195}, {0x11, 0x01, 0, 11298, 0, 3277, 1638, 0, 0, 195}},
+      {"absolute 2.0 of 10.0 N·m is 6554",
+       {0x20, 0x00, 0, 10000, 0, 6554, 6554, 0, 0, 195}, {0x20, 0x00, 0, 10000, 0, 6554, 6554, 0, 0, 195}},
+      {"Angle from a 5 N·m preload, 3° of 30° absolute, extension 1.9 mm of its own",
+       {0x84, 0x00, 5000, 0, 300, 0, 0, 3277, 3277, 19}, {0x84, 0x00, 5000, 0, 300, 0, 0, 3277, 3277, 19}},
+      {"ft·lb, Torque(+Angle), angle per cent",
+       {0x58, 0x02, 2983, 20337, 450, 3277, 3277, 6554, 3277, 195},
+       {0x58, 0x02, 2983, 20337, 450, 3277, 3277, 6554, 3277, 195}},
+      {"Click in ft·oz keeps mode and unit, torques in ft·oz",
+       {0x12, 0x03, 0, 847, 0, 6554, 6554, 0, 0, 195}, {0x12, 0x03, 0, 847, 0, 6554, 6554, 0, 0, 195}},
+      {"mode 'not set' kept", {0x0B, 0x00, 2000, 10000, 900, 0, 0, 0, 0, 195},
+       {0x0B, 0x00, 2000, 10000, 900, 0, 0, 0, 0, 195}},
+      {"tolerance function 3 comes back as 1", {0xF0, 0x00, 0, 10000, 0, 6554, 3277, 6554, 3277, 195},
+       {0x50, 0x00, 0, 10000, 0, 6554, 3277, 6554, 3277, 195}},
+      {"target 0 with absolute tolerances gives words 0", {0x20, 0x00, 0, 0, 0, 6554, 6554, 0, 0, 195},
+       {0x20, 0x00, 0, 0, 0, 0, 0, 0, 0, 195}},
+      {"evaluation off stores both words 0", {0x00, 0x00, 0, 10000, 0, 6554, 6554, 100, 100, 195},
+       {0x00, 0x00, 0, 10000, 0, 0, 0, 0, 0, 195}},
+  };
+  for (const Case &c : cases) {
+    JointSettingRecord held;
+    held.block = block(c.in);
+    held.name = "M8 cover";
+    held.id = 4711;
+    const JointSettingRecord back = joint_from_panel_values(held, shown(held.block));
+    EXPECT_EQ(back.block.to_bytes(), block(c.out).to_bytes()) << c.what;
+    EXPECT_TRUE(back.unfit_fields.empty()) << c.what;
+    EXPECT_EQ(back.name, "M8 cover") << c.what;
+    EXPECT_EQ(back.id, 4711) << c.what;
+  }
+}
+
+TEST(JointPanelValues, UnitsAndTheExtensionMatch) {
+  EXPECT_DOUBLE_EQ(shown_torque(12345, 0), 12.345);
+  EXPECT_EQ(stored_torque(12.3, 0), 12300);
+  EXPECT_EQ(stored_torque(100, 1), 11298);
+  EXPECT_EQ(stored_torque(10.0, 3), 847);
+  EXPECT_EQ(stored_torque(-0.0005, 0), -1) << "halves away from zero";
+
+  ExtensionChoice fixed = extension_choice(195);
+  ASSERT_TRUE(fixed.fixed_mm);
+  EXPECT_EQ(extension_texts().at(*fixed.fixed_mm), "19,5");
+  EXPECT_EQ(*extension_choice(385).fixed_mm, 38.5f);
+  ExtensionChoice own = extension_choice(19);
+  EXPECT_FALSE(own.fixed_mm);
+  EXPECT_DOUBLE_EQ(own.other_mm, 1.9);
+  EXPECT_FALSE(extension_choice(0).fixed_mm);
+
+  EXPECT_EQ(tolerance_function_of(evaluation_choice(3)), 1);
+  EXPECT_EQ(tolerance_function_of(evaluation_choice(2)), 2);
+  EXPECT_EQ(tolerance_function_of({false, true}), 0) << "off whatever the mode";
+}
+
+// A value the field cannot hold is named and held at the nearest value it can; nothing wraps.
+TEST(JointPanelValues, ValuesBeyondTheirFieldAreNamed) {
+  JointSettingRecord held;
+  held.unfit_fields = {"stale"};
+  JointPanelValues v;
+  v.unit = 0;
+  v.target_torque = 10;
+  v.torque_evaluation = {true, false};
+  v.torque_lower = 10;
+  v.torque_upper = 250;  // 81920 in a 16-bit word
+  v.other_extension = true;
+  v.other_extension_mm = 7000;  // 70000 in a 16-bit word
+  v.alert = 80;
+  const JointSettingRecord back = joint_from_panel_values(held, v);
+  EXPECT_EQ(back.unfit_fields, (std::vector<std::string>{"upper torque tolerance", "extension"}));
+  EXPECT_EQ(back.block.Upper_Tolerance_Limit_Torque, 65535);
+  EXPECT_EQ(back.block.Lower_Tolerance_Limit_Torque, 3277);
+  EXPECT_EQ(back.block.Extension, 65535);
+}
+
+TEST(JointPanelValues, NameRuleFiltersAndCutsToTwenty) {
+  EXPECT_EQ(panel_name_text("M8 / cover & lid"), "M8  cover  lid");
+  EXPECT_EQ(panel_name_text("abcdefghijklmnopqrstuvwxy"), "abcdefghijklmnopqrst");
+  EXPECT_EQ(panel_name_text("Größe_(1).5"), "Gre_(1).5");
+  EXPECT_EQ(panel_name_text(""), "");
+}
+
+}  // namespace
