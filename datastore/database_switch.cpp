@@ -28,9 +28,10 @@ bool use_language_database(const std::string &file) {
     dbconnect(i18n_connection);
     return true;
   } catch (const SQLerror_sqlite &e) {
+    // The boxes run nested main loops: the idle handler must find the main database open.
+    dbconnect(main_connection);
     show_error_box(i18n_connection.dbase);
     show_db_error_box(e);
   }
-  dbconnect(main_connection);
   return false;
 }

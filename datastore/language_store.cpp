@@ -66,6 +66,8 @@ void LanguageStore::build_language_block(uint16_t key) {
   const std::string code = wrench_language_code(key);
   if (code.empty() || key == language_none_key) return;
   if (code == builtin_language_code && builtin_flag) return;
+  // Until this build is whole the store offers nothing: its bytes are not of the chosen language.
+  built_key = 0;
   if (!use_language_database(language_database_file)) return;
   std::optional<LanguageBlockImage> block;
   std::optional<SQLerror_sqlite> error;

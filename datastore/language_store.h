@@ -52,7 +52,8 @@ struct LanguageStore {
 
   // Builds the block of the language listed under `key` into the store. Nothing for no entry, for
   // "--", and for "DE" while the built-in flag is set. A language that cannot be built leaves the
-  // store as it was; the error is shown once the connection is back on the main database.
+  // store's bytes as they were but offers nothing; the error is shown once the connection is back
+  // on the main database.
   void build_language_block(uint16_t key);
 
   // What the conversation's host gives it. The store's block only after a whole build since the
