@@ -174,6 +174,8 @@ TEST_F(ProgramLanguages, KnownLanguages) {
     EXPECT_EQ(open_database(), "main");
   }
   EXPECT_EQ(language_sql("select count(*) from language"), "7\n");
+  ASSERT_EQ(language_sql("update language set lang=NULL where lkz='DE'"), "");
+  EXPECT_FALSE(is_known_language("DE")) << "a row without a name is no known language";
 
   struct Broken { const char *what; std::string file; size_t boxes; };
   const Broken broken[] = {{"empty file", dir + "/empty.db", 0}, {"missing directory", dir + "/missing/x.db", 2}};
