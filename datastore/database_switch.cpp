@@ -1,6 +1,8 @@
 #include "datastore/database_switch.h"
 
+#include "Misc/Check.h"
 #include "SQLerror_sqlite.h"
+#include "Transaction_sqlite.h"
 #include "datastore/dialog_hook.h"
 
 ConnParams main_connection;
@@ -18,15 +20,18 @@ void use_main_database() {
 }
 
 bool use_language_database(const std::string &file) {
+  // Closing the connection would end a main-database transaction behind its owner's back.
+  ADN_CHECK(open_transactions.empty());
   close_connection();
   if (!file.empty()) i18n_connection.dbase = file;
   try {
     dbconnect(i18n_connection);
     return true;
   } catch (const SQLerror_sqlite &e) {
+    // The boxes run nested main loops: the idle handler must find the main database open.
+    dbconnect(main_connection);
     show_error_box(i18n_connection.dbase);
     show_db_error_box(e);
   }
-  dbconnect(main_connection);
   return false;
 }

@@ -16,8 +16,9 @@ extern ConnParams i18n_connection;
 void use_main_database();
 
 // Closes the connection and opens the language database `file` (empty: the one used last). When it
-// cannot be opened, shows an error box with its path and the database error box, opens the main
-// database again and returns false; errors of that reopening propagate.
+// cannot be opened, opens the main database again, then shows an error box with its path and the
+// database error box and returns false; errors of that reopening propagate. Must not be called while a
+// transaction is open (a check failure).
 bool use_language_database(const std::string &file);
 
 #endif

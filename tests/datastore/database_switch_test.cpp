@@ -4,6 +4,7 @@
 #include "datastore/database_switch.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
+#include "Transaction_sqlite.h"
 #include "datastore/dialog_hook.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class DatabaseSwitch : public ::testing::Test {
     dbconnect(main_connection);
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r);
+      open_during_boxes.push_back(db_connection ? open_database() : "none");
       return int(dialog_ok);
     });
   }
@@ -43,6 +45,7 @@ class DatabaseSwitch : public ::testing::Test {
 
   std::string dir, main_file, language_file;
   std::vector<DialogRequest> boxes;
+  std::vector<std::string> open_during_boxes;
 };
 
 TEST_F(DatabaseSwitch, BackAndForthKeepingTheLanguageFile) {
@@ -70,6 +73,8 @@ TEST_F(DatabaseSwitch, LanguageDatabaseInAMissingDirectory) {
   EXPECT_EQ(boxes[1].text, "DB-Error Code:14\nDB-Error Message:unable to open database file\nContext:dbconnect\n");
   ASSERT_NE(db_connection, nullptr);
   EXPECT_EQ(open_database(), "joint_data");
+  EXPECT_EQ(open_during_boxes, (std::vector<std::string>{"joint_data", "joint_data"}))
+      << "the boxes' own main loops may use the main database";
 }
 
 TEST_F(DatabaseSwitch, MainDatabaseErrorsReachTheCaller) {
@@ -77,6 +82,17 @@ TEST_F(DatabaseSwitch, MainDatabaseErrorsReachTheCaller) {
   EXPECT_THROW(use_main_database(), SQLerror_sqlite);
   EXPECT_EQ(db_connection, nullptr);
   EXPECT_TRUE(boxes.empty());
+}
+
+// The switch closes the connection: a transaction open on it would end unseen by its owner.
+TEST_F(DatabaseSwitch, LanguageDatabaseInsideATransactionIsAFault) {
+  EXPECT_DEATH(
+      {
+        Transaction_sqlite tr;
+        tr.open();
+        use_language_database(language_file);
+      },
+      "open_transactions.empty");
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "app/language_combos.h"
+
+#include "datastore/language_store.h"
+#include "datastore/program_languages.h"
+#include "platform/environment.h"
+#include "widgets/ComboValueMap.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using WrenchLanguages = ComboValueMap<uint16_t>;
+using ProgramLanguages = ComboValueMap<std::string>;
+
+// The combo boxes map rows by position: these maps have the store's keys in the store's order.
+WrenchLanguages::Map wrench_language_map() {
+  WrenchLanguages::Map map;
+  for (const auto &entry : language_store.wrench_languages) map.emplace(entry.first, entry.second);
+  return map;
+}
+
+ProgramLanguages::Map program_language_map() {
+  ProgramLanguages::Map map;
+  for (const auto &entry : program_languages) map.emplace(entry.first, entry.second);
+  return map;
+}
+
+}  // namespace
+
+void fill_language_combos(const LanguageCombos &combos, bool with_none) {
+  combos.program_language_connection.disconnect();
+  combos.wrench_language_connection.disconnect();
+
+  language_store.fill_wrench_languages(with_none);
+  const WrenchLanguages::Map wrench_languages = wrench_language_map();
+  WrenchLanguages::fill(combos.wrench_language, wrench_languages);
+  WrenchLanguages::set_active_key(combos.wrench_language, wrench_languages, language_key(builtin_language_code));
+
+  const ProgramLanguages::Map languages = program_language_map();
+  ProgramLanguages::fill(combos.program_language, languages);
+  const ProgramLanguageChoice choice = program_language_choice(program_language_setting());
+  ProgramLanguages::set_active_key(combos.program_language, languages, choice.active_key);
+  if (choice.apply) {
+    set_ui_language(choice.language);
+    std::printf("Global_Settings langage :%s\n", choice.language.c_str());
+    std::fflush(stdout);
+  }
+
+  const LanguageCombos bound = combos;
+  combos.program_language_connection =
+      combos.program_language.signal_changed().connect([bound] { on_program_language_changed(bound); });
+  combos.wrench_language_connection =
+      combos.wrench_language.signal_changed().connect([bound] { build_language_block(bound.wrench_language); });
+  language_store.clear_language_data();
+}
+
+void on_program_language_changed(const LanguageCombos &combos) {
+  const std::string code = ProgramLanguages::get_active_key(combos.program_language, program_language_map());
+  program_language_chosen(combos.window, code);
+}
+
+void build_language_block(const Gtk::ComboBox &wrench_language) {
+  language_store.build_language_block(chosen_wrench_language(wrench_language));
+}
+
+uint16_t chosen_wrench_language(const Gtk::ComboBox &wrench_language) {
+  return WrenchLanguages::get_active_key(wrench_language, wrench_language_map());
+}
+
+void choose_wrench_language(Gtk::ComboBox &wrench_language, uint16_t key) {
+  WrenchLanguages::set_active_key(wrench_language, wrench_language_map(), key);
+}

@@ -1,0 +1,53 @@
+# The language files made at build time from committed sources, with python3 and msgfmt:
+#   - the built-in German wrench block as C++ data, compiled into norvane_datastore;
+#   - the run directory's language database <build>/run/norvane_i18n.db;
+#   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo.
+# Neither needs the console fonts the glyph files were once drawn from (tools/languages/make_glyphs.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(NORVANE_MSGFMT msgfmt REQUIRED)
+
+set(NORVANE_RUN_DIR ${CMAKE_BINARY_DIR}/run)
+file(MAKE_DIRECTORY ${NORVANE_RUN_DIR})
+
+set(_language_tool ${CMAKE_SOURCE_DIR}/tools/languages/make_language_data.py)
+set(_language_source ${CMAKE_SOURCE_DIR}/data/languages)
+file(GLOB _language_inputs CONFIGURE_DEPENDS ${_language_source}/*.txt)
+
+# Two commands for two targets: one output used by two targets could run twice at once.
+set(_builtin_cpp ${CMAKE_BINARY_DIR}/generated/builtin_language_data.cpp)
+add_custom_command(
+  OUTPUT ${_builtin_cpp}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${Python3_EXECUTABLE} ${_language_tool} --source ${_language_source} --cpp ${_builtin_cpp}
+  DEPENDS ${_language_tool} ${_language_inputs}
+  COMMENT "Built-in language block"
+  VERBATIM)
+target_sources(norvane_datastore PRIVATE ${_builtin_cpp})
+
+set(_language_db ${NORVANE_RUN_DIR}/norvane_i18n.db)
+add_custom_command(
+  OUTPUT ${_language_db}
+  COMMAND ${Python3_EXECUTABLE} ${_language_tool} --source ${_language_source} --db ${_language_db}
+  DEPENDS ${_language_tool} ${_language_inputs}
+  COMMENT "Language database norvane_i18n.db"
+  VERBATIM)
+
+set(_catalogs)
+file(GLOB _po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+foreach(_po IN LISTS _po_files)
+  get_filename_component(_lang ${_po} NAME_WE)
+  set(_dir ${NORVANE_RUN_DIR}/share/locale/${_lang}/LC_MESSAGES)
+  add_custom_command(
+    OUTPUT ${_dir}/norvane.mo
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND ${NORVANE_MSGFMT} --check -o ${_dir}/norvane.mo ${_po}
+    DEPENDS ${_po}
+    COMMENT "Catalog ${_lang}/norvane.mo"
+    VERBATIM)
+  list(APPEND _catalogs ${_dir}/norvane.mo)
+endforeach()
+
+# The run directory's language files. The data store's tests read them, so every program linking
+# the data store has them made first (the sanitizer build makes only the test programs).
+add_custom_target(norvane_language_files ALL DEPENDS ${_language_db} ${_catalogs})
+add_dependencies(norvane_datastore norvane_language_files)
