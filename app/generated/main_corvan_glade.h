@@ -5,7 +5,8 @@
 // radios, the two transfer buttons, the information column beside every page, the main notebook
 // with its six pages and the top notebook that swaps the whole default page for the easy-mode frame.
 // The constructor builds and shows it; the derived window implements the handlers and drives it.
-// The members are public: the derived window and the easy-mode frame work on them directly.
+// The members are public: the derived window and the easy-mode frame work on them directly. A
+// member of a page not built yet stays null.
 
 #include "app/cv_easy.h"
 #include "app/generated/glade_shared_data.h"
@@ -42,161 +43,99 @@ class main_corvan_glade : public Gtk::Window {
   ~main_corvan_glade() override;
 
   // Frame and navigation.
-  glade_shared_data *shared_data = nullptr;
+  glade_shared_data *shared_data{};
   Gtk::Tooltips tooltips;
-  Gtk::Window *self_window = nullptr;
-  Gtk::Image *logo_image = nullptr;
-  Gtk::Label *device_name_label = nullptr;
-  Gtk::Image *disconnected_image = nullptr;
-  Gtk::Image *connected_image = nullptr;
-  Gtk::RadioButton *settings_radio = nullptr;
-  Gtk::RadioButton *database_radio = nullptr;
-  Gtk::RadioButton *fastener_data_radio = nullptr;
-  Gtk::RadioButton *messages_radio = nullptr;
-  Gtk::RadioButton *start_radio = nullptr;
-  Gtk::Button *save_parameters_button = nullptr;
-  Gtk::Button *read_again_button = nullptr;
-  Gtk::Label *serial_number_label = nullptr;
-  Gtk::Label *nominal_value_label = nullptr;
-  Gtk::Entry *identity_number_entry = nullptr;
-  Gtk::Label *serial_number_caption = nullptr;
-  Gtk::Label *direct_m_minus_caption = nullptr;
-  Gtk::Label *direct_extension_label = nullptr;
-  Gtk::Label *direct_alert_label = nullptr;
-  Gtk::Label *direct_m_minus_label = nullptr;
-  Gtk::Label *direct_mt_label = nullptr;
-  Gtk::Label *direct_m_plus_label = nullptr;
-  Gtk::Label *direct_angle_minus_label = nullptr;
-  Gtk::Label *direct_angle_target_label = nullptr;
-  Gtk::Label *direct_angle_plus_label = nullptr;
-  Gtk::Label *direct_mf_label = nullptr;
-  Gtk::Label *direct_method_label = nullptr;
-  Gtk::Label *direct_mode_label = nullptr;
+  Gtk::Window *self_window{};
+  Gtk::Image *logo_image{};
+  Gtk::Label *device_name_label{};
+  Gtk::Image *disconnected_image{}, *connected_image{};
+  Gtk::RadioButton *settings_radio{}, *database_radio{}, *fastener_data_radio{}, *messages_radio{}, *start_radio{};
+  Gtk::Button *save_parameters_button{}, *read_again_button{};
+  Gtk::Label *serial_number_label{}, *nominal_value_label{};
+  Gtk::Entry *identity_number_entry{};
+  Gtk::Label *serial_number_caption{}, *direct_m_minus_caption{}, *direct_extension_label{}, *direct_alert_label{},
+      *direct_m_minus_label{}, *direct_mt_label{}, *direct_m_plus_label{}, *direct_angle_minus_label{},
+      *direct_angle_target_label{}, *direct_angle_plus_label{}, *direct_mf_label{}, *direct_method_label{},
+      *direct_mode_label{};
 
   // Home page.
-  Gtk::ToolButton *wrench_up_button = nullptr;
-  Gtk::ToolButton *wrench_down_button = nullptr;
-  Gtk::ToolButton *wrench_to_database_button = nullptr;
-  Gtk::ToolButton *wrench_remove_button = nullptr;
-  SimpleTree *tree_wrench_sequences = nullptr;
-  Gtk::ToolButton *database_to_wrench_button = nullptr;
-  SimpleTree *tree_database_sequences = nullptr;
+  Gtk::ToolButton *wrench_up_button{}, *wrench_down_button{}, *wrench_to_database_button{}, *wrench_remove_button{};
+  SimpleTree *tree_wrench_sequences{};
+  Gtk::ToolButton *database_to_wrench_button{};
+  SimpleTree *tree_database_sequences{};
 
   // Presets page (null until the page is built).
-  torque_settings_dialog *preset_panel = nullptr;
-  Gtk::CheckButton *cycles_check = nullptr;
-  datewin *calibration_datewin = nullptr;
-  Gtk::SpinButton *cycles_spin = nullptr;
-  Gtk::CheckButton *reset_loads_check = nullptr;
-  Gtk::CheckButton *calibration_date_check = nullptr;
-  Gtk::CheckButton *save_data_check = nullptr;
-  Gtk::CheckButton *vibrator_check = nullptr;
-  Gtk::Notebook *vibrator_notebook = nullptr;
-  Gtk::SpinButton *power_off_spin = nullptr;
-  Gtk::CheckButton *password_check = nullptr;
-  Gtk::SpinButton *password_digit1_spin = nullptr;
-  Gtk::SpinButton *password_digit2_spin = nullptr;
-  Gtk::SpinButton *password_digit3_spin = nullptr;
-  Gtk::SpinButton *password_digit4_spin = nullptr;
-  Gtk::HBox *password_box = nullptr;
-  Gtk::ComboBoxText *tara_check_combo = nullptr;
-  Gtk::Entry *firmware_version_entry = nullptr;
-  Gtk::Entry *bootloader_version_entry = nullptr;
-  Gtk::Entry *hardware_version_entry = nullptr;
-  Gtk::ComboBoxText *wrench_language_combo = nullptr;
-  Gtk::Button *set_defaults_button = nullptr;
-  Gtk::Label *revision_label = nullptr;
-  Gtk::Label *db_revision_label = nullptr;
-  Gtk::Label *version_label = nullptr;
-  Gtk::EventBox *version_event_box = nullptr;
-  Gtk::ComboBoxText *program_language_combo = nullptr;
-  Gtk::CheckButton *delete_on_connect_check = nullptr;
-  Gtk::CheckButton *save_assembly_object_check = nullptr;
-  Gtk::Notebook *fastener_data_notebook = nullptr;
+  torque_settings_dialog *preset_panel{};
+  Gtk::CheckButton *cycles_check{};
+  datewin *calibration_datewin{};
+  Gtk::SpinButton *cycles_spin{};
+  Gtk::CheckButton *reset_loads_check{}, *calibration_date_check{}, *save_data_check{}, *vibrator_check{};
+  Gtk::Notebook *vibrator_notebook{};
+  Gtk::SpinButton *power_off_spin{};
+  Gtk::CheckButton *password_check{};
+  Gtk::SpinButton *password_digit1_spin{}, *password_digit2_spin{}, *password_digit3_spin{}, *password_digit4_spin{};
+  Gtk::HBox *password_box{};
+  Gtk::ComboBoxText *tara_check_combo{};
+  Gtk::Entry *firmware_version_entry{}, *bootloader_version_entry{}, *hardware_version_entry{};
+  Gtk::ComboBoxText *wrench_language_combo{};
+  Gtk::Button *set_defaults_button{};
+  Gtk::Label *revision_label{}, *db_revision_label{}, *version_label{};
+  Gtk::EventBox *version_event_box{};
+  Gtk::ComboBoxText *program_language_combo{};
+  Gtk::CheckButton *delete_on_connect_check{}, *save_assembly_object_check{};
+  Gtk::Notebook *fastener_data_notebook{};
 
   // Database page.
-  Gtk::ToolButton *new_sequence_button = nullptr;
-  Gtk::Entry *sequence_name_entry = nullptr;
-  Gtk::ToolButton *copy_sequence_button = nullptr;
-  Gtk::ToolButton *delete_sequence_button = nullptr;
-  SimpleTree *tree_sequences = nullptr;
-  Gtk::ToolButton *step_up_button = nullptr;
-  Gtk::ToolButton *step_down_button = nullptr;
-  Gtk::ToolButton *save_steps_button = nullptr;
-  Gtk::ToolButton *remove_step_button = nullptr;
-  SimpleTree *tree_sequence_steps = nullptr;
-  Gtk::ToolButton *add_step_button = nullptr;
-  Gtk::ToolButton *copy_fastener_button = nullptr;
-  Gtk::ToolButton *new_fastener_button = nullptr;
-  Gtk::ToolButton *edit_fastener_button = nullptr;
-  Gtk::ToolButton *delete_fastener_button = nullptr;
-  SimpleTree *tree_fasteners = nullptr;
+  Gtk::ToolButton *new_sequence_button{};
+  Gtk::Entry *sequence_name_entry{};
+  Gtk::ToolButton *copy_sequence_button{}, *delete_sequence_button{};
+  SimpleTree *tree_sequences{};
+  Gtk::ToolButton *step_up_button{}, *step_down_button{}, *save_steps_button{}, *remove_step_button{};
+  SimpleTree *tree_sequence_steps{};
+  Gtk::ToolButton *add_step_button{}, *copy_fastener_button{}, *new_fastener_button{}, *edit_fastener_button{},
+      *delete_fastener_button{};
+  SimpleTree *tree_fasteners{};
 
   // Fastener Data page.
-  Gtk::ToolButton *show_filter_button = nullptr;
-  Gtk::ToolButton *reset_filter_button = nullptr;
-  Gtk::ToolButton *delete_results_button = nullptr;
-  SimpleTree *tree_results = nullptr;
-  Gtk::VBox *results_list_box = nullptr;
-  Gtk::ToolButton *hide_filter_button = nullptr;
-  datewin *filter_to_datewin = nullptr;
-  datewin *filter_from_datewin = nullptr;
-  Gtk::ComboBoxText *cumulation_combo = nullptr;
-  Gtk::CheckButton *connected_device_only_check = nullptr;
-  Gtk::VBox *results_filter_box = nullptr;
-  Gtk::Notebook *results_notebook = nullptr;
+  Gtk::ToolButton *show_filter_button{}, *reset_filter_button{}, *delete_results_button{};
+  SimpleTree *tree_results{};
+  Gtk::VBox *results_list_box{};
+  Gtk::ToolButton *hide_filter_button{};
+  datewin *filter_to_datewin{}, *filter_from_datewin{};
+  Gtk::ComboBoxText *cumulation_combo{};
+  Gtk::CheckButton *connected_device_only_check{};
+  Gtk::VBox *results_filter_box{};
+  Gtk::Notebook *results_notebook{};
 
   // Messages page (null until the page is built).
-  Gtk::Label *load_total_label = nullptr;
-  Gtk::Label *top_load1_date_label = nullptr;
-  Gtk::Label *top_load1_time_label = nullptr;
-  Gtk::Label *top_load3_date_label = nullptr;
-  Gtk::Label *top_load3_time_label = nullptr;
-  Gtk::Label *top_load2_date_label = nullptr;
-  Gtk::Label *top_load2_time_label = nullptr;
-  Gtk::Label *top_load4_date_label = nullptr;
-  Gtk::Label *top_load4_time_label = nullptr;
-  Gtk::Label *top_load1_value_label = nullptr;
-  Gtk::Label *top_load2_value_label = nullptr;
-  Gtk::Label *top_load3_value_label = nullptr;
-  Gtk::Label *top_load4_value_label = nullptr;
-  Gtk::ToolButton *delete_message_button = nullptr;
-  Gtk::ToolButton *save_messages_button = nullptr;
-  SimpleTree *tree_messages = nullptr;
+  Gtk::Label *load_total_label{}, *top_load1_date_label{}, *top_load1_time_label{}, *top_load3_date_label{},
+      *top_load3_time_label{}, *top_load2_date_label{}, *top_load2_time_label{}, *top_load4_date_label{},
+      *top_load4_time_label{}, *top_load1_value_label{}, *top_load2_value_label{}, *top_load3_value_label{},
+      *top_load4_value_label{};
+  Gtk::ToolButton *delete_message_button{}, *save_messages_button{};
+  SimpleTree *tree_messages{};
 
   // Infrastruktur page (null until the page is built, but for the page's box itself).
-  Gtk::Button *back_to_assembly_button = nullptr;
-  infrastructur_config *infrastructure_setup = nullptr;
-  Gtk::Button *database_button = nullptr;
-  Gtk::Label *database_path_label = nullptr;
-  Gtk::Frame *database_location_frame = nullptr;
-  Gtk::CheckButton *flag_bit0_check = nullptr;
-  Gtk::CheckButton *flag_bit1_check = nullptr;
-  Gtk::CheckButton *flag_bit2_check = nullptr;
-  Gtk::CheckButton *flag_bit3_check = nullptr;
-  Gtk::CheckButton *flag_bit4_check = nullptr;
-  Gtk::CheckButton *flag_bit5_check = nullptr;
-  Gtk::CheckButton *flag_bit6_check = nullptr;
-  Gtk::CheckButton *flag_bit7_check = nullptr;
-  Gtk::Toolbar *flags_toolbar = nullptr;
-  Gtk::Button *lock_button = nullptr;
-  Gtk::Button *unlock_button = nullptr;
-  Gtk::Button *locking_state_button = nullptr;
-  Gtk::Label *lock_answer_label = nullptr;
-  Gtk::Label *unlock_answer_label = nullptr;
-  Gtk::Label *locking_state_label = nullptr;
-  Gtk::Frame *locking_frame = nullptr;
-  Gtk::Frame *debug_flags_frame = nullptr;
-  Gtk::ToggleToolButton *auto_lock_toggle = nullptr;
-  Gtk::ToggleToolButton *slot_attributes_editable_toggle = nullptr;
-  SimpleTree *tree_slot_monitor = nullptr;
-  Gtk::VBox *infrastructure_box = nullptr;
+  Gtk::Button *back_to_assembly_button{};
+  infrastructur_config *infrastructure_setup{};
+  Gtk::Button *database_button{};
+  Gtk::Label *database_path_label{};
+  Gtk::Frame *database_location_frame{};
+  Gtk::CheckButton *flag_bit0_check{}, *flag_bit1_check{}, *flag_bit2_check{}, *flag_bit3_check{},
+      *flag_bit4_check{}, *flag_bit5_check{}, *flag_bit6_check{}, *flag_bit7_check{};
+  Gtk::Toolbar *flags_toolbar{};
+  Gtk::Button *lock_button{}, *unlock_button{}, *locking_state_button{};
+  Gtk::Label *lock_answer_label{}, *unlock_answer_label{}, *locking_state_label{};
+  Gtk::Frame *locking_frame{}, *debug_flags_frame{};
+  Gtk::ToggleToolButton *auto_lock_toggle{}, *slot_attributes_editable_toggle{};
+  SimpleTree *tree_slot_monitor{};
+  Gtk::VBox *infrastructure_box{};
 
-  Gtk::Notebook *main_notebook = nullptr;
-  Gtk::Table *navigation_table = nullptr;
-  Gtk::VBox *default_box = nullptr;
-  cv_easy *easy_frame = nullptr;
-  Gtk::Notebook *top_notebook = nullptr;
+  Gtk::Notebook *main_notebook{};
+  Gtk::Table *navigation_table{};
+  Gtk::VBox *default_box{};
+  cv_easy *easy_frame{};
+  Gtk::Notebook *top_notebook{};
   sigc::connection switch_page_connection;
 
   // The handlers, in slot order, implemented by the window class.

@@ -2,7 +2,6 @@
 // two notebooks as a freshly built window shows them, before the window class changes anything.
 
 #include "app/generated/main_corvan_glade.h"
-#include "app/pictures.h"
 
 #include "test_catalogue.h"
 
@@ -17,26 +16,7 @@
 
 namespace {
 
-class MainWindowFrame : public testing::Test {
- protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    gui::complaints().clear();
-    decodes_before = picture_decodes();
-    window = std::make_unique<RecordingMainWindow>();
-    gui::settle();
-  }
-  void TearDown() override {
-    if (window) {
-      EXPECT_TRUE(window->calls.empty()) << "first call: " << window->calls.front();
-    }
-    window.reset();
-    gui::settle();
-    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
-  }
-  std::size_t decodes_before = 0;
-  std::unique_ptr<RecordingMainWindow> window;
-};
+class MainWindowFrame : public MainWindowTest {};
 
 // What a member shows right after construction; a size of -1 is no request.
 struct MemberState {

@@ -19,22 +19,8 @@
 
 namespace {
 
-class MainWindowPages : public testing::Test {
+class MainWindowPages : public MainWindowTest {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    gui::complaints().clear();
-    window = std::make_unique<RecordingMainWindow>();
-    gui::settle();
-  }
-  void TearDown() override {
-    if (window) {
-      EXPECT_TRUE(window->calls.empty()) << "first call: " << window->calls.front();
-    }
-    window.reset();
-    gui::settle();
-    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
-  }
   // Brings a page forward as the window class does: its radio active, its page current. The
   // handlers those changes reach are not what these tests look at.
   void show_page(Gtk::RadioButton *radio, int page) {
@@ -43,7 +29,6 @@ class MainWindowPages : public testing::Test {
     gui::settle();
     window->calls.clear();
   }
-  std::unique_ptr<RecordingMainWindow> window;
 };
 
 // A picture button of a toolbar as the fresh layout leaves it.
@@ -53,7 +38,33 @@ struct ToolState {
   bool sensitive, homogeneous;
 };
 
-void expect_tools(const std::vector<ToolState> &tools) {
+TEST_F(MainWindowPages, ToolButtonsCarryTheirTooltipsTwiceAndWaitForTheWindowClass) {
+  RecordingMainWindow &w = *window;
+  // The homogeneous flags of the Fastener Data buttons differ on purpose: yes, no, no, and yes on
+  // the filter page.
+  const ToolState tools[] = {
+      {w.wrench_up_button, "move entry up by 1", false, true},
+      {w.wrench_down_button, "move entry down by 1", false, true},
+      {w.wrench_to_database_button, "copy sequence from wrench to databse", false, true},
+      {w.wrench_remove_button, "remove sequence from wrench", false, true},
+      {w.database_to_wrench_button, "add sequence from database to wrench", false, true},
+      {w.new_sequence_button, "new sequence", true, true},
+      {w.copy_sequence_button, "copy sequence", false, true},
+      {w.delete_sequence_button, "delete sequence", false, true},
+      {w.step_up_button, "move the step up", false, true},
+      {w.step_down_button, "move the step down", false, true},
+      {w.save_steps_button, "save sequence steps", false, true},
+      {w.remove_step_button, "remove step from sequence", false, true},
+      {w.add_step_button, "add step to sequence", false, true},
+      {w.copy_fastener_button, "copy fastener settings", false, true},
+      {w.new_fastener_button, "create new fastener settings", true, true},
+      {w.edit_fastener_button, "edit selected fastener settings", false, true},
+      {w.delete_fastener_button, "delete selected fastener settings", false, true},
+      {w.show_filter_button, "show filter settings", true, true},
+      {w.reset_filter_button, "reset filter settings", true, false},
+      {w.delete_results_button, "delete selected fastener data entries", false, false},
+      {w.hide_filter_button, "hide filter setting", true, true},
+  };
   for (const ToolState &tool : tools) {
     SCOPED_TRACE(tool.tooltip);
     ASSERT_NE(tool.button, nullptr);
@@ -79,16 +90,9 @@ Gtk::Notebook &group_of(Gtk::Widget &list) {
 
 bool list_is_empty(SimpleTree &tree) { return !tree.get_model() || tree.get_model()->children().empty(); }
 
-TEST_F(MainWindowPages, HomeButtonsWaitForASelectionBesideTwoEqualGroups) {
+TEST_F(MainWindowPages, HomeHasTwoEqualGroupsWithUnfoldedToolbars) {
   RecordingMainWindow &w = *window;
   show_page(w.start_radio, 0);
-  expect_tools({
-      {w.wrench_up_button, "move entry up by 1", false, true},
-      {w.wrench_down_button, "move entry down by 1", false, true},
-      {w.wrench_to_database_button, "copy sequence from wrench to databse", false, true},
-      {w.wrench_remove_button, "remove sequence from wrench", false, true},
-      {w.database_to_wrench_button, "add sequence from database to wrench", false, true},
-  });
   Gtk::Toolbar &wrench_tools = toolbar_of(*w.wrench_up_button);
   Gtk::Toolbar &database_tools = toolbar_of(*w.database_to_wrench_button);
   for (Gtk::Toolbar *bar : {&wrench_tools, &database_tools}) {
@@ -117,23 +121,9 @@ TEST_F(MainWindowPages, HomeButtonsWaitForASelectionBesideTwoEqualGroups) {
   gui::screenshot("home", GTK_WIDGET(w.gobj()));
 }
 
-TEST_F(MainWindowPages, DatabaseStartsWithOnlyTheTwoNewButtonsAndKeepsSequencesNarrow) {
+TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow) {
   RecordingMainWindow &w = *window;
   show_page(w.database_radio, 2);
-  expect_tools({
-      {w.new_sequence_button, "new sequence", true, true},
-      {w.copy_sequence_button, "copy sequence", false, true},
-      {w.delete_sequence_button, "delete sequence", false, true},
-      {w.step_up_button, "move the step up", false, true},
-      {w.step_down_button, "move the step down", false, true},
-      {w.save_steps_button, "save sequence steps", false, true},
-      {w.remove_step_button, "remove step from sequence", false, true},
-      {w.add_step_button, "add step to sequence", false, true},
-      {w.copy_fastener_button, "copy fastener settings", false, true},
-      {w.new_fastener_button, "create new fastener settings", true, true},
-      {w.edit_fastener_button, "edit selected fastener settings", false, true},
-      {w.delete_fastener_button, "delete selected fastener settings", false, true},
-  });
   for (Gtk::ToolButton *last : {w.delete_sequence_button, w.remove_step_button, w.delete_fastener_button}) {
     Gtk::Toolbar &bar = toolbar_of(*last);
     EXPECT_EQ(bar.get_nth_item(bar.get_n_items() - 1), last);
@@ -200,13 +190,6 @@ TEST_F(MainWindowPages, FastenerDataShowsBothTabsAndTheTimeRowInOrder) {
   EXPECT_EQ(tab_text(results, 0), "Fastener Data");
   EXPECT_EQ(tab_text(results, 1), "Fastener Data Filter");
 
-  // The homogeneous flags differ on purpose: yes, no, no, and yes on the filter page.
-  expect_tools({
-      {w.show_filter_button, "show filter settings", true, true},
-      {w.reset_filter_button, "reset filter settings", true, false},
-      {w.delete_results_button, "delete selected fastener data entries", false, false},
-      {w.hide_filter_button, "hide filter setting", true, true},
-  });
   EXPECT_EQ(toolbar_of(*w.hide_filter_button).get_nth_item(0), w.hide_filter_button);
 
   Gtk::Table &time = dynamic_cast<Gtk::Table &>(*w.cumulation_combo->get_parent());

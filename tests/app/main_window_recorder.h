@@ -5,9 +5,12 @@
 #define NORVANE_TESTS_APP_MAIN_WINDOW_RECORDER_H
 
 #include "app/generated/main_corvan_glade.h"
+#include "app/pictures.h"
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,29 @@ class RecordingMainWindow : public main_corvan_glade {
 };
 
 #undef NORVANE_RECORD
+
+// A freshly built window per test; at the end no handler may have run and the toolkit may not have
+// complained.
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    gui::complaints().clear();
+    decodes_before = picture_decodes();
+    window = std::make_unique<RecordingMainWindow>();
+    gui::settle();
+  }
+  void TearDown() override {
+    if (window) {
+      EXPECT_TRUE(window->calls.empty()) << "first call: " << window->calls.front();
+    }
+    window.reset();
+    gui::settle();
+    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
+  }
+  std::size_t decodes_before = 0;
+  std::unique_ptr<RecordingMainWindow> window;
+};
 
 // The tooltip set on a widget through the window's Gtk::Tooltips; empty when none is.
 inline std::string tip_of(Gtk::Widget &widget) {
