@@ -1,0 +1,326 @@
+// The table export of a real grouping list: the commands with the save dialog's place taken by a
+// recorder, the CSV file byte for byte as the view shows the rows, and the failures.
+
+#include "widgets/SimpleTree.h"
+#include "widgets/WinFileReq.h"
+
+#include "Misc/EntryValueFixed.h"
+
+#include "export_test_files.h"
+#include "tree_view_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using export_test::Boxes;
+using export_test::TempDir;
+using export_test::exists;
+using export_test::read_file;
+using export_test::same_bytes;
+using testing::IsEmpty;
+using tree_view_test::ShownTree;
+
+namespace {
+
+class ValueRow : public RowDataBase {
+ public:
+  explicit ValueRow(std::vector<cH_EntryValueBase> v) : values(std::move(v)) {}
+  cH_EntryValueBase column_value(unsigned column, const void *) const override { return values.at(column); }
+  std::vector<cH_EntryValueBase> values;
+};
+
+cH_RowDataBase row(std::initializer_list<cH_EntryValueBase> values) { return cH_RowDataBase(new ValueRow(values)); }
+
+cH_EntryValueBase fixed2(int scaled) {
+  return cH_EntryValueBase(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(scaled)));
+}
+
+// The results list's properties as far as the export reads them.
+class NamedList : public SimpleTreeModel_Properties {
+ public:
+  unsigned Columns() const override { return 2; }
+  Glib::ustring ColumnTitle(unsigned column) const override { return column ? "B" : "A"; }
+  std::string SettingsName() const override { return "fastener_data_list"; }
+};
+
+// Sets HOME (null: unsets it) while it lives.
+class Home {
+ public:
+  explicit Home(const char *value) {
+    if (const char *old = std::getenv("HOME")) saved = old;
+    if (value)
+      setenv("HOME", value, 1);
+    else
+      unsetenv("HOME");
+  }
+  ~Home() {
+    if (saved)
+      setenv("HOME", saved->c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+
+ private:
+  std::optional<std::string> saved;
+};
+
+// Takes the save dialog's place while it lives: records every request and answers it with
+// `answer` ("" cancels).
+class RecordedRequests {
+ public:
+  explicit RecordedRequests(std::string answer = "") {
+    previous = set_file_request_runner([this, answer](const FileRequest &request) {
+      requests.push_back(request);
+      if (!answer.empty()) request.completion(answer);
+    });
+  }
+  ~RecordedRequests() { set_file_request_runner(previous); }
+  std::vector<FileRequest> requests;
+
+ private:
+  FileRequestRunner previous;
+};
+
+class SimpleTreeExport : public testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    gui::complaints().clear();
+  }
+  void TearDown() override { EXPECT_THAT(gui::complaints(), IsEmpty()); }
+
+  // x{a b} y{1 2}, grouped by A, A the ranking column; y open; one row selected in a list of
+  // multiple selection.
+  void part_example(ShownTree &t) {
+    t.view.set_column_titles({"A", "B"});
+    t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+    t.store().set_ranking_column(0, false);
+    t.refill({row({"x", "a"}), row({"x", "b"}), row({"y", "1"}), row({"y", "2"})});
+    t.view.expand_row(Gtk::TreePath("1"), false);
+    t.view.get_selection()->select(Gtk::TreePath("0"));
+  }
+
+  // The file write_csv makes, compared with cmp; its bytes in the failure message.
+  ::testing::AssertionResult exports(ShownTree &t, const std::string &expected, const std::string &name = "t.csv") {
+    const std::string path = dir.file(name);
+    t.view.write_csv(path);
+    if (same_bytes(path, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the file holds \"" << read_file(path) << "\"";
+  }
+
+  TempDir dir;
+  Boxes boxes;
+};
+
+}  // namespace
+
+TEST_F(SimpleTreeExport, CommandsAskOnlyWithOneSelectedRow) {
+  ShownTree t(2);
+  t.refill({row({"x", "a"}), row({"x", "b"}), row({"y", "1"})});
+  RecordedRequests dialog;
+  Home home("/home/u");
+
+  t.view.export_csv();
+  EXPECT_TRUE(dialog.requests.empty()) << "nothing selected";
+
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  t.view.get_selection()->select(Gtk::TreePath("1"));
+  t.view.export_csv();
+  EXPECT_TRUE(dialog.requests.empty()) << "two rows selected";
+
+  t.view.get_selection()->unselect(Gtk::TreePath("0"));
+  t.view.export_csv();
+  ASSERT_EQ(dialog.requests.size(), 1u);
+  const FileRequest &r = dialog.requests[0];
+  EXPECT_EQ(r.default_name, "/home/u/Table.csv");
+  EXPECT_EQ(r.filter, std::string("CSV files (*.csv)\0*.csv\0\0\0", 26));
+  EXPECT_EQ(r.extension, "csv");
+  EXPECT_EQ(r.title, "Export table");
+  EXPECT_FALSE(r.open);
+  EXPECT_EQ(r.parent, &t.window);
+  EXPECT_FALSE(r.report_cancel);
+  EXPECT_FALSE(r.completion.empty());
+}
+
+TEST_F(SimpleTreeExport, ProposedNameFromTheListsSettingsNameAndHome) {
+  ShownTree t(2);
+  t.store().use_properties(new NamedList(), true);
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  t.refill({row({"x", "a"})});
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  RecordedRequests dialog;
+  struct Case {
+    const char *home, *name;
+  } cases[] = {{"/home/u", "/home/u/fastener_data_list.csv"},
+               {nullptr, "fastener_data_list.csv"},
+               {"", "/fastener_data_list.csv"}};
+  for (const Case &c : cases) {
+    Home home(c.home);
+    t.view.export_csv();
+    ASSERT_FALSE(dialog.requests.empty());
+    EXPECT_EQ(dialog.requests.back().default_name, c.name);
+  }
+
+  ShownTree plain(2);
+  plain.refill({row({"x", "a"})});
+  plain.view.get_selection()->select(Gtk::TreePath("0"));
+  Home unset(nullptr);
+  plain.view.export_csv();
+  EXPECT_EQ(dialog.requests.back().default_name, "Table.csv");
+  EXPECT_EQ(dialog.requests.size(), 4u);
+}
+
+TEST_F(SimpleTreeExport, TheChosenFileIsWrittenBeforeTheCommandReturns) {
+  ShownTree t(2);
+  part_example(t);
+  const std::string path = dir.file("Übersicht.csv");
+  RecordedRequests dialog(path);
+  t.view.export_csv();
+  EXPECT_TRUE(same_bytes(path, "A\u21d3;B\r\nx;\r\ny;1\r\ny;2\r\n"));
+  EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(SimpleTreeExport, CsvMirrorsTheRowsAsShown) {
+  ShownTree t(2);
+  part_example(t);
+  EXPECT_TRUE(exports(t, "A\u21d3;B\r\nx;\r\ny;1\r\ny;2\r\n"));
+
+  // Folding and unfolding change the next file, not the list.
+  t.view.collapse_row(Gtk::TreePath("1"));
+  t.view.expand_row(Gtk::TreePath("0"), false);
+  EXPECT_TRUE(exports(t, "A\u21d3;B\r\nx;a\r\nx;b\r\ny;\r\n"));
+  t.store().set_ranking_column(0, true);
+  EXPECT_TRUE(exports(t, "A\u21d1;B\r\ny;\r\nx;\r\n"));
+
+  // An open node of three leaves, and a closed node whose rows differ from position 2 on.
+  ShownTree five(5);
+  five.view.set_column_titles({"SN", "Joint", "Torque", "Angle", "Time"});
+  five.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  five.refill({row({"SN 4711", "M8", "10", "30", "8:00"}), row({"SN 4711", "M8", "11", "31", "8:01"}),
+               row({"SN 4711", "M8", "12", "32", "8:02"}), row({"SN 5150", "M10", "20", "40", "9:00"}),
+               row({"SN 5150", "M10", "21", "41", "9:01"})});
+  five.view.expand_row(Gtk::TreePath("0"), false);
+  five.view.get_selection()->select(Gtk::TreePath("1"));
+  EXPECT_TRUE(exports(five,
+                      "SN;Joint;Torque;Angle;Time\r\n"
+                      "SN 4711;M8;10;30;8:00\r\nSN 4711;M8;11;31;8:01\r\nSN 4711;M8;12;32;8:02\r\n"
+                      "SN 5150;M10;;;\r\n"));
+}
+
+TEST_F(SimpleTreeExport, SingleSelectionExportsTheRowsBelowTheSelectedRow) {
+  ShownTree t(3);
+  t.view.set_column_titles({"S", "J", "T"});
+  // s{p{1 2} q3} t4: the selected node s stays closed, and so does its child p.
+  t.refill({row({"s", "p", "1"}), row({"s", "p", "2"}), row({"s", "q", "3"}), row({"t", "p", "4"})});
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  EXPECT_TRUE(exports(t, "S;J;T\r\ns;p;\r\ns;q;3\r\n"));
+
+  t.view.expand_row(Gtk::TreePath("0"), false);
+  t.view.get_selection()->select(Gtk::TreePath("0:1"));
+  EXPECT_TRUE(exports(t, "S;J;T\r\n")) << "a selected leaf";
+
+  t.view.get_selection()->unselect_all();
+  EXPECT_TRUE(exports(t, "S;J;T\r\n")) << "nothing selected";
+
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  t.view.get_selection()->select(Gtk::TreePath("0:1"));
+  EXPECT_TRUE(exports(t, "S;J;T\r\ns;p;\r\ns;q;3\r\nt;p;4\r\n")) << "multiple selection: the whole tree";
+}
+
+TEST_F(SimpleTreeExport, CsvFollowsTheShownColumns) {
+  ShownTree t(3);
+  t.view.set_column_titles({"A", "B", "C"});
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  t.refill({row({"a1", "b1", "c1"}), row({"a2", "b2", "c2"})});
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+
+  t.store().visible_columns[1] = false;
+  t.store().on_visibility_changed(t.store().visible_columns.begin() + 1);
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  EXPECT_TRUE(exports(t, "A;C\r\na1;c1\r\na2;c2\r\n"));
+
+  t.store().apply_sequence({2, 0, 1});
+  EXPECT_TRUE(exports(t, "C;A;B\r\nc1;a1;b1\r\nc2;a2;b2\r\n"));
+
+  t.store().apply_sequence({});
+  EXPECT_TRUE(exports(t, "\r\n")) << "no shown column: nothing is placed, only the header's line";
+}
+
+TEST_F(SimpleTreeExport, CellsAndTitlesAsTheyAre) {
+  ShownTree t(3);
+  t.view.set_column_titles({"Target\nTorque", "Note", "Angle"});
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  t.refill({row({fixed2(1234), "a;b", "Übersicht \u00b0"}), row({fixed2(-5), "\"q\"", ""})});
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  const std::string expected = "TargetTorque;Note;Angle\r\n-0,05;\"q\";\r\n12,34;a;b;Übersicht \u00b0\r\n";
+
+  // An existing file is replaced, a non-ASCII name created as it is.
+  export_test::write_file(dir.file("Отчёт.csv"), std::string(500, 'o'));
+  EXPECT_TRUE(exports(t, expected, "Отчёт.csv"));
+  const std::string bytes = read_file(dir.file("Отчёт.csv"));
+  EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(SimpleTreeExport, AFolderThatDoesNotExistIsBoxedAndNoFileMade) {
+  ShownTree t(2);
+  part_example(t);
+  const std::string path = dir.file("missing/t.csv");
+  t.view.write_csv(path);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].type, dialog_error);
+  EXPECT_TRUE(boxes.seen[0].with_parent);
+  EXPECT_EQ(boxes.seen[0].text, "The table could not be written to " + path + ":\nNo such file or directory");
+  EXPECT_FALSE(exists(path));
+  EXPECT_FALSE(exists(dir.file("missing")));
+}
+
+// A file-size limit stops the write half way: the box, and no partial file.
+TEST_F(SimpleTreeExport, AWriteFailureIsBoxedAndLeavesNoFile) {
+  ShownTree t(2);
+  t.view.set_column_titles({"A", "B"});
+  t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  std::vector<cH_RowDataBase> rows;
+  for (int i = 0; i < 2000; ++i) rows.push_back(row({cH_EntryValueBase(i), "a longer text to fill the file"}));
+  t.refill(rows);
+  t.view.get_selection()->select(Gtk::TreePath("0"));
+  const std::string path = dir.file("t.csv");
+
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // The child touches no display: the walk and the file need none.
+    close(pipe_ends[0]);
+    const struct rlimit limit = {10000, 10000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    set_dialog_answerer([&](const DialogRequest &r) {
+      if (write(pipe_ends[1], r.text.data(), r.text.size()) < 0) _exit(3);
+      return int(dialog_ok);
+    });
+    t.view.write_csv(path);
+    _exit(exists(path) ? 2 : 0);
+  }
+  close(pipe_ends[1]);
+  std::string box;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) box.append(buffer, size_t(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the partial file was left";
+  EXPECT_EQ(box, "The table could not be written to " + path + ":\nFile too large");
+  EXPECT_FALSE(exists(path));
+}

@@ -1,0 +1,28 @@
+#ifndef NORVANE_WIDGETS_CSV_TABLE_FORMAT_H
+#define NORVANE_WIDGETS_CSV_TABLE_FORMAT_H
+
+// The CSV form of an exported table: UTF-8 as the cells hold it, no byte-order mark, ";" between
+// fields, no quoting, CR LF after every line (the last one too), as the Windows program wrote it.
+
+#include "widgets/table_row_walk.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The titles with their line feeds dropped (a carriage return stays), joined by ";".
+std::string csv_header_line(const std::vector<std::string> &titles);
+// The cells' texts as they are, joined by ";".
+std::string csv_line(const std::vector<cH_EntryValueBase> &fields);
+
+// The walk's lines into a stream in that form.
+class CsvLineSink : public TableLineSink {
+ public:
+  explicit CsvLineSink(std::ostream &os) : os(os) {}
+  void line(int number, const std::vector<cH_EntryValueBase> &fields) override;
+
+ private:
+  std::ostream &os;
+};
+
+#endif

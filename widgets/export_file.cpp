@@ -1,0 +1,111 @@
+#include "widgets/export_file.h"
+
+#include "widgets/widgets_i18n.h"
+
+#include "datastore/dialog_hook.h"
+
+#include "Misc/TextComposition.h"
+
+#include <glib.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <streambuf>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// A stream buffer on the file descriptor that keeps the errno of the first failed write.
+class ExportFile::Buffer : public std::streambuf {
+ public:
+  explicit Buffer(int fd) : fd(fd), space(64 * 1024) { reset(); }
+  int error = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  void reset() { setp(space.data(), space.data() + space.size()); }
+  bool drain() {
+    if (error) return false;
+    const char *p = pbase();
+    size_t left = size_t(pptr() - pbase());
+    while (left > 0) {
+      const ssize_t n = ::write(fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : EIO;
+        return false;
+      }
+      p += n;
+      left -= size_t(n);
+    }
+    reset();
+    return true;
+  }
+
+  int fd;
+  std::vector<char> space;
+};
+
+ExportFile::ExportFile(const std::string &utf8path, void *parent_) : path(utf8path), parent(parent_), os(nullptr) {
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    report_export_failure(path, errno, parent);
+    os.setstate(std::ios::badbit);
+    return;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    regular = true;
+    device = st.st_dev;
+    inode = st.st_ino;
+  }
+  buffer = std::make_unique<Buffer>(fd);
+  os.rdbuf(buffer.get());
+}
+
+ExportFile::~ExportFile() {
+  if (fd < 0) return;
+  ::close(fd);
+  remove_if_ours();
+}
+
+bool ExportFile::finish() {
+  if (fd < 0) return false;
+  os.flush();
+  int error = buffer->error;
+  if (!error && !os) error = EIO;
+  // Some file systems report a failed write only at the close.
+  if (::close(fd) != 0 && !error) error = errno;
+  fd = -1;
+  if (!error) return true;
+  fail(error);
+  return false;
+}
+
+void ExportFile::fail(int error) {
+  remove_if_ours();
+  report_export_failure(path, error, parent);
+}
+
+void ExportFile::remove_if_ours() {
+  if (!regular) return;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode)
+    ::unlink(path.c_str());
+}
+
+void report_export_failure(const std::string &path, int error, void *parent) {
+  show_message(parent,
+               compose_text(widgets_tr("The table could not be written to %1:\n%2"), path, g_strerror(error)),
+               dialog_error);
+}
