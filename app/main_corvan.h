@@ -1,0 +1,185 @@
+#ifndef NORVANE_APP_MAIN_CORVAN_H
+#define NORVANE_APP_MAIN_CORVAN_H
+
+// The program's one window: the layout's handlers, the wrench conversation it owns and steps from
+// its idle handler, and what the usage mode shows. It is the conversation's host and the import's.
+
+#include "app/generated/main_corvan_glade.h"
+#include "app/torque_settings_owner.h"
+#include "datastore/wrench_import.h"
+#include "devicelink/CorvanHost.h"
+#include "devicelink/CorvanStateMachine.h"
+#include "records/JointSettingRecord.h"
+#include "records/SequenceRecord.h"
+
+#include <sigc++/connection.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class main_corvan : public main_corvan_glade,
+                    public CorvanHost,
+                    public WrenchImportHost,
+                    public torque_settings_owner {
+ public:
+  // `schema_ready` runs once the schema check found the database usable (the program start's second
+  // user step after a first start).
+  explicit main_corvan(int mode, const std::function<void()> &schema_ready = {});
+  ~main_corvan() override;
+
+  // The database path in the Database Location frame and the tooltip of the button beside it.
+  void show_database_path(const std::string &path);
+
+  // --- accessors and small operations the other parts call
+  int get_mode() const override { return mode; }
+  CorvanStateMachine *get_machine() { return &machine; }
+  void set_write_completed(bool completed) override { write_completed = completed; }
+  std::string get_device_name() const;
+  void clear_direct_input();
+  void set_device_buttons_sensitive(bool sensitive) override;
+  void show_configuration();
+  uint32_t results_serial_filter() const;
+  void refresh_results();
+  void on_connection_changed(bool connected);
+  bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
+  void report_lost_connection() override;
+  // Whether the schema check found the database usable (the lists are filled, the idle handler runs).
+  bool database_usable() const { return usable; }
+  bool idle_connected() const { return idle_connection.connected(); }
+
+  // --- the conversation's host
+  void set_status(const std::string &text, bool busy) override;
+  void reset_device_page() override;
+  void show_connection_state() override;
+  void show_device_info() override;
+  void show_load_counters() override;
+  void show_device_messages() override;
+  void refresh_messages() override;
+  void import_device_data() override;
+  void show_error(const std::string &text) override;
+  void show_lock_value(LockField field, const std::string &hex) override;
+  uint16_t chosen_wrench_language() const override;
+  bool check_new_wrench() override;
+  LanguageBlock built_language_block() const override;
+  LanguageBlock builtin_language_block() const override;
+  bool builtin_language_selected() const override;
+  uint8_t language_byte(uint16_t code) const override;
+  std::string language_name(uint16_t code) const override;
+  void progress_show(const std::string &markup, double fraction) override;
+  void progress_pulse() override;
+  void progress_hide() override;
+  bool terminal_valid() const override;
+  void device_connected() override;
+  void device_disconnected() override;
+
+  // --- the import's host
+  void show_wrench_data() override;
+  bool choose_wrench_language() override;
+  void show_tare_check() override;
+  int running_slot_id() override;
+  bool delete_on_connect() override;
+  bool ask_delete_joints() override;
+  void show_db_error(const SQLerror_sqlite &e) override;
+  void keep_display_alive() override;
+  void show_debug_flags() override;
+  void refill_lists() override;
+
+  // --- the panel's owner
+  WrenchState connected_wrench() const override;
+
+  // The idle handler: one step of the conversation when its time has come, then the deferred
+  // unselect. Never lets an exception out.
+  bool on_idle();
+
+ protected:
+  // One step of the link; a seam for tests.
+  virtual void step_conversation();
+
+  // --- the layout's handlers
+  void on_settings_toggled() override;
+  void on_database_toggled() override;
+  void on_fastener_data_toggled() override;
+  void on_messages_toggled() override;
+  void on_start_toggled() override;
+  void on_save_parameters_clicked() override;
+  void on_read_again_clicked() override;
+  void on_move_up_clicked() override;
+  void on_move_down_clicked() override;
+  void on_copy_to_database_clicked() override;
+  void on_remove_from_wrench_clicked() override;
+  void on_add_to_wrench_clicked() override;
+  void on_cycles_to_calibration_toggled() override;
+  void on_calibration_date_changed() override;
+  void on_reset_loads_toggled() override;
+  void on_date_of_calibration_toggled() override;
+  void on_password_toggled() override;
+  void on_set_to_defaults_clicked() override;
+  void on_delete_data_on_connect_toggled() override;
+  void on_save_assembly_object_data_toggled() override;
+  void on_new_sequence_clicked() override;
+  void on_save_sequence_clicked() override;
+  bool on_sequence_name_key_release(GdkEventKey *event) override;
+  void on_copy_sequence_clicked() override;
+  void on_delete_sequence_clicked() override;
+  void on_step_up_clicked() override;
+  void on_step_down_clicked() override;
+  void on_remove_step_clicked() override;
+  void on_add_step_clicked() override;
+  void on_copy_fastener_clicked() override;
+  void on_new_fastener_clicked() override;
+  void on_edit_fastener_clicked() override;
+  void on_delete_fastener_clicked() override;
+  void on_show_filter_clicked() override;
+  void on_reset_filter_clicked() override;
+  void on_delete_results_clicked() override;
+  void on_hide_filter_clicked() override;
+  void on_connected_device_only_toggled() override;
+  void on_delete_message_clicked() override;
+  void on_save_messages_clicked() override;
+  void on_back_to_assembly_clicked() override;
+  void on_database_location_clicked() override;
+  void on_lock_clicked() override;
+  void on_unlock_clicked() override;
+  void on_locking_state_clicked() override;
+  void on_main_notebook_switch_page(GtkNotebookPage *page, guint page_number) override;
+
+  void on_cumulation_changed();
+  void on_wrench_sequence_selected();
+  void on_no_wrench_sequence_selected();
+  void on_database_sequence_selected();
+  void on_no_database_sequence_selected();
+  void on_no_step_selected();
+
+ private:
+  void apply_usage_mode();
+  // The terminal recognition of the easy frame; a database error counts as not recognised.
+  void recognise_terminal();
+  void fill_lists();
+  void init_device_trees();
+  void show_main_page(int page);
+
+ protected:
+  CorvanStateMachine machine;
+  std::vector<JointSettingRecord> db_fasteners;
+  std::vector<SequenceRecord> db_sequences;
+  int current_sequence_id = -1;
+  sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
+      program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
+  int selected_fastener_id = -1;
+  int selected_fastener_results = 0;
+  int selected_fastener_sequences = 0;
+  bool write_completed = false;
+  bool transfer_running = false;
+  int mode;
+
+ private:
+  bool usable = false;
+  sigc::connection idle_connection;
+};
+
+// Cleared by the next idle pass: the step list's selection, after a page switch.
+extern bool deferred_unselect;
+
+#endif

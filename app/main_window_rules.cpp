@@ -1,0 +1,54 @@
+#include "app/main_window_rules.h"
+
+#include "records/i18n.h"
+
+const char *const program_version = "1.2.4.0";
+const char *const source_revision = NORVANE_SOURCE_REVISION;
+
+std::map<int, Glib::ustring> cumulation_texts;
+std::map<int, Glib::ustring> tara_check_texts;
+
+namespace {
+
+std::string bold(const std::string &text) { return "<b>" + text + "</b>"; }
+
+std::string tr(const char *text) { return norvane_tr(text); }
+
+}  // namespace
+
+std::string window_title(const std::string &version) { return "Norvane " + version.substr(0, 5); }
+
+std::string version_markup(const std::string &version) { return bold(version); }
+
+std::string revision_markup(const std::string &revision) {
+  return bold(revision.size() == 40 ? revision.substr(0, 8) : revision);
+}
+
+ModeView mode_view(int mode) {
+  switch (mode) {
+    case 2:
+      return {Show::show, Show::show, Show::keep, true, true, true, 1};
+    case 3:
+      return {Show::keep, Show::show, Show::keep, false, false, false, 0};
+    case 4:
+      return {Show::show, Show::show, Show::show, false, true, false, 0};
+    default:
+      return {Show::hide, Show::keep, Show::hide, false, false, false, 0};
+  }
+}
+
+void fill_cumulation_texts() {
+  cumulation_texts = {{0, tr("Time")},    {1, tr("Date")},    {2, tr("Week")},
+                      {3, tr("Month")},   {4, tr("Quarter")}, {5, tr("Year")}};
+}
+
+void fill_tara_check_texts() {
+  tara_check_texts = {{0, tr("Off")}, {1, "50%"},   {2, "25%"},   {3, "12,50%"},
+                      {4, "6,25%"},   {5, "3,13%"}, {6, "1,56%"}, {7, "0,78%"}};
+}
+
+std::string device_name_of(const unsigned char *name_field) {
+  std::string name;
+  for (int i = 0; i < 16 && name_field[i] != 0; ++i) name += char(name_field[i]);
+  return name;
+}
