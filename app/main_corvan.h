@@ -176,6 +176,8 @@ class main_corvan : public main_corvan_glade,
 
  private:
   bool usable = false;
+
+ protected:
   sigc::connection idle_connection;
 };
 
