@@ -160,6 +160,7 @@ void Simulator::loop() {
 
 void Simulator::on_bytes(const uint8_t *data, size_t n) {
   auto now = Clock::now();
+  arrived_ = now;
   if (!reader_.idle() && now - last_byte_ > kInterByteLimit) {
     transcript_->host(reader_.last_raw(), "incomplete, dropped");
     reader_.reset();
@@ -203,6 +204,12 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
   RequestCount count;
   Reply reply;
   Knobs knobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    knobs = options_.knobs;
+  }
+  // The pseudo-terminal hands over a telegram at once; the line would take its time.
+  pace_arrival(raw.size(), knobs.baud);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     count.of_command = ++counts_[t.command];
@@ -253,6 +260,11 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
   const char *remark = out.size() > tgm.size() ? "after a noise byte" : nullptr;
   if (hit(knobs.bad_checksum))
     remark = remark ? "after a noise byte, wrong checksum" : "wrong checksum";
+  if (hit(knobs.twice)) {
+    const Bytes once = out;
+    out.insert(out.end(), once.begin(), once.end());
+    remark = "twice";
+  }
   if (hit(knobs.split) && out.size() > 1) {
     size_t half = out.size() / 2;
     Bytes first(out.begin(), out.begin() + long(half)), second(out.begin() + long(half), out.end());
@@ -277,6 +289,14 @@ void Simulator::pace(size_t bytes, unsigned baud) {
   auto start = std::max(now, wire_free_);
   wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
   std::this_thread::sleep_until(wire_free_);
+}
+
+void Simulator::pace_arrival(size_t bytes, unsigned baud) {
+  if (!baud)
+    return;
+  auto start = std::max(arrived_, host_wire_free_);
+  host_wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
+  std::this_thread::sleep_until(host_wire_free_);
 }
 
 bool Simulator::write_all(const Bytes &b) {
