@@ -4,6 +4,7 @@
 #include "Misc/TextComposition.h"
 #include "Transaction_sqlite.h"
 #include "records/i18n.h"
+#include "datastore/joint_data_insert.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
 #include "devicelink/CorvanStateMachine.h"
@@ -103,6 +104,7 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
   transaction.open_exclusive("");
   std::map<ResultKey, int> stored = stored_results(results);
   LibraryIds library;
+  JointDataInsert insert;
   for (const JointResultRecord &r : results) {
     conversation.main_window->progress_pulse();
     const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
@@ -114,16 +116,7 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
       --already;
       continue;
     }
-    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
-            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
-    ParamList p;
-    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
-    p.add_null(23);
-    if (slot != 0)
-      p << slot;
-    else
-      p.add_null(23);
-    q << p;
+    insert.insert(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id, slot);
   }
   transaction.commit();
 }

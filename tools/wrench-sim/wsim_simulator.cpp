@@ -4,6 +4,7 @@
 #include "wsim_pty.h"
 #include "wsim_transcript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -208,7 +209,8 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
     std::lock_guard<std::mutex> lock(mutex_);
     knobs = options_.knobs;
   }
-  // The pseudo-terminal hands over a telegram at once; the line would take its time.
+  // The pseudo-terminal hands over a telegram at once; the line would take its time, and the
+  // answer waits for it (pace).
   pace_arrival(raw.size(), knobs.baud);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -285,8 +287,8 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
 void Simulator::pace(size_t bytes, unsigned baud) {
   if (!baud)
     return;
-  auto now = Clock::now();
-  auto start = std::max(now, wire_free_);
+  // Nothing goes out before the request that it answers has arrived whole.
+  auto start = std::max({Clock::now(), wire_free_, host_wire_free_});
   wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
   std::this_thread::sleep_until(wire_free_);
 }
@@ -296,7 +298,6 @@ void Simulator::pace_arrival(size_t bytes, unsigned baud) {
     return;
   auto start = std::max(arrived_, host_wire_free_);
   host_wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
-  std::this_thread::sleep_until(host_wire_free_);
 }
 
 bool Simulator::write_all(const Bytes &b) {

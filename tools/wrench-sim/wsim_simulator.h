@@ -73,7 +73,8 @@ private:
                 RequestCount count);
   bool write_all(const Bytes &b);
   void pace(size_t bytes, unsigned baud);
-  // Waits until a host telegram of this many bytes, seen at arrived_, has crossed the line.
+  // Notes when a host telegram of this many bytes, seen at arrived_, has crossed the line: nothing
+  // is sent before then.
   void pace_arrival(size_t bytes, unsigned baud);
   void drop_off(unsigned ms, const std::string &why);
   void reboot();
