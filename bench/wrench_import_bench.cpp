@@ -121,15 +121,18 @@ void check(int rc, int wanted, const char *what) {
 
 void run(const char *statement) { check(sqlite3_exec(db_connection, statement, nullptr, nullptr, nullptr), SQLITE_OK, statement); }
 
+sqlite3_stmt *prepare(const char *text) {
+  sqlite3_stmt *statement = nullptr;
+  check(sqlite3_prepare_v2(db_connection, text, -1, &statement, nullptr), SQLITE_OK, text);
+  return statement;
+}
+
 // SQLite alone: the rows the import writes through one prepared statement, in one transaction
 // (or each insert committing by itself).
 void insert_rows(const std::vector<JointResultRecord> &read, bool one_transaction) {
-  sqlite3_stmt *insert = nullptr;
-  check(sqlite3_prepare_v2(db_connection,
-                           "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,"
-                           "assembly_object,slot_id,deleted) values (?,?,?,?,?,?,null,null,'false')",
-                           -1, &insert, nullptr),
-        SQLITE_OK, "prepare insert");
+  sqlite3_stmt *insert = prepare(
+      "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,slot_id,"
+      "deleted) values (?,?,?,?,?,?,null,null,'false')");
   if (one_transaction) run("begin exclusive");
   for (int i = 0; i < read_size; ++i) {
     const JointResultRecord &r = read[i];
@@ -148,12 +151,9 @@ void insert_rows(const std::vector<JointResultRecord> &read, bool one_transactio
 
 // The import's look-up of what the read could equal: a scan of the whole table.
 void scan_stored(const std::vector<JointResultRecord> &read) {
-  sqlite3_stmt *select = nullptr;
-  check(sqlite3_prepare_v2(db_connection,
-                           "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data "
-                           "where serno in (?) and time between ? and ?",
-                           -1, &select, nullptr),
-        SQLITE_OK, "prepare select");
+  sqlite3_stmt *select = prepare(
+      "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data where serno in (?) and time "
+      "between ? and ?");
   sqlite3_bind_int64(select, 1, serial);
   sqlite3_bind_int64(select, 2, read.front().time);
   sqlite3_bind_int64(select, 3, read.back().time);

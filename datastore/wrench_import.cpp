@@ -111,9 +111,9 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
     // The progress window is redrawn for every result, as during a long import it must.
     host.keep_display_alive();
     const int settings_id = library.fastener(r.joint_setting);
-    int &already = stored[ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id)];
-    if (already > 0) {
-      --already;
+    auto already = stored.find(ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id));
+    if (already != stored.end() && already->second > 0) {
+      --already->second;
       continue;
     }
     insert.insert(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id, slot);

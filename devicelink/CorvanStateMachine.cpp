@@ -1,7 +1,6 @@
 #include "devicelink/CorvanStateMachine.h"
 
 #include "Misc/TextComposition.h"
-#include "platform/mstime.h"
 #include "records/i18n.h"
 #include "records/device_text.h"
 #include "records/le_bytes.h"
@@ -93,6 +92,10 @@ bool answers_request(int sub_state, uint8_t command, const uint8_t *p, int lengt
   }
 }
 
+uint32_t read_timeout_ms(const tgm_link *link) {
+  return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
+}
+
 // The answer to an idle poll, which changes nothing.
 bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
   return command == CMD_INFO && (length_byte < 2 || p[0] == INFO_IDLE);
@@ -173,7 +176,10 @@ void CorvanStateMachine::add(uint8_t byte) { tgm_add_byte(&link->tx, byte); }
 void CorvanStateMachine::send() {
   tgm_buffer &tx = link->tx;
   if (tx.bytes[TGM_LEN] == 0) tgm_finish(&tx);
-  if (!pacing_.sent(tx.bytes + TGM_START, tx.bytes[TGM_LEN] + 3u, ms_ticks())) {
+  if (pacing_.sent(tx.bytes + TGM_START, tx.bytes[TGM_LEN] + 3u)) {
+    waited_timeouts_ += armed_quiet_;  // the wait before this repeat ran out in full
+  } else {
+    waited_timeouts_ = 0;
     // A new request: whatever came before it (an answer sent twice, an answer later than its
     // wait) cannot be its answer.
     if (int stale = tgm_link_drop_waiting(link))
@@ -185,10 +191,15 @@ void CorvanStateMachine::send() {
 }
 
 uint8_t CorvanStateMachine::grace() const {
-  const uint32_t timeout = link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
+  const uint32_t timeout = read_timeout_ms(link);
   // N lets N - 1 time-outs pass: the repeat goes at the Nth, when the grace has passed.
   const uint32_t n = (pacing_.grace_ms() + timeout - 1) / timeout + 1;
   return uint8_t(std::min<uint32_t>(std::max<uint32_t>(n, resend_grace), 255));
+}
+
+uint32_t CorvanStateMachine::answer_delay_ms() const {
+  const uint32_t waited = ctx.quiet_count < armed_quiet_ ? armed_quiet_ - ctx.quiet_count : 0;
+  return (waited_timeouts_ + waited) * read_timeout_ms(link);
 }
 
 // ---- requests
@@ -400,6 +411,7 @@ bool CorvanStateMachine::send_next() {
   // A late answer must not meet a second request and be applied twice. (Idle may have started a
   // request that waited, so the target is looked at after sending.)
   if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, grace());
+  armed_quiet_ = ctx.quiet_count;
   return true;
 }
 
@@ -561,8 +573,8 @@ bool CorvanStateMachine::telegram_received() {
   if (answers_a_request(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
+    drain_ = Drain{command, pacing_.answered(answer_delay_ms())};
     ctx.quiet_count = 0;
-    drain_ = Drain{command, pacing_.answered(ms_ticks())};
   }
   const bool handled = handle_answer(command, p, length);
   if (drain_.due > 0) ctx.quiet_count = std::max(ctx.quiet_count, grace());

@@ -114,6 +114,8 @@ protected:
   // Read time-outs to wait for an answer before repeating the request, and for the answers due
   // to its repeats.
   uint8_t grace() const;
+  // Milliseconds the open request has waited for its answer, by the read time-outs counted.
+  uint32_t answer_delay_ms() const;
   void memory_pulse() override;
 
   void set_target(int sub_state);
@@ -170,6 +172,11 @@ private:
 
   Queued queued_;
   AnswerPacing pacing_;
+  // Read time-outs waited for the open request: the quiet count armed by its last send, and
+  // what its earlier sends waited in full. The wrench's delay is counted in them, not in clock
+  // time, which also runs while the program does not poll.
+  uint8_t armed_quiet_ = 0;
+  uint32_t waited_timeouts_ = 0;
   Drain drain_;
   int inconsistent_reads_ = 0;
 };

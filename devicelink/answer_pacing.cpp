@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
-bool AnswerPacing::sent(const uint8_t *bytes, std::size_t n, uint32_t now_ms) {
+bool AnswerPacing::sent(const uint8_t *bytes, std::size_t n) {
   if (sends_ > 0 && request_.size() == n && std::equal(bytes, bytes + n, request_.begin())) {
     ++sends_;
     return true;
   }
   request_.assign(bytes, bytes + n);
   sends_ = 1;
-  first_sent_ms_ = now_ms;
   return false;
 }
 
-unsigned AnswerPacing::answered(uint32_t now_ms) {
+unsigned AnswerPacing::answered(uint32_t delay_ms) {
   if (sends_ == 0) return 0;
-  // Measured from the first send: an answer to a repeat only makes the wait longer than needed.
-  const uint32_t delay = now_ms - first_sent_ms_;
-  const uint32_t wanted = std::min<uint64_t>(2ull * delay, max_grace_ms);
+  // Counted from the first send: an answer to a repeat only makes the wait longer than needed.
+  const uint32_t wanted = std::min<uint64_t>(2ull * delay_ms, max_grace_ms);
   if (wanted >= grace_ms_)
     grace_ms_ = wanted;
   else

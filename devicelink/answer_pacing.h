@@ -9,7 +9,9 @@
 //
 // The wait grows with the answers' delay: twice the last delay, at most max_grace_ms, so that a
 // wrench slower than the usual wait is read without repeats; quick answers bring it back down a
-// quarter of the way each time.
+// quarter of the way each time. The delay is counted by the caller in read time-outs, so that
+// time in which the program did not wait for the wrench at all (an idle handler held back, a box
+// open) is not taken for the wrench's slowness.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +21,12 @@ class AnswerPacing {
 public:
   static constexpr uint32_t max_grace_ms = 1000;
 
-  // A telegram goes out at now_ms. True when it repeats the request still unanswered (the same
-  // bytes); anything else starts a new request.
-  bool sent(const uint8_t *bytes, std::size_t n, uint32_t now_ms);
-  // The request was answered at now_ms: the number of answers still due for its repeats. The
-  // next telegram starts a new request.
-  unsigned answered(uint32_t now_ms);
+  // A telegram goes out. True when it repeats the request still unanswered (the same bytes);
+  // anything else starts a new request.
+  bool sent(const uint8_t *bytes, std::size_t n);
+  // The request was answered `delay_ms` after it was first sent: the number of answers still due
+  // for its repeats. The next telegram starts a new request.
+  unsigned answered(uint32_t delay_ms);
   // The link was lost: no request is open and the wait is the usual one again.
   void reset();
 
@@ -36,7 +38,6 @@ public:
 private:
   std::vector<uint8_t> request_;
   unsigned sends_ = 0;
-  uint32_t first_sent_ms_ = 0;
   uint32_t grace_ms_ = 0;
 };
 

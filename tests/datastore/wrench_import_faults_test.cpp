@@ -124,6 +124,13 @@ class WrenchImportFaults : public StoreTestDb {
     const std::vector<std::string> r = session->requests(false);
     return std::count(r.begin(), std::find(r.begin(), r.end(), "0F"), "12 00 00");
   }
+  // Memory requests sent again right after themselves.
+  long repeated_memory_requests() const {
+    const std::vector<std::string> r = session->requests(false);
+    long repeats = 0;
+    for (std::size_t i = 1; i < r.size(); ++i) repeats += r[i] == r[i - 1] && r[i].rfind("12 ", 0) == 0;
+    return repeats;
+  }
   // What the wrench held at the start and what its results are.
   std::string wrench_lists() const { return lists(decode(original)); }
   std::string wrench_results() const { return result_rows(decode(original).results); }
@@ -145,6 +152,7 @@ struct LineCase {
   // Sets the fault; `results_at` is the memory request whose answer holds the first result.
   void (*set)(wsim::Knobs &, unsigned results_at);
   long reads;  // of the memory from its start before the deletion write
+  long max_repeats = -1;  // memory requests sent again at the most (-1: not counted)
 };
 
 void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
@@ -168,6 +176,9 @@ TEST_P(WrenchImportLineFault, StoresWhatTheWrenchHeldOnce) {
   EXPECT_EQ(std::count(read_results[0].begin(), read_results[0].end(), '\n') + 1, 52);
   EXPECT_EQ(stored_rows(), wrench_results());
   EXPECT_EQ(reads_before_the_write(), GetParam().reads);
+  if (GetParam().max_repeats >= 0) {
+    EXPECT_LE(repeated_memory_requests(), GetParam().max_repeats) << "the wait before a repeat has grown";
+  }
   EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string &c) { return c.rfind("db_error", 0) == 0; }),
             0);
   EXPECT_EQ(read_results[1], "") << "the wrench was read again without its results";
@@ -197,12 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                    k.delay_ms = 150;
                  },
                  1},
+        // Slower than the usual wait: without a longer wait every memory request would go twice.
         LineCase{"every_answer_late",
                  [](wsim::Knobs &k, unsigned) {
                    k.delay = wsim::Selector::parse("*");
                    k.delay_ms = 150;
                  },
-                 1},
+                 1, 3},
         LineCase{"sent_twice_in_the_lists", [](wsim::Knobs &k, unsigned) { k.twice = wsim::Selector::parse("12#2"); },
                  1},
         LineCase{"sent_twice_among_the_results",

@@ -337,46 +337,37 @@ TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   expect_example_read(c);
 }
 
+// A save ends on the wrench's answer to the restart: a wrench lost in the middle of the blocks, or
+// after the last block but before that answer, is a cut write, not a finished one.
 TEST(CorvanSession, WrenchVanishingInAWrite) {
-  wsim::Knobs knobs;
-  knobs.vanish = wsim::Selector::parse("14#2");
-  knobs.vanish_ms = 300;
-  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
-  ASSERT_TRUE(s.run_until_call("show_device_messages"));
-  wsim::Bytes old_image = s.sim->state().image;
-  CorvanStateMachine &c = *s.conversation;
-  c.sequences.pop_back();
-  ASSERT_TRUE(c.start_writing());
-  ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
-  EXPECT_TRUE(s.host.called("lost connection during a transfer"));
-  EXPECT_FALSE(s.host.called("set_write_completed"));
-  EXPECT_FALSE(s.host.called("set_status data saved"));
-  EXPECT_EQ(s.sim->state().image, old_image);  // the wrench kept what it had
-  EXPECT_EQ(c.sequences.size(), 2u);           // and the clean reconnect read it again
-}
-
-// A save ends on the wrench's answer to the restart: a wrench lost after the last block, before that
-// answer, is a cut write, not a finished one.
-TEST(CorvanSession, WrenchLostBeforeItAnswersTheRestartIsACutSave) {
-  wsim::Knobs knobs;
-  knobs.vanish = wsim::Selector::parse("16#1");
-  knobs.vanish_ms = 300;
-  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
-  ASSERT_TRUE(s.run_until_call("show_device_messages"));
-  wsim::Bytes old_image = s.sim->state().image;
-  CorvanStateMachine &c = *s.conversation;
-  c.sequences.pop_back();
-  ASSERT_TRUE(c.start_writing());
-  ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
-  const std::vector<std::string> &calls = s.host.calls;
-  const auto saving = std::find(calls.begin(), calls.end(), "set_status saving data on device");
-  const auto lost = std::find(saving, calls.end(), "lost connection during a transfer");
-  ASSERT_NE(lost, calls.end());
-  EXPECT_EQ(std::count(saving, lost, "set_status ..."), 0) << "the transfer did not end before the loss";
-  auto r = s.requests();
-  EXPECT_EQ(std::count(r.begin(), r.end(), "16"), 1);
-  EXPECT_EQ(s.sim->state().image, old_image) << "the wrench never committed";
-  EXPECT_EQ(c.sequences.size(), 2u) << "and was read again as it is";
+  struct Case {
+    const char *when, *vanish;
+    long restarts;  // restart requests sent
+  } cases[] = {{"in the middle", "14#2", 0}, {"before the restart's answer", "16#1", 1}};
+  for (const Case &w : cases) {
+    SCOPED_TRACE(w.when);
+    wsim::Knobs knobs;
+    knobs.vanish = wsim::Selector::parse(w.vanish);
+    knobs.vanish_ms = 300;
+    Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    wsim::Bytes old_image = s.sim->state().image;
+    CorvanStateMachine &c = *s.conversation;
+    c.sequences.pop_back();
+    ASSERT_TRUE(c.start_writing());
+    ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
+    const std::vector<std::string> &calls = s.host.calls;
+    const auto saving = std::find(calls.begin(), calls.end(), "set_status saving data on device");
+    const auto lost = std::find(saving, calls.end(), "lost connection during a transfer");
+    ASSERT_NE(lost, calls.end());
+    EXPECT_EQ(std::count(saving, lost, "set_status ..."), 0) << "the transfer did not end before the loss";
+    EXPECT_FALSE(s.host.called("set_write_completed"));
+    EXPECT_FALSE(s.host.called("set_status data saved"));
+    auto r = s.requests();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "16"), w.restarts);
+    EXPECT_EQ(s.sim->state().image, old_image) << "the wrench kept what it had";
+    EXPECT_EQ(c.sequences.size(), 2u) << "and the clean reconnect read it again";
+  }
 }
 
 // An end-of-memory answer that comes while the conversation writes belongs to no request of the
