@@ -111,12 +111,13 @@ protected:
   virtual void font_answer(const uint8_t *payload, int length_byte);
 
   void memory_message(const std::string &text) override;
+  void memory_pulse() override;
+
   // Read time-outs to wait for an answer before repeating the request, and for the answers due
   // to its repeats.
   uint8_t grace() const;
   // Milliseconds the open request has waited for its answer, by the read time-outs counted.
   uint32_t answer_delay_ms() const;
-  void memory_pulse() override;
 
   void set_target(int sub_state);
   // Starts the telegram: command and the wrench's serial number.
@@ -146,7 +147,7 @@ private:
   // Drops a telegram that answers no request the conversation has open; true when dropped.
   bool dropped_as_unasked(uint8_t command, const uint8_t *p, int length_byte);
   bool handle_answer(uint8_t command, const uint8_t *p, int length_byte);
-  // Reads the memory again from address 0, keeping what was read before it.
+  // Reads the memory again from address 0; the lists of the read before are forgotten.
   void restart_memory_read();
   // The link went: what was under way is cut.
   void transfer_cut();
