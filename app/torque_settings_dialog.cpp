@@ -1,5 +1,6 @@
 #include "app/torque_settings_dialog.h"
 
+#include "app/torque_settings_rows.h"
 #include "records/SequenceRecord.h"
 #include "records/joint_panel_values.h"
 #include "records/mode_texts.h"
@@ -12,7 +13,6 @@
 #include <map>
 
 namespace {
-
 using IntRows = ComboValueMap<int>;
 using LengthRows = ComboValueMap<float>;
 
@@ -21,37 +21,38 @@ template <class K> std::map<K, Glib::ustring> combo_rows(const std::map<K, std::
   for (const auto &entry : texts) rows.emplace(entry.first, entry.second);
   return rows;
 }
+}  // namespace
 
 // The rows of the combos, shared by every panel. A combo stays valid only while its rows keep the
 // keys it was filled with; the mode and method rows are refilled with the same keys.
-const IntRows::Map &wrench_type_rows() {
-  static const IntRows::Map rows = combo_rows(wrench_types());
+namespace panel_rows {
+const IntRows::Map &wrench_types() {
+  static const IntRows::Map rows = combo_rows(::wrench_types());
   return rows;
 }
-const LengthRows::Map &extension_rows() {
+const LengthRows::Map &extensions() {
   static const LengthRows::Map rows = combo_rows(extension_texts());
   return rows;
 }
-const IntRows::Map &unit_rows() {
+const IntRows::Map &units() {
   static const IntRows::Map rows = combo_rows(unit_texts());
   return rows;
 }
-IntRows::Map &mode_rows() {
+IntRows::Map &modes() {
   static IntRows::Map rows;
   return rows;
 }
-IntRows::Map &method_rows() {
+IntRows::Map &methods() {
   static IntRows::Map rows;
   return rows;
 }
-
-}  // namespace
+}  // namespace panel_rows
 
 torque_settings_dialog::torque_settings_dialog(glade_shared_data *shared) : torque_settings_dialog_glade(shared) {
-  LengthRows::fill(*extension_combo, extension_rows());
-  IntRows::fill(*unit_combo, unit_rows());
-  IntRows::fill(*wrench_type_combo, wrench_type_rows());
-  IntRows::set_active_key(*wrench_type_combo, wrench_type_rows(), -1);
+  LengthRows::fill(*extension_combo, panel_rows::extensions());
+  IntRows::fill(*unit_combo, panel_rows::units());
+  IntRows::fill(*wrench_type_combo, panel_rows::wrench_types());
+  IntRows::set_active_key(*wrench_type_combo, panel_rows::wrench_types(), -1);
   reset(false);
   name_changed_connection =
       name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
@@ -86,7 +87,7 @@ void torque_settings_dialog::init(torque_settings_owner *owner_window, const std
     switches_toolbar->show();
     wrench_type_label->hide();
     wrench_type_combo->hide();
-    wrench_type_combo->set_sensitive(false);
+    set_field_sensitive(wrench_type_combo, false);
   } else {
     name_entry->show();
     name_label->show();
@@ -95,18 +96,18 @@ void torque_settings_dialog::init(torque_settings_owner *owner_window, const std
     wrench_type_label->show();
     wrench_type_combo->show();
     // A connected wrench tells its type itself.
-    wrench_type_combo->set_sensitive(!wrench().connected);
+    set_field_sensitive(wrench_type_combo, !wrench().connected);
   }
-  for (PresetSwitch s : switches_from_mask_order) switch_widgets(s).button->set_sensitive(switch_mode);
+  for (PresetSwitch s : switches_from_mask_order) set_switch_sensitive(switch_widgets(s).button, true);
   save_button = nullptr;
 }
 
 void torque_settings_dialog::fill_mode_combos() {
-  mode_rows() = combo_rows(mode_texts());
-  IntRows::fill(*mode_combo, mode_rows());
-  method_rows() = combo_rows(method_texts());
-  IntRows::fill(*method_combo, method_rows());
-  IntRows::set_active_key(*wrench_type_combo, wrench_type_rows(), wrench_type_of_range(-1));
+  panel_rows::modes() = combo_rows(mode_texts());
+  IntRows::fill(*mode_combo, panel_rows::modes());
+  panel_rows::methods() = combo_rows(method_texts());
+  IntRows::fill(*method_combo, panel_rows::methods());
+  IntRows::set_active_key(*wrench_type_combo, panel_rows::wrench_types(), wrench_type_of_range(-1));
 }
 
 void torque_settings_dialog::set_save_button(Gtk::Widget *button) { save_button = button; }
@@ -114,7 +115,7 @@ void torque_settings_dialog::set_save_button(Gtk::Widget *button) { save_button 
 void torque_settings_dialog::on_wrench_type_changed() { on_method_changed(); }
 
 int torque_settings_dialog::range_code_of_type(int default_code) const {
-  return ::range_code_of_type(IntRows::get_active_key(*wrench_type_combo, wrench_type_rows()), default_code);
+  return ::range_code_of_type(IntRows::get_active_key(*wrench_type_combo, panel_rows::wrench_types()), default_code);
 }
 
 int torque_settings_dialog::wrench_type_of_range(int default_type) const {
@@ -137,14 +138,22 @@ torque_settings_dialog::EvaluationWidgets torque_settings_dialog::angle_evaluati
           angle_lower_spin,           angle_upper_spin,          target_angle_spin};
 }
 
-void torque_settings_dialog::show_evaluation(const EvaluationWidgets &w, int tolerance_function, uint16_t lower,
-                                             uint16_t upper) {
-  const EvaluationChoice choice = evaluation_choice(tolerance_function);
+void torque_settings_dialog::show_evaluation(const EvaluationWidgets &w, const EvaluationChoice &choice, double lower,
+                                             double upper, void (torque_settings_dialog::*update_ranges)()) {
   (choice.on ? w.yes : w.no)->set_active(true);
   (choice.absolute ? w.absolute : w.percent)->set_active(true);
+  // Ranges last derived while the evaluation was off (a target of 0) would cut the tolerances; the
+  // evaluation radios alone derive nothing.
+  (this->*update_ranges)();
+  w.lower->set_value(lower);
+  w.upper->set_value(upper);
+}
+
+void torque_settings_dialog::show_stored_evaluation(const EvaluationWidgets &w, int tolerance_function,
+                                                    uint16_t lower, uint16_t upper,
+                                                    void (torque_settings_dialog::*update_ranges)()) {
   const auto shown = tolerance_from_device(tolerance_function, lower, upper, float(w.target->get_value()));
-  w.lower->set_value(shown.first);
-  w.upper->set_value(shown.second);
+  show_evaluation(w, evaluation_choice(tolerance_function), shown.first, shown.second, update_ranges);
 }
 
 void torque_settings_dialog::show_joint(uint16_t mask) {
@@ -157,17 +166,25 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
   update_extension_range();
   const int method = b.Method_Byte & 0x0C;
   const int unit = b.Unit();
-  IntRows::set_active_key(*method_combo, method_rows(), method);
-  IntRows::set_active_key(*unit_combo, unit_rows(), unit);
+  IntRows::set_active_key(*method_combo, panel_rows::methods(), method);
+  IntRows::set_active_key(*unit_combo, panel_rows::units(), unit);
 
   const WrenchState connected = wrench();
-  const std::pair<float, float> range = range_in_unit(connected.range_code, unit, connected.nominal_torque);
   double preload = shown_torque(b.Joining_Torque, unit);
   if (switch_mode || connected.connected) {
+    const std::pair<float, float> range = range_in_unit(connected.range_code, unit, connected.nominal_torque);
     set_preload_range(method != 0 ? range.first : 0.0f, range.second);
     set_target_torque_range(range.first, range.second);
     if (method == 0) preload = 0;  // the method Torque has no preload
     std::cout << "CONNECTED joiningtorque range:" << range.first << "," << range.second << "\n";
+  } else {
+    // Without a wrench the rules above bounded the spins by one wrench's range, which would raise a
+    // stored fastener to that wrench's minimum on the next save: widen to the span of all wrenches.
+    RangeSource all_wrenches;
+    all_wrenches.unit = unit;
+    const TorqueSpinLimits limits = unconnected_limits(all_wrenches, method);
+    set_target_torque_range(limits.target_lower, limits.target_upper);
+    set_preload_range(limits.preload_lower, limits.preload_upper);
   }
   preload_spin->set_value(preload);
   target_torque_spin->set_value(shown_torque(b.Torque_Set_Point, unit));
@@ -176,19 +193,19 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
 
   target_angle_spin->set_range(method != 0 ? 3 : 0, 999);
   target_angle_spin->set_value(b.Angle_Set_Point * 0.1);
-  show_evaluation(angle_evaluation(), b.Tolerance_Function_Angle(), b.Lower_Tolerance_Limit_Angle,
-                  b.Upper_Tolerance_Limit_Angle);
-  show_evaluation(torque_evaluation(), b.Tolerance_Function_Torque(), b.Lower_Tolerance_Limit_Torque,
-                  b.Upper_Tolerance_Limit_Torque);
+  show_stored_evaluation(angle_evaluation(), b.Tolerance_Function_Angle(), b.Lower_Tolerance_Limit_Angle,
+                         b.Upper_Tolerance_Limit_Angle, &torque_settings_dialog::update_angle_ranges);
+  show_stored_evaluation(torque_evaluation(), b.Tolerance_Function_Torque(), b.Lower_Tolerance_Limit_Torque,
+                         b.Upper_Tolerance_Limit_Torque, &torque_settings_dialog::update_tolerance_ranges);
   std::cout << "internal_joint.internal_joint.Torque_Set_Point    ....:" << b.Torque_Set_Point << "\n"
             << "internal_joint.Tolerance_Function_Torque    ....:" << b.Tolerance_Function_Torque() << "\n"
             << "internal_joint.Upper_Tolerance_Limit_Torque ....:" << b.Upper_Tolerance_Limit_Torque << "\n"
             << "internal_joint.Lower_Tolerance_Limit_Torque ....:" << b.Lower_Tolerance_Limit_Torque << "\n";
 
-  IntRows::set_active_key(*mode_combo, mode_rows(), b.Method_Byte & 3);
+  IntRows::set_active_key(*mode_combo, panel_rows::modes(), b.Method_Byte & 3);
   const ExtensionChoice extension = extension_choice(b.Extension);
   if (extension.fixed_mm) {
-    LengthRows::set_active_key(*extension_combo, extension_rows(), *extension.fixed_mm);
+    LengthRows::set_active_key(*extension_combo, panel_rows::extensions(), *extension.fixed_mm);
     other_extension_check->set_active(false);
   } else {
     extension_combo->set_active(-1);
@@ -211,10 +228,10 @@ JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
   change_mask = change_mask_of(states);
 
   JointPanelValues v;
-  v.method = IntRows::get_active_key(*method_combo, method_rows());
+  v.method = IntRows::get_active_key(*method_combo, panel_rows::methods());
   // A Click or "not set" mode, or an ft·oz unit, has no row: the held bits stay.
-  if (mode_combo->get_active_row_number() >= 0) v.mode = IntRows::get_active_key(*mode_combo, mode_rows());
-  if (unit_combo->get_active_row_number() >= 0) v.unit = IntRows::get_active_key(*unit_combo, unit_rows());
+  if (mode_combo->get_active_row_number() >= 0) v.mode = IntRows::get_active_key(*mode_combo, panel_rows::modes());
+  if (unit_combo->get_active_row_number() >= 0) v.unit = IntRows::get_active_key(*unit_combo, panel_rows::units());
   // What was typed and not yet confirmed counts; a target's handler re-derives the tolerance ranges
   // before the tolerances are read.
   for (Gtk::SpinButton *spin : {angle_lower_spin, angle_upper_spin, preload_spin, target_angle_spin, target_torque_spin})
@@ -233,7 +250,7 @@ JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
   other_extension_spin->update();
   v.other_extension = other_extension_check->get_active();
   v.other_extension_mm = other_extension_spin->get_value();
-  v.fixed_extension_mm = LengthRows::get_active_key(*extension_combo, extension_rows());
+  v.fixed_extension_mm = LengthRows::get_active_key(*extension_combo, panel_rows::extensions());
   alert_spin->update();
   v.alert = alert_spin->get_value();
 
@@ -302,34 +319,3 @@ void torque_settings_dialog::on_torque_evaluation_switch_toggled() {
   show_switch_state(PresetSwitch::torque_evaluation);
 }
 void torque_settings_dialog::on_angle_evaluation_switch_toggled() { show_switch_state(PresetSwitch::angle_evaluation); }
-
-// ---- measuring ranges ----
-
-void torque_settings_dialog::set_preload_range(float minimum, float maximum) {
-  preload_spin->set_range(double(minimum), double(maximum));
-}
-
-void torque_settings_dialog::set_target_torque_range(float minimum, float maximum) {
-  target_torque_spin->set_range(double(minimum), double(maximum));
-}
-
-// ---- placeholders: defaults, sensitivity, unit, range, tolerance and label rules come later ----
-
-void torque_settings_dialog::reset(bool) {}
-void torque_settings_dialog::update_tolerance_ranges() {}
-void torque_settings_dialog::update_angle_ranges() {}
-void torque_settings_dialog::update_extension_range() {}
-void torque_settings_dialog::on_mode_changed() {}
-void torque_settings_dialog::on_method_changed() {}
-void torque_settings_dialog::on_unit_changed() {}
-void torque_settings_dialog::on_other_extension_toggled() {}
-void torque_settings_dialog::on_target_angle_changed() {}
-void torque_settings_dialog::on_target_torque_changed() {}
-void torque_settings_dialog::on_torque_evaluation_toggled() {}
-void torque_settings_dialog::on_angle_evaluation_toggled() {}
-void torque_settings_dialog::on_torque_lower_tolerance_changed() {}
-void torque_settings_dialog::on_torque_upper_tolerance_changed() {}
-void torque_settings_dialog::on_angle_upper_tolerance_changed() {}
-void torque_settings_dialog::on_angle_lower_tolerance_changed() {}
-void torque_settings_dialog::on_torque_tolerance_mode_toggled() {}
-void torque_settings_dialog::on_angle_tolerance_mode_toggled() {}

@@ -5,6 +5,8 @@
 #include "app/torque_settings_owner.h"
 #include "records/JointSettingRecord.h"
 #include "records/change_mask.h"
+#include "records/joint_panel_values.h"
+#include "records/panel_ranges.h"
 
 #include <sigc++/connection.h>
 
@@ -45,13 +47,27 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   // Wrench type of the connected wrench, else default_type.
   int wrench_type_of_range(int default_type) const;
 
-  // Defaults for a connected or unconnected wrench.
+  // Defaults, bounded by the connected wrench's range or, without one, by the widest range.
   void reset(bool connected);
+  // The defaults, then the target and extension of the connected wrench's factory preset.
+  void reset_from_wrench();
+  // A locked fastener lets the user change its name only: no rule makes another field editable.
+  void set_locked(bool locked);
+
+  // Editable groups; a group's switch is editable only in switch mode. The last call decides.
+  void set_torque_evaluation_sensitive(bool on);
+  void set_angle_evaluation_sensitive(bool on);
+  void set_angle_target_sensitive(bool on);
+  void set_torque_tolerance_sensitive(bool on);
+  void set_angle_tolerance_sensitive(bool on);
+
   void set_preload_range(float minimum, float maximum);
   void set_target_torque_range(float minimum, float maximum);
   void update_tolerance_ranges();
   void update_angle_ranges();
   void update_extension_range();
+  void update_torque_labels();
+  void update_angle_labels();
 
  protected:
   void on_all_switches_on_clicked() override;
@@ -91,7 +107,22 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   };
   EvaluationWidgets torque_evaluation() const;
   EvaluationWidgets angle_evaluation() const;
-  void show_evaluation(const EvaluationWidgets &w, int tolerance_function, uint16_t lower, uint16_t upper);
+  // The radios of an evaluation, then its ranges, then its tolerances (as shown).
+  void show_evaluation(const EvaluationWidgets &w, const EvaluationChoice &choice, double lower, double upper,
+                       void (torque_settings_dialog::*update_ranges)());
+  void show_stored_evaluation(const EvaluationWidgets &w, int tolerance_function, uint16_t lower, uint16_t upper,
+                              void (torque_settings_dialog::*update_ranges)());
+  void set_evaluation_sensitive(const EvaluationWidgets &w, Gtk::CheckButton *evaluation_switch, bool on);
+  void set_tolerance_sensitive(const EvaluationWidgets &w, bool on);
+  // Sensitivity as a rule wants it, unless the panel is locked; a switch also needs switch mode.
+  void set_field_sensitive(Gtk::Widget *field, bool on);
+  void set_switch_sensitive(Gtk::Widget *button, bool on);
+  void apply_method_sensitivity(int method);
+
+  // The unit and method the rules work with: a held ft·oz fastener's unit while the combo shows none.
+  int shown_unit() const;
+  int shown_method() const;
+  RangeSource range_source() const;
 
   struct SwitchWidgets {
     Gtk::CheckButton *button;
@@ -104,6 +135,7 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
 
   torque_settings_owner *owner = nullptr;
   bool switch_mode = false;
+  bool locked = false;
   Gtk::Widget *save_button = nullptr;
   sigc::connection name_changed_connection;
   sigc::connection torque_mode_connection;

@@ -1,6 +1,12 @@
-// Cost of importing a read of 5,000 results into a database that already holds 0, 100,000 or
-// 1,000,000 results of other wrenches and of the same wrench, against the floor: SQLite's own
-// 5,000 autocommitted inserts of the same rows into the same database file.
+// Cost of importing a read of 5,000 results into a database file that already holds 0, 100,000 or
+// 1,000,000 results of other wrenches and of the same wrench, side by side with, on the same file:
+// - floor_s: SQLite's own floor, one transaction of 5,000 inserts of the same rows through one
+//   prepared statement of the plain SQLite API (goal: import/floor <= 1.5);
+// - scan_s: one scan of joint_data by the import's own look-up of the stored results that the read
+//   could equal (the schema cannot take an index), to set against import_minus_empty_s, what the
+//   import costs more than on the empty database;
+// - per_result_commits_s: the same inserts each committing by itself, as the import stored results
+//   before it stored a read in one transaction.
 //
 //   build-x/bench/wrench_import_bench --benchmark_filter=Import
 //
@@ -17,12 +23,14 @@
 #include "tests/devicelink/quiet_host.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,18 +115,52 @@ std::vector<JointResultRecord> wrench_read() {
   return read;
 }
 
-// SQLite alone: the rows the import writes, each insert committing by itself.
-void insert_floor(const std::vector<JointResultRecord> &read) {
+void check(int rc, int wanted, const char *what) {
+  if (rc != wanted) throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db_connection));
+}
+
+void run(const char *statement) { check(sqlite3_exec(db_connection, statement, nullptr, nullptr, nullptr), SQLITE_OK, statement); }
+
+sqlite3_stmt *prepare(const char *text) {
+  sqlite3_stmt *statement = nullptr;
+  check(sqlite3_prepare_v2(db_connection, text, -1, &statement, nullptr), SQLITE_OK, text);
+  return statement;
+}
+
+// SQLite alone: the rows the import writes through one prepared statement, in one transaction
+// (or each insert committing by itself).
+void insert_rows(const std::vector<JointResultRecord> &read, bool one_transaction) {
+  sqlite3_stmt *insert = prepare(
+      "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,slot_id,"
+      "deleted) values (?,?,?,?,?,?,null,null,'false')");
+  if (one_transaction) run("begin exclusive");
   for (int i = 0; i < read_size; ++i) {
     const JointResultRecord &r = read[i];
-    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
-            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
-    ParamList p;
-    p << (unsigned long)r.serno << int(r.time) << int(r.max_torque) << int(r.angle()) << 1 + i % 3 << 1 + i % 3;
-    p.add_null(23);
-    p.add_null(23);
-    q << p;
+    sqlite3_bind_int64(insert, 1, r.serno);
+    sqlite3_bind_int64(insert, 2, r.time);
+    sqlite3_bind_int(insert, 3, r.max_torque);
+    sqlite3_bind_int(insert, 4, r.angle());
+    sqlite3_bind_int(insert, 5, 1 + i % 3);
+    sqlite3_bind_int(insert, 6, 1 + i % 3);
+    check(sqlite3_step(insert), SQLITE_DONE, "insert");
+    sqlite3_reset(insert);
   }
+  if (one_transaction) run("commit");
+  sqlite3_finalize(insert);
+}
+
+// The import's look-up of what the read could equal: a scan of the whole table.
+void scan_stored(const std::vector<JointResultRecord> &read) {
+  sqlite3_stmt *select = prepare(
+      "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data where serno in (?) and time "
+      "between ? and ?");
+  sqlite3_bind_int64(select, 1, serial);
+  sqlite3_bind_int64(select, 2, read.front().time);
+  sqlite3_bind_int64(select, 3, read.back().time);
+  long rows = 0;
+  while (sqlite3_step(select) == SQLITE_ROW) ++rows;
+  benchmark::DoNotOptimize(rows);
+  sqlite3_finalize(select);
 }
 
 double seconds(const std::function<void()> &work) {
@@ -127,28 +169,38 @@ double seconds(const std::function<void()> &work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor and the import in turn on the same file, so that the disk's changing load hits both
-// alike. The iteration time is the import's; the counters give both and their ratio.
+// The import on the empty database, for the runs on fuller ones.
+double import_on_empty_s = 0;
+
+// The floor, the scan, the import and the old way in turn on the same file, so that the disk's
+// changing load hits them alike. The iteration time is the import's; the counters give them all.
 void BM_Import(benchmark::State &state) {
   BenchDb db(int(state.range(0)));
   QuietHost host;
   QuietImportHost ui;
   CorvanStateMachine conversation(&host);
   const std::vector<JointResultRecord> read = wrench_read();
-  double floor_total = 0, import_total = 0;
+  double floor_total = 0, import_total = 0, scan_total = 0, per_result_total = 0;
   for (auto _ : state) {
     db.forget_new_rows();
-    floor_total += seconds([&] { insert_floor(read); });
+    floor_total += seconds([&] { insert_rows(read, true); });
     db.forget_new_rows();
+    scan_total += seconds([&] { scan_stored(read); });
     conversation.results = read;
     const double import = seconds([&] { import_wrench_data(conversation, ui); });
     import_total += import;
     state.SetIterationTime(import);
+    db.forget_new_rows();
+    per_result_total += seconds([&] { insert_rows(read, false); });
   }
   const double n = double(state.iterations());
+  if (state.range(0) == 0) import_on_empty_s = import_total / n;
   state.counters["floor_s"] = floor_total / n;
   state.counters["import_s"] = import_total / n;
   state.counters["import/floor"] = import_total / floor_total;
+  state.counters["scan_s"] = scan_total / n;
+  state.counters["import_minus_empty_s"] = import_total / n - import_on_empty_s;
+  state.counters["per_result_commits_s"] = per_result_total / n;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Reading a wrench memory of about 32 KB from the simulated wrench. Paced like the real line
-// (57600 baud, 10 bits a byte) the read should take at most 1.25 times the wire time of every
-// byte that crossed the line: the link, not the program, sets the pace. Unpaced, the figure of
-// interest is the host's own CPU time per telegram.
+// Reading a wrench memory of about 32 KB from the simulated wrench. Paced like the real line in both
+// directions (57600 baud, 10 bits a byte: the host's requests take their time too) the read should
+// take at most 1.10 times the wire time of every byte that crossed the line: the link, not the
+// program, sets the pace. Unpaced, the figure of interest is the host's own CPU time per telegram.
 
 #include "devicelink/CorvanStateMachine.h"
 #include "tests/devicelink/quiet_host.h"

@@ -2,7 +2,9 @@
 
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
+#include "Transaction_sqlite.h"
 #include "records/i18n.h"
+#include "datastore/joint_data_insert.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
 #include "devicelink/CorvanStateMachine.h"
@@ -94,44 +96,43 @@ class LibraryIds {
   std::map<std::pair<std::string, std::string>, int> fasteners_;
 };
 
-// Stores every result not yet stored. Throws SQLerror_sqlite.
+// Stores every result not yet stored, all in one transaction: one durable commit for the whole
+// read, and a failure leaves none of it. Throws SQLerror_sqlite (the guard has rolled back).
 void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
   const int slot = host.running_slot_id();
   const std::vector<JointResultRecord> &results = conversation.results;
   if (results.empty()) return;
+  Transaction_sqlite transaction("", false);
+  transaction.open_exclusive("");
   std::map<ResultKey, int> stored = stored_results(results);
   LibraryIds library;
+  JointDataInsert insert;
   for (const JointResultRecord &r : results) {
     conversation.main_window->progress_pulse();
     const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
     // The progress window is redrawn for every result, as during a long import it must.
     host.keep_display_alive();
     const int settings_id = library.fastener(r.joint_setting);
-    int &already = stored[ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id)];
-    if (already > 0) {
-      --already;
+    auto already = stored.find(ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id));
+    if (already != stored.end() && already->second > 0) {
+      --already->second;
       continue;
     }
-    Query q("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,assembly_object,"
-            "slot_id,deleted) values (?,?,?,?,?,?,?,?,'false')");
-    ParamList p;
-    p << (unsigned long)r.serno << (unsigned long)r.time << int(r.max_torque) << int(r.angle()) << sequence_id << settings_id;
-    p.add_null(23);
-    if (slot != 0)
-      p << slot;
-    else
-      p.add_null(23);
-    q << p;
+    insert.insert(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id, slot);
   }
+  transaction.commit();
 }
 
-void delete_on_wrench(CorvanStateMachine &conversation) {
+// True when the deletion write was started.
+bool delete_on_wrench(CorvanStateMachine &conversation) {
   // The write then ends with the commit, and the wrench is read again.
   CorvanStateMachine::restart_after_write = false;
   conversation.main_window->set_status(norvane_tr("idle"), false);
   conversation.results.clear();
+  if (conversation.start_writing()) return true;
   // A refused write sent nothing: the next save must still end with the restart.
-  if (!conversation.start_writing()) CorvanStateMachine::restart_after_write = true;
+  CorvanStateMachine::restart_after_write = true;
+  return false;
 }
 
 }  // namespace
@@ -146,14 +147,17 @@ bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host
     host.show_db_error(e);
     return false;
   }
-  if (!conversation.results.empty() && (host.delete_on_connect() || host.ask_delete_joints()))
-    delete_on_wrench(conversation);
+  const bool deleting = !conversation.results.empty() &&
+                        (host.delete_on_connect() || host.ask_delete_joints()) && delete_on_wrench(conversation);
   host.show_debug_flags();
   host.refill_lists();
-  conversation.main_window->set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
-                                           .arg(conversation.sequences.size())
-                                           .arg(conversation.results.size())
-                                           .str(),
-                                       false);
+  // The closing status would end the transfer while the deletion write runs, and a cable pulled
+  // during it would not be reported as a cut write; that write's own status ends it instead.
+  if (!deleting)
+    conversation.main_window->set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
+                                             .arg(conversation.sequences.size())
+                                             .arg(conversation.results.size())
+                                             .str(),
+                                         false);
   return true;
 }

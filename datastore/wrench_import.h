@@ -37,14 +37,16 @@ class WrenchImportHost {
 // 1. the wrench data, its language (unless an upload is due) and the tare check are shown;
 // 2. every record of the conversation's `results` is stored with its sequence (by name; a name
 //    beginning with the single-fastener glyph is stored under the empty name) and its fastener,
-//    tagged with the running slot. Identical records (serial, time, torque, angle, sequence,
-//    fastener) are counted: k of them in the read are stored as k rows less those already stored,
-//    so a read offered again adds nothing and two genuine look-alike fastenings both stay;
+//    tagged with the running slot, all in one transaction committed once. Identical records
+//    (serial, time, torque, angle, sequence, fastener) are counted: k of them in the read are
+//    stored as k rows less those already stored, so a read offered again adds nothing and two
+//    genuine look-alike fastenings both stay;
 // 3. with results read, the wrench is rewritten without them (with "delete data on connect" at
 //    once, otherwise after the question), the write ending with the commit and a fresh read;
-// 4. the DEBUG flags and lists are refreshed and the status tells what was loaded.
-// A database error while storing shows the database error box and ends the import there: the
-// rows stored stay, nothing is deleted on the wrench, and the next read stores the rest.
+// 4. the DEBUG flags and lists are refreshed and, unless the deletion write runs (its own status
+//    ends the transfer), the status tells what was loaded.
+// A database error while storing shows the database error box and ends the import there: nothing
+// of the read is stored, nothing is deleted on the wrench, and the next read stores it all.
 // Returns false in that case.
 bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host);
 

@@ -51,13 +51,18 @@ void out(const std::string &text) {
 
 std::string tr(const char *text) { return norvane_tr(text); }
 
-// Whether a telegram with this command answers the request of the sub-state.
-bool answers_request(int sub_state, uint8_t command) {
+// Whether the telegram answers the request of the sub-state. Information and language answers
+// name their request in their first payload byte.
+bool answers_request(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
+  const int sub_code = length_byte >= 2 ? p[0] : -1;
   switch (sub_state) {
     case CorvanStateMachine::READ_INFO:
-      return command == CMD_INFO || command == CMD_LEGACY_NOMINAL || command == CMD_LEGACY_FIRMWARE;
+      return (command == CMD_INFO && sub_code == INFO_DEVICE) || command == CMD_LEGACY_NOMINAL ||
+             command == CMD_LEGACY_FIRMWARE;
     case CorvanStateMachine::SUBS_READ_LOADS:
-      return command == CMD_INFO;
+      return command == CMD_INFO && sub_code == INFO_LOADS;
+    case CorvanStateMachine::SUBS_START_WRITE:
+      return command == CMD_START_WRITE;
     case CorvanStateMachine::SUBS_READ_DATA:
       return command == CMD_READ_MEMORY;
     case CorvanStateMachine::SUBS_WRITE_DATA:
@@ -67,7 +72,13 @@ bool answers_request(int sub_state, uint8_t command) {
     case CorvanStateMachine::SUBS_RESTART:
       return command == CMD_RESTART;
     case CorvanStateMachine::SUBS_GET_LANGUAGE:
-      return command == CMD_FONT;
+      return command == CMD_FONT && sub_code == FONT_GET_LANGUAGE;
+    case CorvanStateMachine::SUBS_FONT_START:
+      return command == CMD_FONT && sub_code == LanguageUpload::start;
+    case CorvanStateMachine::SUBS_FONT_DATA:
+      return command == CMD_FONT && sub_code == LanguageUpload::datagram;
+    case CorvanStateMachine::SUBS_FONT_END:
+      return command == CMD_FONT && sub_code == LanguageUpload::end;
     case CorvanStateMachine::KEY_GET_MSG:
       return command == CMD_GET_MESSAGES;
     case CorvanStateMachine::KEY_SET_MSG:
@@ -76,6 +87,38 @@ bool answers_request(int sub_state, uint8_t command) {
       return command == CMD_ACTIVATE;
     case CorvanStateMachine::KEY_LOCK:
       return command == CMD_LOCK;
+    default:
+      return false;
+  }
+}
+
+uint32_t read_timeout_ms(const tgm_link *link) {
+  return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
+}
+
+// The answer to an idle poll, which changes nothing.
+bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
+  return command == CMD_INFO && (length_byte < 2 || p[0] == INFO_IDLE);
+}
+
+// Commands with which the wrench answers the conversation's requests.
+bool answers_a_request(uint8_t command) {
+  switch (command) {
+    case CMD_LEGACY_NOMINAL:
+    case CMD_LEGACY_FIRMWARE:
+    case CMD_START_WRITE:
+    case CMD_READ_MEMORY:
+    case CMD_SET_MEMORY:
+    case CMD_FONT:
+    case CMD_RESTART:
+    case CMD_CLOCK:
+    case CMD_GET_MESSAGES:
+    case CMD_SET_MESSAGES:
+    case CMD_COMMIT:
+    case CMD_INFO:
+    case CMD_ACTIVATE:
+    case CMD_LOCK:
+      return true;
     default:
       return false;
   }
@@ -131,8 +174,32 @@ void CorvanStateMachine::set_target(int sub_state) { lsm_set_target(&ctx, LSM_FI
 void CorvanStateMachine::begin(uint8_t command) { tgm_begin_u32(&link->tx, command, lsm_serial(&ctx)); }
 void CorvanStateMachine::add(uint8_t byte) { tgm_add_byte(&link->tx, byte); }
 void CorvanStateMachine::send() {
-  tgm_finish(&link->tx);
+  tgm_buffer &tx = link->tx;
+  if (tx.bytes[TGM_LEN] == 0) tgm_finish(&tx);
+  if (pacing_.sent(tx.bytes + TGM_START, tx.bytes[TGM_LEN] + 3u)) {
+    waited_timeouts_ += armed_quiet_;  // the wait before this repeat ran out in full
+  } else {
+    waited_timeouts_ = 0;
+    // A new request: whatever came before it (an answer sent twice, an answer later than its
+    // wait) cannot be its answer.
+    if (int stale = tgm_link_drop_waiting(link))
+      message(("dropped " + std::to_string(stale) + " telegram(s) received before the request 0x" +
+               hex2(tx.bytes[TGM_CMD]) + "\n")
+                  .c_str());
+  }
   tgm_send(link);
+}
+
+uint8_t CorvanStateMachine::grace() const {
+  const uint32_t timeout = read_timeout_ms(link);
+  // N lets N - 1 time-outs pass: the repeat goes at the Nth, when the grace has passed.
+  const uint32_t n = (pacing_.grace_ms() + timeout - 1) / timeout + 1;
+  return uint8_t(std::min<uint32_t>(std::max<uint32_t>(n, resend_grace), 255));
+}
+
+uint32_t CorvanStateMachine::answer_delay_ms() const {
+  const uint32_t waited = ctx.quiet_count < armed_quiet_ ? armed_quiet_ - ctx.quiet_count : 0;
+  return (waited_timeouts_ + waited) * read_timeout_ms(link);
 }
 
 // ---- requests
@@ -145,14 +212,23 @@ void CorvanStateMachine::start_reading() {
   direct_preset.block.Torque_Set_Point = int32_t(nominal);
   ctx.quiet_count = 0;
   read_address = 0;
-  sequences.clear();
-  joint_settings.clear();
-  // Results belong to the read that found them; a wrench whose results were not deleted
-  // still holds them, so they come again with the next read.
-  results.clear();
+  forget_read();
+  inconsistent_reads_ = 0;
+}
+
+void CorvanStateMachine::restart_memory_read() {
+  message("reading the memory again from its start\n");
+  read_address = 0;
+  forget_read();
+  set_target(SUBS_READ_DATA);
 }
 
 bool CorvanStateMachine::start_writing() {
+  // Lists from a read that did not add up would replace what the wrench really holds.
+  if (lists_untrusted_) {
+    main_window->show_error(tr("The data read from the wrench is inconsistent. Saving data not possible"));
+    return false;
+  }
   bool queue = transfer_running();
   std::vector<uint8_t> running_image = write_image;
   uint32_t running_position = write_position, running_block = block_length;
@@ -284,9 +360,7 @@ bool CorvanStateMachine::state_reached() {
               : ctx.state == LSM_NO_DEVICE ? "device lost\n"
                                            : "unknown state\n");
       connected = false;
-      // A request waiting for the transfer belongs to the wrench that went: the next wrench on
-      // the line must not get its lock, activation or image.
-      queued_ = Queued();
+      transfer_cut();
       main_window->report_lost_connection();
       main_window->set_status("...", false);
       main_window->reset_device_page();
@@ -296,6 +370,21 @@ bool CorvanStateMachine::state_reached() {
       break;
   }
   return false;
+}
+
+void CorvanStateMachine::transfer_cut() {
+  // A request waiting for the transfer belongs to the wrench that went: the next wrench on
+  // the line must not get its lock, activation or image.
+  queued_ = Queued();
+  drain_ = Drain();
+  pacing_.reset();
+  LanguageUpload &u = language_upload;
+  if (u.running) {
+    // Its state ends now, and the log holds what went out before the cut.
+    u.running = false;
+    u.transfer_log.reset();
+    message("language upload cut off\n");
+  }
 }
 
 // ---- sending
@@ -321,10 +410,13 @@ bool CorvanStateMachine::waits_before_repeat(int sub) {
 
 bool CorvanStateMachine::send_next() {
   if (ctx.state != LSM_FIRMWARE) return false;
+  // The answers still due to a repeated request did not come within the wait: go on.
+  drain_ = Drain();
   send_sub_state(ctx.target_sub_state);
   // A late answer must not meet a second request and be applied twice. (Idle may have started a
   // request that waited, so the target is looked at after sending.)
-  if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
+  if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, grace());
+  armed_quiet_ = ctx.quiet_count;
   return true;
 }
 
@@ -402,12 +494,9 @@ void CorvanStateMachine::send_sub_state(int sub) {
       } else if (restart_after_write) {
         set_target(SUBS_RESTART);
       } else {
+        // Saved is what the wrench has committed: its answer tells (commit_answered).
         begin(CMD_COMMIT);
         send();
-        main_window->set_status(TextComposition(tr("data saved: %1 sequences")).arg(sequences.size()).str(), false);
-        main_window->set_write_completed(true);
-        restart_after_write = true;
-        out("SUBS_WRITE_DATA: write completed\n");
       }
       break;
     case SUBS_SET_CLOCK: {
@@ -428,13 +517,13 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(FONT_GET_LANGUAGE);
       send();
       // A second answer would ask check_new_wrench again, which then no longer finds the wrench new.
-      ctx.quiet_count = resend_grace;
+      ctx.quiet_count = grace();
       break;
     case SUBS_FONT_START:
     case SUBS_FONT_DATA:
     case SUBS_FONT_END:
       send_font_telegram(sub);
-      ctx.quiet_count = std::max(ctx.quiet_count, resend_grace);
+      ctx.quiet_count = std::max(ctx.quiet_count, grace());
       break;
     case KEY_GET_MSG:
       begin(CMD_GET_MESSAGES);
@@ -485,10 +574,34 @@ bool CorvanStateMachine::telegram_received() {
   uint8_t command = rx.bytes[TGM_CMD];
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
+  if (dropped_as_unasked(command, p, length)) return true;
+  if (answers_a_request(command) && !idle_poll_answer(command, p, length)) {
+    // The answer to the request ends the wait before a repeat: the next request goes out at once,
+    // unless answers to repeats of this one are still due.
+    drain_ = Drain{command, pacing_.answered(answer_delay_ms())};
+    ctx.quiet_count = 0;
+  }
+  const bool handled = handle_answer(command, p, length);
+  if (drain_.due > 0) ctx.quiet_count = std::max(ctx.quiet_count, grace());
+  return handled;
+}
+
+bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, int length) {
+  if (drain_.due > 0 && command == drain_.command) {
+    message(("dropped the answer 0x" + hex2(command) + " to a repeat of the request answered before\n").c_str());
+    // The next request goes out once the last answer due is in, or when the wait runs out.
+    ctx.quiet_count = --drain_.due == 0 ? 0 : grace();
+    return true;
+  }
+  if (!answers_a_request(command) || idle_poll_answer(command, p, length)) return false;
+  if (ctx.state == LSM_FIRMWARE && answers_request(ctx.target_sub_state, command, p, length)) return false;
+  // A late answer to something earlier must not end or move what the conversation does now.
+  message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
+  return true;
+}
+
+bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int length) {
   bool full = is_type_20_or_21();
-  // The answer to the request ends the wait before a repeat: the next request goes out at once.
-  // Any other telegram (a late answer to something earlier) leaves the wait running.
-  if (answers_request(ctx.target_sub_state, command)) ctx.quiet_count = 0;
   switch (command) {
     case CMD_INFO:
       if (full) answer_info(p, length);
@@ -534,7 +647,7 @@ bool CorvanStateMachine::telegram_received() {
       next_poll_time = ::time(nullptr) + 3;
       return true;
     case CMD_COMMIT:
-      start_reading();
+      commit_answered();
       return true;
     case CMD_GET_MESSAGES: {
       if (short_answer(command, length, 65)) return true;
@@ -611,23 +724,48 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
 void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
   main_window->progress_pulse();
   if (length <= 1) {
-    memory_ended();
+    memory_ended(read_address);
     out("last read data at :" + std::to_string(read_address) + "\n");
     return;
   }
   result_serial = lsm_serial(&ctx);
-  parse_memory_block(p, length);
+  parse_memory_block(p, length, read_address);
   out("next read data at :" + std::to_string(read_address) + "\n");
   if (read_address >= 0xFFFF - length)
-    memory_ended();
+    memory_ended(uint32_t(read_address) + uint32_t(length - 1));
   else
     read_address = uint16_t(read_address + length - 1);
 }
 
-void CorvanStateMachine::memory_ended() {
+void CorvanStateMachine::memory_ended(uint32_t end_address) {
+  const std::string inconsistency = read_inconsistency(end_address);
+  if (!inconsistency.empty()) {
+    message(("the read does not add up: " + inconsistency + "\n").c_str());
+    if (++inconsistent_reads_ < read_attempts) {
+      restart_memory_read();
+      return;
+    }
+    inconsistent_reads_ = 0;
+    lists_untrusted_ = true;
+    set_target(SUBS_IDLE);
+    main_window->set_status(tr("idle"), false);
+    main_window->progress_hide();
+    main_window->show_error(tr("The data read from the wrench is inconsistent. Nothing was stored."));
+    return;
+  }
+  inconsistent_reads_ = 0;
+  lists_untrusted_ = false;
   set_target(SUBS_IDLE);
   main_window->refresh_messages();
   main_window->import_device_data();
+}
+
+void CorvanStateMachine::commit_answered() {
+  main_window->set_status(TextComposition(tr("data saved: %1 sequences")).arg(sequences.size()).str(), false);
+  main_window->set_write_completed(true);
+  restart_after_write = true;
+  out("SUBS_WRITE_DATA: write completed\n");
+  start_reading();
 }
 
 void CorvanStateMachine::answer_language(const uint8_t *p, int length) {

@@ -11,6 +11,7 @@
 #include "devicelink/CorvanHost.h"
 #include "devicelink/StateMachine.h"
 #include "devicelink/WrenchMemory.h"
+#include "devicelink/answer_pacing.h"
 #include "devicelink/language_upload.h"
 
 #include <array>
@@ -42,8 +43,12 @@ public:
   };
   // Read time-outs a request waits for its answer before it is sent again, so that an answer
   // that is merely late is not applied twice; the answer ends the wait at once. Idle polls and
-  // the start of a write keep their own pace.
+  // the start of a write keep their own pace. The wait grows while answers come late (up to
+  // AnswerPacing::max_grace_ms), and the same wait follows a request sent more than once, for the
+  // answers of its repeats, which are dropped.
   static constexpr uint8_t resend_grace = 10;
+  // Reads of the memory that do not add up before the user is told that nothing was stored.
+  static constexpr int read_attempts = 3;
 
   explicit CorvanStateMachine(CorvanHost *main_window);
 
@@ -108,6 +113,12 @@ protected:
   void memory_message(const std::string &text) override;
   void memory_pulse() override;
 
+  // Read time-outs to wait for an answer before repeating the request, and for the answers due
+  // to its repeats.
+  uint8_t grace() const;
+  // Milliseconds the open request has waited for its answer, by the read time-outs counted.
+  uint32_t answer_delay_ms() const;
+
   void set_target(int sub_state);
   // Starts the telegram: command and the wrench's serial number.
   void begin(uint8_t command);
@@ -126,12 +137,28 @@ private:
     uint8_t lock_argument = 0;
   };
 
+  // Answers of the wrench still due to a request that was sent more than once.
+  struct Drain {
+    uint8_t command = 0;
+    unsigned due = 0;
+  };
+
   bool is_type_20_or_21() const;
+  // Drops a telegram that answers no request the conversation has open; true when dropped.
+  bool dropped_as_unasked(uint8_t command, const uint8_t *p, int length_byte);
+  bool handle_answer(uint8_t command, const uint8_t *p, int length_byte);
+  // Reads the memory again from address 0; the lists of the read before are forgotten.
+  void restart_memory_read();
+  // The link went: what was under way is cut.
+  void transfer_cut();
   static bool waits_before_repeat(int sub_state);
   void send_sub_state(int sub);
   bool run_queued_request();
   void begin_write();
-  void memory_ended();
+  // The memory ended at `end_address`: the read is imported, read again when it does not add up,
+  // or after read_attempts such reads given up with a box.
+  void memory_ended(uint32_t end_address);
+  void commit_answered();
   bool short_answer(uint8_t command, int length_byte, int needed);
   void answer_info(const uint8_t *p, int length_byte);
   void answer_legacy_nominal(const uint8_t *p);
@@ -145,6 +172,15 @@ private:
   void language_upload_failed();
 
   Queued queued_;
+  AnswerPacing pacing_;
+  // Read time-outs waited for the open request: the quiet count armed by its last send, and
+  // what its earlier sends waited in full. The wrench's delay is counted in them, not in clock
+  // time, which also runs while the program does not poll.
+  uint8_t armed_quiet_ = 0;
+  uint32_t waited_timeouts_ = 0;
+  Drain drain_;
+  int inconsistent_reads_ = 0;
+  bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
 };
 
 #endif

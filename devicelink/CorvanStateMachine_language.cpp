@@ -118,7 +118,7 @@ void CorvanStateMachine::send_font_telegram(int sub_state) {
         int n = std::min(int(u.datagram_length), payload);
         fprintf(u.transfer_log.get(), "%s\n", hex_bytes(link->tx.bytes + TGM_PAYLOAD, n, "0x").c_str());
       }
-      tgm_send(link);
+      send();
       main_window->set_device_buttons_sensitive(true);
       break;
     }
@@ -143,7 +143,7 @@ void CorvanStateMachine::send_datagram() {
     language_upload_failed();
     return;
   }
-  tgm_send(link);
+  send();
 }
 
 void CorvanStateMachine::language_upload_failed() {

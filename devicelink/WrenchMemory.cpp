@@ -55,7 +55,7 @@ std::size_t WrenchMemory::chunk_size(const uint8_t *chunk) {
   return length == 0 ? 2 : (length + 1) & ~std::size_t(1);
 }
 
-void WrenchMemory::parse_memory_block(const uint8_t *payload, int length_byte) {
+void WrenchMemory::parse_memory_block(const uint8_t *payload, int length_byte, uint32_t address) {
   std::size_t end = length_byte > 1 ? std::size_t(length_byte - 1) : 0;
   std::size_t pos = 0;
   for (;;) {
@@ -67,8 +67,49 @@ void WrenchMemory::parse_memory_block(const uint8_t *payload, int length_byte) {
       memory_message("Q87 mem dgm process: invalid length.\n");
       return;
     }
+    note_chunk(payload + pos, uint32_t(address + pos), uint32_t(size));
     pos += size;
   }
+}
+
+void WrenchMemory::note_chunk(const uint8_t *chunk, uint32_t address, uint32_t size) {
+  ReadCheck &c = read_check_;
+  if (address != c.chunks_end && c.gap_at < 0) c.gap_at = address;
+  c.chunks_end = address + size;
+  switch (chunk[0]) {
+    case chunk_marker:
+      if (address != 0 && c.header_again == 0) c.header_again = address;
+      break;
+    case chunk_sequence:
+      if (!c.sequence_positions.insert(chunk[2]).second && c.position_twice < 0) c.position_twice = chunk[2];
+      break;
+    case chunk_fastener:
+      if (!c.fastener_positions.insert(chunk[2]).second && c.fastener_twice < 0) c.fastener_twice = chunk[2];
+      break;
+    default:
+      break;
+  }
+}
+
+void WrenchMemory::forget_read() {
+  sequences.clear();
+  joint_settings.clear();
+  // Results belong to the read that found them; a wrench whose results were not deleted
+  // still holds them, so they come again with the next read.
+  results.clear();
+  read_check_ = ReadCheck();
+}
+
+std::string WrenchMemory::read_inconsistency(uint32_t end_address) const {
+  const ReadCheck &c = read_check_;
+  if (c.header_again != 0) return "the header chunk again at " + std::to_string(c.header_again);
+  if (c.position_twice >= 0) return "sequence position " + std::to_string(c.position_twice) + " twice";
+  if (c.fastener_twice >= 0) return "fastener position " + std::to_string(c.fastener_twice) + " twice";
+  if (c.gap_at >= 0) return "a chunk at " + std::to_string(c.gap_at) + " does not follow the one before";
+  if (end_address != c.chunks_end)
+    return "the end at " + std::to_string(end_address) + " is no chunk boundary (the chunks end at " +
+           std::to_string(c.chunks_end) + ")";
+  return {};
 }
 
 bool WrenchMemory::parse_memory_chunk(const uint8_t *chunk, std::size_t available) {

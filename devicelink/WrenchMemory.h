@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,22 @@ public:
   // Bytes the chunk at `chunk` occupies, by its own framing.
   static std::size_t chunk_size(const uint8_t *chunk);
 
-  // Decodes the payload of a memory answer (`length_byte` - 1 bytes). A chunk that runs past the
-  // payload, or whose length byte is shorter than its fixed part, ends the decoding with
-  // "Q87 mem dgm process: invalid length."; the chunks before it stay decoded.
-  void parse_memory_block(const uint8_t *payload, int length_byte);
+  // Decodes the payload of a memory answer (`length_byte` - 1 bytes) read at memory `address`. A
+  // chunk that runs past the payload, or whose length byte is shorter than its fixed part, ends the
+  // decoding with "Q87 mem dgm process: invalid length."; the chunks before it stay decoded.
+  void parse_memory_block(const uint8_t *payload, int length_byte, uint32_t address = 0);
   // Decodes one chunk of `available` bytes (its whole size). False when it is invalid.
   bool parse_memory_chunk(const uint8_t *chunk, std::size_t available);
+
+  // Starts a read of the memory: the lists read before and what was seen of them are forgotten.
+  void forget_read();
+  // What makes a read that ended at `end_address` impossible for a real memory image, as a line for
+  // the log; empty when nothing does: the header chunk again past address 0, a sequence or fastener
+  // position twice, a chunk that does not begin where the one before ended (a cut chunk), an end
+  // inside a chunk. Such a read mixed up its answers (or the wrench garbled them) and must not be
+  // stored. (Results are counted from whole chunks laid end to end, so no read that passes can hold
+  // more of them than its bytes.)
+  std::string read_inconsistency(uint32_t end_address) const;
 
   // Builds `write_image` from the lists for a wrench of this range code and nominal torque
   // (0.001 N·m), stamped with `now`. Returns the text of the error box when the image cannot be
@@ -79,10 +90,24 @@ public:
   uint32_t block_length = 0;
 
 protected:
+  // What the read so far has shown about the memory's layout.
+  struct ReadCheck {
+    uint32_t header_again = 0;     // address of a header chunk past 0, 0 when none
+    int position_twice = -1;       // the first sequence position read twice
+    int fastener_twice = -1;       // the first fastener position read twice
+    int64_t gap_at = -1;           // the first chunk not beginning where the one before ended
+    uint32_t chunks_end = 0;       // where the last whole chunk ends
+    std::set<int> sequence_positions, fastener_positions;
+  };
+  ReadCheck read_check_;
+
   // Diagnostic lines; on standard output unless overridden.
   virtual void memory_message(const std::string &text);
   // Called for every chunk decoded, so a progress bar can move.
   virtual void memory_pulse() {}
+
+private:
+  void note_chunk(const uint8_t *chunk, uint32_t address, uint32_t size);
 };
 
 // The name without the leading glyph U+23E3 that marks a single fastener sequence.

@@ -87,6 +87,26 @@ int tgm_link_receive(tgm_link *link) {
   return result;
 }
 
+int tgm_link_drop_waiting(tgm_link *link) {
+  ls_dev *dev = link->serdev;
+  if (!dev)
+    return 0;
+  const uint32_t wait = dev->read_timeout_ms;
+  dev->read_timeout_ms = 0;
+  int dropped = 0;
+  tgm_buffer stale;
+  // Bounded: a line that never falls silent must not hold the request back for ever.
+  for (int i = 0; i < 16; ++i) {
+    const int result = ls_read_telegram(dev, &stale);
+    if (result > 0)
+      ++dropped;
+    else if (result == TGM_TIMEOUT || result == TGM_INCOMPLETE || result == TGM_HW_ERROR)
+      break;
+  }
+  dev->read_timeout_ms = wait;
+  return dropped;
+}
+
 int ls_read_telegram(ls_dev *dev, tgm_buffer *rx) {
   tgm_rx_init(rx, TGM_START_HOST);
   return dev->functions->full_packet_read ? read_packets(dev, rx) : read_bytes(dev, rx);

@@ -38,6 +38,11 @@ bool tgm_send_raw(tgm_link *link, unsigned char byte);
 // then reads one telegram into rx. TGM_HW_ERROR closes and forgets the device.
 int tgm_link_receive(tgm_link *link);
 
+// Takes what the device has already received, without waiting, and drops it: called before a new
+// request goes out, since nothing that came before it can be its answer. Returns the whole
+// telegrams dropped (echoes of our own not counted); a transport error is left to the next receive.
+int tgm_link_drop_waiting(tgm_link *link);
+
 // Reads one telegram with a fresh parser: packets of up to 64 bytes on a
 // packet device, single bytes otherwise. A result code of the telegram layer.
 int ls_read_telegram(ls_dev *dev, tgm_buffer *rx);

@@ -67,6 +67,9 @@ void SimpleTree_Basic::unfold_to_depth(const Gtk::TreeModel::Children &children,
 // --- columns
 
 void SimpleTree_Basic::build_columns() {
+  // New headers end a pick under way: numbered headers and picks never disagree, and a column
+  // hidden meanwhile never comes back through the pick.
+  clicked_columns.clear();
   remove_all_columns();
   Gtk::TreeViewColumn *tree = Gtk::manage(new Gtk::TreeViewColumn("tree"));
   tree->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
@@ -189,19 +192,3 @@ void SimpleTree_Basic::set_value_data(const void *value_data) { store->set_value
 void SimpleTree_Basic::set_sum_row_factory(SimpleTreeModel_Properties_Proxy::sum_row_factory_t factory) {
   store->set_sum_row_factory(factory);
 }
-
-// --- the column menu: an empty menu until column order editing and ranking are built; until
-// then headers, cells and the right button leave everything to the toolkit.
-
-void SimpleTree_Basic::build_menu() {
-  ADN_CHECK(menu==0);
-  menu = new Gtk::Menu();
-}
-
-void SimpleTree_Basic::on_title_clicked(unsigned) {}
-
-bool SimpleTree_Basic::on_button_press(GdkEventButton *) { return false; }
-
-void SimpleTree_Basic::on_cell_edited(const Glib::ustring &, const Glib::ustring &, unsigned) {}
-
-void SimpleTree_Basic::on_cell_toggled(const Glib::ustring &, unsigned) {}

@@ -102,6 +102,17 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   virtual void export_xls() = 0;
   virtual void export_csv() = 0;
 
+  // --- column order editing (the popup menu's entries; header clicks pick the columns)
+  // The picked columns first, the other visible ones after them; depth = picks - 1 when any were
+  // picked. The selection is kept, and the layout saved.
+  void apply_new_order();
+  void cancel_new_order();
+  // Every visible column in ascending order, unfolded to all but the last.
+  void reset_order();
+  const std::deque<unsigned> &get_clicked_columns() const { return clicked_columns; }
+  // The popup menu; rebuilt (a new one) whenever the columns change.
+  Gtk::Menu *get_menu() const { return menu; }
+
   sigc::signal<void> selection_cleared;
   sigc::signal<void, const cH_RowDataBase &> leaf_selected;
   sigc::signal<void, const Handle<TreeRow> &> node_selected;
@@ -114,6 +125,7 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   // The column menu and what it edits.
   void build_menu();
   void on_title_clicked(unsigned position);
+  void on_ranking_activated(int column);
   bool on_button_press(GdkEventButton *event);
   bool on_query_tooltip(int x, int y, bool keyboard_tooltip, const Glib::RefPtr<Gtk::Tooltip> &tooltip);
   void on_cell_edited(const Glib::ustring &path, const Glib::ustring &new_text, unsigned column);
@@ -128,6 +140,10 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   sigc::connection selection_connection;
   // The model row of the one selected path; false when none or several are selected.
   bool single_selected(Gtk::TreeModel::iterator &row) const;
+  // The row shown at a path (a node's representative row); false when the path names none.
+  bool row_at(const Glib::ustring &path, cH_RowDataBase &row) const;
+  // A cell edit: the row leaves the tree, takes the text and comes back where its values say.
+  void edit_row(const cH_RowDataBase &row, unsigned column, const std::string &text);
 };
 
 #endif

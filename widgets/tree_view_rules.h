@@ -3,6 +3,9 @@
 
 // Rules of the grouping tree view that need no widget.
 
+#include <deque>
+#include <string>
+
 namespace tree_view_rules {
 
 // What unfolding to a depth does with one child: a leaf, or a node whose children differ beyond
@@ -13,6 +16,17 @@ Unfold unfold_step(bool has_children, unsigned childrens_deep, unsigned depth);
 // The display position that view column `index` shows, or -1: view column 0 is the narrow
 // expander column, and a column at or beyond `columns` data columns shows none.
 int data_position(int index, unsigned columns);
+
+// A click on the header of data column `column` while the user picks a new column order:
+// a column not picked yet is appended to `picked` (numbered, or applied once every shown column
+// is picked); the latest pick clicked again applies; an earlier pick cancels. Only the first
+// case changes `picked`.
+enum class Pick { numbered, apply, cancel };
+Pick pick_column(std::deque<unsigned> &picked, unsigned column, unsigned shown_columns);
+
+// The header of the k-th pick: "(k)" in place of the title's first three characters (UTF-8
+// characters, not bytes); a title of three or fewer shows the number alone.
+std::string numbered_title(unsigned k, const std::string &title);
 
 }  // namespace tree_view_rules
 

@@ -17,8 +17,8 @@
 // Layout of the fastener settings panel: the switch toolbar over six group boxes (operating mode,
 // adaption, torque wrench preset, angle value, torque and angle evaluation). Every widget is built,
 // set and shown before the handlers are connected, so building runs none of them. The device-type
-// row is never shown here. The hosts reach the widgets directly (a locked fastener dialog makes
-// some of them insensitive).
+// row is never shown here. The hosts reach the widgets directly (a locked fastener dialog goes
+// through the panel's set_locked, so that no rule makes a field editable again).
 class torque_settings_dialog_glade : public Gtk::VBox {
  public:
   Gtk::ToolButton *switches_on_button;

@@ -1,12 +1,21 @@
-// Reading and driving the fastener panel's widgets in its gui tests.
+// Reading and driving the fastener panel's widgets in its gui tests, and a window holding a panel
+// bound to a fake owner.
 #ifndef NORVANE_TESTS_APP_PANEL_WIDGETS_H
 #define NORVANE_TESTS_APP_PANEL_WIDGETS_H
+
+#include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
+
+#include "app/torque_settings_dialog.h"
+#include "gui_support.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/toolbutton.h>
+#include <gtkmm/window.h>
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +31,61 @@ inline std::string stock_of(Gtk::Image *image) {
 
 // A tool button is clicked through the button inside it, as the pointer would.
 inline void click(Gtk::ToolButton *tool) { dynamic_cast<Gtk::Button &>(*tool->get_child()).clicked(); }
+
+class FakeOwner : public torque_settings_owner {
+ public:
+  WrenchState state;
+  WrenchState connected_wrench() const override { return state; }
+};
+
+inline WrenchState connected(int32_t range_code, uint32_t nominal, uint8_t device_type = 0xFF) {
+  WrenchState w;
+  w.connected = true;
+  w.range_code = range_code;
+  w.nominal_torque = nominal;
+  w.device_type = device_type;
+  return w;
+}
+
+// A window holding a panel, and the owner the panel is bound to once a test binds it.
+class PanelInWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    gui::complaints().clear();
+    window.reset(new Gtk::Window());
+    window->set_title("fastener panel");
+    panel.reset(new torque_settings_dialog(nullptr));
+    window->add(*panel);
+    window->show();
+    gui::settle();
+  }
+  void TearDown() override {
+    panel.reset();
+    window.reset();
+    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
+  }
+
+  // `in` shown with `mask_in` and taken back; the mask that comes back goes to `mask_out`.
+  std::array<uint8_t, 28> round_trip(const JointSettingBlock &in, uint16_t mask_in = 0x1FFF,
+                                     uint16_t *mask_out = nullptr) {
+    JointSettingRecord rec;
+    rec.block = in;
+    rec.name = "held";
+    panel->set_joint(rec);
+    panel->show_joint(mask_in);
+    gui::settle();
+    uint16_t mask = 0;
+    const JointSettingRecord back = panel->get_joint(&mask);
+    EXPECT_TRUE(back.unfit_fields.empty());
+    if (mask_out) *mask_out = mask;
+    return back.block.to_bytes();
+  }
+
+  FakeOwner owner;
+  std::unique_ptr<Gtk::Window> window;  // made once the display is open
+  std::unique_ptr<torque_settings_dialog> panel;
+};
 
 }  // namespace
 

@@ -2,84 +2,26 @@
 // setting shown and taken back byte for byte (also under a German locale), the switches and their
 // change mask. Writes build/screenshots/panel_switch.png and panel_single.png.
 
-#include "app/torque_settings_dialog.h"
-
-#include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
-
-#include "gui_support.h"
-#include "joint_block_fields.h"
 #include "panel_widgets.h"
 
-#include <gtkmm/window.h>
+#include "joint_block_fields.h"
 
 #include <array>
 #include <clocale>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class FakeOwner : public torque_settings_owner {
- public:
-  WrenchState state;
-  WrenchState connected_wrench() const override { return state; }
-};
-
-WrenchState connected(int32_t range_code, uint32_t nominal, uint8_t device_type = 0xFF) {
-  WrenchState w;
-  w.connected = true;
-  w.range_code = range_code;
-  w.nominal_torque = nominal;
-  w.device_type = device_type;
-  return w;
-}
-
-// A window holding a panel, and the owner the panel is bound to.
-class Panel : public ::testing::Test {
+class Panel : public PanelInWindow {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    gui::complaints().clear();
-    window.reset(new Gtk::Window());
-    window->set_title("fastener panel");
-    panel.reset(new torque_settings_dialog(nullptr));
-    window->add(*panel);
-    window->show();
-    gui::settle();
-  }
-  void TearDown() override {
-    panel.reset();
-    window.reset();
-    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
-  }
-
-  std::array<uint8_t, 28> round_trip(const JointSettingBlock &in, uint16_t mask_in = 0x1FFF,
-                                     uint16_t *mask_out = nullptr) {
-    JointSettingRecord rec;
-    rec.block = in;
-    rec.name = "held";
-    panel->set_joint(rec);
-    panel->show_joint(mask_in);
-    gui::settle();
-    uint16_t mask = 0;
-    const JointSettingRecord back = panel->get_joint(&mask);
-    EXPECT_TRUE(back.unfit_fields.empty());
-    if (mask_out) *mask_out = mask;
-    return back.block.to_bytes();
-  }
-
   std::vector<Gtk::Image *> switch_images() const {
     torque_settings_dialog &p = *panel;
     return {p.method_switch_image,      p.unit_switch_image,          p.preload_switch_image,
             p.target_angle_switch_image, p.angle_evaluation_switch_image, p.target_torque_switch_image,
             p.torque_evaluation_switch_image, p.operating_mode_switch_image, p.extension_switch_image};
   }
-
-  FakeOwner owner;
-  std::unique_ptr<Gtk::Window> window;  // made once the display is open
-  std::unique_ptr<torque_settings_dialog> panel;
 };
 
 // Direct presets of a connected 15 N·m wrench (1.5 to 15 N·m) and what comes back of each.
@@ -255,21 +197,24 @@ TEST_F(Panel, TypedTextCountsBeforeItIsConfirmed) {
   EXPECT_EQ(panel->target_torque_spin->get_value(), 11.5);
 }
 
-// A Click ft·oz preset as the wrench holds it (0.847 N·m = 10 ft·oz), in a fastener dialog without
-// a wrench, and in the direct preset of a wrench whose range the table lacks.
+// A Click ft·oz preset as the wrench holds it: 100 ft·oz (8.474 N·m) in a fastener dialog without a
+// wrench, and 10 ft·oz (0.847 N·m, below the smallest wrench's 1 N·m, so that only a range from 0
+// holds it) in the direct preset of a wrench whose range the table lacks.
 TEST_F(Panel, ClickInFootOuncesComesBackByteForByte) {
-  const JointSettingBlock click = block({0x12, 0x03, 0, 847, 0, 6554, 6554, 0, 0, 195, 80});
+  const JointSettingBlock click_100 = block({0x12, 0x03, 0, 8474, 0, 6554, 6554, 0, 0, 195, 80});
   panel->init(&owner, "", false);
   panel->fill_mode_combos();
-  EXPECT_EQ(round_trip(click), click.to_bytes());
+  EXPECT_EQ(round_trip(click_100), click_100.to_bytes());
   EXPECT_EQ(panel->mode_combo->get_active_row_number(), -1);
   EXPECT_EQ(panel->unit_combo->get_active_row_number(), -1);
-  EXPECT_EQ(panel->target_torque_spin->get_text(), "10.0");
+  EXPECT_EQ(panel->target_torque_spin->get_text(), "100.0");
 
+  const JointSettingBlock click_10 = block({0x12, 0x03, 0, 847, 0, 6554, 6554, 0, 0, 195, 80});
   owner.state = connected(100000, 1000000);
   panel->init(&owner, "", true);
   panel->fill_mode_combos();
-  EXPECT_EQ(round_trip(click), click.to_bytes());
+  EXPECT_EQ(round_trip(click_10), click_10.to_bytes());
+  EXPECT_EQ(panel->target_torque_spin->get_text(), "10.0");
 }
 
 // A 1000 N·m wrench, whose range the table lacks: its 800 N·m preset is bounded by its nominal

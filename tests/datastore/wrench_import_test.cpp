@@ -120,7 +120,8 @@ TEST_F(WrenchImport, NewResultsAreStoredThenDeletedOnTheWrenchAsChosen) {
     EXPECT_EQ(writes(), c.deleted ? 1 : 0);
     EXPECT_EQ(conversation->results.size(), c.deleted ? 0u : 5u);
     EXPECT_EQ(CorvanStateMachine::restart_after_write, !c.deleted);
-    EXPECT_EQ(last_status(), c.deleted ? "data loaded: 1 sequences, 0 joints" : "data loaded: 1 sequences, 5 joints");
+    // A deletion write keeps the transfer running: its own status ends it, not the import's.
+    EXPECT_EQ(last_status(), c.deleted ? "saving data on device" : "data loaded: 1 sequences, 5 joints");
     EXPECT_EQ(ui.calls.back(), "refill_lists");
   }
   // Each result with its serial, time, torque, angle, sequence, fastener and no slot.
@@ -156,12 +157,15 @@ TEST_F(WrenchImport, LookAlikeResultsAreStoredAsOftenAsTheyWereRead) {
   EXPECT_EQ(count("joint_data"), 4);
 }
 
-TEST_F(WrenchImport, DatabaseErrorStopsTheImportBeforeAnyDeletion) {
+// The read is stored whole or not at all: the third of five results fails, and the two before it
+// go with the rest.
+TEST_F(WrenchImport, DatabaseErrorStoresNothingOfTheReadAndDeletesNothing) {
   execute_statement("create trigger full_disk before insert on joint_data when (select count(*) from joint_data) >= 2 "
                     "begin select raise(abort,'disk full'); end");
   ui.delete_at_once = true;
   EXPECT_FALSE(import(five()));
-  EXPECT_EQ(count("joint_data"), 2);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(count("sequence") + count("joint_setting"), 0);
   EXPECT_THAT(ui.calls, Contains(HasSubstr("disk full")));
   EXPECT_THAT(ui.calls, Not(Contains("show_debug_flags")));
   EXPECT_THAT(ui.calls, Not(Contains("refill_lists")));

@@ -337,22 +337,88 @@ TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   expect_example_read(c);
 }
 
+// A save ends on the wrench's answer to the restart: a wrench lost in the middle of the blocks, or
+// after the last block but before that answer, is a cut write, not a finished one.
 TEST(CorvanSession, WrenchVanishingInAWrite) {
+  struct Case {
+    const char *when, *vanish;
+    long restarts;  // restart requests sent
+  } cases[] = {{"in the middle", "14#2", 0}, {"before the restart's answer", "16#1", 1}};
+  for (const Case &w : cases) {
+    SCOPED_TRACE(w.when);
+    wsim::Knobs knobs;
+    knobs.vanish = wsim::Selector::parse(w.vanish);
+    knobs.vanish_ms = 300;
+    Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    wsim::Bytes old_image = s.sim->state().image;
+    CorvanStateMachine &c = *s.conversation;
+    c.sequences.pop_back();
+    ASSERT_TRUE(c.start_writing());
+    ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
+    const std::vector<std::string> &calls = s.host.calls;
+    const auto saving = std::find(calls.begin(), calls.end(), "set_status saving data on device");
+    const auto lost = std::find(saving, calls.end(), "lost connection during a transfer");
+    ASSERT_NE(lost, calls.end());
+    EXPECT_EQ(std::count(saving, lost, "set_status ..."), 0) << "the transfer did not end before the loss";
+    EXPECT_FALSE(s.host.called("set_write_completed"));
+    EXPECT_FALSE(s.host.called("set_status data saved"));
+    auto r = s.requests();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "16"), w.restarts);
+    EXPECT_EQ(s.sim->state().image, old_image) << "the wrench kept what it had";
+    EXPECT_EQ(c.sequences.size(), 2u) << "and the clean reconnect read it again";
+  }
+}
+
+// An end-of-memory answer that comes while the conversation writes belongs to no request of the
+// write: it neither ends the write nor starts an import.
+TEST(CorvanSession, StrayEndOfMemoryAnswerDoesNotCancelTheDeletionWrite) {
+  wsim::Telegram end_of_memory;
+  end_of_memory.start = wsim::kWrenchStart;
+  end_of_memory.command = 0x12;
   wsim::Knobs knobs;
-  knobs.vanish = wsim::Selector::parse("14#2");
-  knobs.vanish_ms = 300;
-  Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
-  ASSERT_TRUE(s.run_until_call("show_device_messages"));
-  wsim::Bytes old_image = s.sim->state().image;
+  knobs.raw_answers.push_back({wsim::Selector::parse("0F#1"), wsim::encode(end_of_memory)});
+  Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
   CorvanStateMachine &c = *s.conversation;
-  c.sequences.pop_back();
-  ASSERT_TRUE(c.start_writing());
-  ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
-  EXPECT_TRUE(s.host.called("lost connection during a transfer"));
-  EXPECT_FALSE(s.host.called("set_write_completed"));
-  EXPECT_FALSE(s.host.called("set_status data saved"));
-  EXPECT_EQ(s.sim->state().image, old_image);  // the wrench kept what it had
-  EXPECT_EQ(c.sequences.size(), 2u);           // and the clean reconnect read it again
+  s.host.on_import = [&] {
+    if (!c.results.empty()) {
+      CorvanStateMachine::restart_after_write = false;
+      c.results.clear();
+      c.start_writing();
+    }
+  };
+  ASSERT_TRUE(s.run_until_call("import_device_data", 2, 20));
+  auto r = s.requests(false);
+  EXPECT_GE(std::count(r.begin(), r.end(), "0F"), 2) << "the start of the write was asked again";
+  EXPECT_EQ(std::count(r.begin(), r.end(), "7B"), 1);
+  EXPECT_TRUE(s.host.called("set_status data saved: 2 sequences"));
+  EXPECT_EQ(s.sim->state().image, c.write_image) << "the wrench holds the image without results";
+}
+
+// A wrench answering twice, or so late that a request was repeated, gives each request one answer:
+// every memory block is read once, in its place.
+TEST(CorvanSession, AnswersToRepeatsAndAnswersSentTwiceAreDropped) {
+  struct Case {
+    const char *what;
+    void (*set)(wsim::Knobs &);
+  } cases[] = {
+      {"late", [](wsim::Knobs &k) {
+         k.delay = wsim::Selector::parse("12#2,12#4");
+         k.delay_ms = 150;
+       }},
+      {"twice", [](wsim::Knobs &k) { k.twice = wsim::Selector::parse("12#2,C3#2,21#1"); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    wsim::Knobs knobs;
+    c.set(knobs);
+    Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+    ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+    ASSERT_TRUE(s.run_idle_polls(1));
+    expect_example_read(*s.conversation);
+    EXPECT_EQ(s.host.count("import_device_data"), 1);
+    EXPECT_THAT(flow(s), ElementsAreArray(concat(read_of_example, {"22", "C3 FF 00"})));
+  }
 }
 
 // A wrench holding only "M8" in "S1": the save writes the worked image in two blocks, the second

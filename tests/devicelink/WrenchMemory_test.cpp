@@ -462,4 +462,60 @@ TEST(WrenchMemoryLists, AddSequenceAndSwap) {
   EXPECT_EQ(m.sequences[0].position, 0);
 }
 
+// A read that cannot come from a real memory image: its answers were mixed up on the way (an
+// answer taken for the next one's) or the wrench garbled them.
+TEST(WrenchMemoryReadCheck, ReadsThatDoNotAddUpAreToldFromWholeImages) {
+  const std::string image = worked_image;  // 112 bytes: 50 + 62
+  const std::string results = "00 00 3C 00 00 0C 62 00 89 03 00 00 78 00 00 0C 62 00 89 03";
+  struct Answer {
+    uint32_t address;
+    std::string payload;
+  };
+  struct Case {
+    const char *what;
+    std::vector<Answer> answers;
+    uint32_t end;
+    const char *finding;  // "" for a read that adds up
+  } cases[] = {
+      {"the worked image in two answers", {{0, image.substr(0, 50 * 3)}, {50, image.substr(50 * 3)}}, 112, ""},
+      {"and results behind it", {{0, image.substr(0, 50 * 3)}, {50, image.substr(50 * 3)}, {112, results}}, 132, ""},
+      {"nothing at all", {}, 0, ""},
+      {"the first answer again", {{0, image.substr(0, 50 * 3)}, {50, image.substr(0, 50 * 3)}}, 100,
+       "the header chunk again at 50"},
+      {"a sequence twice", {{0, "82 05 00 00 41 FF"}, {6, "82 05 01 00 42 FF"}, {12, "82 05 00 00 43 FF"}}, 18,
+       "sequence position 0 twice"},
+      {"a fastener twice", {{0, image.substr(76 * 3, 28 * 3)}, {28, image.substr(76 * 3, 28 * 3)}}, 56,
+       "fastener position 0 twice"},
+      {"a chunk cut off at the end of its answer", {{0, "83 06 00 F1 53 65 82 07 00"}, {9, results}}, 29,
+       "a chunk at 9 does not follow the one before"},
+      {"an end inside a chunk", {{0, "83 06 00 F1 53 65"}}, 4, "the end at 4 is no chunk boundary"},
+      {"an end behind the chunks", {{0, "83 06 00 F1 53 65"}}, 10, "the end at 10 is no chunk boundary"},
+  };
+  for (const Case &c : cases) {
+    Memory m;
+    m.forget_read();
+    for (const Answer &a : c.answers) {
+      const Bytes payload = hex(a.payload);
+      m.parse_memory_block(payload.data(), int(payload.size() + 1), a.address);
+    }
+    const std::string finding = m.read_inconsistency(c.end);
+    if (*c.finding == 0)
+      EXPECT_EQ(finding, "") << c.what;
+    else
+      EXPECT_EQ(finding.rfind(c.finding, 0), 0u) << c.what << ": " << finding;
+  }
+}
+
+// A new read forgets the lists and what the read before it showed.
+TEST(WrenchMemoryReadCheck, NewReadStartsClean) {
+  Memory m;
+  const Bytes twice = hex("82 05 00 00 41 FF 82 05 00 00 42 FF 00 00 3C 00 00 0C 62 00 89 03");
+  m.parse_memory_block(twice.data(), int(twice.size() + 1), 0);
+  ASSERT_NE(m.read_inconsistency(22), "");
+  m.forget_read();
+  EXPECT_TRUE(m.sequences.empty());
+  EXPECT_TRUE(m.results.empty());
+  EXPECT_EQ(m.read_inconsistency(0), "");
+}
+
 }  // namespace

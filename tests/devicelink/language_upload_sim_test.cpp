@@ -462,4 +462,25 @@ TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
   EXPECT_EQ(after_upload(sent), "0f 14 16");
 }
 
+// A cable pulled in the middle of an upload ends it at once: the log holds every datagram that
+// went out, and the upload is over, not left waiting for answers that cannot come.
+TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
+  wsim::Knobs knobs;
+  knobs.vanish = wsim::Selector::parse("15#6");  // the language asked, the start, the 4th datagram
+  knobs.vanish_ms = 5000;                        // away while the test looks
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 1000);
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  ASSERT_TRUE(m.start_writing());
+  ASSERT_TRUE(poll_until(m, [&] { return m.ctx.state != LSM_FIRMWARE; }, 20000));
+  EXPECT_FALSE(m.language_upload.running);
+  EXPECT_FALSE(m.language_upload.transfer_log);
+  const std::vector<std::string> log = lines_of(work_ + "/font_log_123456789");
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string &l) { return l.find("SENDING FONT DATAGRAM") != std::string::npos; }),
+            4);
+}
+
 }  // namespace

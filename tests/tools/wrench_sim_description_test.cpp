@@ -152,6 +152,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
       {"q87.wsim", "--link=/tmp/q87", "--transcript", "t.txt", "--dump", "d.wsim", "--dump-image", "i.bin",
        "--dump-language", "l.bin", "--echo", "--noise", "12#1", "--bad-checksum=C3", "--split", "#3",
        "--split-pause", "80", "--delay", "*", "--delay-ms", "25", "--vanish", "14#2", "--vanish-ms", "500",
+       "--twice", "12#4", "--repeat-header=12#2-",
        "--write-status", "14#1", "--write-status-value", "0x20", "--language-error", "15", "--short-messages", "10",
        "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9", "--knobs", knob_file});
   const wsim::Knobs &k = cl.options.knobs;
@@ -170,6 +171,8 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.delay_ms, 25u);
   EXPECT_EQ(k.vanish.text(), "14#2");
   EXPECT_EQ(k.vanish_ms, 500u);
+  EXPECT_EQ(k.twice.text(), "12#4");
+  EXPECT_EQ(k.repeat_header.text(), "12#2-");
   EXPECT_EQ(k.write_status.text(), "14#1");
   EXPECT_EQ(k.write_status_value, 0x20);
   EXPECT_EQ(k.language_error.text(), "15");
@@ -193,7 +196,7 @@ TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
   std::vector<std::vector<std::string>> bad = {
       {"--colour"}, {"--baud"}, {"--baud", "fast"}, {"--read-size", "63"}, {"--reboot", "never"},
       {"--drop", "12#0"}, {"a.wsim", "b.wsim"}, {"--knobs", "/nonexistent/knobs"}, {"--short-messages", "65"},
-      {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}};
+      {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}, {"--twice"}, {"--repeat-header", "12#"}};
   for (const auto &args : bad)
     EXPECT_THROW(wsim::parse_command_line(args), wsim::CliError) << args[0];
   EXPECT_TRUE(wsim::parse_command_line({"--help"}).help);
@@ -214,7 +217,7 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
   for (const char *word :
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
-        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--vanish", "--vanish-ms", "--write-status",
+        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--repeat-header", "--vanish", "--vanish-ms", "--write-status",
         "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;

@@ -124,6 +124,18 @@ TEST_F(WrenchWithImage, MemoryIsReadInWholeChunksUpToTheEmptyAnswer) {
   EXPECT_EQ(ask(0x12, "0A 00"), "AE 09 12 82 07 00 01 00 53 31 FF D6");
 }
 
+TEST_F(WrenchWithImage, RepeatedHeaderChunkComesInFrontOfFewerChunks) {
+  knobs.repeat_header = wsim::Selector::parse("12#1-2,12#4");
+  ask(0x12, "00 00");
+  EXPECT_EQ(to_hex(last.telegram.payload), "85 04 01 00 " + std::string(kImage));
+  knobs.read_size = wsim::ReadSize::OneChunk;
+  ask(0x12, "0A 00");
+  EXPECT_EQ(to_hex(last.telegram.payload), "85 04 01 00 82 07 00 01 00 53 31 FF");
+  ask(0x12, "0A 00");
+  EXPECT_EQ(to_hex(last.telegram.payload), "82 07 00 01 00 53 31 FF") << "not selected";
+  EXPECT_EQ(ask(0x12, "1C 00"), "AE 01 12 C1") << "past the end: still the end, or a read would never end";
+}
+
 TEST_F(WrenchWithImage, RestartCommitsTheWrittenImageAndReboots) {
   Bytes first = from_hex("85 04 01 00 83 06 00 F1 53 65");
   Bytes second = from_hex("82 05 00 00 41 FF");

@@ -192,6 +192,8 @@ TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
       {"checksum", [](wsim::Knobs &k) { k.bad_checksum = wsim::Selector::parse("*"); },
        std::string(kInfoAnswer).substr(0, 72) + "EC"},
       {"drop", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#1"); }, ""},
+      {"twice", [](wsim::Knobs &k) { k.twice = wsim::Selector::parse("BF#1"); },
+       std::string(kInfoAnswer) + " " + kInfoAnswer},
       {"not this one", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#2"); }, kInfoAnswer},
       {"raw", [](wsim::Knobs &k) { k.raw_answers.push_back({wsim::Selector::parse("BF"), {0xF9}}); }, "F9"},
   };
@@ -242,6 +244,28 @@ TEST(WrenchSimLine, PacedOutputTakesTheWiresTime) {
   auto t0 = steady_clock::now();
   EXPECT_EQ(host.ask(request(0x12, "00 00"), 600).size(), (3 + 60 + 1) * 3 - 1);
   EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - t0).count(), 64 * 1000 / 240);
+}
+
+// The host's telegram crosses the line too: a long request takes its time before the wrench can
+// answer it, however quickly the pseudo-terminal handed it over.
+TEST(WrenchSimLine, PacedRequestTakesTheWiresTimeBeforeItIsAnswered) {
+  TempDir dir;
+  wsim::Options o;
+  o.transcript_path = dir.file("transcript");
+  o.knobs.baud = 2400;  // 4.17 ms a byte
+  wsim::Simulator sim(wsim::WrenchState(), o);
+  sim.start();
+  HostLine host(sim.slave_path());
+  EXPECT_EQ(host.ask(request(0x23, to_hex(Bytes(64, 0x00))), 600), "AE 01 23 D2");
+  sim.stop();
+  std::vector<wsim::TranscriptEntry> line;
+  for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir.file("transcript")))
+    if (e.direction != "--")
+      line.push_back(e);
+  ASSERT_EQ(line.size(), 2u);
+  ASSERT_EQ(line[0].bytes.size(), 72u);
+  // 72 bytes in, 4 bytes out: 317 ms on the line (a busy machine can only make it longer).
+  EXPECT_GE(line[1].ms - line[0].ms, (72 + 4) * 10 * 1000 / 2400 - 1);
 }
 
 TEST(WrenchSimLine, BrokenHostInputIsSkipped) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace {
 
+using tree_view_rules::Pick;
 using tree_view_rules::Unfold;
 
 TEST(TreeViewRules, UnfoldOpensNodesWithinTheDepthAndWalksBelowThoseAboveIt) {
@@ -33,6 +36,44 @@ TEST(TreeViewRules, ViewColumnsBeyondTheExpanderColumnShowDisplayPositions) {
   EXPECT_EQ(tree_view_rules::data_position(3, 3), 2);
   EXPECT_EQ(tree_view_rules::data_position(4, 3), -1);
   EXPECT_EQ(tree_view_rules::data_position(1, 0), -1);
+}
+
+TEST(TreeViewRules, HeaderClicksPickNumberApplyOrCancel) {
+  struct Case {
+    const char *what;
+    std::deque<unsigned> picked;
+    unsigned column, shown;
+    Pick want;
+    std::deque<unsigned> after;
+  } cases[] = {
+      {"first pick", {}, 2, 4, Pick::numbered, {2}},
+      // Not applied at once, although the new pick is the latest now.
+      {"second pick", {2}, 1, 4, Pick::numbered, {2, 1}},
+      {"latest again", {2, 1}, 1, 4, Pick::apply, {2, 1}},
+      {"earlier again", {0, 1}, 0, 4, Pick::cancel, {0, 1}},
+      {"every shown column", {3, 0, 2}, 1, 4, Pick::apply, {3, 0, 2, 1}},
+      {"one shown column", {}, 5, 1, Pick::apply, {5}},
+  };
+  for (Case &c : cases) {
+    EXPECT_EQ(tree_view_rules::pick_column(c.picked, c.column, c.shown), c.want) << c.what;
+    EXPECT_EQ(c.picked, c.after) << c.what;
+  }
+}
+
+TEST(TreeViewRules, NumberedTitlesReplaceThreeCharactersNotBytes) {
+  struct Case {
+    unsigned k;
+    const char *title, *want;
+  } cases[] = {
+      {1, "Torque", "(1)que"},
+      {1, "ID", "(1)"},
+      {1, "", "(1)"},
+      {3, "Abc", "(3)"},
+      {2, "Gr\u00f6\u00dfe", "(2)\u00dfe"},  // "Größe": the umlaut is one character of two bytes
+      {10, "Serial", "(10)ial"},
+      {4, "\u21d1\u21d1\u21d1x\u21d1", "(4)x\u21d1"},  // three-byte characters, the arrow kept
+  };
+  for (const Case &c : cases) EXPECT_EQ(tree_view_rules::numbered_title(c.k, c.title), c.want) << c.title;
 }
 
 }  // namespace

@@ -59,27 +59,30 @@ inline std::vector<std::pair<std::string, unsigned>> all_rows(SimpleTreeStore &s
   return rows;
 }
 
-// A press and release of button 1 at (x, y) of the view's bin window, as the X server would
-// deliver them; a second apart, so that two clicks never make a double click.
+// A button event at (x, y) of the view's bin window, as the X server would deliver it.
+inline void send_button(Gtk::TreeView &view, GdkEventType type, guint button, int x, int y, guint32 time) {
+  GdkEvent *event = gdk_event_new(type);
+  GdkWindow *bin = view.get_bin_window()->gobj();
+  event->button.window = GDK_WINDOW(g_object_ref(bin));
+  event->button.send_event = TRUE;
+  event->button.time = time;
+  event->button.x = x;
+  event->button.y = y;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(bin, &ox, &oy);
+  event->button.x_root = ox + x;
+  event->button.y_root = oy + y;
+  event->button.button = button;
+  event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// A press and release of button 1 at (x, y) of the view's bin window; a second apart, so that two
+// clicks never make a double click.
 inline void click(Gtk::TreeView &view, int x, int y) {
   static guint32 time = 1000;
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent *event = gdk_event_new(type);
-    GdkWindow *bin = view.get_bin_window()->gobj();
-    event->button.window = GDK_WINDOW(g_object_ref(bin));
-    event->button.send_event = TRUE;
-    event->button.time = time += 1000;
-    event->button.x = x;
-    event->button.y = y;
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(bin, &ox, &oy);
-    event->button.x_root = ox + x;
-    event->button.y_root = oy + y;
-    event->button.button = 1;
-    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) send_button(view, type, 1, x, y, time += 1000);
   gui::settle();
 }
 

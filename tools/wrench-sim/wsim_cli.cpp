@@ -82,6 +82,8 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
       {"--delay", [&](auto &opt, auto &v) { k.delay = parse_selector(opt, v); }},
       {"--delay-ms", [&](auto &opt, auto &v) { k.delay_ms = parse_unsigned(opt, v, 600000); }},
       {"--drop", [&](auto &opt, auto &v) { k.drop = parse_selector(opt, v); }},
+      {"--twice", [&](auto &opt, auto &v) { k.twice = parse_selector(opt, v); }},
+      {"--repeat-header", [&](auto &opt, auto &v) { k.repeat_header = parse_selector(opt, v); }},
       {"--vanish", [&](auto &opt, auto &v) { k.vanish = parse_selector(opt, v); }},
       {"--vanish-ms", [&](auto &opt, auto &v) { k.vanish_ms = parse_unsigned(opt, v, 600000); }},
       {"--write-status", [&](auto &opt, auto &v) { k.write_status = parse_selector(opt, v); }},
@@ -193,8 +195,10 @@ Behaviour:
   --reboot-ms MS      how long vanish or silent lasts (default 1000).
   --bootloader        start in the bootloader (device-info mode 0; answers 0xB7 and then runs
                       the firmware).
-  --baud N            pace the output as a line of N baud, 10 bits a byte (57600 for the real
-                      wrench); default no pacing.
+  --baud N            pace both directions as a line of N baud, 10 bits a byte (57600 for the
+                      real wrench): a host telegram is taken only once its last byte would have
+                      arrived, and an answer goes out once the line would have carried it;
+                      default no pacing.
 
 Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd of them;
 "12#3-5", "12#3-" ranges; "#7" the 7th request of any command; several joined by commas):
@@ -206,6 +210,12 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --delay SEL         answer late ...
   --delay-ms MS       ... by this much (default 30).
   --drop SEL          do not answer (the request still takes effect).
+  --twice SEL         write the answer twice in one go, as a wrench that repeats itself (the
+                      request takes effect once).
+  --repeat-header SEL  memory answers (0x12) that hold chunks begin with the header chunk
+                      85 04 01 00 once more, followed by as many of the chunks asked for as still
+                      fit: a memory that mixes itself up. The host's next address then lies 4
+                      bytes further than the chunks sent.
   --vanish SEL        drop off the line instead of answering (cable pulled mid-transfer) ...
   --vanish-ms MS      ... and come back after this long (default 1000).
   --write-status SEL  refuse memory write blocks (0x14) ...

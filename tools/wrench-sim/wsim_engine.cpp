@@ -125,7 +125,7 @@ Reply Engine::firmware_request(const Telegram &t, RequestCount count) {
   case kLanguage:
     return language(args, n, count);
   case kReadMemory:
-    return read_memory(args, n);
+    return read_memory(args, n, count);
   case kStartWrite:
     writing_ = true;
     pending_.clear();
@@ -188,13 +188,24 @@ Reply Engine::set_clock(const uint8_t *args, size_t n) {
   return answer(kSetClock, p);
 }
 
-Reply Engine::read_memory(const uint8_t *args, size_t n) {
+Reply Engine::read_memory(const uint8_t *args, size_t n, RequestCount count) {
   if (n < 2) {
     note("memory read without an address ignored");
     return {};
   }
   size_t max = knobs_.read_size == ReadSize::Max62 ? 62 : kMaxWrenchPayload;
-  Bytes data = read_answer(state_.image, get_u16(args), max, knobs_.read_size == ReadSize::OneChunk);
+  const bool one_chunk = knobs_.read_size == ReadSize::OneChunk;
+  const size_t address = get_u16(args);
+  if (knobs_.repeat_header.matches(kReadMemory, count.of_command, count.overall) &&
+      !read_answer(state_.image, address, max, one_chunk).empty()) {
+    // A memory that mixes itself up: the header chunk once more, in front of fewer chunks.
+    Bytes data = marker_chunk();
+    Bytes rest = read_answer(state_.image, address, max - data.size(), one_chunk);
+    data.insert(data.end(), rest.begin(), rest.end());
+    note("memory answer at " + std::to_string(address) + " begins with the header chunk again");
+    return answer(kReadMemory, data);
+  }
+  Bytes data = read_answer(state_.image, address, max, one_chunk);
   return answer(kReadMemory, data);
 }
 

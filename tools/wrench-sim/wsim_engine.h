@@ -53,7 +53,7 @@ public:
 private:
   Reply answer(uint8_t command, Bytes payload = {});
   Reply firmware_request(const Telegram &t, RequestCount count);
-  Reply read_memory(const uint8_t *args, size_t n);
+  Reply read_memory(const uint8_t *args, size_t n, RequestCount count);
   Reply write_block(const uint8_t *args, size_t n, RequestCount count);
   Reply language(const uint8_t *args, size_t n, RequestCount count);
   Reply set_clock(const uint8_t *args, size_t n);

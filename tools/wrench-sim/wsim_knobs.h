@@ -55,6 +55,8 @@ struct Knobs {
   Selector delay;                 // answer written late ...
   unsigned delay_ms = 30;         // ... by this much
   Selector drop;                  // no answer at all
+  Selector twice;                 // the answer written twice in one go
+  Selector repeat_header;         // memory answers (0x12) begin with the header chunk again
   Selector vanish;                // the wrench drops off instead of answering ...
   unsigned vanish_ms = 1000;      // ... and comes back after this long
   Selector write_status;          // answer a memory write block with ...
@@ -63,7 +65,7 @@ struct Knobs {
   std::vector<RawAnswer> raw_answers; // the first that matches wins
   int short_messages = -1;        // bytes of the message answer when >= 0 (normally 64)
   ReadSize read_size = ReadSize::Max71;
-  unsigned baud = 0;              // pace the output at this rate, 10 bits a byte; 0: no pacing
+  unsigned baud = 0;              // pace both directions at this rate, 10 bits a byte; 0: no pacing
   Reboot reboot = Reboot::Vanish; // after the restart command
   unsigned reboot_ms = 1000;      // vanish or silent time
 };

@@ -4,6 +4,7 @@
 #include "wsim_pty.h"
 #include "wsim_transcript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,7 @@ void Simulator::loop() {
 
 void Simulator::on_bytes(const uint8_t *data, size_t n) {
   auto now = Clock::now();
+  arrived_ = now;
   if (!reader_.idle() && now - last_byte_ > kInterByteLimit) {
     transcript_->host(reader_.last_raw(), "incomplete, dropped");
     reader_.reset();
@@ -203,6 +205,13 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
   RequestCount count;
   Reply reply;
   Knobs knobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    knobs = options_.knobs;
+  }
+  // The pseudo-terminal hands over a telegram at once; the line would take its time, and the
+  // answer waits for it (pace).
+  pace_arrival(raw.size(), knobs.baud);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     count.of_command = ++counts_[t.command];
@@ -253,6 +262,11 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
   const char *remark = out.size() > tgm.size() ? "after a noise byte" : nullptr;
   if (hit(knobs.bad_checksum))
     remark = remark ? "after a noise byte, wrong checksum" : "wrong checksum";
+  if (hit(knobs.twice)) {
+    const Bytes once = out;
+    out.insert(out.end(), once.begin(), once.end());
+    remark = "twice";
+  }
   if (hit(knobs.split) && out.size() > 1) {
     size_t half = out.size() / 2;
     Bytes first(out.begin(), out.begin() + long(half)), second(out.begin() + long(half), out.end());
@@ -273,10 +287,17 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
 void Simulator::pace(size_t bytes, unsigned baud) {
   if (!baud)
     return;
-  auto now = Clock::now();
-  auto start = std::max(now, wire_free_);
+  // Nothing goes out before the request that it answers has arrived whole.
+  auto start = std::max({Clock::now(), wire_free_, host_wire_free_});
   wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
   std::this_thread::sleep_until(wire_free_);
+}
+
+void Simulator::pace_arrival(size_t bytes, unsigned baud) {
+  if (!baud)
+    return;
+  auto start = std::max(arrived_, host_wire_free_);
+  host_wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
 }
 
 bool Simulator::write_all(const Bytes &b) {

@@ -73,6 +73,9 @@ private:
                 RequestCount count);
   bool write_all(const Bytes &b);
   void pace(size_t bytes, unsigned baud);
+  // Notes when a host telegram of this many bytes, seen at arrived_, has crossed the line: nothing
+  // is sent before then.
+  void pace_arrival(size_t bytes, unsigned baud);
   void drop_off(unsigned ms, const std::string &why);
   void reboot();
   void write_dumps();
@@ -91,7 +94,9 @@ private:
   Clock::time_point last_byte_;
   Clock::time_point reappear_at_;
   Clock::time_point silent_until_;
-  Clock::time_point wire_free_;
+  Clock::time_point wire_free_;      // the wrench's side of the line is free again
+  Clock::time_point host_wire_free_; // the host's side
+  Clock::time_point arrived_;        // when the bytes being handled were read
   int wake_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
   std::atomic<unsigned> pending_vanish_ms_{0};

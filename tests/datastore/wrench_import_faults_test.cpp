@@ -1,0 +1,292 @@
+// The whole way from a wrench that misbehaves to the database: late answers, an answer sent twice,
+// a memory that mixes itself up, a wrench lost before it answers the commit, a database that
+// fails. Each session checks what the host read, what the database holds (sqlite3) and what the
+// wrench holds afterwards.
+
+#include "datastore/wrench_import.h"
+
+#include "datastore/store_test_db.h"
+#include "datastore/wrench_import_host.h"
+#include "devicelink/corvan_session.h"
+#include "tools/wrench-sim/wsim_frame.h"
+#include "tools/wrench-sim/wsim_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using corvan_test::Session;
+
+// A wrench of 3 sequences, 2 fasteners and `results` results; the last two are alike (the same
+// second, the same peaks): two genuine fastenings, two rows.
+std::string wrench_with_results(int results) {
+  std::string d = corvan_test::kestro(corvan_test::fasteners_and_sequences()) + "[sequence]\nname = Door\nsteps = 0 0\n";
+  for (int i = 0; i < results; ++i) {
+    const int r = i == results - 1 && results > 1 ? i - 1 : i;
+    d += "[result]\nsequence = " + std::to_string(r % 3) + "\nfastener = " + std::to_string(r % 2) +
+         "\noffset = " + std::to_string(60 * r) + "\ntorque = " + std::to_string(20000 + 37 * r) +
+         "\nangle = " + std::to_string(11 * r) + "\n";
+  }
+  return d;
+}
+
+// A memory image decoded chunk by chunk, as the wrench holds it.
+struct Decoded : WrenchMemory {
+  void memory_message(const std::string &) override {}
+};
+
+Decoded decode(const wsim::Bytes &image) {
+  Decoded m;
+  m.result_serial = 123456789;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    m.parse_memory_chunk(&image[pos], std::min(size, image.size() - pos));
+    pos += size;
+  }
+  return m;
+}
+
+// The sequences with their steps and the fasteners with their targets, one line each.
+std::string lists(const WrenchMemory &m) {
+  std::string text;
+  for (const SequenceRecord &s : m.sequences) {
+    text += "sequence " + s.name + ":";
+    for (int step : s.steps) text += " " + std::to_string(step);
+    text += "\n";
+  }
+  for (const JointSettingRecord &f : m.joint_settings)
+    text += "fastener " + f.name + " " + std::to_string(f.block.Torque_Set_Point) + "\n";
+  return text;
+}
+
+std::string sorted_lines(std::vector<std::string> rows) {
+  std::sort(rows.begin(), rows.end());
+  std::string text;
+  for (const std::string &row : rows) text += (text.empty() ? "" : "\n") + row;
+  return text;
+}
+
+// The results as rows of the database would show them, sorted.
+std::string result_rows(const std::vector<JointResultRecord> &results) {
+  std::vector<std::string> rows;
+  for (const JointResultRecord &r : results)
+    rows.push_back(std::to_string(r.serno) + "|" + std::to_string(r.time - 1700000000) + "|" +
+                   std::to_string(r.max_torque) + "|" + std::to_string(r.angle()) + "|" + r.sequence_name + "|" +
+                   r.joint_setting.name);
+  return sorted_lines(rows);
+}
+
+// The number of the memory request whose answer holds the first result.
+unsigned first_result_request(const wsim::Bytes &image) {
+  std::size_t address = 0;
+  for (unsigned n = 1;; ++n) {
+    const wsim::Bytes answer = wsim::read_answer(image, address, wsim::kMaxWrenchPayload, false);
+    if (answer.empty()) return 0;
+    for (std::size_t pos = 0; pos < answer.size(); pos += wsim::chunk_size(answer, pos))
+      if (answer[pos] < 0x80) return n;
+    address += answer.size();
+  }
+}
+
+class WrenchImportFaults : public StoreTestDb {
+ protected:
+  // A read of the wrench is imported, its results deleted on the wrench without a question.
+  void start(const std::string &description, const wsim::Knobs &knobs) {
+    session = std::make_unique<Session>(description, knobs);
+    original = session->sim->state().image;
+    ui.delete_at_once = true;
+    session->host.on_import = [this] {
+      CorvanStateMachine &c = *session->conversation;
+      read_lists.push_back(lists(c));
+      read_results.push_back(result_rows(c.results));
+      import_wrench_data(c, ui);
+    };
+  }
+  int imports() const { return int(read_lists.size()); }
+  bool run_until_imports(int n, double seconds) {
+    return session->run_until([&] { return imports() >= n; }, seconds);
+  }
+  std::string stored_rows() {
+    std::istringstream out(sql("select serno, time-1700000000, max_torque, max_angle, s.name, j.name from joint_data d "
+                               "join sequence s on s.id=d.sequence_id join joint_setting j on j.id=d.settings_id"));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(out, row);) rows.push_back(row);
+    return sorted_lines(rows);
+  }
+  // How often the memory was read from its start before the first write began.
+  long reads_before_the_write() const {
+    const std::vector<std::string> r = session->requests(false);
+    return std::count(r.begin(), std::find(r.begin(), r.end(), "0F"), "12 00 00");
+  }
+  // Memory requests sent again right after themselves.
+  long repeated_memory_requests() const {
+    const std::vector<std::string> r = session->requests(false);
+    long repeats = 0;
+    for (std::size_t i = 1; i < r.size(); ++i) repeats += r[i] == r[i - 1] && r[i].rfind("12 ", 0) == 0;
+    return repeats;
+  }
+  // What the wrench held at the start and what its results are.
+  std::string wrench_lists() const { return lists(decode(original)); }
+  std::string wrench_results() const { return result_rows(decode(original).results); }
+  // The wrench holds its lists and no results.
+  void expect_lists_without_results() {
+    const Decoded now = decode(session->sim->state().image);
+    EXPECT_EQ(lists(now), wrench_lists());
+    EXPECT_TRUE(now.results.empty());
+  }
+
+  std::unique_ptr<Session> session;
+  FakeImportHost ui;
+  wsim::Bytes original;
+  std::vector<std::string> read_lists, read_results;
+};
+
+struct LineCase {
+  const char *name;
+  // Sets the fault; `results_at` is the memory request whose answer holds the first result.
+  void (*set)(wsim::Knobs &, unsigned results_at);
+  long reads;  // of the memory from its start before the deletion write
+  long max_repeats = -1;  // memory requests sent again at the most (-1: not counted)
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
+class WrenchImportLineFault : public WrenchImportFaults, public testing::WithParamInterface<LineCase> {};
+
+// Whatever the line does, what is stored is what the wrench held, each result once, and the
+// deletion write leaves the wrench with exactly its lists.
+TEST_P(WrenchImportLineFault, StoresWhatTheWrenchHeldOnce) {
+  const wsim::Bytes image = wsim::parse_description(wrench_with_results(52)).image;
+  const unsigned results_at = first_result_request(image);
+  ASSERT_GT(results_at, 2u);
+  wsim::Knobs knobs;
+  GetParam().set(knobs, results_at);
+  start(wrench_with_results(52), knobs);
+  // The first read, the deletion write with its commit, the read that follows.
+  ASSERT_TRUE(run_until_imports(2, 120));
+
+  EXPECT_EQ(read_lists[0], wrench_lists());
+  EXPECT_EQ(read_results[0], wrench_results());
+  EXPECT_EQ(std::count(read_results[0].begin(), read_results[0].end(), '\n') + 1, 52);
+  EXPECT_EQ(stored_rows(), wrench_results());
+  EXPECT_EQ(reads_before_the_write(), GetParam().reads);
+  if (GetParam().max_repeats >= 0) {
+    EXPECT_LE(repeated_memory_requests(), GetParam().max_repeats) << "the wait before a repeat has grown";
+  }
+  EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string &c) { return c.rfind("db_error", 0) == 0; }),
+            0);
+  EXPECT_EQ(read_results[1], "") << "the wrench was read again without its results";
+  EXPECT_EQ(read_lists[1], wrench_lists());
+  expect_lists_without_results();
+  EXPECT_TRUE(session->host.called("set_status data saved: 3 sequences"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WrenchImportLineFault,
+    testing::Values(
+        LineCase{"late_in_the_lists",
+                 [](wsim::Knobs &k, unsigned) {
+                   k.delay = wsim::Selector::parse("12#2");
+                   k.delay_ms = 150;
+                 },
+                 1},
+        LineCase{"late_where_the_results_begin",
+                 [](wsim::Knobs &k, unsigned at) {
+                   k.delay = wsim::Selector::parse("12#" + std::to_string(at));
+                   k.delay_ms = 150;
+                 },
+                 1},
+        LineCase{"late_among_the_results",
+                 [](wsim::Knobs &k, unsigned at) {
+                   k.delay = wsim::Selector::parse("12#" + std::to_string(at + 2));
+                   k.delay_ms = 150;
+                 },
+                 1},
+        // Slower than the usual wait: without a longer wait every memory request would go twice.
+        LineCase{"every_answer_late",
+                 [](wsim::Knobs &k, unsigned) {
+                   k.delay = wsim::Selector::parse("*");
+                   k.delay_ms = 150;
+                 },
+                 1, 3},
+        LineCase{"sent_twice_in_the_lists", [](wsim::Knobs &k, unsigned) { k.twice = wsim::Selector::parse("12#2"); },
+                 1},
+        LineCase{"sent_twice_among_the_results",
+                 [](wsim::Knobs &k, unsigned at) { k.twice = wsim::Selector::parse("12#" + std::to_string(at + 1)); },
+                 1},
+        // The first read does not add up and is read again; the second does.
+        LineCase{"header_chunk_repeated_once",
+                 [](wsim::Knobs &k, unsigned) { k.repeat_header = wsim::Selector::parse("12#3"); }, 2}),
+    [](const testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WrenchImportFaults, ReadThatNeverAddsUpStoresAndDeletesNothing) {
+  wsim::Knobs knobs;
+  knobs.repeat_header = wsim::Selector::parse("12");
+  start(wrench_with_results(52), knobs);
+  const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  ASSERT_TRUE(session->run_until_call(box, 1, 60));
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(imports(), 0);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original) << "nothing deleted";
+  const std::vector<std::string> r = session->requests(false);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "12 00 00"), CorvanStateMachine::read_attempts);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
+  EXPECT_EQ(session->host.count("error "), 1);
+
+  // The lists of that read would replace what the wrench holds: a save is refused, nothing sent.
+  EXPECT_FALSE(session->conversation->start_writing());
+  EXPECT_TRUE(session->host.called("error The data read from the wrench is inconsistent. Saving data not possible"));
+  ASSERT_TRUE(session->run_idle_polls(2));
+  const std::vector<std::string> after = session->requests(false);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "0F"), 0);
+  EXPECT_EQ(session->sim->state().image, original);
+}
+
+TEST_F(WrenchImportFaults, WrenchLostBeforeItAnswersTheCommitIsACutWrite) {
+  wsim::Knobs knobs;
+  knobs.vanish = wsim::Selector::parse("7B#1");
+  knobs.vanish_ms = 300;
+  start(wrench_with_results(52), knobs);
+  // The first read; the wrench back with its results; the read after the second commit.
+  ASSERT_TRUE(run_until_imports(3, 60));
+  const std::vector<std::string> &calls = session->host.calls;
+  const auto lost = std::find(calls.begin(), calls.end(), "lost connection during a transfer");
+  ASSERT_NE(lost, calls.end());
+  EXPECT_EQ(std::count_if(calls.begin(), lost, [](const std::string &c) { return c.rfind("set_status data saved", 0) == 0; }),
+            0);
+  EXPECT_EQ(std::count(calls.begin(), lost, "set_write_completed 1"), 0);
+  EXPECT_EQ(session->host.count("set_write_completed 1"), 1) << "only the write the wrench committed";
+  EXPECT_EQ(read_results[1], wrench_results()) << "the wrench kept its results";
+  EXPECT_EQ(stored_rows(), wrench_results()) << "stored once, though read twice";
+  EXPECT_EQ(read_results[2], "");
+  expect_lists_without_results();
+}
+
+TEST_F(WrenchImportFaults, DatabaseErrorStoresNoneOfTheReadAndTheNextReadStoresAll) {
+  start(wrench_with_results(5), {});
+  execute_statement("create trigger full_disk before insert on joint_data when (select count(*) from joint_data) >= 2 "
+                    "begin select raise(abort,'disk full'); end");
+  ASSERT_TRUE(run_until_imports(1, 30));
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(ui.count("db_error disk full"), 1);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original) << "nothing deleted";
+  const std::vector<std::string> r = session->requests(false);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
+
+  execute_statement("drop trigger full_disk");
+  session->conversation->start_reading();  // the main window's read-again button
+  ASSERT_TRUE(run_until_imports(3, 30));
+  EXPECT_EQ(stored_rows(), wrench_results());
+  EXPECT_EQ(count("joint_data"), 5);
+  expect_lists_without_results();
+}
+
+}  // namespace
