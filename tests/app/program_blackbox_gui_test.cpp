@@ -1,0 +1,175 @@
+// The built program from outside: started in a temporary run directory on the test's display,
+// its boxes answered with xdotool, its window closed as a window manager would, its database read
+// with the sqlite3 tool.
+
+#include "Ardelnix_Base/sql_test_db.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+
+namespace {
+
+std::string command_output(const std::string &command) {
+  std::string out;
+  if (FILE *p = popen(command.c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgramBlackBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    const char *bin = std::getenv("NORVANE_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::string run = std::string(bin) + "/run";
+    dir = make_temp_dir();
+    std::filesystem::create_symlink(run + "/norvane", dir + "/norvane");
+    std::filesystem::create_symlink(run + "/share", dir + "/share");
+    std::filesystem::copy_file(run + "/norvane_i18n.db", dir + "/norvane_i18n.db");
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  // Starts ./norvane in the run directory, its output in out and err there.
+  void start() {
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      if (!freopen("out", "w", stdout) || !freopen("err", "w", stderr)) _exit(127);
+      setenv("LS_IMPL", "serial", 1);
+      setenv("LS_COM0", "/nonexistent/wrench", 1);
+      execl("./norvane", "./norvane", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+  }
+  // The exit code; -1 when the program did not end within the bound.
+  int wait_exit(int bound_ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  // The newest visible window of the program whose title matches `title` (a regular expression);
+  // empty when none appears within the bound.
+  std::string window(const std::string &title, int bound_ms = 20000) {
+    const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name " +
+                                shell_quote(title) + " 2>/dev/null | tail -1";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string id = command_output(command);
+      if (!id.empty()) return id;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  // Answers a box as the user would: the key pressed with the box focused.
+  void press(const std::string &id, const std::string &key) {
+    ASSERT_FALSE(id.empty());
+    std::system(("xdotool windowfocus --sync " + id + " key " + key).c_str());
+  }
+  // The user closes the window: what a window manager sends.
+  void close_window(const std::string &id) {
+    ASSERT_FALSE(id.empty());
+    const char *source = std::getenv("NORVANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(std::system(("python3 " + std::string(source) + "/tests/app/close_window.py " + id).c_str()), 0);
+  }
+
+  // The first start on an empty directory: the error box, the question, answered `create`, and
+  // with yes the notice; then the main window.
+  std::string first_start(bool create) {
+    start();
+    press(window("^$"), "Return");
+    press(window("^attention$"), create ? "alt+y" : "alt+n");
+    if (create) press(window("^$"), "Return");
+    return window("^Norvane 1\\.2\\.4$");
+  }
+
+  std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
+
+  std::string dir;
+  pid_t pid = -1;
+};
+
+TEST_F(ProgramBlackBox, ADirectoryInPlaceOfTheDatabaseEndsTheStartWithTheErrorLine) {
+  std::filesystem::create_directory(dir + "/norvane.db");
+  start();
+  EXPECT_EQ(wait_exit(), 1);
+  EXPECT_EQ(read_file(dir + "/out"), "SQLerror:norvane.db:dbconnect: 14 unable to open database file\n");
+}
+
+TEST_F(ProgramBlackBox, FirstStartCreatesTheDatabaseAndRecordsTheUserOnce) {
+  const std::string main = first_start(true);
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+  const std::string out = read_file(dir + "/out");
+  EXPECT_NE(out.find("lang setting empty:\n"), std::string::npos);
+  EXPECT_NE(out.find("md5 calculated to:6bb241e567d52d18f4430f2dda605f35\n"), std::string::npos);
+  const std::string login = command_output("id -un");
+  EXPECT_EQ(sql("select uid,name,level,system from users"),
+            login == "root" ? "1|root||root" : "1|" + sql("select name from users") + "||" + login);
+  EXPECT_EQ(sql("select count(*) from users"), "1");
+
+  // The second start goes straight to the window and adds no row; a setting stored for the user
+  // is read under the recorded id.
+  sql("insert into global_settings (userid, program, name, wert) values (1, 'corvanteril', 'lang', 'en')");
+  start();
+  const std::string again = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(again.empty());
+  close_window(again);
+  EXPECT_EQ(wait_exit(), 0);
+  EXPECT_EQ(sql("select count(*) from users"), "1");
+  EXPECT_NE(read_file(dir + "/out").find("set lang to:en\n"), std::string::npos) << read_file(dir + "/out");
+}
+
+TEST_F(ProgramBlackBox, ADeclinedCreationLeavesTheFileEmptyAndEndsNormally) {
+  const std::string main = first_start(false);
+  ASSERT_FALSE(main.empty());
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+  EXPECT_NE(read_file(dir + "/err").find("Database is empty - no operations possible."), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(dir + "/norvane.db"), 0u);
+  EXPECT_EQ(sql(".tables"), "");
+}
+
+}  // namespace
