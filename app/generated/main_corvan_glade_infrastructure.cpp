@@ -153,14 +153,14 @@ Gtk::Widget &main_corvan_glade::build_configuration(layout_kit &kit) {
 
   // C: the assembly options, never sensitive and read by nothing.
   std::vector<layout_kit::Tool> toggles;
-  for (const AssemblyToggle &spec : assembly_toggles) {
-    Gtk::Image *icon = stock_image(kit, spec.stock_id, Gtk::ICON_SIZE_LARGE_TOOLBAR);
-    Gtk::ToggleToolButton *toggle = kit.make<Gtk::ToggleToolButton>(*icon, layout_text(spec.label));
+  for (const AssemblyToggle &option : assembly_toggles) {
+    Gtk::Image *icon = stock_image(kit, option.stock_id, Gtk::ICON_SIZE_LARGE_TOOLBAR);
+    Gtk::ToggleToolButton *toggle = kit.make<Gtk::ToggleToolButton>(*icon, layout_text(option.label));
     toggle->set_is_important(true);
     toggle->set_homogeneous(true);
     toggle->set_expand(false);
     toggle->set_active(false);
-    if (spec.member) this->*spec.member = toggle;
+    if (option.member) this->*option.member = toggle;
     toggles.push_back(layout_kit::item(*toggle));
   }
   Gtk::Toolbar *assembly_tools = kit.toolbar(toggles);
