@@ -14,13 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <csignal>
 #include <ctime>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using biff_test::Record;
 using biff_test::ids;
@@ -85,32 +81,13 @@ std::pair<uint16_t, uint8_t> first_string(const YExcel::ExcelBook &book) {
   return {0, 0xFF};
 }
 
-// Saves in a child with a file-size limit of `bytes`: the save's result and error, as the child
-// saw them, and whether it left the file.
-struct LimitedSave {
-  bool saved;
-  int error;
-  bool file_left;
-};
-LimitedSave save_limited(YExcel::ExcelBook &book, const std::string &path, rlim_t bytes) {
-  int ends[2];
-  EXPECT_EQ(pipe(ends), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    const struct rlimit limit = {bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
-    LimitedSave r{book.save_as(path.c_str()), book.save_error(), exists(path)};
-    _exit(write(ends[1], &r, sizeof r) == sizeof r ? 0 : 1);
-  }
-  close(ends[1]);
-  LimitedSave r{true, 0, true};
-  EXPECT_EQ(read(ends[0], &r, sizeof r), ssize_t(sizeof r));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return r;
+// A save under a file-size limit of `bytes`: its result, its reason, and whether it left the file.
+std::string save_limited(YExcel::ExcelBook &book, const std::string &path, rlim_t bytes) {
+  return export_test::in_child_with_file_limit(bytes, [&] {
+    const bool saved = book.save_as(path.c_str());
+    return std::string(saved ? "saved" : "failed") + ": " + std::strerror(book.save_error()) +
+           (exists(path) ? ", the file left" : "");
+  });
 }
 
 }  // namespace
@@ -482,16 +459,10 @@ TEST(ExcelBookSave, FailuresTellWhyAndLeaveNoFile) {
 
   // The file-size limit stops the small file, and the large one half way.
   const std::string path = dir.file("t.xls");
-  const LimitedSave small = save_limited(book, path, 2000);
-  EXPECT_FALSE(small.saved);
-  EXPECT_EQ(small.error, EFBIG);
-  EXPECT_FALSE(small.file_left);
+  EXPECT_EQ(save_limited(book, path, 2000), "failed: File too large");
   YExcel::ExcelBook large;
   full_sheet(large);
-  const LimitedSave half = save_limited(large, path, 1000000);
-  EXPECT_FALSE(half.saved);
-  EXPECT_EQ(half.error, EFBIG);
-  EXPECT_FALSE(half.file_left);
+  EXPECT_EQ(save_limited(large, path, 1000000), "failed: File too large");
   EXPECT_FALSE(exists(path));
 
   ASSERT_TRUE(book.save_as(path.c_str()));
