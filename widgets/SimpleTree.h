@@ -7,7 +7,6 @@
 #include "widgets/SimpleTree_Basic.h"
 #include "widgets/export_command_rules.h"
 #include "widgets/table_row_walk.h"
-#include "widgets/xls/ExcelSheet.h"
 
 #include <gtkmm/window.h>
 
@@ -15,6 +14,10 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace YExcel {
+class ExcelSheet;
+}
 
 class SimpleTree : public SimpleTree_Basic {
  public:

@@ -3,6 +3,7 @@
 #include "widgets/created_file.h"
 #include "widgets/xls/compound_file.h"
 
+#include "Misc/Check.h"
 #include "win32_utf8.h"
 
 #include <cerrno>
@@ -85,10 +86,15 @@ std::vector<uint8_t> ExcelBook::workbook_stream() const {
   for (const auto &s : sheets) references += s->text_cells();
   strings.write(w, references);
   biff8::eof(w);
+  // The sheets hold most of a large workbook: room for them at once, not by doubling.
+  size_t size = out.size();
+  for (const auto &s : sheets) size += s->stream_size();
+  out.reserve(size);
   for (size_t i = 0; i < sheets.size(); ++i) {
     w.patch_u32(positions[i], uint32_t(out.size()));
     sheets[i]->write(w);
   }
+  ADN_CHECK(out.size() == size);
   return out;
 }
 

@@ -72,6 +72,25 @@ uint32_t ExcelSheet::text_cells() const {
   return n;
 }
 
+size_t ExcelSheet::stream_size() const {
+  // BOF, DIMENSIONS, WINDOW2 and EOF, then the cells' records.
+  size_t n = 20 + 18 + 22 + 4;
+  for (const ExcelCell &c : cells) {
+    switch (c.kind()) {
+      case ExcelCell::empty:
+        break;
+      case ExcelCell::integer:
+      case ExcelCell::text:
+        n += 14;
+        break;
+      case ExcelCell::number:
+        n += 18;
+        break;
+    }
+  }
+  return n;
+}
+
 void ExcelSheet::write(RecordWriter &w) const {
   biff8::bof(w, biff8::worksheet);
 

@@ -60,8 +60,9 @@ class ExcelSheet {
   void rename(std::u16string name) { name_ = std::move(name); }
   // The text cells, each a reference into the shared strings.
   uint32_t text_cells() const;
-  // The sheet's substream from its BOF to its EOF.
+  // The sheet's substream from its BOF to its EOF, and its length in bytes.
   void write(RecordWriter &w) const;
+  size_t stream_size() const;
 
  private:
   SharedStrings *strings;

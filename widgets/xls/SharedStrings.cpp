@@ -29,8 +29,10 @@ uint32_t SharedStrings::add(std::string stored) {
 }
 
 void SharedStrings::write(RecordWriter &w, uint32_t references) const {
-  // One EXTSST entry for every `bucket` strings, as Excel sizes them: at most 128 entries.
-  const size_t bucket = std::max<size_t>(8, order.size() / 128 + 1);
+  // One EXTSST entry for every `bucket` strings, as Excel sizes them (about 128 entries); the
+  // count is a 16-bit field, so a table of millions of strings gets more entries, never too many
+  // for the record.
+  const size_t bucket = std::min<size_t>(0xFFFF, std::max<size_t>(8, order.size() / 128 + 1));
   std::vector<std::pair<uint32_t, uint16_t>> buckets;
 
   w.begin(biff8::id_sst);
