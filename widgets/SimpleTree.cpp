@@ -4,11 +4,16 @@
 #include "widgets/csv_table_format.h"
 #include "widgets/export_file.h"
 #include "widgets/widgets_i18n.h"
+#include "widgets/xls/ExcelBook.h"
+#include "widgets/xls_table_format.h"
 
+#include "win32_utf8.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <iostream>
 
-// The workbook writer is not built yet: until then the XLS export offers no file.
-void SimpleTree::export_xls() {}
+void SimpleTree::export_xls() { run_export(xls_export_format, sigc::mem_fun(*this, &SimpleTree::write_xls)); }
 
 void SimpleTree::export_csv() { run_export(csv_export_format, sigc::mem_fun(*this, &SimpleTree::write_csv)); }
 
@@ -78,5 +83,37 @@ void SimpleTree::write_csv(const std::string &utf8path) {
 
 void SimpleTree::write_csv_rows(std::ostream &os, int &line, const Gtk::TreeNodeChildren &rows) {
   CsvLineSink sink(os);
+  walk_export_rows(sink, line, rows);
+}
+
+void SimpleTree::write_xls(const std::string &utf8path) {
+  Gtk::Window *owner = owner_window();
+  const std::vector<std::string> titles = export_titles();
+  // A table the sheet cannot hold is refused before anything is written: a file already at the
+  // path keeps its bytes.
+  if (!xls_table_fits(titles.size(), 0)) {
+    report_xls_too_large(utf8path, owner);
+    return;
+  }
+  YExcel::ExcelBook book;
+  book.new_book(1);
+  const std::string name = store->Properties().SettingsName();
+  if (!book.rename_sheet(0, utf8_to_utf16(name.empty() ? std::string(widgets_tr("Table")) : name).c_str())) {
+    report_export_failure(utf8path, EINVAL, owner);
+    return;
+  }
+  YExcel::ExcelSheet &sheet = *book.sheet(0);
+  write_xls_header(sheet, titles);
+  int line = 1;
+  if (const std::optional<Gtk::TreeNodeChildren> start = export_start_rows()) write_xls_rows(sheet, line, *start);
+  if (!xls_table_fits(titles.size(), line - 1)) {
+    report_xls_too_large(utf8path, owner);
+    return;
+  }
+  if (!book.save_as(utf8path.c_str())) report_export_failure(utf8path, book.save_error(), owner);
+}
+
+void SimpleTree::write_xls_rows(YExcel::ExcelSheet &sheet, int &line, const Gtk::TreeNodeChildren &rows) {
+  XlsLineSink sink(sheet, std::cout);
   walk_export_rows(sink, line, rows);
 }

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace YExcel {
+class ExcelSheet;
+}
+
 class SimpleTree : public SimpleTree_Basic {
  public:
   typedef SimpleTreeGrouping::iterator iterator;
@@ -31,6 +35,13 @@ class SimpleTree : public SimpleTree_Basic {
   void write_csv(const std::string &utf8path);
   // The CSV lines of the rows below `rows` (the children of a row of this view, or its top level).
   void write_csv_rows(std::ostream &os, int &line, const Gtk::TreeNodeChildren &rows);
+
+  // The same as an XLS workbook (xls_table_format.h): one sheet named after the list, the header
+  // in bold, typed cells, a word on standard output for each number. A table larger than a sheet
+  // writes nothing; it and a failed save are reported in an error box.
+  void write_xls(const std::string &utf8path);
+  // The sheet rows of the lines below `rows`, from row `line` on; `line` ends at the next free row.
+  void write_xls_rows(YExcel::ExcelSheet &sheet, int &line, const Gtk::TreeNodeChildren &rows);
 
   // Walks the store's nodes in [first, last) in display order: every leaf whose row passes
   // test(row, arg) is opened to and selected; a node's children are walked likewise. first_only

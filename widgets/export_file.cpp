@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <streambuf>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,12 +62,7 @@ ExportFile::ExportFile(const std::string &utf8path, void *parent_) : path(utf8pa
     os.setstate(std::ios::badbit);
     return;
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    regular = true;
-    device = st.st_dev;
-    inode = st.st_ino;
-  }
+  created = CreatedFile(fd);
   buffer = std::make_unique<Buffer>(fd);
   os.rdbuf(buffer.get());
 }
@@ -76,7 +70,7 @@ ExportFile::ExportFile(const std::string &utf8path, void *parent_) : path(utf8pa
 ExportFile::~ExportFile() {
   if (fd < 0) return;
   ::close(fd);
-  remove_if_ours();
+  created.remove_at(path);
 }
 
 bool ExportFile::finish() {
@@ -93,15 +87,8 @@ bool ExportFile::finish() {
 }
 
 void ExportFile::fail(int error) {
-  remove_if_ours();
+  created.remove_at(path);
   report_export_failure(path, error, parent);
-}
-
-void ExportFile::remove_if_ours() {
-  if (!regular) return;
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode)
-    ::unlink(path.c_str());
 }
 
 void report_export_failure(const std::string &path, int error, void *parent) {

@@ -7,10 +7,11 @@
 // regular file that this export created or truncated is ever removed, and only while the path
 // still names it.
 
+#include "widgets/created_file.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
-#include <sys/types.h>
 
 class ExportFile {
  public:
@@ -31,14 +32,11 @@ class ExportFile {
  private:
   class Buffer;
   void fail(int error);
-  void remove_if_ours();
 
   std::string path;
   void *parent;
   int fd = -1;
-  bool regular = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  CreatedFile created;
   std::unique_ptr<Buffer> buffer;
   std::ostream os;
 };

@@ -2,8 +2,11 @@
 
 #include "app/layout_text.h"
 
+#include <gtkmm/alignment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/image.h>
+
+#include <algorithm>
 
 Gtk::Label *layout_kit::caption(const char *text, float x, float y) {
   Gtk::Label *label = make<Gtk::Label>(layout_text(text));
@@ -25,13 +28,13 @@ Gtk::Image *layout_kit::picture(Picture picture) {
   return image;
 }
 
-Gtk::Entry *layout_kit::frameless_entry(int max_length) {
+Gtk::Entry *layout_kit::entry(int max_length, bool has_frame) {
   Gtk::Entry *entry = make<Gtk::Entry>();
   entry->set_flags(Gtk::CAN_FOCUS);
   entry->set_visibility(true);
   entry->set_editable(true);
   entry->set_max_length(max_length);
-  entry->set_has_frame(false);
+  entry->set_has_frame(has_frame);
   entry->set_activates_default(false);
   return entry;
 }
@@ -43,6 +46,29 @@ Gtk::CheckButton *layout_kit::check(const char *label) {
   check->set_mode(true);
   check->set_active(false);
   return check;
+}
+
+Gtk::SpinButton *layout_kit::spin(double value, double lower, double upper, double page_size, bool numeric, int width) {
+  Gtk::Adjustment *adjustment = Gtk::manage(new Gtk::Adjustment(value, lower, upper, 1, 10, page_size));
+  Gtk::SpinButton *spin = make<Gtk::SpinButton>(*adjustment, 1, 0);
+  spin->set_numeric(numeric);
+  spin->set_update_policy(Gtk::UPDATE_ALWAYS);
+  spin->set_wrap(false);
+  spin->set_size_request(width, -1);
+  return spin;
+}
+
+Gtk::Button *layout_kit::image_button(Gtk::Image &image, const char *text) {
+  Gtk::Label *label = caption(text, 0.5, 0.5);
+  Gtk::HBox *content = make<Gtk::HBox>(false, 2);
+  content->pack_start(image, Gtk::PACK_SHRINK);
+  content->pack_start(*label, Gtk::PACK_SHRINK);
+  Gtk::Alignment *centre = make<Gtk::Alignment>(0.5, 0.5, 0, 0);
+  centre->add(*content);
+  Gtk::Button *button = make<Gtk::Button>();
+  button->add(*centre);
+  button->set_relief(Gtk::RELIEF_NORMAL);
+  return button;
 }
 
 void layout_kit::tip(Gtk::Widget &widget, const char *text) { tooltips_.set_tip(widget, layout_text(text), ""); }
@@ -69,7 +95,7 @@ Gtk::Notebook *layout_kit::group(const char *text, Gtk::Widget &page) {
   return notebook;
 }
 
-Gtk::Toolbar *layout_kit::toolbar(std::initializer_list<Tool> tools, bool show_arrow) {
+Gtk::Toolbar *layout_kit::toolbar(const std::vector<Tool> &tools, bool show_arrow) {
   Gtk::Toolbar *bar = make<Gtk::Toolbar>();
   for (const Tool &tool : tools) {
     Gtk::ToolItem *item = tool.item;
@@ -87,9 +113,9 @@ Gtk::Toolbar *layout_kit::toolbar(std::initializer_list<Tool> tools, bool show_a
       item->set_homogeneous(false);
       item->set_expand(true);
     }
+    if (!tool.item) item->set_is_important(false);
     item->set_visible_horizontal(true);
     item->set_visible_vertical(true);
-    item->set_is_important(false);
     bar->append(*item);
   }
   bar->set_tooltips(true);
@@ -97,6 +123,14 @@ Gtk::Toolbar *layout_kit::toolbar(std::initializer_list<Tool> tools, bool show_a
   bar->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   bar->set_show_arrow(show_arrow);
   return bar;
+}
+
+Gtk::ToolItem *layout_kit::holding(Gtk::Widget &child) {
+  Gtk::ToolItem *item = make<Gtk::ToolItem>();
+  item->set_homogeneous(false);
+  item->set_expand(false);
+  item->add(child);
+  return item;
 }
 
 Gtk::ScrolledWindow *layout_kit::scrolled(Gtk::Widget &list) {
@@ -127,6 +161,19 @@ Gtk::Frame *layout_kit::frame(const char *bold_title, Gtk::Widget &child) {
   return frame;
 }
 
+Gtk::Frame *layout_kit::aligned_frame(const char *bold_title, Gtk::Widget &child) {
+  Gtk::Alignment *room = make<Gtk::Alignment>(0.5, 0.5, 1, 1);
+  room->add(child);
+  return frame(bold_title, *room);
+}
+
+Gtk::Frame *layout_kit::row_frame(const char *bold_title, Gtk::Widget &row, Gtk::PackOptions packing) {
+  Gtk::VBox *rows = make<Gtk::VBox>(false, 5);
+  rows->set_border_width(5);
+  rows->pack_start(row, packing);
+  return aligned_frame(bold_title, *rows);
+}
+
 Gtk::Table *layout_kit::table(bool homogeneous, unsigned row_spacing, unsigned column_spacing, unsigned border) {
   Gtk::Table *table = make<Gtk::Table>(2, 2, homogeneous);
   table->set_row_spacings(row_spacing);
@@ -138,6 +185,18 @@ Gtk::Table *layout_kit::table(bool homogeneous, unsigned row_spacing, unsigned c
 void layout_kit::attach(Gtk::Table &table, Gtk::Widget &child, unsigned left, unsigned right, unsigned top,
                         unsigned bottom, Gtk::AttachOptions x, Gtk::AttachOptions y, unsigned x_padding) {
   table.attach(child, left, right, top, bottom, x, y, x_padding, 0);
+}
+
+Gtk::Table *layout_kit::grid(bool homogeneous, unsigned row_spacing, unsigned column_spacing,
+                             const std::vector<Cell> &cells) {
+  Gtk::Table *grid = table(homogeneous, row_spacing, column_spacing);
+  for (const Cell &cell : cells)
+    attach(*grid, *cell.child, cell.column, cell.column + 1, cell.row, cell.row + 1, cell.x, cell.y);
+  return grid;
+}
+
+void layout_kit::leave_hidden(Gtk::Widget &widget) {
+  made_.erase(std::remove(made_.begin(), made_.end(), &widget), made_.end());
 }
 
 void layout_kit::show_made() {

@@ -10,18 +10,19 @@
 #include "app/pictures.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinbutton.h>
 #include <gtkmm/table.h>
 #include <gtkmm/toolbar.h>
 #include <gtkmm/toolbutton.h>
 #include <gtkmm/tooltips.h>
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,16 @@ class layout_kit {
   // A widget handed to its container and left hidden.
   template <class W, class... Args>
   W *make_hidden(Args &&...args) {
+    return embed<W>(std::forward<Args>(args)...);
+  }
+  // A part with a layout of its own, handed to its container: whether it shows is its own business.
+  template <class W, class... Args>
+  W *embed(Args &&...args) {
     return Gtk::manage(new W(std::forward<Args>(args)...));
   }
+  // Takes back a widget made to be shown: the layout leaves it hidden (what it holds still shows
+  // once the window class shows it).
+  void leave_hidden(Gtk::Widget &widget);
 
   // A label of a translated text, aligned (x, y).
   Gtk::Label *caption(const char *text, float x = 0, float y = 0.5);
@@ -53,11 +62,16 @@ class layout_kit {
   // A fresh decode of a picture, aligned (0.5, 0.5).
   Gtk::Image *picture(Picture picture);
 
-  // An entry without a frame taking at most `max_length` characters; Enter does not activate the
+  // An empty entry taking at most `max_length` characters (0: no limit); Enter does not activate the
   // window's default widget.
-  Gtk::Entry *frameless_entry(int max_length);
+  Gtk::Entry *entry(int max_length, bool has_frame);
   // A check button with its indicator, inactive.
   Gtk::CheckButton *check(const char *label);
+  // A spin button of whole numbers from `lower` to `upper`, steps of 1 and 10, that stops at its
+  // bounds and takes what is typed whenever it updates; `width` pixels wide.
+  Gtk::SpinButton *spin(double value, double lower, double upper, double page_size, bool numeric, int width);
+  // A button with normal relief whose content is `image` beside the translated `text`, centred.
+  Gtk::Button *image_button(Gtk::Image &image, const char *text);
 
   // A tooltip set on the widget only, with an empty private text.
   void tip(Gtk::Widget &widget, const char *text);
@@ -82,8 +96,11 @@ class layout_kit {
   };
   static Tool spacer() { return Tool{nullptr, Picture::logo, nullptr}; }
   static Tool item(Gtk::ToolItem &item) { return Tool{nullptr, Picture::logo, nullptr, true, false, &item}; }
-  // A horizontal toolbar, icons beside texts, tooltips on, holding `tools` from left to right.
-  Gtk::Toolbar *toolbar(std::initializer_list<Tool> tools, bool show_arrow = true);
+  // A horizontal toolbar, icons beside texts, tooltips on, holding `tools` from left to right. Items
+  // made by the caller keep their own importance.
+  Gtk::Toolbar *toolbar(const std::vector<Tool> &tools, bool show_arrow = true);
+  // A tool item holding `child`, neither homogeneous nor expanding.
+  Gtk::ToolItem *holding(Gtk::Widget &child);
 
   // A scrolled window holding a list directly; scroll bars as needed, no shadow.
   Gtk::ScrolledWindow *scrolled(Gtk::Widget &list);
@@ -92,9 +109,21 @@ class layout_kit {
 
   // A frame titled with bold markup, etched in, holding `child`.
   Gtk::Frame *frame(const char *bold_title, Gtk::Widget &child);
+  // The same frame holding `child` through an alignment that gives it all the room.
+  Gtk::Frame *aligned_frame(const char *bold_title, Gtk::Widget &child);
+  // Such a frame holding one row of fields, packed as `packing` into a box with a border of 5.
+  Gtk::Frame *row_frame(const char *bold_title, Gtk::Widget &row, Gtk::PackOptions packing);
 
   // A table of 2 by 2 cells that grows with its attachments.
   Gtk::Table *table(bool homogeneous, unsigned row_spacing, unsigned column_spacing, unsigned border = 5);
+  // One child in the single cell at `row` and `column`.
+  struct Cell {
+    Gtk::Widget *child;
+    unsigned row, column;
+    Gtk::AttachOptions x = Gtk::FILL, y = Gtk::AttachOptions(0);
+  };
+  // A table (border 5) holding `cells`.
+  Gtk::Table *grid(bool homogeneous, unsigned row_spacing, unsigned column_spacing, const std::vector<Cell> &cells);
   // Attaches `child` to columns [left, right) and rows [top, bottom).
   static void attach(Gtk::Table &table, Gtk::Widget &child, unsigned left, unsigned right, unsigned top,
                      unsigned bottom, Gtk::AttachOptions x = Gtk::FILL, Gtk::AttachOptions y = Gtk::AttachOptions(0),

@@ -4,8 +4,6 @@
 #include "app/layout_text.h"
 #include "app/main_navigation.h"
 
-#include <gtkmm/alignment.h>
-
 namespace {
 
 Gtk::AttachOptions attach_options(Stretch stretch) {
@@ -110,8 +108,8 @@ main_corvan_glade::main_corvan_glade() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
   kit.show_made();
   show();
 
-  // 6. The handlers are connected last, so none runs while the window is being built; the
-  // connections wait for the pages that are still empty.
+  // 6. The handlers are connected last, so none runs while the window is being built.
+  connect_handlers();
 }
 
 main_corvan_glade::~main_corvan_glade() {
@@ -157,13 +155,7 @@ void main_corvan_glade::build_navigation_buttons(layout_kit &kit) {
     this->*radio_members[static_cast<int>(spec.child)] = radio;
   }
 
-  Gtk::HBox *load = kit.make<Gtk::HBox>(false, 2);
-  load->pack_start(*kit.picture(Picture::load_into_wrench), Gtk::PACK_SHRINK);
-  load->pack_start(*kit.caption("", 0.5, 0.5), Gtk::PACK_SHRINK);
-  Gtk::Alignment *centre = kit.make<Gtk::Alignment>(0.5, 0.5, 0, 0);
-  centre->add(*load);
-  save_parameters_button = kit.make<Gtk::Button>();
-  save_parameters_button->add(*centre);
+  save_parameters_button = kit.image_button(*kit.picture(Picture::load_into_wrench), "");
   save_parameters_button->set_size_request(47, 45);
   read_again_button = kit.make<Gtk::Button>();
   read_again_button->add(*kit.picture(Picture::save_to_pc));
@@ -191,7 +183,7 @@ Gtk::Widget &main_corvan_glade::build_wrench_information(layout_kit &kit) {
   nominal_value_label = kit.value_label(0, 0);
   Gtk::Label *identity_caption = kit.caption(N_("Identity Number"), 0, 1);
   identity_caption->set_size_request(-1, 23);
-  identity_number_entry = kit.frameless_entry(16);
+  identity_number_entry = kit.entry(16, false);
   identity_number_entry->set_width_chars(16);
   identity_number_entry->set_size_request(150, -1);
 

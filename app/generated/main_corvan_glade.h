@@ -4,9 +4,9 @@
 // Layout of the main window: the header with the wrench's name and plug picture, the navigation
 // radios, the two transfer buttons, the information column beside every page, the main notebook
 // with its six pages and the top notebook that swaps the whole default page for the easy-mode frame.
-// The constructor builds and shows it; the derived window implements the handlers and drives it.
-// The members are public: the derived window and the easy-mode frame work on them directly. A
-// member of a page not built yet stays null.
+// The constructor builds and shows it, then connects the handlers, which the derived window
+// implements; none runs while the window is built or torn down. The members are public: the derived
+// window and the easy-mode frame work on them directly.
 
 #include "app/cv_easy.h"
 #include "app/generated/glade_shared_data.h"
@@ -64,7 +64,7 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::ToolButton *database_to_wrench_button{};
   SimpleTree *tree_database_sequences{};
 
-  // Presets page (null until the page is built).
+  // Presets page.
   torque_settings_dialog *preset_panel{};
   Gtk::CheckButton *cycles_check{};
   datewin *calibration_datewin{};
@@ -107,7 +107,7 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::VBox *results_filter_box{};
   Gtk::Notebook *results_notebook{};
 
-  // Messages page (null until the page is built).
+  // Messages page.
   Gtk::Label *load_total_label{}, *top_load1_date_label{}, *top_load1_time_label{}, *top_load3_date_label{},
       *top_load3_time_label{}, *top_load2_date_label{}, *top_load2_time_label{}, *top_load4_date_label{},
       *top_load4_time_label{}, *top_load1_value_label{}, *top_load2_value_label{}, *top_load3_value_label{},
@@ -115,7 +115,7 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::ToolButton *delete_message_button{}, *save_messages_button{};
   SimpleTree *tree_messages{};
 
-  // Infrastruktur page (null until the page is built, but for the page's box itself).
+  // Infrastruktur page.
   Gtk::Button *back_to_assembly_button{};
   infrastructur_config *infrastructure_setup{};
   Gtk::Button *database_button{};
@@ -195,10 +195,14 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::Widget &build_direct_input(layout_kit &kit);
   Gtk::Widget &build_home_page(layout_kit &kit);
   Gtk::Widget &build_presets_page(layout_kit &kit);
+  Gtk::Widget &build_device_settings(layout_kit &kit);
+  Gtk::Widget &build_program_settings(layout_kit &kit);
   Gtk::Widget &build_database_page(layout_kit &kit);
   Gtk::Widget &build_fastener_data_page(layout_kit &kit);
   Gtk::Widget &build_messages_page(layout_kit &kit);
   Gtk::Widget &build_infrastructure_page(layout_kit &kit);
+  Gtk::Widget &build_configuration(layout_kit &kit);
+  void connect_handlers();
 };
 
 #endif

@@ -1,8 +1,10 @@
-// The pages of the main notebook.
+// The list pages of the main notebook: Home, Database, Fastener Data and Messages.
 
 #include "app/generated/layout_kit.h"
 #include "app/generated/main_corvan_glade.h"
 #include "app/layout_text.h"
+
+#include <vector>
 
 namespace {
 
@@ -52,23 +54,15 @@ Gtk::Widget &main_corvan_glade::build_home_page(layout_kit &kit) {
   return *page;
 }
 
-Gtk::Widget &main_corvan_glade::build_presets_page(layout_kit &kit) {
-  // Its groups are not built yet: the page is its empty box.
-  return *kit.make<Gtk::VBox>(false, 0);
-}
-
 Gtk::Widget &main_corvan_glade::build_database_page(layout_kit &kit) {
-  sequence_name_entry = kit.frameless_entry(20);
+  sequence_name_entry = kit.entry(20, false);
   sequence_name_entry->set_sensitive(false);
   kit.tip(*sequence_name_entry, N_("edit sequence name\n\tconfirm with <Enter>\n\tcancel with <Esc>"));
   Gtk::Label *name_caption = kit.caption(N_("Sequence Name"));
   Gtk::VBox *name_box = kit.make<Gtk::VBox>(false, 0);
   name_box->pack_start(*name_caption, Gtk::PACK_SHRINK);
   name_box->pack_start(*sequence_name_entry, Gtk::PACK_SHRINK);
-  Gtk::ToolItem *name_item = kit.make<Gtk::ToolItem>();
-  name_item->set_homogeneous(false);
-  name_item->set_expand(false);
-  name_item->add(*name_box);
+  Gtk::ToolItem *name_item = kit.holding(*name_box);
 
   Gtk::Toolbar *sequence_tools = kit.toolbar({
       {&new_sequence_button, Picture::magic_wand, N_("new sequence")},
@@ -165,12 +159,52 @@ Gtk::Widget &main_corvan_glade::build_fastener_data_page(layout_kit &kit) {
 }
 
 Gtk::Widget &main_corvan_glade::build_messages_page(layout_kit &kit) {
-  // Its groups are not built yet: the page is its empty box.
-  return *kit.make<Gtk::VBox>(false, 8);
-}
+  // Held at least this size whatever the wrench's counts are.
+  load_total_label = kit.value_label();
+  load_total_label->set_size_request(100, -1);
+  Gtk::Table *total = kit.grid(false, 0, 5, {{kit.caption(N_("Total"), 0.5, 0.5), 0, 0}, {load_total_label, 0, 1}});
+  Gtk::Notebook *load_counter = kit.group(N_("Load Counter"), *total);
+  load_counter->set_size_request(-1, 136);
 
-Gtk::Widget &main_corvan_glade::build_infrastructure_page(layout_kit &kit) {
-  // Its notebook is not built yet: the page is its empty box.
-  infrastructure_box = kit.make<Gtk::VBox>(false, 0);
-  return *infrastructure_box;
+  // Column n holds the n-th load of the wrench's counter block, whatever order the members come in.
+  Gtk::Label *main_corvan_glade::*const top_loads[3][4] = {
+      {&main_corvan_glade::top_load1_value_label, &main_corvan_glade::top_load2_value_label,
+       &main_corvan_glade::top_load3_value_label, &main_corvan_glade::top_load4_value_label},
+      {&main_corvan_glade::top_load1_date_label, &main_corvan_glade::top_load2_date_label,
+       &main_corvan_glade::top_load3_date_label, &main_corvan_glade::top_load4_date_label},
+      {&main_corvan_glade::top_load1_time_label, &main_corvan_glade::top_load2_time_label,
+       &main_corvan_glade::top_load3_time_label, &main_corvan_glade::top_load4_time_label},
+  };
+  const char *const top_load_rows[3] = {N_("Load"), N_("Date"), N_("Time")};
+  std::vector<layout_kit::Cell> top_cells;
+  for (unsigned row = 0; row < 3; ++row) {
+    top_cells.push_back({kit.caption(top_load_rows[row], 0.5, 0.5), row, 0, Gtk::AttachOptions(0)});
+    for (unsigned load = 0; load < 4; ++load) {
+      Gtk::Label *value = kit.value_label();
+      this->*top_loads[row][load] = value;
+      top_cells.push_back({value, row, load + 1, row == 0 ? Gtk::EXPAND | Gtk::FILL : Gtk::FILL});
+    }
+  }
+  Gtk::Table *top_table = kit.grid(false, 3, 5, top_cells);
+  top_table->set_border_width(3);
+  Gtk::Notebook *top_loads_group = kit.group(N_("Top Loads"), *top_table);
+
+  // Both groups get the same width.
+  Gtk::HBox *loads = kit.make<Gtk::HBox>(true, 8);
+  loads->pack_start(*load_counter, Gtk::PACK_EXPAND_WIDGET);
+  loads->pack_start(*top_loads_group, Gtk::PACK_EXPAND_WIDGET);
+
+  // The window class makes the buttons sensitive once a message is chosen or changed.
+  Gtk::Toolbar *message_tools = kit.toolbar({
+      layout_kit::spacer(),
+      {&delete_message_button, Picture::waste_bin, N_("delete selected message"), false},
+      {&save_messages_button, Picture::floppy_disk, N_("save edited messages at device as acknowledged"), false},
+  });
+  tree_messages = kit.own<SimpleTree>(5);
+  Gtk::Notebook *messages = kit.group(N_("Message List"), *kit.toolbar_over_list(*message_tools, *tree_messages));
+
+  Gtk::VBox *page = kit.make<Gtk::VBox>(false, 8);
+  page->pack_start(*loads, Gtk::PACK_SHRINK);
+  page->pack_start(*messages, Gtk::PACK_EXPAND_WIDGET);
+  return *page;
 }

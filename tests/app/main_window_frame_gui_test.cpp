@@ -2,6 +2,7 @@
 // two notebooks as a freshly built window shows them, before the window class changes anything.
 
 #include "app/generated/main_corvan_glade.h"
+#include "app/torque_settings_dialog.h"
 
 #include "test_catalogue.h"
 
@@ -99,8 +100,8 @@ TEST_F(MainWindowFrame, OpensOnHomeWithThePlugApartAndNothingToTransfer) {
   EXPECT_TRUE(w.device_name_label->get_use_markup());
   EXPECT_EQ(w.device_name_label->get_justify(), Gtk::JUSTIFY_RIGHT);
 
-  // The five frame pictures and those of the three built pages, each decoded for itself.
-  EXPECT_EQ(picture_decodes() - decodes_before, 28u);
+  // Every picture of the window, each decoded for itself, and the fastener panel's own length sign.
+  EXPECT_EQ(picture_decodes() - decodes_before, 31u + 1u);
 }
 
 TEST_F(MainWindowFrame, NavigationTableHoldsRadiosButtonsInformationAndPages) {
@@ -194,15 +195,21 @@ TEST(MainWindowLifecycle, BuiltAndDestroyedTwiceWithoutAHandlerOrAComplaint) {
     SCOPED_TRACE(round);
     auto window = std::make_unique<RecordingMainWindow>();
     gui::settle();
+    EXPECT_EQ(window->calls, std::vector<std::string>());
     // the window class would now switch pages; the notebooks lose them again in the teardown
     window->main_notebook->set_current_page(3);
     gui::settle();
-    const std::vector<std::string> calls = window->calls;
+    EXPECT_EQ(window->calls, std::vector<std::string>{"on_main_notebook_switch_page"});
+    window->calls.clear();
+    // A switch after the window class is gone would call into it, and the test would not survive.
+    std::vector<guint> switched;
+    window->main_notebook->signal_switch_page().connect(
+        [&switched](GtkNotebookPage *, guint page) { switched.push_back(page); });
     window.reset();
     gui::settle();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(switched.empty()) << "the teardown switched no page";
   }
-  EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
+  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
 }
 
 TEST(MainWindowLanguage, TextsComeFromTheCatalogueAndEmptyLabelsStayEmpty) {
@@ -228,7 +235,40 @@ TEST(MainWindowLanguage, TextsComeFromTheCatalogueAndEmptyLabelsStayEmpty) {
   for (Gtk::Label *empty : {w.device_name_label, w.serial_number_label, w.direct_mode_label})
     EXPECT_EQ(empty->get_text(), "");
   EXPECT_TRUE(w.calls.empty());
-  EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
+  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
+}
+
+TEST(MainWindowLanguage, PageTextsAndPlaceholdersAreLookedUpButEmptyValuesAreNot) {
+  GUI_REQUIRE_DISPLAY();
+  gui::complaints().clear();
+  TestCatalogue catalogue({
+      {"Direct Presets", "Direktvorgaben"},
+      {"reset loads counter at next save", "Lastz\xc3\xa4hler beim n\xc3\xa4" "chsten Speichern zur\xc3\xbc" "cksetzen"},
+      {"Load Counter", "Lastz\xc3\xa4hler"},
+      {"save edited messages at device as acknowledged", "Meldungen quittiert speichern"},
+      {"...", "\xe2\x80\xa6"},
+      {"unknown", "unbekannt"},
+      {"BIT5: FLAG CAL LOCK", "BIT5: KALIBRIERSPERRE"},
+      {"slott attributes editable", "Slot-Eigenschaften \xc3\xa4nderbar"},
+  });
+  RecordingMainWindow w;
+  gui::settle();
+  Gtk::Notebook &presets = *ancestor<Gtk::Notebook>(*w.preset_panel);
+  EXPECT_EQ(tab_text(presets, 0), "Direktvorgaben");
+  EXPECT_EQ(tip_of(*w.reset_loads_check), "Lastz\xc3\xa4hler beim n\xc3\xa4" "chsten Speichern zur\xc3\xbc" "cksetzen");
+  EXPECT_EQ(tab_text(*ancestor<Gtk::Notebook>(*w.load_total_label), 0), "Lastz\xc3\xa4hler");
+  EXPECT_EQ(item_tip_of(*w.save_messages_button), "Meldungen quittiert speichern");
+  EXPECT_EQ(w.lock_answer_label->get_text(), "\xe2\x80\xa6");
+  EXPECT_EQ(w.database_path_label->get_text(), "\xe2\x80\xa6");
+  EXPECT_EQ(w.locking_state_label->get_text(), "unbekannt");
+  EXPECT_EQ(w.flag_bit5_check->get_label(), "BIT5: KALIBRIERSPERRE");
+  EXPECT_EQ(w.slot_attributes_editable_toggle->get_label(), "Slot-Eigenschaften \xc3\xa4nderbar");
+  // the catalogue's header is filed under the empty text: an empty label must not show it
+  EXPECT_EQ(w.reset_loads_check->get_label(), "");
+  for (Gtk::Label *empty : {w.version_label, w.load_total_label, w.top_load3_date_label})
+    EXPECT_EQ(empty->get_text(), "");
+  EXPECT_TRUE(w.calls.empty());
+  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
 }
 
 }  // namespace

@@ -88,8 +88,6 @@ Gtk::Notebook &group_of(Gtk::Widget &list) {
   return dynamic_cast<Gtk::Notebook &>(*list.get_parent()->get_parent()->get_parent());
 }
 
-bool list_is_empty(SimpleTree &tree) { return !tree.get_model() || tree.get_model()->children().empty(); }
-
 TEST_F(MainWindowPages, HomeHasTwoEqualGroupsWithUnfoldedToolbars) {
   RecordingMainWindow &w = *window;
   show_page(w.start_radio, 0);
@@ -140,6 +138,9 @@ TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow)
   name.set_sensitive(true);
   type_into(w, name, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(name.get_text(), "ABCDEFGHIJKLMNOPQRST");
+  // every key released reached the window class, the one refused too
+  EXPECT_EQ(w.calls, std::vector<std::string>(21, "on_sequence_name_key_release"));
+  w.calls.clear();
   name.set_text("");
   name.set_sensitive(false);
 

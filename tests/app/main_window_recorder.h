@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,21 @@ class RecordingMainWindow : public main_corvan_glade {
 
 #undef NORVANE_RECORD
 
+// The toolkit warns once for each spin whose adjustment has a page size (the power-off spin and the
+// four password digits): the one complaint a main window may cause.
+const std::string page_size_warning = "Gtk: GtkSpinButton: setting an adjustment with non-zero page size is deprecated";
+constexpr std::size_t page_size_spins = 5;
+
+// The complaints seen but that one.
+inline std::vector<std::string> unexpected_complaints() {
+  std::vector<std::string> other;
+  for (const std::string &complaint : gui::complaints())
+    if (complaint != page_size_warning) other.push_back(complaint);
+  return other;
+}
+
 // A freshly built window per test; at the end no handler may have run and the toolkit may not have
-// complained.
+// complained but for the page sizes.
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +109,7 @@ class MainWindowTest : public testing::Test {
     }
     window.reset();
     gui::settle();
-    EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
+    EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
   }
   std::size_t decodes_before = 0;
   std::unique_ptr<RecordingMainWindow> window;
@@ -120,6 +134,17 @@ inline std::string item_tip_of(Gtk::ToolButton &button) {
 inline Gtk::Widget *child_holding(Gtk::Container &container, Gtk::Widget &widget) {
   for (Gtk::Widget *w = &widget; w; w = w->get_parent())
     if (w->get_parent() == &container) return w;
+  return nullptr;
+}
+
+// A list the window class has not filled yet: no store, or no rows in it.
+inline bool list_is_empty(SimpleTree &tree) { return !tree.get_model() || tree.get_model()->children().empty(); }
+
+// The nearest ancestor of `widget` of type T; null when none is.
+template <class T>
+T *ancestor(Gtk::Widget &widget) {
+  for (Gtk::Widget *w = widget.get_parent(); w; w = w->get_parent())
+    if (auto *found = dynamic_cast<T *>(w)) return found;
   return nullptr;
 }
 
@@ -166,6 +191,17 @@ inline std::string tab_text(Gtk::Notebook &notebook, int page) {
     for (Gtk::Widget *w : box->get_children())
       if (auto *label = dynamic_cast<Gtk::Label *>(w)) return label->get_text();
   return "";
+}
+
+// Whether `image` shows the same pixels as a fresh decode of `picture`.
+inline bool shows_picture(Gtk::Image &image, Picture picture) {
+  const Glib::RefPtr<Gdk::Pixbuf> shown = image.get_pixbuf(), expected = decode_picture(picture);
+  if (!shown || shown->get_width() != expected->get_width() || shown->get_height() != expected->get_height() ||
+      shown->get_rowstride() != expected->get_rowstride() || shown->get_n_channels() != expected->get_n_channels())
+    return false;
+  const std::size_t bytes = std::size_t(shown->get_rowstride()) * std::size_t(shown->get_height() - 1) +
+                            std::size_t(shown->get_width() * shown->get_n_channels());
+  return std::equal(shown->get_pixels(), shown->get_pixels() + bytes, expected->get_pixels());
 }
 
 // Types text into a focused entry of a shown window, key by key.

@@ -4,43 +4,28 @@
 #include "widgets/SimpleTree.h"
 #include "widgets/WinFileReq.h"
 
-#include "Misc/EntryValueFixed.h"
-
-#include "export_test_files.h"
-#include "tree_view_window.h"
+#include "cell_values.h"
+#include "export_gui_test.h"
+#include "export_requests.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <optional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+using cell_values::fixed;
 using export_test::Boxes;
+using export_test::Home;
+using export_test::RecordedRequests;
 using export_test::TempDir;
 using export_test::exists;
 using export_test::read_file;
+using export_test::row;
 using export_test::same_bytes;
 using testing::IsEmpty;
 using tree_view_test::ShownTree;
 
 namespace {
-
-class ValueRow : public RowDataBase {
- public:
-  explicit ValueRow(std::vector<cH_EntryValueBase> v) : values(std::move(v)) {}
-  cH_EntryValueBase column_value(unsigned column, const void *) const override { return values.at(column); }
-  std::vector<cH_EntryValueBase> values;
-};
-
-cH_RowDataBase row(std::initializer_list<cH_EntryValueBase> values) { return cH_RowDataBase(new ValueRow(values)); }
-
-cH_EntryValueBase fixed2(int scaled) {
-  return cH_EntryValueBase(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(scaled)));
-}
 
 // The results list's properties as far as the export reads them.
 class NamedList : public SimpleTreeModel_Properties {
@@ -50,52 +35,8 @@ class NamedList : public SimpleTreeModel_Properties {
   std::string SettingsName() const override { return "fastener_data_list"; }
 };
 
-// Sets HOME (null: unsets it) while it lives.
-class Home {
- public:
-  explicit Home(const char *value) {
-    if (const char *old = std::getenv("HOME")) saved = old;
-    if (value)
-      setenv("HOME", value, 1);
-    else
-      unsetenv("HOME");
-  }
-  ~Home() {
-    if (saved)
-      setenv("HOME", saved->c_str(), 1);
-    else
-      unsetenv("HOME");
-  }
-
- private:
-  std::optional<std::string> saved;
-};
-
-// Takes the save dialog's place while it lives: records every request and answers it with
-// `answer` ("" cancels).
-class RecordedRequests {
- public:
-  explicit RecordedRequests(std::string answer = "") {
-    previous = set_file_request_runner([this, answer](const FileRequest &request) {
-      requests.push_back(request);
-      if (!answer.empty()) request.completion(answer);
-    });
-  }
-  ~RecordedRequests() { set_file_request_runner(previous); }
-  std::vector<FileRequest> requests;
-
- private:
-  FileRequestRunner previous;
-};
-
-class SimpleTreeExport : public testing::Test {
+class SimpleTreeExport : public export_test::ExportGuiTest {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    gui::complaints().clear();
-  }
-  void TearDown() override { EXPECT_THAT(gui::complaints(), IsEmpty()); }
-
   // x{a b} y{1 2}, grouped by A, A the ranking column; y open; one row selected in a list of
   // multiple selection.
   void part_example(ShownTree &t) {
@@ -114,9 +55,6 @@ class SimpleTreeExport : public testing::Test {
     if (same_bytes(path, expected)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the file holds \"" << read_file(path) << "\"";
   }
-
-  TempDir dir;
-  Boxes boxes;
 };
 
 }  // namespace
@@ -139,15 +77,8 @@ TEST_F(SimpleTreeExport, CommandsAskOnlyWithOneSelectedRow) {
   t.view.get_selection()->unselect(Gtk::TreePath("0"));
   t.view.export_csv();
   ASSERT_EQ(dialog.requests.size(), 1u);
-  const FileRequest &r = dialog.requests[0];
-  EXPECT_EQ(r.default_name, "/home/u/Table.csv");
-  EXPECT_EQ(r.filter, std::string("CSV files (*.csv)\0*.csv\0\0\0", 26));
-  EXPECT_EQ(r.extension, "csv");
-  EXPECT_EQ(r.title, "Export table");
-  EXPECT_FALSE(r.open);
-  EXPECT_EQ(r.parent, &t.window);
-  EXPECT_FALSE(r.report_cancel);
-  EXPECT_FALSE(r.completion.empty());
+  export_test::expect_save_request(dialog.requests[0], "/home/u/Table.csv",
+                                   std::string("CSV files (*.csv)\0*.csv\0\0\0", 26), "csv", &t.window);
 }
 
 TEST_F(SimpleTreeExport, ProposedNameFromTheListsSettingsNameAndHome) {
@@ -258,7 +189,7 @@ TEST_F(SimpleTreeExport, CellsAndTitlesAsTheyAre) {
   ShownTree t(3);
   t.view.set_column_titles({"Target\nTorque", "Note", "Angle"});
   t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
-  t.refill({row({fixed2(1234), "a;b", "Übersicht \u00b0"}), row({fixed2(-5), "\"q\"", ""})});
+  t.refill({row({fixed<2>(1234), "a;b", "Übersicht \u00b0"}), row({fixed<2>(-5), "\"q\"", ""})});
   t.view.get_selection()->select(Gtk::TreePath("0"));
   const std::string expected = "TargetTorque;Note;Angle\r\n-0,05;\"q\";\r\n12,34;a;b;Übersicht \u00b0\r\n";
 
@@ -295,32 +226,12 @@ TEST_F(SimpleTreeExport, AWriteFailureIsBoxedAndLeavesNoFile) {
   t.view.get_selection()->select(Gtk::TreePath("0"));
   const std::string path = dir.file("t.csv");
 
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    // The child touches no display: the walk and the file need none.
-    close(pipe_ends[0]);
-    const struct rlimit limit = {10000, 10000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
-    set_dialog_answerer([&](const DialogRequest &r) {
-      if (write(pipe_ends[1], r.text.data(), r.text.size()) < 0) _exit(3);
-      return int(dialog_ok);
-    });
+  const std::string outcome = export_test::in_child_with_file_limit(10000, [&] {
+    Boxes boxes;
     t.view.write_csv(path);
-    _exit(exists(path) ? 2 : 0);
-  }
-  close(pipe_ends[1]);
-  std::string box;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) box.append(buffer, size_t(n));
-  close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the partial file was left";
-  EXPECT_EQ(box, "The table could not be written to " + path + ":\nFile too large");
+    return (boxes.seen.size() == 1 ? boxes.seen[0].text : "boxes: " + std::to_string(boxes.seen.size())) +
+           (exists(path) ? " (the partial file was left)" : "");
+  });
+  EXPECT_EQ(outcome, "The table could not be written to " + path + ":\nFile too large");
   EXPECT_FALSE(exists(path));
 }

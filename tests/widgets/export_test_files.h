@@ -2,18 +2,24 @@
 #define NORVANE_TESTS_WIDGETS_EXPORT_TEST_FILES_H
 
 // Files of the export tests: a folder of one test case, reading and writing whole files, a byte
-// comparison through cmp(1), and the boxes the dialog hook was asked to show.
+// comparison through cmp(1), the boxes the dialog hook was asked to show, and a run under a limit
+// on the file size.
 
 #include "datastore/dialog_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace export_test {
@@ -75,6 +81,32 @@ class Boxes {
   Boxes &operator=(const Boxes &) = delete;
   std::vector<DialogRequest> seen;
 };
+
+// Runs `body` in a child process whose files may not grow beyond `bytes` (a write beyond fails
+// with EFBIG instead of a signal) and gives back what it returned. The child touches no display:
+// the walk and the files need none.
+inline std::string in_child_with_file_limit(rlim_t bytes, const std::function<std::string()> &body) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const std::string result = body();
+    _exit(write(ends[1], result.data(), result.size()) == ssize_t(result.size()) ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) result.append(buffer, size_t(n));
+  close(ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    result += " (the child failed)";
+  return result;
+}
 
 }  // namespace export_test
 

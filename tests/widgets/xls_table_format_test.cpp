@@ -1,0 +1,161 @@
+// The XLS form of an exported table without a view: the cell rule with its words, the header row,
+// the lines into sheet rows, and the size a sheet holds.
+
+#include "widgets/xls_table_format.h"
+#include "widgets/xls/ExcelBook.h"
+
+#include "Ardelnix_Base/german_locale.h"
+#include "Ardelnix_Base/time_zone.h"
+
+#include "Misc/EntryValueDatum.h"
+
+#include "cell_values.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+using Ardelnix::Datum;
+using K = XlsCellValue;
+using cell_values::fixed;
+using cell_values::int_string;
+using cell_values::local;
+using cell_values::stamp;
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Rule {
+  const char *what;
+  cH_EntryValueBase value;
+  K::Kind kind;
+  double number;  // integer cells too
+  std::string text;
+  int format;
+  const char *word;
+};
+
+void expect_rule(const Rule &r, const std::string &zone = "") {
+  const XlsCellValue v = xls_cell_value(*r.value);
+  const std::string what = std::string(r.what) + (zone.empty() ? "" : " in " + zone);
+  EXPECT_EQ(v.kind, r.kind) << what;
+  if (v.kind == K::integer_cell) {
+    EXPECT_EQ(v.integer, int32_t(r.number)) << what;
+  } else if (v.kind == K::number_cell) {
+    EXPECT_TRUE(same_bits(v.number, r.number)) << what << ": " << v.number;
+  }
+  EXPECT_EQ(v.text, r.text) << what;
+  EXPECT_EQ(v.format, r.format) << what;
+  EXPECT_EQ(v.word, r.word) << what;
+}
+
+}  // namespace
+
+TEST(XlsCellRule, TheFirstMatchingLineDecides) {
+  const Rule rules[] = {
+      {"Fixed2", fixed<2>(1234), K::number_cell, 12.340000000000002, "", 0, "fixed 2 double12.34\n"},
+      {"Fixed2 negative", fixed<2>(-5), K::number_cell, -0.05000000000000001, "", 0, "fixed 2 double-0.05\n"},
+      {"Fixed2 large", fixed<2>(123456789), K::number_cell, 1234567.8900000001, "", 0, "fixed 2 double1.23457e+06\n"},
+      {"Fixed1 is text", fixed<1>(123), K::text8_cell, 0, "12,3", 0, ""},
+      {"Fixed3 is text", fixed<3>(1234), K::text8_cell, 0, "1,234", 0, ""},
+      {"Fixed1 flagged", fixed<1, true>(123), K::number_cell, 12.3, "", 0, "fixed 1\n"},
+      {"Fixed2 flagged", fixed<2, true>(1234), K::number_cell, 12.340000000000002, "", 0, "fixed 2\n"},
+      {"Fixed3 flagged", fixed<3, true>(1234), K::number_cell, 1.2340000000000002, "", 0, "fixed 3\n"},
+      {"Fixed4 flagged is text", fixed<4, true>(12345), K::text8_cell, 0, fixed<4, true>(12345)->text(), 0, ""},
+      {"int at the top of RK", int_string(536870911), K::integer_cell, 536870911, "", 0, "int 536870911\n"},
+      {"int at the bottom of RK", int_string(-536870912), K::integer_cell, -536870912, "", 0, "int -536870912\n"},
+      {"int above RK", int_string(536870912), K::number_cell, 536870912, "", 0, "int 536870912\n"},
+      {"int below RK", int_string(-536870913), K::number_cell, -536870913, "", 0, "int -536870913\n"},
+      {"int from -5", int_string(-5), K::integer_cell, -5, "", 0, "int -5\n"},
+      {"text 007", int_string("007"), K::text8_cell, 0, "007", 0, ""},
+      {"text -1 is the integer -1", int_string("-1"), K::integer_cell, -1, "", 0, "int -1\n"},
+      {"text -2 has no integer", int_string("-2"), K::text8_cell, 0, "-2", 0, ""},
+      {"text with an umlaut", int_string("Grad\u00b0 \u00e4"), K::text16_cell, 0, "Grad\u00b0 \u00e4", 0, ""},
+      {"a character beyond the BMP", cH_EntryValueBase("\U0001F600"), K::text16_cell, 0, "\U0001F600", 0, ""},
+      {"empty text", int_string(""), K::no_cell, 0, "", 0, ""},
+      {"empty value", cH_EntryValueBase(), K::no_cell, 0, "", 0, ""},
+      {"double is text", cH_EntryValueBase(2.5), K::text8_cell, 0, cH_EntryValueBase(2.5)->text(), 0, ""},
+      {"yes/no is text", cH_EntryValueBase(true), K::text8_cell, 0, cH_EntryValueBase(true)->text(), 0, ""},
+      {"date is text", cH_EntryValueBase(new EntryValueDatum(Datum(5, 4, 2013, false))), K::text8_cell, 0,
+       EntryValueDatum(Datum(5, 4, 2013, false)).text(), 0, ""},
+  };
+  for (const Rule &r : rules) expect_rule(r);
+}
+
+// A timestamp is its own wall-clock time in days since 1899-12-30, in every zone.
+TEST(XlsCellRule, TimestampsAreWallClockSerialDays) {
+  for (const char *zone : {"Europe/Berlin", "America/New_York", "UTC"}) {
+    set_zone(zone);
+    const Rule rules[] = {
+        {"noon on 2010-01-01", stamp(local(1, 1, 2010, 12, 0, 0)), K::number_cell, 40179.5, "", 4, "time 40179.5\n"},
+        {"2013-04-05 08:03:09 (summer time)", stamp(local(5, 4, 2013, 8, 3, 9)), K::number_cell, 41369.33552083334,
+         "", 4, "time 41369.3\n"},
+        {"2024-07-01 noon", stamp(local(1, 7, 2024, 12, 0, 0)), K::number_cell, 45474.5, "", 4, "time 45474.5\n"},
+        {"beyond 2038", stamp(Zeitpunkt_new(Datum(1, 1, 2100, false), 6, 30, 0, 0, Zeitpunkt_new::seconds, 60)),
+         K::number_cell, 73051.27083333334, "", 4, "time 73051.3\n"},
+        {"an invalid date: no cell and no word", stamp(Zeitpunkt_new()), K::no_cell, 0, "", 0, ""},
+    };
+    for (const Rule &r : rules) expect_rule(r, zone);
+  }
+  set_zone("Europe/Berlin");
+}
+
+class XlsCellRuleGerman : public GermanLocale {};
+
+TEST_F(XlsCellRuleGerman, WordsKeepTheDecimalPoint) {
+  EXPECT_EQ(xls_cell_value(*fixed<2>(1234)).word, "fixed 2 double12.34\n");
+  EXPECT_EQ(xls_cell_value(*stamp(local(5, 4, 2013, 8, 3, 9))).word, "time 41369.3\n");
+}
+
+TEST(XlsCellRule, PureAsciiIsEveryByteBelow0x80) {
+  EXPECT_TRUE(is_ascii7(""));
+  EXPECT_TRUE(is_ascii7("ID 007;\x7f"));
+  EXPECT_FALSE(is_ascii7("Name\u21d3"));
+  EXPECT_FALSE(is_ascii7("\x80"));
+  EXPECT_FALSE(is_ascii7("Grad\u00b0"));
+}
+
+// The header row in bold, an empty title without a cell; lines into the rows their numbers name,
+// words in the order of the cells; nothing beyond the grid.
+TEST(XlsTableFormat, HeaderAndLinesIntoTheSheet) {
+  YExcel::ExcelBook book;
+  book.new_book(1);
+  YExcel::ExcelSheet &s = *book.sheet(0);
+  write_xls_header(s, {"ID", "Name\u21d3", "", "Torque"});
+  std::ostringstream words;
+  XlsLineSink sink(s, words);
+  sink.line(1, {int_string(7), cH_EntryValueBase("Grad\u00b0"), cH_EntryValueBase(), fixed<2>(1234)});
+  sink.line(2, {stamp(Zeitpunkt_new()), cH_EntryValueBase("x"), stamp(local(1, 1, 2010, 12, 0, 0)),
+                stamp(local(1, 1, 2010, 12, 0, 0))});
+  sink.line(65536, {int_string(1)});
+  EXPECT_EQ(words.str(), "int 7\nfixed 2 double12.34\ntime 40179.5\ntime 40179.5\n");
+
+  struct Cell {
+    int row, column;
+    YExcel::ExcelCell::Kind kind;
+    int format;
+  } cells[] = {{0, 0, YExcel::ExcelCell::text, 2},   {0, 1, YExcel::ExcelCell::text, 2},
+               {0, 2, YExcel::ExcelCell::empty, 2},  {0, 3, YExcel::ExcelCell::text, 2},
+               {1, 0, YExcel::ExcelCell::integer, 0}, {1, 1, YExcel::ExcelCell::text, 0},
+               {1, 2, YExcel::ExcelCell::empty, 0},  {1, 3, YExcel::ExcelCell::number, 0},
+               {2, 0, YExcel::ExcelCell::empty, 0},  {2, 1, YExcel::ExcelCell::text, 0},
+               {2, 2, YExcel::ExcelCell::number, 4}, {2, 3, YExcel::ExcelCell::number, 4}};
+  for (const Cell &c : cells) {
+    EXPECT_EQ(s.cell(c.row, c.column)->kind(), c.kind) << c.row << "," << c.column;
+    EXPECT_EQ(s.cell(c.row, c.column)->format(), c.format) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(s.cell(1, 3)->double_value(), 12.340000000000002);
+  EXPECT_EQ(s.cell(2, 2)->double_value(), 40179.5);
+}
+
+TEST(XlsTableFormat, WhatASheetHolds) {
+  struct Case {
+    size_t columns;
+    long lines;
+    bool fits;
+  } cases[] = {{0, 0, true}, {256, 65535, true}, {257, 0, false}, {12, 65536, false}, {1, 100000, false}};
+  for (const Case &c : cases) EXPECT_EQ(xls_table_fits(c.columns, c.lines), c.fits) << c.columns << "x" << c.lines;
+}
