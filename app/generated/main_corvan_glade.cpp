@@ -146,13 +146,13 @@ Gtk::Widget &main_corvan_glade::build_header(layout_kit &kit) {
 
 void main_corvan_glade::build_navigation_buttons(layout_kit &kit) {
   Gtk::RadioButton::Group group;
-  for (const NavigationRadio &spec : navigation_radios) {
-    Gtk::RadioButton *radio = kit.make<Gtk::RadioButton>(group, layout_text(spec.label));
+  for (const NavigationRadio &radio_row : navigation_radios) {
+    Gtk::RadioButton *radio = kit.make<Gtk::RadioButton>(group, layout_text(radio_row.label));
     radio->set_mode(false);
     radio->set_relief(Gtk::RELIEF_NORMAL);
-    radio->set_size_request(spec.width, spec.height);
-    radio->set_active(spec.page == MainPage::home);
-    this->*radio_members[static_cast<int>(spec.child)] = radio;
+    radio->set_size_request(radio_row.width, radio_row.height);
+    radio->set_active(radio_row.page == MainPage::home);
+    this->*radio_members[static_cast<int>(radio_row.child)] = radio;
   }
 
   save_parameters_button = kit.image_button(*kit.picture(Picture::load_into_wrench), "");
@@ -218,12 +218,12 @@ Gtk::Widget &main_corvan_glade::build_direct_input(layout_kit &kit) {
   layout_kit::attach(*table, *direct_extension_label, 1, 2, 4, 5, Gtk::EXPAND | Gtk::FILL);
 
   unsigned row = 5;
-  for (const DirectRow &spec : direct_rows) {
-    Gtk::Label *caption = spec.markup ? kit.markup_caption(spec.caption) : kit.caption(spec.caption);
+  for (const DirectRow &direct : direct_rows) {
+    Gtk::Label *caption = direct.markup ? kit.markup_caption(direct.caption) : kit.caption(direct.caption);
     caption->set_size_request(-1, 25);
-    if (spec.caption_member) this->*spec.caption_member = caption;
+    if (direct.caption_member) this->*direct.caption_member = caption;
     Gtk::Label *value = kit.value_label();
-    this->*spec.value = value;
+    this->*direct.value = value;
     layout_kit::attach(*table, *caption, 0, 1, row, row + 1);
     layout_kit::attach(*table, *value, 1, 2, row, row + 1);
     ++row;
