@@ -10,7 +10,11 @@
 #include "app/program_start.h"
 #include "datastore/dialog_hook.h"
 #include "datastore/user_record.h"
+#include "devicelink/WrenchMemory.h"
 #include "dbconnect_shared.h"
+#include "devicelink/corvan_session.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +39,8 @@ class SteppedMainWindow : public main_corvan {
   using main_corvan::main_corvan;
   std::function<void()> step;
   int steps = 0;
+  // The conversation runs for real: the test's wrench is on the other end of the link.
+  bool talk = false;
   // The idle handler keeps the loop busy for good: a test stops it before it waits for the loop to
   // run dry.
   void stop_idle() { idle_connection.disconnect(); }
@@ -42,6 +49,7 @@ class SteppedMainWindow : public main_corvan {
   void step_conversation() override {
     ++steps;
     if (step) step();
+    if (talk) main_corvan::step_conversation();
   }
 };
 
@@ -225,6 +233,88 @@ TEST_F(MainCorvanWindow, AnExceptionFromAHandlerOrTheIdleStepIsBoxedAndTheProgra
   ASSERT_TRUE(gui::wait_until([&] { return boxes.size() == 2 && throws > 1; }));
   EXPECT_EQ(boxes[1], db_error_text(SQLerror_sqlite("idle step", 5, "database is locked")));
   EXPECT_TRUE(window->idle_connected());
+}
+
+}  // namespace
+
+namespace {
+
+// Result chunks (tags below 0x80) in a wrench memory image.
+int result_chunks(const std::vector<uint8_t> &image) {
+  int results = 0;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    results += image[pos] < 0x80;
+    pos += size;
+  }
+  return results;
+}
+
+TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsAndWritesTheDeletion) {
+  // A KESTRO Q87 holding two fasteners, two sequences and three results.
+  const std::string results =
+      "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
+      "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
+      "[result]\nsequence = 1\nfastener = 0\noffset = 180\ntorque = 24600\nangle = 0\n";
+  wsim::Options options;
+  options.link_path = dir + "/wrench";
+  options.transcript_path = dir + "/transcript";
+  wsim::Simulator wrench(
+      wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results), options);
+  wrench.start();
+  const int results_on_wrench = result_chunks(wrench.state().image);
+  ASSERT_EQ(results_on_wrench, 3);
+  setenv("LS_COM0", options.link_path.c_str(), 1);
+  CorvanStateMachine::next_poll_time = 0;
+  CorvanStateMachine::upload_pending = false;
+  CorvanStateMachine::restart_after_write = true;
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  build(0);
+  SteppedMainWindow &w = *window;
+  w.talk = true;
+  const auto imported = [&] { return sql("select count(*) from joint_data"); };
+  // The read ends in the import; without the results page's question the results stay on the wrench.
+  const bool read = gui::wait_until([&] { return imported() == "3"; }, 60000);
+  const CorvanStateMachine &conversation = *w.get_machine();
+  EXPECT_TRUE(read) << wrench.requests() << " requests";
+  EXPECT_TRUE(conversation.connected);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(&conversation.device_info[16]), 10), "KESTRO Q87");
+  EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle, s.name, j.name from joint_data d "
+                "join sequence s on s.id=d.sequence_id join joint_setting j on j.id=d.settings_id order by d.time"),
+            "123456789|60|50200|312|Wheel hub|M10\n123456789|120|25100|905|S1|M8\n"
+            "123456789|180|24600|0|Wheel hub|M8");
+  EXPECT_EQ(result_chunks(wrench.state().image), results_on_wrench);
+
+  // The cable is pulled; the program notices and keeps going, and picks the wrench up again when it
+  // returns. With "delete data on connect" on, that read deletes the results on the wrench: the
+  // written image holds none, and the database keeps every result once.
+  w.delete_on_connect_check->set_active(true);
+  const unsigned before = wrench.requests();
+  wrench.vanish(1500);
+  EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
+  EXPECT_TRUE(gui::wait_until([&] { return result_chunks(wrench.state().image) == 0; }, 60000))
+      << wrench.requests() - before << " requests since the return";
+  EXPECT_TRUE(gui::wait_until([&] { return conversation.connected; }, 30000));
+  EXPECT_EQ(imported(), "3");
+  w.stop_idle();
+  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(w.database_usable());
+  // The conversation's own lines: the link opened on the wrench's path, the wrench found, lost and
+  // found again.
+  EXPECT_NE(out.find("open " + options.link_path + "="), std::string::npos);
+  size_t found = 0;
+  for (size_t at = out.find("firmware connected"); at != std::string::npos; at = out.find("firmware connected", at + 1))
+    ++found;
+  EXPECT_EQ(found, 2u);
+  EXPECT_NE(out.find("device lost\nhardware error\n"), std::string::npos);
+  EXPECT_TRUE(boxes.size() == first_start_boxes.size()) << boxes.back();
+  if (HasFailure()) {
+    std::ifstream transcript(options.transcript_path);
+    std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
+  }
 }
 
 }  // namespace
