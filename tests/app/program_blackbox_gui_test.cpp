@@ -124,6 +124,25 @@ class ProgramBlackBox : public ::testing::Test {
     return window("^Norvane 1\\.2\\.4$");
   }
 
+  // A version-7 database made by a first start, its users row removed again.
+  void make_database() {
+    const std::string main = first_start(true);
+    ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+    close_window(main);
+    ASSERT_EQ(wait_exit(), 0);
+    sql("delete from users");
+  }
+  // Starts the program on the database and closes its window again; its stdout.
+  std::string start_and_close() {
+    start();
+    const std::string main = window("^Norvane 1\\.2\\.4$");
+    EXPECT_FALSE(main.empty()) << read_file(dir + "/err");
+    if (main.empty()) return "";
+    close_window(main);
+    EXPECT_EQ(wait_exit(), 0);
+    return read_file(dir + "/out");
+  }
+
   std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
 
   std::string dir;
@@ -170,6 +189,52 @@ TEST_F(ProgramBlackBox, ADeclinedCreationLeavesTheFileEmptyAndEndsNormally) {
   EXPECT_NE(read_file(dir + "/err").find("Database is empty - no operations possible."), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(dir + "/norvane.db"), 0u);
   EXPECT_EQ(sql(".tables"), "");
+}
+
+// The id of a login as older and newer starts wrote it, worked out here on its own: the first four
+// MD5 bytes of the login (the alternative: of the login and one zero byte), little-endian, signed.
+std::string login_id(const std::string &login, bool alternative) {
+  return command_output("python3 -c 'import hashlib,struct,sys; b=sys.argv[1].encode()+(b\"\\0\" if sys.argv[2]==\"1\" "
+                        "else b\"\"); print(struct.unpack(\"<i\", hashlib.md5(b).digest()[:4])[0])' " +
+                        shell_quote(login) + (alternative ? " 1" : " 0"));
+}
+
+TEST_F(ProgramBlackBox, ARowUnderTheAlternativeIdWithoutSystemIsTakenOverAndItsSettingsRead) {
+  make_database();
+  const std::string login = command_output("id -un");
+  const std::string alternative = login_id(login, true);
+  ASSERT_FALSE(alternative.empty());
+  sql("insert into users values (" + alternative + ", 'old', null, null, null); "
+      "insert into global_settings (userid, program, name, wert) values (" + alternative + ", 'corvanteril', 'lang', 'en')");
+  const std::string out = start_and_close();
+  EXPECT_EQ(sql("select uid,name,level,system from users"), alternative + "|old||" + login);
+  EXPECT_NE(out.find("set lang to:en\n"), std::string::npos) << out;
+}
+
+TEST_F(ProgramBlackBox, TwoRowsOfOneLoginReadTheSettingsUnderTheDigestId) {
+  make_database();
+  const std::string login = command_output("id -un");
+  const std::string digest = login_id(login, false);
+  ASSERT_FALSE(digest.empty());
+  const std::string L = "'" + login + "'";
+  sql("insert into users values (5, 'a', null, null, " + L + "), (6, 'b', null, null, " + L + "); "
+      "insert into global_settings (userid, program, name, wert) values (5, 'corvanteril', 'lang', 'de'), (" +
+      digest + ", 'corvanteril', 'lang', 'en')");
+  const std::string out = start_and_close();
+  EXPECT_NE(out.find("set lang to:en\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("set lang to:de"), std::string::npos) << out;
+  EXPECT_EQ(sql("select uid,name,level,system from users order by uid"), "5|a||" + login + "\n6|b||" + login);
+}
+
+TEST_F(ProgramBlackBox, TheWindowTitleReadFromOutside) {
+  make_database();
+  start();
+  const std::string main = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(main.empty());
+  EXPECT_EQ(command_output("xprop -id " + main + " _NET_WM_NAME WM_NAME"),
+            "_NET_WM_NAME(UTF8_STRING) = \"Norvane 1.2.4\"\nWM_NAME(STRING) = \"Norvane 1.2.4\"");
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
 }
 
 }  // namespace
