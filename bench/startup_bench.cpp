@@ -1,0 +1,149 @@
+// Start-up of the program: from the fork and exec of ./norvane in a run directory whose database
+// (current schema) holds 100,000 results, to its main window mapped ("Norvane 1.2.4"), against the
+// same measurement of a minimal gtkmm program that opens one empty window (this program started
+// again with --minimal-window), in the same run. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench
+//
+// The figure is Startup/Norvane over Startup/MinimalWindow. A window counts as mapped once
+// `xdotool search --onlyvisible` finds it; it is asked every 5 ms (the --sync of xdotool waits half
+// a second between its looks), and the same asking costs both sides alike.
+
+#include "FetchIStream_common.h"
+#include "datastore/db_schema.h"
+#include "dbconnect_shared.h"
+
+#include <benchmark/benchmark.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int stored_results = 100000;
+const char minimal_title[] = "Minimal window";
+
+fs::path build_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+// A run directory beside the build's: the program, catalogs, theme and language database linked
+// in, and a database of its own with `results` results.
+class RunDir {
+ public:
+  explicit RunDir(int results) {
+    char tmpl[] = "/tmp/norvane-startup-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+    const fs::path run = build_dir() / "run";
+    for (const char *name : {"norvane", "share", "gtk-2.0", "norvane_i18n.db"})
+      fs::create_symlink(run / name, dir / name);
+    dbconnect(ConnParams("", (dir / "norvane.db").string()));
+    execute_statement(base_schema_script);
+    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
+                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
+      step();
+    execute_statement("insert into sequence (id, name) values (1, 'S1')");
+    execute_statement("insert into joint_setting (id, unit, method, torque, name) values (1, 0, 0, 25000, 'M8')");
+    execute_statement("insert into joint_data (serno, time, max_torque, max_angle, sequence_id, settings_id) "
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+                      std::to_string(results) +
+                      ") select 1000 + i % 7, 1700000000 + i * 60, 25000 + i % 500, i % 900, 1, 1 from n");
+    dbclose();
+  }
+  ~RunDir() { fs::remove_all(dir); }
+  RunDir(const RunDir &) = delete;
+  RunDir &operator=(const RunDir &) = delete;
+
+  fs::path dir;
+};
+
+bool window_mapped(const std::string &title) {
+  const std::string command = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
+  FILE *p = popen(command.c_str(), "r");
+  if (!p) return false;
+  char line[64];
+  const bool found = fgets(line, sizeof line, p) != nullptr;
+  pclose(p);
+  return found;
+}
+
+// Seconds from the fork to the window titled `title` mapped; the process is ended afterwards.
+double start_until_mapped(const fs::path &cwd, const std::string &program, const char *argument,
+                          const std::string &title) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    execl(program.c_str(), program.c_str(), argument, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  const auto limit = start + std::chrono::seconds(120);
+  bool mapped = false;
+  while (!(mapped = window_mapped(title)) && std::chrono::steady_clock::now() < limit &&
+         waitpid(pid, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  // Nothing may stay mapped for the next look.
+  while (window_mapped(title)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!mapped) throw std::runtime_error("no window " + title);
+  return seconds;
+}
+
+// The argument is the number of stored results: 0 shows what the database's size adds.
+void Startup_Norvane(benchmark::State &state) {
+  RunDir run(int(state.range(0)));
+  for (auto _ : state)
+    state.SetIterationTime(start_until_mapped(run.dir, "./norvane", nullptr, "Norvane 1\\.2\\.4"));
+}
+BENCHMARK(Startup_Norvane)->Arg(0)->Arg(stored_results)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void Startup_MinimalWindow(benchmark::State &state) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (auto _ : state)
+    state.SetIterationTime(start_until_mapped("/tmp", self, "--minimal-window", minimal_title));
+}
+BENCHMARK(Startup_MinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int minimal_window(int argc, char **argv) {
+  Gtk::Main kit(argc, argv);
+  Gtk::Window window;
+  window.set_title(minimal_title);
+  kit.run(window);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--minimal-window") == 0) return minimal_window(argc, argv);
+  if (!getenv("DISPLAY")) {
+    std::fprintf(stderr, "startup_bench needs a display: xvfb-run -a %s\n", argv[0]);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
