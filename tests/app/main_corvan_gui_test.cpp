@@ -10,7 +10,6 @@
 #include "app/program_start.h"
 #include "datastore/dialog_hook.h"
 #include "datastore/user_record.h"
-#include "devicelink/WrenchMemory.h"
 #include "dbconnect_shared.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
@@ -235,22 +234,6 @@ TEST_F(MainCorvanWindow, AnExceptionFromAHandlerOrTheIdleStepIsBoxedAndTheProgra
   EXPECT_TRUE(window->idle_connected());
 }
 
-}  // namespace
-
-namespace {
-
-// Result chunks (tags below 0x80) in a wrench memory image.
-int result_chunks(const std::vector<uint8_t> &image) {
-  int results = 0;
-  for (std::size_t pos = 0; pos < image.size();) {
-    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
-    if (size == 0 || pos + size > image.size()) break;
-    results += image[pos] < 0x80;
-    pos += size;
-  }
-  return results;
-}
-
 TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsAndWritesTheDeletion) {
   // A KESTRO Q87 holding two fasteners, two sequences and three results.
   const std::string results =
@@ -263,7 +246,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   wsim::Simulator wrench(
       wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results), options);
   wrench.start();
-  const int results_on_wrench = result_chunks(wrench.state().image);
+  const int results_on_wrench = corvan_test::result_chunks(wrench.state().image);
   ASSERT_EQ(results_on_wrench, 3);
   setenv("LS_COM0", options.link_path.c_str(), 1);
   CorvanStateMachine::next_poll_time = 0;
@@ -286,7 +269,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
                 "join sequence s on s.id=d.sequence_id join joint_setting j on j.id=d.settings_id order by d.time"),
             "123456789|60|50200|312|Wheel hub|M10\n123456789|120|25100|905|S1|M8\n"
             "123456789|180|24600|0|Wheel hub|M8");
-  EXPECT_EQ(result_chunks(wrench.state().image), results_on_wrench);
+  EXPECT_EQ(corvan_test::result_chunks(wrench.state().image), results_on_wrench);
 
   // The cable is pulled; the program notices and keeps going, and picks the wrench up again when it
   // returns. With "delete data on connect" on, that read deletes the results on the wrench: the
@@ -295,7 +278,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   const unsigned before = wrench.requests();
   wrench.vanish(1500);
   EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
-  EXPECT_TRUE(gui::wait_until([&] { return result_chunks(wrench.state().image) == 0; }, 60000))
+  EXPECT_TRUE(gui::wait_until([&] { return corvan_test::result_chunks(wrench.state().image) == 0; }, 60000))
       << wrench.requests() - before << " requests since the return";
   EXPECT_TRUE(gui::wait_until([&] { return conversation.connected; }, 30000));
   EXPECT_EQ(imported(), "3");

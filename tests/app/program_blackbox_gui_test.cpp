@@ -3,6 +3,7 @@
 // with the sqlite3 tool.
 
 #include "Ardelnix_Base/sql_test_db.h"
+#include "devicelink/corvan_session.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,10 @@ class ProgramBlackBox : public ::testing::Test {
     std::filesystem::copy_file(run + "/norvane_i18n.db", dir + "/norvane_i18n.db");
   }
   void TearDown() override {
+    if (wrench_pid > 0) {
+      kill(wrench_pid, SIGKILL);
+      waitpid(wrench_pid, nullptr, 0);
+    }
     if (pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
@@ -69,7 +74,7 @@ class ProgramBlackBox : public ::testing::Test {
       if (chdir(dir.c_str()) != 0) _exit(127);
       if (!freopen("out", "w", stdout) || !freopen("err", "w", stderr)) _exit(127);
       setenv("LS_IMPL", "serial", 1);
-      setenv("LS_COM0", "/nonexistent/wrench", 1);
+      setenv("LS_COM0", wrench.c_str(), 1);
       execl("./norvane", "./norvane", static_cast<char *>(nullptr));
       _exit(127);
     }
@@ -147,6 +152,8 @@ class ProgramBlackBox : public ::testing::Test {
 
   std::string dir;
   pid_t pid = -1;
+  std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
+  pid_t wrench_pid = -1;                       // the simulated wrench, when one runs
 };
 
 TEST_F(ProgramBlackBox, ADirectoryInPlaceOfTheDatabaseEndsTheStartWithTheErrorLine) {
@@ -235,6 +242,73 @@ TEST_F(ProgramBlackBox, TheWindowTitleReadFromOutside) {
             "_NET_WM_NAME(UTF8_STRING) = \"Norvane 1.2.4\"\nWM_NAME(STRING) = \"Norvane 1.2.4\"");
   close_window(main);
   EXPECT_EQ(wait_exit(), 0);
+}
+
+// Counts `what` in `text` from `from` on.
+int occurrences(const std::string &text, const std::string &what, std::size_t from = 0) {
+  int n = 0;
+  for (std::size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The built program and the wrench simulator as two processes on a pseudo-terminal: the window's
+// idle handler reads the wrench and the import stores its results (which stay on the wrench without
+// the results page's question); a pulled cable is noticed, the program goes on and reads the
+// wrench again when it returns.
+TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCable) {
+  const char *simulator = std::getenv("WRENCH_SIM");
+  ASSERT_NE(simulator, nullptr);
+  make_database();
+  {
+    std::ofstream description(dir + "/wrench.wsim");
+    description << corvan_test::kestro(corvan_test::fasteners_and_sequences()) << corvan_test::two_results();
+  }
+  wrench = dir + "/wrench";
+  wrench_pid = fork();
+  ASSERT_GE(wrench_pid, 0);
+  if (wrench_pid == 0) {
+    if (!freopen((dir + "/wrench.out").c_str(), "w", stdout)) _exit(127);
+    execl(simulator, simulator, "--link", wrench.c_str(), "--transcript", (dir + "/transcript").c_str(), "--dump-image",
+          (dir + "/wrench.image").c_str(), "--vanish-ms", "1500", (dir + "/wrench.wsim").c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(gui::wait_until([&] { return std::filesystem::is_symlink(wrench); }, 20000));
+
+  start();
+  const std::string main = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  EXPECT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2"; }, 60000))
+      << read_file(dir + "/transcript");
+  EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle from joint_data order by time"),
+            "123456789|60|25100|905\n123456789|120|50200|312");
+
+  // The cable is pulled; once the wrench is back, it is read again to its messages (0x22).
+  kill(wrench_pid, SIGUSR1);
+  const std::string pulled = "cable pulled";
+  const bool read_again = gui::wait_until(
+      [&] {
+        const std::string transcript = read_file(dir + "/transcript");
+        const std::size_t at = transcript.find(pulled);
+        return at != std::string::npos && occurrences(transcript, " H>W AB 05 22 ", at) > 0;
+      },
+      60000);
+  EXPECT_TRUE(read_again) << read_file(dir + "/transcript");
+  EXPECT_EQ(window("^Norvane 1\\.2\\.4$"), main);
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+
+  const std::string out = read_file(dir + "/out");
+  EXPECT_NE(out.find("open " + wrench + "="), std::string::npos) << out;
+  EXPECT_EQ(occurrences(out, "firmware connected"), 2) << out;
+  EXPECT_NE(out.find("device lost\nhardware error\n"), std::string::npos) << out;
+  EXPECT_EQ(sql("select count(*) from joint_data"), "2");
+  // The results are still on the wrench.
+  kill(wrench_pid, SIGTERM);
+  waitpid(wrench_pid, nullptr, 0);
+  wrench_pid = -1;
+  const std::string image = read_file(dir + "/wrench.image");
+  EXPECT_EQ(corvan_test::result_chunks(std::vector<uint8_t>(image.begin(), image.end())), 2);
 }
 
 }  // namespace

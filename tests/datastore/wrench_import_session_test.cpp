@@ -13,18 +13,6 @@
 
 namespace {
 
-// Result chunks left in a memory image.
-int result_chunks(const std::vector<uint8_t> &image) {
-  int results = 0;
-  for (std::size_t pos = 0; pos < image.size();) {
-    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
-    if (size == 0 || pos + size > image.size()) break;
-    results += image[pos] < 0x80;
-    pos += size;
-  }
-  return results;
-}
-
 class WrenchImportSession : public StoreTestDb {};
 
 TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
@@ -37,13 +25,13 @@ TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
   FakeImportHost ui;
   ui.answer_yes = true;
   s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
-  ASSERT_GT(result_chunks(s.sim->state().image), 0);
+  ASSERT_GT(corvan_test::result_chunks(s.sim->state().image), 0);
 
   // The first read imports and deletes; the commit makes the wrench read again.
   ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
   EXPECT_EQ(ui.count("ask_delete_joints"), 1);
   EXPECT_TRUE(s.conversation->results.empty());
-  EXPECT_EQ(result_chunks(s.sim->state().image), 0);
+  EXPECT_EQ(corvan_test::result_chunks(s.sim->state().image), 0);
   EXPECT_EQ(s.sim->state().image, s.conversation->write_image);
   EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle, s.name, j.name from joint_data d "
                 "join sequence s on s.id=d.sequence_id join joint_setting j on j.id=d.settings_id order by d.id"),
@@ -64,7 +52,7 @@ TEST_F(WrenchImportSession, TimeAndSerialPastTheSignedRangeReachTheDatabase) {
   ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
   EXPECT_EQ(sql("select serno, time, datetime(time, 'unixepoch') from joint_data"),
             "3000000000|4294967295|2106-02-07 06:28:15");
-  EXPECT_EQ(result_chunks(s.sim->state().image), 0);
+  EXPECT_EQ(corvan_test::result_chunks(s.sim->state().image), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // idle handler does, and a host that records every call the conversation makes.
 
 #include "devicelink/CorvanStateMachine.h"
+#include "devicelink/WrenchMemory.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -196,6 +197,18 @@ inline const char *fasteners_and_sequences() {
          "method = 12\nextension = 19\n"
          "[sequence]\nname = S1\nsteps = 0\n"
          "[sequence]\nname = Wheel hub\nsteps = 1 1 0\n";
+}
+
+// Result chunks (tags below 0x80) left in a memory image.
+inline int result_chunks(const std::vector<uint8_t> &image) {
+  int results = 0;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    results += image[pos] < 0x80;
+    pos += size;
+  }
+  return results;
 }
 
 inline const char *two_results() {
