@@ -51,6 +51,13 @@ inline bool open_display() {
   return open;
 }
 
+// Every gui program opens the display before its first fixture is built, so a fixture may hold
+// widgets as members; a test still fails through GUI_REQUIRE_DISPLAY when it could not be opened.
+struct DisplayEnvironment : testing::Environment {
+  void SetUp() override { open_display(); }
+};
+inline testing::Environment *const display_environment = testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
 // Runs the main loop until nothing is pending.
 inline void settle() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);

@@ -10,6 +10,8 @@
 #include "dbconnect_shared.h"
 
 #include <gtest/gtest.h>
+
+#include "gui_support.h"
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
@@ -89,16 +91,7 @@ class User {
 class Boxes : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char arg0[] = "dialogs_gui_test";
-    static char *args[] = {arg0, nullptr};
-    static char **argv = args;
-    // Xvfb resets itself whenever its last client leaves, and drops a client that connects during
-    // the reset: with test programs starting one after another the display then "cannot be
-    // opened" now and then. Gtk::Main would exit at once, so the display is opened first, with a
-    // few tries.
-    for (int tries = 0; tries < 50 && !gtk_init_check(&argc, &argv); ++tries) g_usleep(100 * 1000);
-    static Gtk::Main kit(argc, argv);
+    ASSERT_TRUE(gui::open_display()) << "cannot open the display";
     install_dialog_boxes();
   }
 };
@@ -109,7 +102,7 @@ TEST_F(Boxes, QuestionIsOnScreenWhenBuilt) {
   EXPECT_EQ(d.get_title(), "attention");
   EXPECT_FALSE(d.get_modal());
   EXPECT_FALSE(d.get_has_separator());
-  while (Gtk::Main::events_pending()) Gtk::Main::iteration();
+  gui::settle();
   // Left to right on screen: No, then Yes.
   std::map<int, int> by_x;
   for (Gtk::Widget *w : d.get_action_area()->get_children()) by_x[w->get_allocation().get_x()] = d.get_response_for_widget(*w);

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "gui_support.h"
 #include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
@@ -18,31 +20,6 @@
 using testing::IsEmpty;
 
 namespace {
-
-std::vector<std::string> toolkit_complaints;
-bool have_display = false;
-
-void record_complaint(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
-  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
-    toolkit_complaints.push_back(std::string(domain ? domain : "") + ": " + message);
-}
-
-struct Display : testing::Environment {
-  void SetUp() override {
-    have_display = gtk_init_check(nullptr, nullptr);
-    if (!have_display) return;
-    Gtk::Main::init_gtkmm_internals();
-    g_log_set_default_handler(record_complaint, nullptr);
-    for (const char *domain : {"Gtk", "Gdk", "GLib", "GLib-GObject"})
-      g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
-                        record_complaint, nullptr);
-  }
-};
-const auto *const display = testing::AddGlobalTestEnvironment(new Display);
-
-void settle() {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-}
 
 // Every row the view shows expanded must exist in the model with the view's children count.
 void expect_view_matches_model(Gtk::TreeView &view, const Glib::RefPtr<SimpleTreeStore> &store) {
@@ -58,8 +35,8 @@ void expect_view_matches_model(Gtk::TreeView &view, const Glib::RefPtr<SimpleTre
 }  // namespace
 
 TEST(StoreInView, SplittingAnExpandedGroupKeepsTheViewInStep) {
-  ASSERT_TRUE(have_display) << "no display (run under xvfb-run)";
-  toolkit_complaints.clear();
+  GUI_REQUIRE_DISPLAY();
+  gui::complaints().clear();
   Glib::RefPtr<SimpleTreeStore> store = SimpleTreeStore::create(3);
   cH_RowDataBase A = text_row("A", {"x", "y", "z"}), B = text_row("B", {"x", "y", "w"});
   store->getModel().replace_lines({A, B});
@@ -73,27 +50,27 @@ TEST(StoreInView, SplittingAnExpandedGroupKeepsTheViewInStep) {
   window.add(scroll);
   window.set_default_size(400, 300);
   window.show_all();
-  settle();
+  gui::settle();
 
   ASSERT_TRUE(view.expand_row(Gtk::TreePath("0"), false));
-  settle();
+  gui::settle();
   // x shows two leaves; C splits x below its first column while it is expanded.
   store->getModel().add_line(text_row("C", {"x", "v", "z"}));
-  settle();
+  gui::settle();
   expect_view_matches_model(view, store);
   view.expand_all();
-  settle();
+  gui::settle();
   // The split group and the group below it still unfold: the view knows they have children.
   for (const char *path : {"0", "0:1"}) EXPECT_TRUE(view.row_expanded(Gtk::TreePath(path))) << path;
   // A leaf splits inside the expanded group, then rows leave the shown tree.
   store->getModel().add_line(text_row("D", {"x", "v", "q"}));
-  settle();
+  gui::settle();
   store->getModel().signal_line_to_remove().emit(B);
   store->getModel().signal_line_to_remove().emit(A);
-  settle();
+  gui::settle();
   view.expand_all();
-  settle();
+  gui::settle();
   expect_view_matches_model(view, store);
   EXPECT_EQ(store->children().size(), 1u);
-  EXPECT_THAT(toolkit_complaints, IsEmpty());
+  EXPECT_THAT(gui::complaints(), IsEmpty());
 }
