@@ -8,7 +8,7 @@
 #include "Zeitpunkt_new.h"
 #include "auto_conversion.h"
 #include "fixedpoint.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "app/MyMessage.h"
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 MyMessage::MyMessage(const Glib::ustring &text)
     : Gtk::MessageDialog(text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false) {}

@@ -4,7 +4,7 @@
 // The real question and message boxes behind the dialog hook: the program installs them at start,
 // and every ask_question/show_message of any layer then shows a frage_dialog or a MyMessage.
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include <gtkmm/enums.h>
 #include <gtkmm/messagedialog.h>

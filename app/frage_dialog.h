@@ -2,7 +2,7 @@
 #define NORVANE_APP_FRAGE_DIALOG_H
 
 #include "app/generated/frage_dialog_glade.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include <string>
 

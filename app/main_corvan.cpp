@@ -5,9 +5,9 @@
 #include "app/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "datastore/db_schema.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "widgets/ComboValueMap.h"
 
 #include <glibmm/main.h>

@@ -5,7 +5,7 @@
 #include "app/main_corvan.h"
 
 #include "app/language_combos.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "datastore/language_store.h"
 
 #include <gtkmm/main.h>

@@ -1,8 +1,8 @@
 #include "app/program_errors.h"
 
 #include "SQLerror_sqlite.h"
-#include "datastore/dialog_hook.h"
-#include "records/i18n.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
 
 #include <glibmm/exceptionhandler.h>
 #include <glibmm/error.h>

@@ -2,8 +2,8 @@
 
 #include "app/torque_settings_rows.h"
 #include "records/SequenceRecord.h"
-#include "records/joint_panel_values.h"
-#include "records/mode_texts.h"
+#include "rules/joint_panel_values.h"
+#include "rules/mode_texts.h"
 #include "records/wrench_ranges.h"
 #include "widgets/ComboValueMap.h"
 

@@ -4,9 +4,9 @@
 #include "app/generated/torque_settings_dialog_glade.h"
 #include "app/torque_settings_owner.h"
 #include "records/JointSettingRecord.h"
-#include "records/change_mask.h"
-#include "records/joint_panel_values.h"
-#include "records/panel_ranges.h"
+#include "rules/change_mask.h"
+#include "rules/joint_panel_values.h"
+#include "rules/panel_ranges.h"
 
 #include <sigc++/connection.h>
 

@@ -6,9 +6,9 @@
 #include "app/torque_settings_dialog.h"
 
 #include "app/torque_settings_rows.h"
-#include "records/limit_labels.h"
-#include "records/panel_defaults.h"
-#include "records/tolerance_bounds.h"
+#include "rules/limit_labels.h"
+#include "rules/panel_defaults.h"
+#include "rules/tolerance_bounds.h"
 #include "widgets/ComboValueMap.h"
 
 #include <iostream>

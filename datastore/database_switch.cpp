@@ -3,7 +3,7 @@
 #include "Misc/Check.h"
 #include "SQLerror_sqlite.h"
 #include "Transaction_sqlite.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 ConnParams main_connection;
 ConnParams i18n_connection;

@@ -4,9 +4,9 @@
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
 #include "Transaction_sqlite.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "datastore/md5_digest.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <iostream>
 

@@ -2,7 +2,7 @@
 
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 namespace {
 

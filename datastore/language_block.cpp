@@ -4,7 +4,7 @@
 #include "Misc/Check.h"
 #include "Misc/TextComposition.h"
 #include "datastore/builtin_language.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
 #include "datastore/database_switch.h"
-#include "datastore/dialog_hook.h"
-#include "records/i18n.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,11 +3,11 @@
 #include "FetchIStream_common.h"
 #include "Global_Settings.h"
 #include "datastore/database_switch.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "datastore/language_store.h"
 #include "datastore/user_record.h"
 #include "platform/environment.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <clocale>
 #include <cstdio>

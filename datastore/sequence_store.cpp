@@ -3,7 +3,7 @@
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
 #include "win32_utf8.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "records/device_text.h"
 
 

@@ -3,7 +3,7 @@
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
 #include "Transaction_sqlite.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "datastore/joint_data_insert.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"

@@ -1,7 +1,7 @@
 #include "devicelink/CorvanStateMachine.h"
 
 #include "Misc/TextComposition.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "records/device_text.h"
 #include "records/le_bytes.h"
 

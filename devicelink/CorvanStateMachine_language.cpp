@@ -4,7 +4,7 @@
 
 #include "devicelink/CorvanStateMachine.h"
 
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "devicelink/language_upload.h"
 
 #include <algorithm>

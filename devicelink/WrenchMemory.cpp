@@ -1,6 +1,6 @@
 #include "devicelink/WrenchMemory.h"
 
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "records/device_text.h"
 #include "records/le_bytes.h"
 #include "records/wrench_ranges.h"

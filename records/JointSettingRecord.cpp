@@ -1,8 +1,8 @@
 #include "records/JointSettingRecord.h"
 
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 #include "records/le_bytes.h"
-#include "records/progress_pulse.h"
+#include "Hooks/progress_pulse.h"
 #include "auto_conversion.h"
 #include "fixedpoint.h"
 

@@ -1,7 +1,7 @@
 #include "records/wrench_ranges.h"
 
 #include "records/JointSettingRecord.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <algorithm>
 #include <climits>

@@ -13,10 +13,10 @@ import re
 import sys
 
 # Lowest first. The framework base is included by its own root ("Misc/Check.h", "Trace.h").
-LAYERS = ["Ardelnix_Base", "platform", "records", "devicelink", "datastore", "widgets", "app"]
-HEADLESS = set(LAYERS[:5])
+LAYERS = ["Ardelnix_Base", "platform", "records", "devicelink", "datastore", "rules", "widgets", "app"]
+HEADLESS = set(LAYERS[:6])
 TARGETS = {"ardelnix_base": "Ardelnix_Base", "norvane_platform": "platform", "norvane_records": "records",
-           "norvane_devicelink": "devicelink", "norvane_datastore": "datastore",
+           "norvane_devicelink": "devicelink", "norvane_datastore": "datastore", "norvane_rules": "rules",
            "norvane_widgets": "widgets", "norvane_app": "app"}
 TOOLKIT_HEADER = re.compile(r'#\s*include\s*<(gtk|gdk|glib|gio|gobject|gtkmm|gdkmm|glibmm|giomm|sigc\+\+|pango|'
                             r'pangomm|cairo|cairomm|atk|atkmm|gdk-pixbuf)[-/.0-9]*')

@@ -3,7 +3,7 @@
 #include "widgets/file_request_rules.h"
 #include "widgets/widgets_i18n.h"
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include "Misc/TextComposition.h"
 #include "win32_utf8.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/widgets_i18n.h"
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include "Misc/EntryValueFixed.h"
 #include "Misc/EntryValueIntString.h"

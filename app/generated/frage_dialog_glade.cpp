@@ -1,6 +1,6 @@
 #include "app/generated/frage_dialog_glade.h"
 
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

@@ -1,7 +1,7 @@
 #include "app/generated/torque_settings_dialog_glade.h"
 
 #include "app/pictures.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/notebook.h>

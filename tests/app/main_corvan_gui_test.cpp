@@ -8,7 +8,7 @@
 #include "SQLerror_sqlite.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
 #include "devicelink/corvan_session.h"

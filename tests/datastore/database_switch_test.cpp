@@ -5,7 +5,7 @@
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Transaction_sqlite.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "FetchIStream_common.h"
 #include "SQLerror_sqlite.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "dbconnect_shared.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "datastore/database_switch.h"
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 #include "datastore/language_store.h"
 #include "datastore/program_languages.h"
 #include "datastore/user_record.h"

@@ -4,7 +4,7 @@
 #include "datastore/program_languages.h"
 
 #include "datastore/language_test_db.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 #include <gtest/gtest.h>
 

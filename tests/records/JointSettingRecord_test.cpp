@@ -2,7 +2,7 @@
 
 #include "records/JointSettingRecord.h"
 
-#include "records/progress_pulse.h"
+#include "Hooks/progress_pulse.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // comparison through cmp(1), the boxes the dialog hook was asked to show, and a run under a limit
 // on the file size.
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The direct preset's change mask: mask to switch states and back.
 
-#include "records/change_mask.h"
+#include "rules/change_mask.h"
 
 #include <gtest/gtest.h>
 

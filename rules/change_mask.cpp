@@ -1,4 +1,4 @@
-#include "records/change_mask.h"
+#include "rules/change_mask.h"
 
 uint16_t preset_switch_bits(PresetSwitch s) {
   static const uint16_t bits[preset_switch_count] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0070,

@@ -1,7 +1,7 @@
-#include "records/mode_texts.h"
+#include "rules/mode_texts.h"
 
 #include "records/JointSettingRecord.h"
-#include "records/i18n.h"
+#include "Hooks/i18n.h"
 
 std::map<int, std::string> mode_texts() { return {{0, norvane_tr("Indicating")}, {1, method_name(1)}}; }
 

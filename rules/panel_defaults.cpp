@@ -1,4 +1,4 @@
-#include "records/panel_defaults.h"
+#include "rules/panel_defaults.h"
 
 MethodSettings method_settings(int method) {
   MethodSettings m;

@@ -1,7 +1,7 @@
 // How far the fastener panel lets the torque and angle tolerances reach, for the ranges and targets
 // the panel meets, and the diagnostic lines that come with the bounds.
 
-#include "records/tolerance_bounds.h"
+#include "rules/tolerance_bounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_PANEL_RANGES_H
-#define NORVANE_RECORDS_PANEL_RANGES_H
+#ifndef NORVANE_RULES_PANEL_RANGES_H
+#define NORVANE_RULES_PANEL_RANGES_H
 
 // The measuring range the fastener panel bounds its torque spins by, and the limits that follow for
 // the target and the preload: the connected wrench's range, or else that of the wrench type chosen in

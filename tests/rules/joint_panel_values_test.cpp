@@ -1,7 +1,7 @@
 // A fastener block as the fastener panel shows it and the block it takes back: units, rounding to
 // the spins' digits, tolerances, the extension, the bits and bytes the panel keeps.
 
-#include "records/joint_panel_values.h"
+#include "rules/joint_panel_values.h"
 
 #include "records/wrench_ranges.h"
 

@@ -1,4 +1,4 @@
-#include "records/tolerance_bounds.h"
+#include "rules/tolerance_bounds.h"
 
 #include "fixedpoint.h"
 #include "records/JointSettingRecord.h"

@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_JOINT_PANEL_VALUES_H
-#define NORVANE_RECORDS_JOINT_PANEL_VALUES_H
+#ifndef NORVANE_RULES_JOINT_PANEL_VALUES_H
+#define NORVANE_RULES_JOINT_PANEL_VALUES_H
 
 // A fastener setting's block as the fastener panel shows it, and the block it takes back from what
 // the panel shows: torques in the fastener's unit, the angle in degrees, tolerances in per cent or

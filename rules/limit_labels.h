@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_LIMIT_LABELS_H
-#define NORVANE_RECORDS_LIMIT_LABELS_H
+#ifndef NORVANE_RULES_LIMIT_LABELS_H
+#define NORVANE_RULES_LIMIT_LABELS_H
 
 // The texts that spell out a tolerance window in the fastener panel: beside each limit caption the
 // target and the direction ("10.00 N·m +"), right of each tolerance the limit that results

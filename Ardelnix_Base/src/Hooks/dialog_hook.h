@@ -1,5 +1,5 @@
-#ifndef NORVANE_DATASTORE_DIALOG_HOOK_H
-#define NORVANE_DATASTORE_DIALOG_HOOK_H
+#ifndef ARDELNIX_HOOKS_DIALOG_HOOK_H
+#define ARDELNIX_HOOKS_DIALOG_HOOK_H
 
 // Every question and message box of the program goes through here, so that the code that asks
 // needs no toolkit. The application registers a presenter that builds the real boxes; tests (and

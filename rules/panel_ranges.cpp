@@ -1,4 +1,4 @@
-#include "records/panel_ranges.h"
+#include "rules/panel_ranges.h"
 
 int range_code_in_use(const RangeSource &s) { return s.wrench.connected ? s.wrench.range_code : s.high_code; }
 

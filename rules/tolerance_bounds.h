@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_TOLERANCE_BOUNDS_H
-#define NORVANE_RECORDS_TOLERANCE_BOUNDS_H
+#ifndef NORVANE_RULES_TOLERANCE_BOUNDS_H
+#define NORVANE_RULES_TOLERANCE_BOUNDS_H
 
 // How far the fastener panel lets a tolerance reach. A torque tolerance window may reach up to
 // 1.2 x the range maximum above the target (never more than 100 % of it) and down to 0.8 x the range

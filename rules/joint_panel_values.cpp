@@ -1,4 +1,4 @@
-#include "records/joint_panel_values.h"
+#include "rules/joint_panel_values.h"
 
 #include "records/SequenceRecord.h"
 #include "records/wrench_ranges.h"

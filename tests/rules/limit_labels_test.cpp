@@ -1,6 +1,6 @@
 // The texts that spell out a tolerance window beside the fastener panel's tolerance fields.
 
-#include "records/limit_labels.h"
+#include "rules/limit_labels.h"
 
 #include "records/JointSettingRecord.h"
 

@@ -1,6 +1,6 @@
 // The database error text, the yes/no rule and the answerer that stands in for a user.
 
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include "SQLerror_sqlite.h"
 

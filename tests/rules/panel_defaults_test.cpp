@@ -1,6 +1,6 @@
 // What the fastener panel sets for each measurement method, and a wrench's factory preset.
 
-#include "records/panel_defaults.h"
+#include "rules/panel_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Texts of the mode byte: the rows the fastener panel offers and the names shown elsewhere.
 
-#include "records/mode_texts.h"
+#include "rules/mode_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/limit_labels.h"
+#include "rules/limit_labels.h"
 
 #include "fixedpoint.h"
 

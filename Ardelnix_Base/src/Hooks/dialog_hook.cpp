@@ -1,4 +1,4 @@
-#include "datastore/dialog_hook.h"
+#include "Hooks/dialog_hook.h"
 
 #include "SQLerror_sqlite.h"
 

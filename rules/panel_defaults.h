@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_PANEL_DEFAULTS_H
-#define NORVANE_RECORDS_PANEL_DEFAULTS_H
+#ifndef NORVANE_RULES_PANEL_DEFAULTS_H
+#define NORVANE_RULES_PANEL_DEFAULTS_H
 
 // What the fastener panel sets when the measurement method changes, and what it takes from a
 // wrench's nominal torque when the wrench goes back to its factory settings. No widget here.

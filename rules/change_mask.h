@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_CHANGE_MASK_H
-#define NORVANE_RECORDS_CHANGE_MASK_H
+#ifndef NORVANE_RULES_CHANGE_MASK_H
+#define NORVANE_RULES_CHANGE_MASK_H
 
 // The change mask of the wrench's direct preset: one switch per group of fields, each owning bits of
 // a 16-bit word that travels in the wrench's settings (byte 18). Bits 13-15 are never set.

@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_I18N_H
-#define NORVANE_RECORDS_I18N_H
+#ifndef ARDELNIX_HOOKS_I18N_H
+#define ARDELNIX_HOOKS_I18N_H
 
 #include <libintl.h>
 

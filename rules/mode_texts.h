@@ -1,5 +1,5 @@
-#ifndef NORVANE_RECORDS_MODE_TEXTS_H
-#define NORVANE_RECORDS_MODE_TEXTS_H
+#ifndef NORVANE_RULES_MODE_TEXTS_H
+#define NORVANE_RULES_MODE_TEXTS_H
 
 // The texts of a fastener's mode byte (byte 12): the operating mode in bits 0-1 and the measurement
 // method in bits 2-3, as the fastener panel offers them and the lists show them. Translated at each

@@ -1,4 +1,4 @@
-#include "records/progress_pulse.h"
+#include "Hooks/progress_pulse.h"
 
 #include <utility>
 

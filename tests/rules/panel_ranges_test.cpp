@@ -1,7 +1,7 @@
 // The measuring range the fastener panel bounds its torque spins by, connected or not, and the
 // limits of the target, preload and extension spins that follow from it.
 
-#include "records/panel_ranges.h"
+#include "rules/panel_ranges.h"
 
 #include <gtest/gtest.h>
 
