@@ -5,7 +5,7 @@
 #include "SQLerror_sqlite.h"
 #include "app/corvanteril.h"
 #include "app/dialog_answer.h"
-#include "app/main_corvan.h"
+#include "app/main_window/main_corvan.h"
 #include "app/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
@@ -38,7 +38,7 @@ int main(int argc, char **argv) {
     show_db_error_box(e);
     return 1;
   }
-  const int mode = usage_mode_from_path(argv[0]);
+  const UsageMode mode = usage_mode_from_path(argv[0]);
   // A first start found no users table: the user is recorded once the schema is there, so what
   // is saved in this run is found by later ones.
   main_window = new main_corvan(mode, [user] {

@@ -24,13 +24,13 @@ std::string revision_markup(const std::string &revision) {
   return bold(revision.size() == 40 ? revision.substr(0, 8) : revision);
 }
 
-ModeView mode_view(int mode) {
+ModeView mode_view(UsageMode mode) {
   switch (mode) {
-    case 2:
+    case UsageMode::easy:
       return {Show::show, Show::show, Show::keep, true, true, true, 1};
-    case 3:
+    case UsageMode::debug:
       return {Show::keep, Show::show, Show::keep, false, false, false, 0};
-    case 4:
+    case UsageMode::full:
       return {Show::show, Show::show, Show::show, false, true, false, 0};
     default:
       return {Show::hide, Show::keep, Show::hide, false, false, false, 0};

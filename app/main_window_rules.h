@@ -3,6 +3,8 @@
 
 // The main window's fixed texts and the parts of it each usage mode shows, without the toolkit.
 
+#include "devicelink/UsageMode.h"
+
 #include <glibmm/ustring.h>
 
 #include <map>
@@ -20,8 +22,7 @@ std::string version_markup(const std::string &version = program_version);
 // "<b>%1</b>" with the revision, cut to its first eight characters when it is exactly 40 long.
 std::string revision_markup(const std::string &revision = source_revision);
 
-// What the constructor does with the window's parts in a usage mode (0 standard, 1 admin, 2 easy,
-// 3 debug, 4 full). "keep" leaves the layout's own state.
+// What the constructor does with the window's parts in a usage mode. "keep" leaves the layout's own state.
 enum class Show { keep, hide, show };
 struct ModeView {
   Show database_location;   // the Database Location frame
@@ -32,7 +33,7 @@ struct ModeView {
   bool default_box_hidden;  // hidden and insensitive
   int top_page;             // page of the top notebook
 };
-ModeView mode_view(int mode);
+ModeView mode_view(UsageMode mode);
 
 // The two program-wide text maps of the combos: cumulation (0 "Time" .. 5 "Year", translated) and
 // tara check (0 "Off" translated, 1 "50%" .. 7 "0,78%"). Filled by the window's constructor.

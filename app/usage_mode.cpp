@@ -2,10 +2,10 @@
 
 const char *const full_mode_word = "full";
 
-int usage_mode_from_path(const std::string &program_path) {
+UsageMode usage_mode_from_path(const std::string &program_path) {
   auto has = [&](const char *word) { return program_path.find(word) != std::string::npos; };
-  int mode = has("easy") ? 2 : has("admin") ? 1 : 0;
-  if (has("debug")) mode = 3;
-  if (has(full_mode_word)) mode = 4;
+  UsageMode mode = has("easy") ? UsageMode::easy : has("admin") ? UsageMode::admin : UsageMode::standard;
+  if (has("debug")) mode = UsageMode::debug;
+  if (has(full_mode_word)) mode = UsageMode::full;
   return mode;
 }

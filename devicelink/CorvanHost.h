@@ -6,6 +6,8 @@
 // frame's assembly slot. The main window implements it; tests use a recording fake, so the
 // conversation runs without a display.
 
+#include "devicelink/UsageMode.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,8 +33,7 @@ public:
   virtual void refresh_messages() = 0;
   // Everything read is there: fill the pages, store the results.
   virtual void import_device_data() = 0;
-  // 0 standard, 1 administrator, 2 easy, 3 debug, 4 full.
-  virtual int get_mode() const = 0;
+  virtual UsageMode get_mode() const = 0;
   // An error box with one OK button, run until the user closes it.
   virtual void show_error(const std::string &text) = 0;
 

@@ -334,12 +334,12 @@ bool CorvanStateMachine::state_reached() {
   last_state = ctx.state;
   switch (ctx.state) {
     case LSM_FIRMWARE: {
-      int mode = main_window->get_mode();
+      const UsageMode mode = main_window->get_mode();
       bool terminal = main_window->terminal_valid();
       message(("firmware connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
       message(("valid Terminal:" + std::to_string(terminal ? 1 : 0)).c_str());
-      message(("UsageMode:" + std::to_string(mode)).c_str());
-      if (mode == 2 && !terminal) {
+      message(("UsageMode:" + std::to_string(int(mode))).c_str());
+      if (mode == UsageMode::easy && !terminal) {
         set_target(SUBS_IDLE);
       } else {
         start_reading();
@@ -365,7 +365,7 @@ bool CorvanStateMachine::state_reached() {
       main_window->set_status("...", false);
       main_window->reset_device_page();
       main_window->progress_hide();
-      if (main_window->get_mode() == 2) main_window->device_disconnected();
+      if (main_window->get_mode() == UsageMode::easy) main_window->device_disconnected();
       main_window->show_connection_state();
       break;
   }
@@ -654,8 +654,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       std::copy(p, p + messages.size(), messages.begin());
       set_target(SUBS_IDLE);
       main_window->show_device_messages();
-      int mode = main_window->get_mode();
-      if (mode == 2 || mode == 4) main_window->device_connected();
+      if (is_terminal_mode(main_window->get_mode())) main_window->device_connected();
       out("KEY_GET_MSG: reurned msg_struct - aktuell,quittiert: " + std::to_string(get_u16(&messages[2])) + "," +
           std::to_string(get_u16(&messages[60])) + "\n");
       return true;

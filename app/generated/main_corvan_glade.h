@@ -138,54 +138,55 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::Notebook *top_notebook{};
   sigc::connection switch_page_connection;
 
-  // The handlers, in slot order, implemented by the window class.
-  virtual void on_settings_toggled() = 0;
-  virtual void on_database_toggled() = 0;
-  virtual void on_fastener_data_toggled() = 0;
-  virtual void on_messages_toggled() = 0;
-  virtual void on_start_toggled() = 0;
-  virtual void on_save_parameters_clicked() = 0;
-  virtual void on_read_again_clicked() = 0;
-  virtual void on_move_up_clicked() = 0;
-  virtual void on_move_down_clicked() = 0;
-  virtual void on_copy_to_database_clicked() = 0;
-  virtual void on_remove_from_wrench_clicked() = 0;
-  virtual void on_add_to_wrench_clicked() = 0;
-  virtual void on_cycles_to_calibration_toggled() = 0;
-  virtual void on_calibration_date_changed() = 0;
-  virtual void on_reset_loads_toggled() = 0;
-  virtual void on_date_of_calibration_toggled() = 0;
-  virtual void on_password_toggled() = 0;
-  virtual void on_set_to_defaults_clicked() = 0;
-  virtual void on_delete_data_on_connect_toggled() = 0;
-  virtual void on_save_assembly_object_data_toggled() = 0;
-  virtual void on_new_sequence_clicked() = 0;
-  virtual void on_save_sequence_clicked() = 0;
+  // The handlers, in slot order, implemented by the window class; one it does not implement does
+  // nothing, and a button whose action it does not build is never connected.
+  virtual void on_settings_toggled() {}
+  virtual void on_database_toggled() {}
+  virtual void on_fastener_data_toggled() {}
+  virtual void on_messages_toggled() {}
+  virtual void on_start_toggled() {}
+  virtual void on_save_parameters_clicked() {}
+  virtual void on_read_again_clicked() {}
+  virtual void on_move_up_clicked() {}
+  virtual void on_move_down_clicked() {}
+  virtual void on_copy_to_database_clicked() {}
+  virtual void on_remove_from_wrench_clicked() {}
+  virtual void on_add_to_wrench_clicked() {}
+  virtual void on_cycles_to_calibration_toggled() {}
+  virtual void on_calibration_date_changed() {}
+  virtual void on_reset_loads_toggled() {}
+  virtual void on_date_of_calibration_toggled() {}
+  virtual void on_password_toggled() {}
+  virtual void on_set_to_defaults_clicked() {}
+  virtual void on_delete_data_on_connect_toggled() {}
+  virtual void on_save_assembly_object_data_toggled() {}
+  virtual void on_new_sequence_clicked() {}
+  virtual void on_save_sequence_clicked() {}
   // true stops the entry's own handling of the key
-  virtual bool on_sequence_name_key_release(GdkEventKey *event) = 0;
-  virtual void on_copy_sequence_clicked() = 0;
-  virtual void on_delete_sequence_clicked() = 0;
-  virtual void on_step_up_clicked() = 0;
-  virtual void on_step_down_clicked() = 0;
-  virtual void on_remove_step_clicked() = 0;
-  virtual void on_add_step_clicked() = 0;
-  virtual void on_copy_fastener_clicked() = 0;
-  virtual void on_new_fastener_clicked() = 0;
-  virtual void on_edit_fastener_clicked() = 0;
-  virtual void on_delete_fastener_clicked() = 0;
-  virtual void on_show_filter_clicked() = 0;
-  virtual void on_reset_filter_clicked() = 0;
-  virtual void on_delete_results_clicked() = 0;
-  virtual void on_hide_filter_clicked() = 0;
-  virtual void on_connected_device_only_toggled() = 0;
-  virtual void on_delete_message_clicked() = 0;
-  virtual void on_save_messages_clicked() = 0;
-  virtual void on_back_to_assembly_clicked() = 0;
-  virtual void on_database_location_clicked() = 0;
-  virtual void on_lock_clicked() = 0;
-  virtual void on_unlock_clicked() = 0;
-  virtual void on_locking_state_clicked() = 0;
-  virtual void on_main_notebook_switch_page(GtkNotebookPage *page, guint page_number) = 0;
+  virtual bool on_sequence_name_key_release(GdkEventKey * /*event*/) { return false; }
+  virtual void on_copy_sequence_clicked() {}
+  virtual void on_delete_sequence_clicked() {}
+  virtual void on_step_up_clicked() {}
+  virtual void on_step_down_clicked() {}
+  virtual void on_remove_step_clicked() {}
+  virtual void on_add_step_clicked() {}
+  virtual void on_copy_fastener_clicked() {}
+  virtual void on_new_fastener_clicked() {}
+  virtual void on_edit_fastener_clicked() {}
+  virtual void on_delete_fastener_clicked() {}
+  virtual void on_show_filter_clicked() {}
+  virtual void on_reset_filter_clicked() {}
+  virtual void on_delete_results_clicked() {}
+  virtual void on_hide_filter_clicked() {}
+  virtual void on_connected_device_only_toggled() {}
+  virtual void on_delete_message_clicked() {}
+  virtual void on_save_messages_clicked() {}
+  virtual void on_back_to_assembly_clicked() {}
+  virtual void on_database_location_clicked() {}
+  virtual void on_lock_clicked() {}
+  virtual void on_unlock_clicked() {}
+  virtual void on_locking_state_clicked() {}
+  virtual void on_main_notebook_switch_page(GtkNotebookPage * /*page*/, guint /*page_number*/) {}
 
  private:
   Gtk::Widget &build_header(layout_kit &kit);

@@ -2,7 +2,7 @@
 // directory (with the run directory's language database): the first start's boxes, what each
 // usage mode shows, a declined creation, and exceptions that leave a handler or the idle step.
 
-#include "app/main_corvan.h"
+#include "app/main_window/main_corvan.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "SQLerror_sqlite.h"
@@ -85,7 +85,7 @@ class MainCorvanWindow : public ::testing::Test {
   }
 
   void build(int mode) {
-    window = std::make_unique<SteppedMainWindow>(mode, [this] { ++schema_ready; });
+    window = std::make_unique<SteppedMainWindow>(UsageMode(mode), [this] { ++schema_ready; });
   }
 
   std::string sql(const std::string &statement) {

@@ -53,7 +53,7 @@ TEST(MainWindowModes, EachModeShowsItsParts) {
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.mode);
-    const ModeView v = mode_view(r.mode);
+    const ModeView v = mode_view(UsageMode(r.mode));
     EXPECT_EQ(v.database_location, r.location);
     EXPECT_EQ(v.debug_frame, r.debug);
     EXPECT_EQ(v.infrastructure, r.infrastructure);

@@ -22,7 +22,7 @@ TEST(UsageModeFromPath, WordsAnywhereCaseSensitiveLaterWins) {
                                          {"/opt/norvane-debug", 3},
                                          {"/opt/debug/norvane-full", 4},
                                          {"", 0}})
-    EXPECT_EQ(usage_mode_from_path(c.path), c.mode) << c.path;
+    EXPECT_EQ(int(usage_mode_from_path(c.path)), c.mode) << c.path;
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(CorvanSession, ReadWithoutResultsAndInOneChunkAnswers) {
 
 TEST(CorvanSession, EasyModeWithUnknownTerminalOnlyPolls) {
   Session s(kestro(corvan_test::fasteners_and_sequences()));
-  s.host.mode = 2;
+  s.host.mode = UsageMode::easy;
   s.host.terminal = false;
   ASSERT_TRUE(s.run_idle_polls(2));
   EXPECT_THAT(flow(s), ElementsAre("BF", "C3 FF 00"));

@@ -26,7 +26,7 @@ namespace corvan_test {
 
 struct FakeHost : CorvanHost {
   std::vector<std::string> calls;
-  int mode = 0;
+  UsageMode mode = UsageMode::standard;
   bool terminal = true;
   uint16_t chosen_language = CorvanHost::language_none;
   bool new_wrench_upload = false;
@@ -62,7 +62,7 @@ struct FakeHost : CorvanHost {
     note("import_device_data");
     if (on_import) on_import();
   }
-  int get_mode() const override { return mode; }
+  UsageMode get_mode() const override { return mode; }
   void show_error(const std::string &text) override { note("error " + text); }
   void show_lock_value(LockField field, const std::string &hex) override {
     note(std::string(field == lock_state_field ? "lock state " : field == lock_field ? "lock " : "unlock ") + hex);

@@ -20,7 +20,7 @@ struct QuietHost : CorvanHost {
   void show_device_messages() override {}
   void refresh_messages() override {}
   void import_device_data() override {}
-  int get_mode() const override { return 0; }
+  UsageMode get_mode() const override { return UsageMode::standard; }
   void show_error(const std::string &) override {}
   void show_lock_value(LockField, const std::string &) override {}
   uint16_t chosen_wrench_language() const override { return language_none; }

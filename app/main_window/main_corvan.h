@@ -1,16 +1,31 @@
-#ifndef NORVANE_APP_MAIN_CORVAN_H
-#define NORVANE_APP_MAIN_CORVAN_H
+#ifndef NORVANE_APP_MAIN_WINDOW_MAIN_CORVAN_H
+#define NORVANE_APP_MAIN_WINDOW_MAIN_CORVAN_H
 
 // The program's one window: the layout's handlers, the wrench conversation it owns and steps from
 // its idle handler, and what the usage mode shows. It is the conversation's host and the import's.
+//
+// Its behaviour is split by what the user sees, one file per page of the layout:
+//   main_corvan.cpp                 frame: construction, usage mode, navigation, idle, sensitivity,
+//                                   the information column and the two transfer buttons
+//   main_corvan_home.cpp            Home: the wrench's sequences and the library's
+//   main_corvan_presets.cpp         Presets: device settings and program settings
+//   main_corvan_database.cpp        Database: sequence editor, steps, fastener library
+//   main_corvan_fastener_data.cpp   Fastener Data: the results list and its filter
+//   main_corvan_messages.cpp        Messages: loads and the wrench's messages
+//   main_corvan_infrastructure.cpp  Infrastruktur: configuration, database location, locking
+//   main_corvan_conversation.cpp    what the conversation asks of the window (CorvanHost)
+//   main_corvan_import.cpp          what the import asks of the window (WrenchImportHost)
 
 #include "app/generated/main_corvan_glade.h"
+#include "app/main_navigation.h"
 #include "app/torque_settings_owner.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
 #include "devicelink/CorvanStateMachine.h"
+#include "devicelink/UsageMode.h"
 #include "records/JointSettingRecord.h"
 #include "records/SequenceRecord.h"
+#include "rules/window_actions.h"
 
 #include <sigc++/connection.h>
 
@@ -26,30 +41,41 @@ class main_corvan : public main_corvan_glade,
  public:
   // `schema_ready` runs once the schema check found the database usable (the program start's second
   // user step after a first start).
-  explicit main_corvan(int mode, const std::function<void()> &schema_ready = {});
+  explicit main_corvan(UsageMode mode, const std::function<void()> &schema_ready = {});
   ~main_corvan() override;
 
-  // The database path in the Database Location frame and the tooltip of the button beside it.
-  void show_database_path(const std::string &path);
-
-  // --- accessors and small operations the other parts call
-  int get_mode() const override { return mode; }
+  // --- frame (main_corvan.cpp)
+  UsageMode get_mode() const override { return mode; }
   CorvanStateMachine *get_machine() { return &machine; }
-  void set_write_completed(bool completed) override { write_completed = completed; }
-  std::string get_device_name() const;
-  void clear_direct_input();
-  void set_device_buttons_sensitive(bool sensitive) override;
-  void show_configuration();
-  uint32_t results_serial_filter() const;
-  void refresh_results();
-  void on_connection_changed(bool connected);
-  bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
-  void report_lost_connection() override;
   // Whether the schema check found the database usable (the lists are filled, the idle handler runs).
   bool database_usable() const { return usable; }
   bool idle_connected() const { return idle_connection.connected(); }
+  // The idle handler: one step of the conversation when its time has come, then the deferred
+  // unselect. Never lets an exception out.
+  bool on_idle();
+  // The window's state as the sensitivity rule sees it, and the rule applied to every action.
+  WindowState window_state() const;
+  void update_sensitivity();
+  std::string get_device_name() const;
+  void clear_direct_input();
+  void set_device_buttons_sensitive(bool sensitive) override;
+  void on_connection_changed(bool connected);
+  void report_lost_connection() override;
+  void set_write_completed(bool completed) override { write_completed = completed; }
 
-  // --- the conversation's host
+  // --- Home (main_corvan_home.cpp)
+  bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
+
+  // --- Fastener Data (main_corvan_fastener_data.cpp)
+  uint32_t results_serial_filter() const;
+  void refresh_results();
+
+  // --- Infrastruktur (main_corvan_infrastructure.cpp)
+  // The database path in the Database Location frame and the tooltip of the button beside it.
+  void show_database_path(const std::string &path);
+  void show_configuration();
+
+  // --- the conversation's host (main_corvan_conversation.cpp)
   void set_status(const std::string &text, bool busy) override;
   void reset_device_page() override;
   void show_connection_state() override;
@@ -74,7 +100,7 @@ class main_corvan : public main_corvan_glade,
   void device_connected() override;
   void device_disconnected() override;
 
-  // --- the import's host
+  // --- the import's host (main_corvan_import.cpp)
   void show_wrench_data() override;
   bool choose_wrench_language() override;
   void show_tare_check() override;
@@ -86,79 +112,69 @@ class main_corvan : public main_corvan_glade,
   void show_debug_flags() override;
   void refill_lists() override;
 
-  // --- the panel's owner
+  // --- the panel's owner (main_corvan_presets.cpp)
   WrenchState connected_wrench() const override;
-
-  // The idle handler: one step of the conversation when its time has come, then the deferred
-  // unselect. Never lets an exception out.
-  bool on_idle();
 
  protected:
   // One step of the link; a seam for tests.
   virtual void step_conversation();
 
-  // --- the layout's handlers
+  // --- frame handlers (main_corvan.cpp)
   void on_settings_toggled() override;
   void on_database_toggled() override;
   void on_fastener_data_toggled() override;
   void on_messages_toggled() override;
   void on_start_toggled() override;
-  void on_save_parameters_clicked() override;
-  void on_read_again_clicked() override;
-  void on_move_up_clicked() override;
-  void on_move_down_clicked() override;
-  void on_copy_to_database_clicked() override;
-  void on_remove_from_wrench_clicked() override;
-  void on_add_to_wrench_clicked() override;
+  void on_main_notebook_switch_page(GtkNotebookPage *page, guint page_number) override;
+
+  // --- Home handlers (main_corvan_home.cpp)
+  void on_wrench_sequence_selected();
+  void on_no_wrench_sequence_selected();
+  void on_database_sequence_selected();
+  void on_no_database_sequence_selected();
+
+  // --- Presets handlers (main_corvan_presets.cpp)
   void on_cycles_to_calibration_toggled() override;
   void on_calibration_date_changed() override;
   void on_reset_loads_toggled() override;
   void on_date_of_calibration_toggled() override;
   void on_password_toggled() override;
-  void on_set_to_defaults_clicked() override;
-  void on_delete_data_on_connect_toggled() override;
-  void on_save_assembly_object_data_toggled() override;
-  void on_new_sequence_clicked() override;
-  void on_save_sequence_clicked() override;
-  bool on_sequence_name_key_release(GdkEventKey *event) override;
-  void on_copy_sequence_clicked() override;
-  void on_delete_sequence_clicked() override;
-  void on_step_up_clicked() override;
-  void on_step_down_clicked() override;
-  void on_remove_step_clicked() override;
-  void on_add_step_clicked() override;
-  void on_copy_fastener_clicked() override;
-  void on_new_fastener_clicked() override;
-  void on_edit_fastener_clicked() override;
-  void on_delete_fastener_clicked() override;
+
+  // --- Database handlers (main_corvan_database.cpp)
+  void on_no_step_selected();
+
+  // --- Fastener Data handlers (main_corvan_fastener_data.cpp)
   void on_show_filter_clicked() override;
   void on_reset_filter_clicked() override;
-  void on_delete_results_clicked() override;
   void on_hide_filter_clicked() override;
-  void on_connected_device_only_toggled() override;
-  void on_delete_message_clicked() override;
-  void on_save_messages_clicked() override;
+  void on_cumulation_changed();
+
+  // --- Infrastruktur handlers (main_corvan_infrastructure.cpp)
   void on_back_to_assembly_clicked() override;
-  void on_database_location_clicked() override;
   void on_lock_clicked() override;
   void on_unlock_clicked() override;
   void on_locking_state_clicked() override;
-  void on_main_notebook_switch_page(GtkNotebookPage *page, guint page_number) override;
-
-  void on_cumulation_changed();
-  void on_wrench_sequence_selected();
-  void on_no_wrench_sequence_selected();
-  void on_database_sequence_selected();
-  void on_no_database_sequence_selected();
-  void on_no_step_selected();
 
  private:
+  // --- construction (main_corvan.cpp)
+  void style_header();
   void apply_usage_mode();
+  void init_results_filter();
+  void show_program_version();
   // The terminal recognition of the easy frame; a database error counts as not recognised.
   void recognise_terminal();
   void fill_lists();
-  void init_device_trees();
-  void show_main_page(int page);
+  void show_main_page(MainPage page);
+
+  // --- Presets (main_corvan_presets.cpp)
+  void init_tara_check();
+  void init_preset_panel();
+
+  // --- Home (main_corvan_home.cpp)
+  void init_sequence_trees();
+
+  // --- Messages (main_corvan_messages.cpp)
+  void init_message_tree();
 
  protected:
   CorvanStateMachine machine;
@@ -172,7 +188,7 @@ class main_corvan : public main_corvan_glade,
   int selected_fastener_sequences = 0;
   bool write_completed = false;
   bool transfer_running = false;
-  int mode;
+  UsageMode mode;
 
  private:
   bool usable = false;

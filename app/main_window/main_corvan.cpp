@@ -1,0 +1,251 @@
+// The main window's frame: building it, the usage mode, the navigation radios, the idle handler, the
+// one sensitivity rule applied to every action, and the information column beside every page.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "SQLerror_sqlite.h"
+#include "app/language_combos.h"
+#include "app/main_window_rules.h"
+#include "app/program_errors.h"
+#include "datastore/db_schema.h"
+
+#include <glibmm/main.h>
+
+#include <iostream>
+
+bool deferred_unselect = false;
+
+namespace {
+
+void set_shown(Gtk::Widget *widget, Show show, bool with_sensitivity) {
+  if (!widget || show == Show::keep) return;
+  const bool on = show == Show::show;
+  widget->set_visible(on);
+  if (with_sensitivity) widget->set_sensitive(on);
+}
+
+int selected_rows(SimpleTree *tree) { return tree ? tree->get_selection()->count_selected_rows() : 0; }
+
+}  // namespace
+
+main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &schema_ready)
+    : machine(this), mode(usage_mode) {
+  // The layout shows itself; the window appears when the program runs it, after the schema check's boxes.
+  hide();
+  style_header();
+  main_notebook->set_current_page(int(MainPage::home));
+  results_notebook->set_current_page(0);
+  if (debug_flags_frame) debug_flags_frame->hide();
+  apply_usage_mode();
+  init_results_filter();
+  show_program_version();
+  init_tara_check();
+
+  std::string status;
+  usable = check_schema(status, static_cast<Gtk::Window *>(this), [this](const std::string &id) {
+    if (db_revision_label) db_revision_label->set_markup("<b>" + Glib::Markup::escape_text(id) + "</b>");
+  });
+  std::cerr << status;
+  if (usable) {
+    if (schema_ready) schema_ready();
+    // A schema the check only accepted may lack what the fillers ask for: then the window goes on as
+    // without a usable database.
+    try {
+      fill_lists();
+      if (program_language_combo && wrench_language_combo)
+        fill_language_combos({*program_language_combo, *wrench_language_combo, program_language_connection,
+                              wrench_language_connection, this},
+                             false);
+    } catch (const SQLerror_sqlite &e) {
+      show_db_error_box(e);
+      usable = false;
+    }
+  }
+  on_hide_filter_clicked();
+  update_sensitivity();
+  // Connected last: no box of the construction lets the conversation call into a half-built window.
+  if (usable) idle_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::on_idle), 200);
+}
+
+main_corvan::~main_corvan() {
+  idle_connection.disconnect();
+  sequence_name_connection.disconnect();
+  identity_number_connection.disconnect();
+  wrench_language_connection.disconnect();
+  program_language_connection.disconnect();
+  cumulation_connection.disconnect();
+  date_from_connection.disconnect();
+  date_to_connection.disconnect();
+}
+
+// --- construction
+
+void main_corvan::style_header() {
+  // The theme file styles the caption by this name.
+  if (serial_number_caption) serial_number_caption->set_name("label_serial_number_name");
+}
+
+void main_corvan::apply_usage_mode() {
+  const ModeView view = mode_view(mode);
+  set_shown(database_location_frame, view.database_location, false);
+  set_shown(debug_flags_frame, view.debug_frame, false);
+  set_shown(infrastructure_box, view.infrastructure, true);
+  if (view.default_box_hidden) {
+    default_box->set_sensitive(false);
+    default_box->hide();
+  }
+  if (view.easy_frame) {
+    easy_frame->show();
+    easy_frame->set_sensitive(true);
+  }
+  if (view.recognise_terminal) recognise_terminal();
+  top_notebook->set_current_page(view.top_page);
+  if (save_assembly_object_check) {
+    save_assembly_object_check->set_sensitive(false);
+    save_assembly_object_check->hide();
+  }
+}
+
+void main_corvan::show_program_version() {
+  if (version_label) version_label->set_markup(version_markup());
+  if (revision_label) revision_label->set_markup(revision_markup());
+}
+
+void main_corvan::recognise_terminal() {
+  bool known = false;
+  try {
+    known = easy_frame->recognise_terminal(this);
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+  }
+  if (!known) easy_frame->set_sensitive(false);
+}
+
+void main_corvan::fill_lists() {
+  init_preset_panel();
+  init_sequence_trees();
+  init_message_tree();
+}
+
+// --- idle
+
+void main_corvan::step_conversation() { lsm_poll(&machine.ctx); }
+
+bool main_corvan::on_idle() {
+  try {
+    if (::time(nullptr) >= CorvanStateMachine::next_poll_time) step_conversation();
+    if (deferred_unselect) {
+      tree_sequence_steps->get_selection()->unselect_all();
+      deferred_unselect = false;
+    }
+  } catch (...) {
+    report_current_exception();
+  }
+  return true;
+}
+
+// --- navigation
+
+void main_corvan::show_main_page(MainPage page) { main_notebook->set_current_page(int(page)); }
+void main_corvan::on_start_toggled() { show_main_page(MainPage::home); }
+void main_corvan::on_settings_toggled() { show_main_page(MainPage::presets); }
+void main_corvan::on_database_toggled() { show_main_page(MainPage::database); }
+void main_corvan::on_fastener_data_toggled() { show_main_page(MainPage::fastener_data); }
+void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
+
+void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
+  if (MainPage(page_number) == MainPage::fastener_data) refresh_results();
+  SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
+                               tree_sequence_steps};
+  for (SimpleTree *list : lists) list->get_selection()->unselect_all();
+  current_sequence_id = -1;
+  deferred_unselect = true;
+  datewin *const dates[] = {calibration_datewin, filter_from_datewin, filter_to_datewin};
+  for (datewin *date : dates)
+    if (date) date->close_popup();
+  update_sensitivity();
+}
+
+// --- sensitivity
+
+WindowState main_corvan::window_state() const {
+  WindowState s;
+  s.mode = mode;
+  s.database_usable = usable;
+  s.connected = machine.connected;
+  s.transfer_running = transfer_running || machine.transfer_running();
+  s.wrench_sequences_selected = selected_rows(tree_wrench_sequences);
+  s.database_sequences_selected = selected_rows(tree_database_sequences);
+  s.steps_selected = selected_rows(tree_sequence_steps);
+  s.fasteners_selected = selected_rows(tree_fasteners);
+  s.results_selected = selected_rows(tree_results);
+  s.messages_selected = selected_rows(tree_messages);
+  s.sequence_open = current_sequence_id >= 0;
+  return s;
+}
+
+void main_corvan::update_sensitivity() {
+  const WindowActions on = sensitive_actions(window_state());
+  using A = WindowAction;
+  const std::pair<A, Gtk::Widget *> widgets[] = {
+      {A::save_parameters, save_parameters_button},
+      {A::read_again, read_again_button},
+      {A::wrench_up, wrench_up_button},
+      {A::wrench_down, wrench_down_button},
+      {A::wrench_to_database, wrench_to_database_button},
+      {A::wrench_remove, wrench_remove_button},
+      {A::database_to_wrench, database_to_wrench_button},
+      {A::set_defaults, set_defaults_button},
+      {A::new_sequence, new_sequence_button},
+      {A::save_sequence, save_steps_button},
+      {A::copy_sequence, copy_sequence_button},
+      {A::delete_sequence, delete_sequence_button},
+      {A::step_up, step_up_button},
+      {A::step_down, step_down_button},
+      {A::remove_step, remove_step_button},
+      {A::add_step, add_step_button},
+      {A::copy_fastener, copy_fastener_button},
+      {A::new_fastener, new_fastener_button},
+      {A::edit_fastener, edit_fastener_button},
+      {A::delete_fastener, delete_fastener_button},
+      {A::show_filter, show_filter_button},
+      {A::hide_filter, hide_filter_button},
+      {A::reset_filter, reset_filter_button},
+      {A::delete_results, delete_results_button},
+      {A::delete_message, delete_message_button},
+      {A::save_messages, save_messages_button},
+      {A::back_to_assembly, back_to_assembly_button},
+      {A::database_location, database_button},
+      {A::lock, lock_button},
+      {A::unlock, unlock_button},
+      {A::locking_state, locking_state_button},
+  };
+  for (const auto &[action, widget] : widgets)
+    if (widget) widget->set_sensitive(allows(on, action));
+}
+
+// --- the information column and the two transfer buttons
+
+std::string main_corvan::get_device_name() const { return device_name_of(machine.device_info.data() + 16); }
+
+void main_corvan::clear_direct_input() {
+  Gtk::Label *const labels[] = {direct_method_label,       direct_mode_label,         direct_extension_label,
+                                direct_alert_label,        direct_m_minus_label,      direct_mt_label,
+                                direct_m_plus_label,       direct_angle_minus_label,  direct_angle_target_label,
+                                direct_angle_plus_label,   direct_mf_label};
+  for (Gtk::Label *label : labels) label->set_text("");
+}
+
+// The connection decides through the sensitivity rule; the flag it passes is the connection itself.
+void main_corvan::set_device_buttons_sensitive(bool) { update_sensitivity(); }
+
+void main_corvan::on_connection_changed(bool) {
+  update_sensitivity();
+  if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();
+}
+
+void main_corvan::report_lost_connection() {
+  if (transfer_running) show_error_box(norvane_tr("Lost connection. Data transfer incomplete."));
+}

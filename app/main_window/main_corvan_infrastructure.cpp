@@ -1,0 +1,34 @@
+// The Infrastruktur page: the configuration of the assembly line, the database location, the debug
+// flags and the wrench's lock.
+
+#include "app/main_window/main_corvan.h"
+
+void main_corvan::show_database_path(const std::string &path) {
+  if (database_path_label) database_path_label->set_text(path);
+  if (database_button) tooltips.set_tip(*database_button, path);
+}
+
+void main_corvan::show_configuration() {
+  easy_frame->hide();
+  easy_frame->set_sensitive(false);
+  infrastructure_box->show();
+  infrastructure_box->set_sensitive(true);
+  default_box->set_sensitive(true);
+  default_box->show();
+  main_notebook->set_current_page(int(MainPage::infrastructure));
+  top_notebook->set_current_page(0);
+}
+
+void main_corvan::on_back_to_assembly_clicked() {
+  default_box->set_sensitive(false);
+  default_box->hide();
+  easy_frame->show();
+  easy_frame->set_sensitive(true);
+  recognise_terminal();
+  top_notebook->set_current_page(1);
+  if (machine.connected) easy_frame->device_connected();
+}
+
+void main_corvan::on_lock_clicked() { machine.request_lock(1); }
+void main_corvan::on_unlock_clicked() { machine.request_lock(255); }
+void main_corvan::on_locking_state_clicked() { machine.request_lock(0); }

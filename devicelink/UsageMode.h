@@ -1,0 +1,11 @@
+#ifndef NORVANE_DEVICELINK_USAGEMODE_H
+#define NORVANE_DEVICELINK_USAGEMODE_H
+
+// What the program path asks the program to be; the conversation needs it too (the easy and full
+// modes tell the assembly slots of a wrench coming and going).
+enum class UsageMode { standard = 0, admin = 1, easy = 2, debug = 3, full = 4 };
+
+// The modes in which the PC is a terminal of the production line.
+inline bool is_terminal_mode(UsageMode mode) { return mode == UsageMode::easy || mode == UsageMode::full; }
+
+#endif

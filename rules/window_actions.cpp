@@ -1,0 +1,49 @@
+#include "rules/window_actions.h"
+
+namespace {
+
+using A = WindowAction;
+
+// The actions whose handlers do something. A page adds its actions here when it builds them.
+constexpr A built_actions[] = {
+    A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
+};
+
+}  // namespace
+
+bool window_action_built(WindowAction action) {
+  for (A a : built_actions)
+    if (a == action) return true;
+  return false;
+}
+
+WindowActions sensitive_actions(const WindowState &s) {
+  WindowActions on;
+  const auto grant = [&on](A action, bool when) {
+    if (when && window_action_built(action)) on.set(int(action));
+  };
+  const bool device_free = s.connected && !s.transfer_running;
+  grant(A::save_parameters, device_free);
+  grant(A::read_again, device_free);
+  grant(A::set_defaults, device_free);
+
+  grant(A::wrench_up, s.wrench_sequences_selected > 0);
+  grant(A::wrench_down, s.wrench_sequences_selected > 0);
+  grant(A::wrench_to_database, s.wrench_sequences_selected > 0);
+  grant(A::wrench_remove, s.wrench_sequences_selected > 0);
+  grant(A::database_to_wrench, s.database_sequences_selected > 0);
+
+  grant(A::step_up, s.steps_selected > 0);
+  grant(A::step_down, s.steps_selected > 0);
+  grant(A::remove_step, s.steps_selected > 0);
+
+  grant(A::show_filter, true);
+  grant(A::hide_filter, true);
+  grant(A::reset_filter, true);
+
+  grant(A::back_to_assembly, true);
+  grant(A::lock, true);
+  grant(A::unlock, true);
+  grant(A::locking_state, true);
+  return on;
+}

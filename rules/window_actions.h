@@ -1,0 +1,83 @@
+#ifndef NORVANE_RULES_WINDOW_ACTIONS_H
+#define NORVANE_RULES_WINDOW_ACTIONS_H
+
+// Which of the main window's actions the user may take now: one decision from the window's whole
+// state, made again whenever that state changes, instead of buttons switched on and off by the
+// handlers one by one. An action whose handler is not built stays insensitive whatever the state.
+
+#include "devicelink/UsageMode.h"
+
+#include <bitset>
+
+enum class WindowAction {
+  // frame
+  save_parameters,
+  read_again,
+  // Home: the wrench's sequences and the library's
+  wrench_up,
+  wrench_down,
+  wrench_to_database,
+  wrench_remove,
+  database_to_wrench,
+  // Presets
+  set_defaults,
+  // Database: sequences, their steps, fasteners
+  new_sequence,
+  save_sequence,
+  copy_sequence,
+  delete_sequence,
+  step_up,
+  step_down,
+  remove_step,
+  add_step,
+  copy_fastener,
+  new_fastener,
+  edit_fastener,
+  delete_fastener,
+  // Fastener Data: results
+  show_filter,
+  hide_filter,
+  reset_filter,
+  delete_results,
+  // Messages
+  delete_message,
+  save_messages,
+  // Infrastruktur
+  back_to_assembly,
+  database_location,
+  lock,
+  unlock,
+  locking_state,
+  count
+};
+
+constexpr int window_action_count = int(WindowAction::count);
+using WindowActions = std::bitset<window_action_count>;
+
+// What the decision looks at.
+struct WindowState {
+  UsageMode mode = UsageMode::standard;
+  bool database_usable = false;
+  bool connected = false;
+  // a read, a write or a language upload runs
+  bool transfer_running = false;
+  // selected rows of the lists
+  int wrench_sequences_selected = 0;
+  int database_sequences_selected = 0;
+  int steps_selected = 0;
+  int fasteners_selected = 0;
+  int results_selected = 0;
+  int messages_selected = 0;
+  // a sequence is open in the editor (new or from the library)
+  bool sequence_open = false;
+};
+
+// Whether the action's handler is built and connected.
+bool window_action_built(WindowAction action);
+
+// The actions the user may take in `state`.
+WindowActions sensitive_actions(const WindowState &state);
+
+inline bool allows(const WindowActions &actions, WindowAction action) { return actions.test(int(action)); }
+
+#endif
