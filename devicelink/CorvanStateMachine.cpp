@@ -53,7 +53,7 @@ std::string tr(const char *text) { return norvane_tr(text); }
 
 // Whether the telegram answers the request of the sub-state. Information and language answers
 // name their request in their first payload byte.
-bool answers_request(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
+bool answers_request_of(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
   const int sub_code = length_byte >= 2 ? p[0] : -1;
   switch (sub_state) {
     case CorvanStateMachine::READ_INFO:
@@ -102,7 +102,7 @@ bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
 }
 
 // Commands with which the wrench answers the conversation's requests.
-bool answers_a_request(uint8_t command) {
+bool is_answer_command(uint8_t command) {
   switch (command) {
     case CMD_LEGACY_NOMINAL:
     case CMD_LEGACY_FIRMWARE:
@@ -134,7 +134,7 @@ CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
 int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
 uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_info[12]); }
 
-bool CorvanStateMachine::is_type_20_or_21() const {
+bool CorvanStateMachine::is_current_wrench_type() const {
   uint8_t type = lsm_device_type(&ctx);
   return type == 20 || type == 21;
 }
@@ -575,7 +575,7 @@ bool CorvanStateMachine::telegram_received() {
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
   if (dropped_as_unasked(command, p, length)) return true;
-  if (answers_a_request(command) && !idle_poll_answer(command, p, length)) {
+  if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
     drain_ = Drain{command, pacing_.answered(answer_delay_ms())};
@@ -593,15 +593,15 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
     ctx.quiet_count = --drain_.due == 0 ? 0 : grace();
     return true;
   }
-  if (!answers_a_request(command) || idle_poll_answer(command, p, length)) return false;
-  if (ctx.state == LSM_FIRMWARE && answers_request(ctx.target_sub_state, command, p, length)) return false;
+  if (!is_answer_command(command) || idle_poll_answer(command, p, length)) return false;
+  if (ctx.state == LSM_FIRMWARE && answers_request_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
   return true;
 }
 
 bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int length) {
-  bool full = is_type_20_or_21();
+  bool full = is_current_wrench_type();
   switch (command) {
     case CMD_INFO:
       if (full) answer_info(p, length);

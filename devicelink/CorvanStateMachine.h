@@ -143,7 +143,9 @@ private:
     unsigned due = 0;
   };
 
-  bool is_type_20_or_21() const;
+  // Types 20 (the Q87) and 21, the wrenches of today: only their information, clock and memory
+  // answers are taken.
+  bool is_current_wrench_type() const;
   // Drops a telegram that answers no request the conversation has open; true when dropped.
   bool dropped_as_unasked(uint8_t command, const uint8_t *p, int length_byte);
   bool handle_answer(uint8_t command, const uint8_t *p, int length_byte);

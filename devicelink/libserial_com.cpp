@@ -4,6 +4,7 @@
 #include "platform/serial_port.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,24 +22,26 @@ std::string port_path(int n) {
   return "/dev/ttyS" + std::to_string(n);
 }
 
+// A failed port call says why on standard error; the link only sees the negative result.
+int reported(const char *name, const serial_result &result) {
+  if (result.failed())
+    ls_report_reason(name, result.error);
+  return result.value;
+}
+
 int com_read(ls_dev *dev, unsigned char *buffer, int capacity) {
-  return serial_port_read(dev->fd, buffer, capacity, dev->read_timeout_ms);
+  return reported("read", serial_port_read(dev->fd, buffer, capacity, dev->read_timeout_ms));
 }
 
 int com_write(ls_dev *dev, const unsigned char *bytes, int count) {
-  return serial_port_write(dev->fd, bytes, count, write_timeout_ms);
+  return reported("write", serial_port_write(dev->fd, bytes, count, write_timeout_ms));
 }
 
 int com_set_data_characteristics(ls_dev *dev, int baud, int data_bits, char parity, int stop_bits) {
-  const int result = serial_port_set_line(dev->fd, baud, data_bits, parity, stop_bits);
-  if (result < 0)
-    ls_report_error("set_data_characteristics", result);
-  return result;
+  return reported("set_data_characteristics", serial_port_set_line(dev->fd, baud, data_bits, parity, stop_bits));
 }
 
 int com_set_baudrate(ls_dev *dev, int baud) { return com_set_data_characteristics(dev, baud, 8, 'N', 1); }
-
-int com_nothing(ls_dev *) { return 0; }
 
 void com_close(ls_dev *dev) {
   serial_port_close(dev->fd);
@@ -46,28 +49,30 @@ void com_close(ls_dev *dev) {
   free(dev);
 }
 
-int com_set_timeout(ls_dev *, uint32_t) { return 0; }
-
-bool com_data_available(ls_dev *) { return true; }
-
-uint32_t com_get_id(ls_dev *) { return 72; }
-
-const char *com_get_active_serno(ls_dev *) { return "HID"; }
-
-const ls_functions com_functions = {
-    com_read,    com_write,        com_set_baudrate,   com_set_data_characteristics,
-    com_nothing, com_close,        ls_keep_read_timeout, com_set_timeout,
-    com_data_available, com_get_id, com_get_active_serno, 0};
+// No purge, time-outs of its own, queue query or device name: the dispatcher answers for those.
+constexpr ls_functions com_functions = [] {
+  ls_functions f{};
+  f.read = com_read;
+  f.write = com_write;
+  f.set_baudrate = com_set_baudrate;
+  f.set_data_characteristics = com_set_data_characteristics;
+  f.close = com_close;
+  f.set_read_timeout = ls_keep_read_timeout;
+  return f;
+}();
 
 }  // namespace
 
 ls_dev *com_open(int first) {
   for (int n = first; n <= last_port; ++n) {
     const std::string path = port_path(n);
-    const int fd = serial_port_open(path.c_str());
-    printf("open %s=%d\n", path.c_str(), fd);
-    if (fd < 0)
+    const serial_result opened = serial_port_open(path.c_str());
+    if (opened.failed()) {
+      printf("open %s=-1 (%s)\n", path.c_str(), strerror(opened.error));
       continue;
+    }
+    const int fd = opened.value;
+    printf("open %s=%d\n", path.c_str(), fd);
     ls_dev *dev = static_cast<ls_dev *>(calloc(1, sizeof(ls_dev)));
     if (!dev) {
       serial_port_close(fd);

@@ -5,6 +5,7 @@
 #include "records/le_bytes.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -53,6 +54,7 @@ ls_dev *ls_open(int id_a, int id_b, int id_c) {
 }
 
 void ls_init(ls_dev *dev, const ls_functions *table) {
+  ADN_CHECK(table->read && table->write && table->close);
   dev->functions = table;
   dev->dump = getenv("LS_DUMP") ? fopen(dump_file_name, "wb") : nullptr;
 }
@@ -89,9 +91,35 @@ void ls_close(ls_dev *dev) {
     dev->functions->close(dev);
 }
 
-int ls_set_baudrate(ls_dev *dev, int baud) { return dev->functions->set_baudrate(dev, baud); }
+int ls_set_baudrate(ls_dev *dev, int baud) {
+  return dev->functions->set_baudrate ? dev->functions->set_baudrate(dev, baud) : LS_NOT_SUPPORTED;
+}
 
-int ls_set_read_timeout(ls_dev *dev, uint32_t ms) { return dev->functions->set_read_timeout(dev, ms); }
+int ls_set_data_characteristics(ls_dev *dev, int baud, int data_bits, char parity, int stop_bits) {
+  if (!dev->functions->set_data_characteristics)
+    return LS_NOT_SUPPORTED;
+  return dev->functions->set_data_characteristics(dev, baud, data_bits, parity, stop_bits);
+}
+
+int ls_purge(ls_dev *dev) { return dev->functions->purge ? dev->functions->purge(dev) : LS_NOT_SUPPORTED; }
+
+int ls_set_read_timeout(ls_dev *dev, uint32_t ms) {
+  return dev->functions->set_read_timeout ? dev->functions->set_read_timeout(dev, ms) : LS_NOT_SUPPORTED;
+}
+
+int ls_set_timeout(ls_dev *dev, uint32_t ms) {
+  return dev->functions->set_timeout ? dev->functions->set_timeout(dev, ms) : LS_NOT_SUPPORTED;
+}
+
+bool ls_data_available(ls_dev *dev) {
+  return dev->functions->data_available ? dev->functions->data_available(dev) : true;
+}
+
+uint32_t ls_get_id(ls_dev *dev) { return dev->functions->get_id ? dev->functions->get_id(dev) : 72; }
+
+const char *ls_get_active_serno(ls_dev *dev) {
+  return dev->functions->get_active_serno ? dev->functions->get_active_serno(dev) : "HID";
+}
 
 int ls_keep_read_timeout(ls_dev *dev, uint32_t ms) {
   dev->read_timeout_ms = ms;
@@ -108,3 +136,5 @@ void ls_close_dump(ls_dev *dev) {
 void ls_report_error(const char *name, long code) {
   fprintf(stderr, "%s failed %ld\n", name, code);
 }
+
+void ls_report_reason(const char *name, int error) { fprintf(stderr, "%s failed: %s\n", name, strerror(error)); }

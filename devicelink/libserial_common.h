@@ -6,16 +6,19 @@
 // traffic in "ls_dump.sd" when LS_DUMP is set.
 //
 // Plain records and integer results: a transport allocates its own record
-// (zero-filled, ls_dev as its first member), calls ls_init on it once a device
-// is found, and frees it in its close operation.
+// (zero-filled, ls_dev as its first member; the USB transports through
+// ls_new_usb_record), calls ls_init on it once a device is found, and frees it
+// in its close operation.
 
 #include <cstdint>
 #include <cstdio>
 
 struct ls_dev;
 
-// Operations of one transport, in slot order 0..10, then the packet flag.
-// Configuration slots return 0 on success and a negative value on failure;
+// Operations of one transport, in slot order 0..10, then the packet flag. A transport fills the
+// slots it has by name (a constexpr lambda that assigns them) and leaves the others empty; the
+// dispatcher below answers for an empty slot, so no transport writes a stub. Read, write and close
+// are always there. Configuration slots return 0 on success and a negative value on failure;
 // transport code reports failures (ls_report_error) and never ends the process.
 struct ls_functions {
   // 0: bytes read, 0 when nothing arrived within the read time-out, negative on a transport error
@@ -44,6 +47,10 @@ struct ls_functions {
   unsigned char full_packet_read;
 };
 
+// What a configuration call through the dispatcher returns for a slot the transport leaves empty:
+// not a failure (that is negative), but nothing was done.
+constexpr int LS_NOT_SUPPORTED = 1;
+
 // Common head of every transport's device record.
 struct ls_dev {
   const ls_functions *functions;
@@ -62,21 +69,33 @@ enum ls_impl_kind { LS_IMPL_FTDI, LS_IMPL_COM, LS_IMPL_HID };
 // The LS_IMPL choice for a value of the variable (null = unset).
 ls_impl_kind ls_impl_choice(const char *value);
 
-// Stores the table; opens "ls_dump.sd" in the working directory, truncating it,
-// when LS_DUMP is set (an unopenable file silently means no dump).
+// Stores the table (which must have read, write and close); opens "ls_dump.sd" in the working
+// directory, truncating it, when LS_DUMP is set (an unopenable file silently means no dump).
 void ls_init(ls_dev *dev, const ls_functions *table);
 
+// The dispatcher: every call on a device goes through these. For an empty slot a configuration call
+// returns LS_NOT_SUPPORTED; a transport that cannot tell says data may be waiting (a read finds out),
+// and names its device by id 72 and serial number "HID".
 int ls_read(ls_dev *dev, unsigned char *buffer, int capacity);
 int ls_write(ls_dev *dev, const unsigned char *bytes, int count);
 void ls_close(ls_dev *dev);
 int ls_set_baudrate(ls_dev *dev, int baud);
+int ls_set_data_characteristics(ls_dev *dev, int baud, int data_bits, char parity, int stop_bits);
+int ls_purge(ls_dev *dev);
 int ls_set_read_timeout(ls_dev *dev, uint32_t ms);
+int ls_set_timeout(ls_dev *dev, uint32_t ms);
+bool ls_data_available(ls_dev *dev);
+uint32_t ls_get_id(ls_dev *dev);
+const char *ls_get_active_serno(ls_dev *dev);
+
 // The set_read_timeout slot of every transport: each read loop waits on the device's own field.
 int ls_keep_read_timeout(ls_dev *dev, uint32_t ms);
 void ls_close_dump(ls_dev *dev);
 
 // Prints "<name> failed <code>" on standard error.
 void ls_report_error(const char *name, long code);
+// Prints "<name> failed: <the system's text for the errno value>" on standard error.
+void ls_report_reason(const char *name, int error);
 
 // Transport entry points; each returns an opened and configured device or null.
 // COM port n is the path in LS_COM<n> when set, else /dev/ttyS<n>; ports first..7 are tried.

@@ -1,11 +1,12 @@
 // The FTDI transport: the wrench's USB serial converter through the platform's FTDI bus.
 #include "devicelink/libserial_common.h"
+#include "devicelink/libserial_usb.h"
 #include "devicelink/usb_scan_log.h"
 
 #include "platform/ftdi_bus.h"
 #include "platform/mstime.h"
 
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -85,12 +86,6 @@ int ftdi_set_data_characteristics(ls_dev *dev, int baud, int data_bits, char par
 
 int ftdi_purge(ls_dev *dev) { return checked("purge", converter_of(dev)->purge(FTDI_PURGE_RX)); }
 
-void ftdi_close(ls_dev *dev) {
-  delete converter_of(dev);
-  ls_close_dump(dev);
-  delete ftdi_of(dev);
-}
-
 int ftdi_set_timeout(ls_dev *dev, uint32_t ms) {
   return checked("set_timeout", converter_of(dev)->set_timeouts(ms, write_timeout_ms));
 }
@@ -109,11 +104,21 @@ const char *ftdi_get_active_serno(ls_dev *dev) {
   return serial.c_str();
 }
 
-const ls_functions ftdi_functions = {
-    ftdi_read,       ftdi_write,           ftdi_set_baudrate_slot, ftdi_set_data_characteristics,
-    ftdi_purge,      ftdi_close,           ls_keep_read_timeout,  ftdi_set_timeout,
-    ftdi_data_available, ftdi_get_id,      ftdi_get_active_serno,  0,
-};
+constexpr ls_functions ftdi_functions = [] {
+  ls_functions f{};
+  f.read = ftdi_read;
+  f.write = ftdi_write;
+  f.set_baudrate = ftdi_set_baudrate_slot;
+  f.set_data_characteristics = ftdi_set_data_characteristics;
+  f.purge = ftdi_purge;
+  f.close = ls_close_usb_record<ftdi_dev, FtdiConverter>;
+  f.set_read_timeout = ls_keep_read_timeout;
+  f.set_timeout = ftdi_set_timeout;
+  f.data_available = ftdi_data_available;
+  f.get_id = ftdi_get_id;
+  f.get_active_serno = ftdi_get_active_serno;
+  return f;
+}();
 
 // 57600 8N1, no flow control, no special characters, 1 ms latency, 20/50 ms time-outs, both
 // buffers purged. The first call that fails is reported; the converter is then not used.
@@ -195,13 +200,9 @@ ls_dev *open_device(int a, int b, int c, usb_scan_log *log) {
   std::unique_ptr<FtdiConverter> converter = scan(ftdi_bus(), a, b, c, product, log);
   if (!converter || !configure(*converter, log))
     return nullptr;
-  ftdi_dev *dev = new (std::nothrow) ftdi_dev{};
+  ftdi_dev *dev = ls_new_usb_record<ftdi_dev>(&ftdi_functions, std::move(converter), read_timeout_ms);
   if (!dev)
     return nullptr;
-  ls_init(&dev->base, &ftdi_functions);
-  dev->base.handle = converter.release();
-  dev->base.fd = -1;  // no file descriptor of its own
-  dev->base.read_timeout_ms = read_timeout_ms;
   dev->product_id = product;
   return &dev->base;
 }

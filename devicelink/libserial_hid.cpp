@@ -3,6 +3,7 @@
 #include "devicelink/libserial_hid.h"
 
 #include "devicelink/libserial_common.h"
+#include "devicelink/libserial_usb.h"
 #include "devicelink/usb_scan_log.h"
 
 #include "platform/hid_bus.h"
@@ -11,7 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -85,26 +86,15 @@ int hid_write(ls_dev *dev, const unsigned char *bytes, int count) {
   return sent;
 }
 
-int hid_nothing(ls_dev *) { return 0; }
-int hid_set_baudrate(ls_dev *, int) { return 0; }
-int hid_set_data_characteristics(ls_dev *, int, int, char, int stop_bits) { return stop_bits; }
-int hid_set_timeout(ls_dev *, uint32_t) { return 0; }
-
-void hid_close(ls_dev *dev) {
-  delete port_of(dev);
-  ls_close_dump(dev);
-  delete hid_of(dev);
-}
-
-bool hid_data_available(ls_dev *) { return true; }
-uint32_t hid_get_id(ls_dev *) { return 72; }
-const char *hid_get_active_serno(ls_dev *) { return "HID"; }
-
-const ls_functions hid_functions = {
-    hid_read,          hid_write,          hid_set_baudrate,     hid_set_data_characteristics,
-    hid_nothing,       hid_close,          ls_keep_read_timeout, hid_set_timeout,
-    hid_data_available, hid_get_id,        hid_get_active_serno, 1,
-};
+constexpr ls_functions hid_functions = [] {
+  ls_functions f{};
+  f.read = hid_read;
+  f.write = hid_write;
+  f.close = ls_close_usb_record<hid_dev, HidPort>;
+  f.set_read_timeout = ls_keep_read_timeout;
+  f.full_packet_read = 1;
+  return f;
+}();
 
 // Each interface listed is traced on standard output; the first accepted one that opens is used.
 ls_dev *open_device(int vendor, int product, usb_scan_log *log) {
@@ -124,15 +114,8 @@ ls_dev *open_device(int vendor, int product, usb_scan_log *log) {
       usb_scan_print(log, stderr, "USB: cannot open %s\n", info.path.c_str());
       continue;
     }
-    hid_dev *dev = new (std::nothrow) hid_dev{};
-    if (!dev)
-      return nullptr;
-    ls_init(&dev->base, &hid_functions);
-    dev->base.handle = port.release();
-    dev->base.fd = -1;  // no file descriptor of its own
-    dev->base.read_timeout_ms = read_timeout_ms;
-    dev->last_write_error = 0;
-    return &dev->base;
+    hid_dev *dev = ls_new_usb_record<hid_dev>(&hid_functions, std::move(port), read_timeout_ms);
+    return dev ? &dev->base : nullptr;
   }
   usb_scan_print(log, stderr, "USB: no device found\n");
   return nullptr;

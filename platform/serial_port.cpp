@@ -36,32 +36,46 @@ bool data_bits_of(int bits, tcflag_t *size) {
   return false;
 }
 
-// Waits for the events until the deadline: the revents, 0 after the time-out, -1 on failure.
-int wait_for(int fd, short events, uint32_t start, uint32_t timeout_ms) {
+serial_result done(int value) { return {value, 0}; }
+serial_result failed(int error) { return {-1, error}; }
+
+// The reason behind poll's answer when the awaited event did not come: the other end went away
+// (hang-up), the line reports an error, or the descriptor is not open.
+int reason_of(short revents) {
+  if (revents & POLLNVAL)
+    return EBADF;
+  if (revents & POLLERR)
+    return EIO;
+  return EPIPE;
+}
+
+// Waits for the events until the deadline: the revents (value), 0 after the time-out, or a failure.
+serial_result wait_for(int fd, short events, uint32_t start, uint32_t timeout_ms) {
   for (;;) {
     const uint32_t spent = ms_ticks() - start;
     const int left = spent >= timeout_ms ? 0 : static_cast<int>(timeout_ms - spent);
     pollfd p{fd, events, 0};
     const int n = poll(&p, 1, left);
     if (n > 0)
-      return p.revents;
+      return done(p.revents);
     if (n == 0)
-      return 0;
+      return done(0);
     if (errno != EINTR)
-      return -1;
+      return failed(errno);
   }
 }
 
 }  // namespace
 
-int serial_port_open(const char *path) {
+serial_result serial_port_open(const char *path) {
   const int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return -1;
+    return failed(errno);
   termios t{};
   if (tcgetattr(fd, &t) != 0) {
+    const int error = errno;  // ENOTTY for a file that is no terminal
     close(fd);
-    return -1;
+    return failed(error);
   }
   ioctl(fd, TIOCEXCL);  // no second opener while we hold the port
   cfmakeraw(&t);
@@ -70,10 +84,11 @@ int serial_port_open(const char *path) {
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSANOW, &t) != 0) {
+    const int error = errno;
     close(fd);
-    return -1;
+    return failed(error);
   }
-  return fd;
+  return done(fd);
 }
 
 bool serial_port_line_settings(termios *t, int baud, int data_bits, char parity, int stop_bits) {
@@ -98,45 +113,51 @@ bool serial_port_line_settings(termios *t, int baud, int data_bits, char parity,
   return true;
 }
 
-int serial_port_set_line(int fd, int baud, int data_bits, char parity, int stop_bits) {
+serial_result serial_port_set_line(int fd, int baud, int data_bits, char parity, int stop_bits) {
   termios t{};
-  if (tcgetattr(fd, &t) != 0 || !serial_port_line_settings(&t, baud, data_bits, parity, stop_bits))
-    return -1;
-  return tcsetattr(fd, TCSANOW, &t) == 0 ? 0 : -1;
+  if (tcgetattr(fd, &t) != 0)
+    return failed(errno);
+  if (!serial_port_line_settings(&t, baud, data_bits, parity, stop_bits))
+    return failed(EINVAL);
+  return tcsetattr(fd, TCSANOW, &t) == 0 ? done(0) : failed(errno);
 }
 
-int serial_port_read(int fd, unsigned char *buffer, int capacity, uint32_t timeout_ms) {
-  const int events = wait_for(fd, POLLIN, ms_ticks(), timeout_ms);
-  if (events == 0)
-    return 0;
-  if (events < 0 || !(events & POLLIN))
-    return -1;  // hang-up or error without data
+serial_result serial_port_read(int fd, unsigned char *buffer, int capacity, uint32_t timeout_ms) {
+  const serial_result events = wait_for(fd, POLLIN, ms_ticks(), timeout_ms);
+  if (events.failed() || events.value == 0)
+    return events;
+  if (!(events.value & POLLIN))
+    return failed(reason_of(static_cast<short>(events.value)));  // hang-up or error without data
   const ssize_t n = read(fd, buffer, static_cast<size_t>(capacity));
   if (n > 0)
-    return static_cast<int>(n);
+    return done(static_cast<int>(n));
   if (n < 0 && (errno == EAGAIN || errno == EINTR))
-    return 0;
-  return -1;  // end of file: the other end is gone
+    return done(0);
+  return failed(n < 0 ? errno : EPIPE);  // end of file: the other end is gone
 }
 
-int serial_port_write(int fd, const unsigned char *bytes, int count, uint32_t timeout_ms) {
+serial_result serial_port_write(int fd, const unsigned char *bytes, int count, uint32_t timeout_ms) {
   const uint32_t start = ms_ticks();
-  int done = 0;
-  while (done < count) {
-    const ssize_t n = write(fd, bytes + done, static_cast<size_t>(count - done));
+  int written = 0;
+  while (written < count) {
+    const ssize_t n = write(fd, bytes + written, static_cast<size_t>(count - written));
     if (n > 0) {
-      done += static_cast<int>(n);
+      written += static_cast<int>(n);
       continue;
     }
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0 && errno != EAGAIN)
-      return -1;
-    const int events = wait_for(fd, POLLOUT, start, timeout_ms);
-    if (events <= 0 || !(events & POLLOUT))
-      return -1;
+      return failed(errno);
+    const serial_result events = wait_for(fd, POLLOUT, start, timeout_ms);
+    if (events.failed())
+      return events;
+    if (events.value == 0)
+      return failed(ETIMEDOUT);
+    if (!(events.value & POLLOUT))
+      return failed(reason_of(static_cast<short>(events.value)));
   }
-  return count;
+  return done(count);
 }
 
 void serial_port_close(int fd) {

@@ -2,7 +2,8 @@
 #define NORVANE_WIDGETS_CSV_TABLE_FORMAT_H
 
 // The CSV form of an exported table: UTF-8 as the cells hold it, no byte-order mark, ";" between
-// fields, no quoting, CR LF after every line (the last one too), as the Windows program wrote it.
+// fields, no quoting, CR LF after every line (the last one too), so that a new export reads like the
+// exports users already keep.
 
 #include "widgets/table_row_walk.h"
 

@@ -1,4 +1,4 @@
-// The Infrastruktur page of a freshly built main window under Xvfb: the stand-in setup page, the
+// The Infrastruktur page of a freshly built main window under Xvfb: the empty setup page, the
 // configuration with its hidden and insensitive frames, the slot monitor, with screenshots as built
 // and with the frames the full mode shows.
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -89,13 +92,17 @@ TEST_F(ComPort, OpensTheFirstPortThatExists) {
   dev_ = ls_open(0xE848, 0xE849, -1);
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_NE(dev_, nullptr);
-  EXPECT_EQ(out, "open /nonexistent/port=-1\nopen " "/etc/hostname" "=-1\nopen /nonexistent/port=-1\n"
-                 "open " + pty_.slave + "=" + std::to_string(dev_->fd) + "\n");
-  const ls_functions &f = *dev_->functions;
-  EXPECT_EQ(f.full_packet_read, 0);
-  EXPECT_EQ(f.get_id(dev_), 72u);
-  EXPECT_STREQ(f.get_active_serno(dev_), "HID");
-  EXPECT_TRUE(f.data_available(dev_));
+  // A port that does not open says why.
+  const std::string missing = std::string("=-1 (") + strerror(ENOENT) + ")\n";
+  EXPECT_EQ(out, "open /nonexistent/port" + missing + "open /etc/hostname=-1 (" + strerror(ENOTTY) + ")\n" +
+                 "open /nonexistent/port" + missing + "open " + pty_.slave + "=" + std::to_string(dev_->fd) + "\n");
+  EXPECT_EQ(dev_->functions->full_packet_read, 0);
+  // What the port has no operation for, the dispatcher answers.
+  EXPECT_EQ(ls_get_id(dev_), 72u);
+  EXPECT_STREQ(ls_get_active_serno(dev_), "HID");
+  EXPECT_TRUE(ls_data_available(dev_));
+  EXPECT_EQ(ls_purge(dev_), LS_NOT_SUPPORTED);
+  EXPECT_EQ(ls_set_timeout(dev_, 30), LS_NOT_SUPPORTED);
 }
 
 TEST_F(ComPort, BytesPassUnchangedAndAreNotEchoed) {
@@ -128,10 +135,11 @@ TEST_F(ComPort, RefusedLineSettingIsReported) {
   dev_ = com_open(0);
   testing::internal::GetCapturedStdout();
   ASSERT_NE(dev_, nullptr);
-  EXPECT_EQ(dev_->functions->set_data_characteristics(dev_, 19200, 8, 'N', 2), 0);
+  EXPECT_EQ(ls_set_data_characteristics(dev_, 19200, 8, 'N', 2), 0);
   testing::internal::CaptureStderr();
-  EXPECT_LT(dev_->functions->set_data_characteristics(dev_, 12345, 8, 'N', 1), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "set_data_characteristics failed -1\n");
+  EXPECT_LT(ls_set_data_characteristics(dev_, 12345, 8, 'N', 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("set_data_characteristics failed: ") + strerror(EINVAL) + "\n");
 }
 
 // The wrench (here: the pty's master) goes away: the link notices and scans again.
@@ -150,7 +158,12 @@ TEST_F(ComPort, HangUpIsATransportErrorAndTheLinkReopens) {
   EXPECT_LT(ls_read(link->serdev, &byte, 1), 0) << "a hang-up must not look like silence";
   testing::internal::CaptureStderr();
   EXPECT_EQ(tgm_link_receive(link), TGM_HW_ERROR);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ls_read error -1\n");
+  // The port says why (the reason depends on the kernel: a hang-up or an I/O error), the link that
+  // the read failed.
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string link_line = "ls_read error -1\n";
+  EXPECT_EQ(said.rfind("read failed: ", 0), 0u) << said;
+  EXPECT_EQ(said.substr(said.size() - std::min(said.size(), link_line.size())), link_line) << said;
   EXPECT_EQ(link->serdev, nullptr);
 
   Pty again;

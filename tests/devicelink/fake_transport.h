@@ -67,19 +67,20 @@ inline void fake_close(ls_dev *dev) {
   free(dev);
 }
 
-inline int fake_ok(ls_dev *) { return 0; }
-inline int fake_baud(ls_dev *, int) { return 0; }
-inline int fake_chars(ls_dev *, int, int, char, int) { return 0; }
-inline int fake_ms(ls_dev *, uint32_t) { return 0; }
-inline bool fake_available(ls_dev *) { return true; }
-inline uint32_t fake_id(ls_dev *) { return 0; }
-inline const char *fake_serno(ls_dev *) { return "fake"; }
-
+// Only what the link calls: the dispatcher answers for the rest.
 inline const ls_functions *fake_functions(bool packets) {
-  static const ls_functions bytes = {fake_read, fake_write, fake_baud, fake_chars, fake_ok, fake_close,
-                                     fake_ms,   fake_ms,    fake_available, fake_id, fake_serno, 0};
-  static const ls_functions packet = {fake_read, fake_write, fake_baud, fake_chars, fake_ok, fake_close,
-                                      fake_ms,   fake_ms,    fake_available, fake_id, fake_serno, 1};
+  static constexpr ls_functions bytes = [] {
+    ls_functions f{};
+    f.read = fake_read;
+    f.write = fake_write;
+    f.close = fake_close;
+    return f;
+  }();
+  static constexpr ls_functions packet = [] {
+    ls_functions f = bytes;
+    f.full_packet_read = 1;
+    return f;
+  }();
   return packets ? &packet : &bytes;
 }
 

@@ -64,7 +64,7 @@ TEST_P(FtdiScan, OpensTheFirstAcceptedConverterOnly) {
   }
   ASSERT_EQ(dev != nullptr, t.opened >= 0);
   if (dev) {
-    EXPECT_EQ(dev->functions->get_id(dev), bus.devices[static_cast<size_t>(t.opened)].id & 0xFFFF);
+    EXPECT_EQ(ls_get_id(dev), bus.devices[static_cast<size_t>(t.opened)].id & 0xFFFF);
     EXPECT_EQ(dev->functions->full_packet_read, 0);
     ls_close(dev);
     EXPECT_FALSE(bus.devices[static_cast<size_t>(t.opened)].open_now);
@@ -201,7 +201,7 @@ TEST_F(FtdiTransport, DataCharacteristicsAreCodedForTheConverter) {
   };
   for (const ParityCase &t : cases) {
     bus.devices[0].calls.clear();
-    EXPECT_EQ(dev->functions->set_data_characteristics(dev, 9600, t.bits, t.parity, t.stop_bits), 0);
+    EXPECT_EQ(ls_set_data_characteristics(dev, 9600, t.bits, t.parity, t.stop_bits), 0);
     EXPECT_EQ(bus.devices[0].calls, (std::vector<std::string>{"baud 9600", t.call})) << t.parity;
   }
   ls_close(dev);
@@ -216,13 +216,13 @@ struct SlotFailure {
 // The slots that once ended the process now report and fail.
 TEST_F(FtdiTransport, FailingSlotsReportAndReturnAnError) {
   const SlotFailure cases[] = {
-      {"baud", "set_baudrate failed -2\n", [](ls_dev *d) { return d->functions->set_baudrate(d, 57600); }},
+      {"baud", "set_baudrate failed -2\n", [](ls_dev *d) { return ls_set_baudrate(d, 57600); }},
       {"data", "set_data_characteristics failed -2\n",
-       [](ls_dev *d) { return d->functions->set_data_characteristics(d, 57600, 8, 'N', 1); }},
-      {"purge", "purge failed -2\n", [](ls_dev *d) { return d->functions->purge(d); }},
-      {"timeouts", "set_timeout failed -2\n", [](ls_dev *d) { return d->functions->set_timeout(d, 30); }},
+       [](ls_dev *d) { return ls_set_data_characteristics(d, 57600, 8, 'N', 1); }},
+      {"purge", "purge failed -2\n", [](ls_dev *d) { return ls_purge(d); }},
+      {"timeouts", "set_timeout failed -2\n", [](ls_dev *d) { return ls_set_timeout(d, 30); }},
       {"serial", "get_active_serno failed -2\n",
-       [](ls_dev *d) { return *d->functions->get_active_serno(d) == '\0' ? -1 : 0; }},
+       [](ls_dev *d) { return *ls_get_active_serno(d) == '\0' ? -1 : 0; }},
   };
   for (const SlotFailure &t : cases) {
     bus.devices = {converter(wrench_a)};
@@ -241,10 +241,10 @@ TEST_F(FtdiTransport, SerialNumberOfTheOpenConverter) {
   bus.devices = {converter(wrench_a)};
   ls_dev *dev = open();
   ASSERT_NE(dev, nullptr);
-  EXPECT_STREQ(dev->functions->get_active_serno(dev), "FTX1");
-  EXPECT_FALSE(dev->functions->data_available(dev));
+  EXPECT_STREQ(ls_get_active_serno(dev), "FTX1");
+  EXPECT_FALSE(ls_data_available(dev));
   bus.devices[0].reads = {{0xAE}};
-  EXPECT_TRUE(dev->functions->data_available(dev));
+  EXPECT_TRUE(ls_data_available(dev));
   ls_close(dev);
 }
 

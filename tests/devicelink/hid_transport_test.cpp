@@ -141,13 +141,18 @@ TEST_F(HidTransport, ScanTracesEachInterfaceOnStandardOutput) {
   ls_close(dev);
 }
 
+// Beyond reading and writing reports the device has no operations: the dispatcher answers.
 TEST_F(HidTransport, FixedSlots) {
   ls_dev *dev = open_wrench();
   ASSERT_NE(dev, nullptr);
   EXPECT_EQ(dev->functions->full_packet_read, 1);
-  EXPECT_EQ(dev->functions->get_id(dev), 72u);
-  EXPECT_STREQ(dev->functions->get_active_serno(dev), "HID");
-  EXPECT_TRUE(dev->functions->data_available(dev));
+  EXPECT_EQ(ls_get_id(dev), 72u);
+  EXPECT_STREQ(ls_get_active_serno(dev), "HID");
+  EXPECT_TRUE(ls_data_available(dev));
+  EXPECT_EQ(ls_set_baudrate(dev, 57600), LS_NOT_SUPPORTED);
+  EXPECT_EQ(ls_set_data_characteristics(dev, 57600, 8, 'N', 2), LS_NOT_SUPPORTED);
+  EXPECT_EQ(ls_purge(dev), LS_NOT_SUPPORTED);
+  EXPECT_EQ(ls_set_timeout(dev, 30), LS_NOT_SUPPORTED);
   EXPECT_EQ(dev->read_timeout_ms, 20u);
   ls_close(dev);
   EXPECT_FALSE(bus.devices[0].open_now);

@@ -101,7 +101,7 @@ TEST_F(NoDevice, ReceiveReportsHardwareErrorAndScansAgain) {
   for (char ch : out)
     lines += ch == '\n';
   EXPECT_EQ(lines, 16u);
-  EXPECT_NE(out.find("open /nonexistent/port=-1\n"), std::string::npos);
+  EXPECT_NE(out.find("open /nonexistent/port=-1 ("), std::string::npos) << "with the reason";
   tgm_link_delete(link);
 }
 

@@ -66,7 +66,7 @@ TEST_F(UsbLink, OpensTheChosenTransportThenFallsBackToHid) {
     if (t.opened_id) {
       EXPECT_EQ(result, TGM_TIMEOUT);  // opened; the device stayed silent
       ASSERT_NE(link->serdev, nullptr);
-      EXPECT_EQ(link->serdev->functions->get_id(link->serdev), t.opened_id);
+      EXPECT_EQ(ls_get_id(link->serdev), t.opened_id);
     } else {
       EXPECT_EQ(result, TGM_HW_ERROR);
       EXPECT_EQ(link->serdev, nullptr);

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""One forbidden include, tried on a scratch tree: check_layers_scratch.py SOURCE_DIR CASE
+
+The scratch tree holds the real layer map and a few headers that include nothing. The checker must pass
+it as it is, then fail with the expected line once the case's include is added.
+"""
+import contextlib
+import importlib.util
+import io
+import os
+import sys
+import tempfile
+
+FILES = ["records/le_bytes.h", "platform/mstime.h", "app/main_corvan.h", "tools/wrench-sim/wsim_bytes.h"]
+
+# case: (file that gains the include, include text, the line the checker must print)
+CASES = {
+    "PlatformFromRecords": ("records/le_bytes.h", "platform/mstime.h",
+                            'records/le_bytes.h: includes platform/mstime.h ("platform/mstime.h"), '
+                            "which norvane_records may not use"),
+    "AppThroughRelativePath": ("records/le_bytes.h", "../app/main_corvan.h",
+                               'records/le_bytes.h: includes app/main_corvan.h ("../app/main_corvan.h"), '
+                               "which norvane_records may not use"),
+    "AppFromTools": ("tools/wrench-sim/wsim_bytes.h", "app/main_corvan.h",
+                     'tools/wrench-sim/wsim_bytes.h: includes app/main_corvan.h ("app/main_corvan.h"), '
+                     "which tools may not use"),
+}
+
+
+def load_checker(source):
+    spec = importlib.util.spec_from_file_location("check_layers", os.path.join(source, "tools", "check_layers.py"))
+    checker = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(checker)
+    return checker
+
+
+def check(checker, top):
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        code = checker.main(["check_layers.py", top])
+    return code, out.getvalue()
+
+
+def main():
+    source, case = sys.argv[1], sys.argv[2]
+    into, include, expected = CASES[case]
+    checker = load_checker(source)
+    with tempfile.TemporaryDirectory() as top:
+        os.makedirs(os.path.join(top, "cmake"))
+        with open(os.path.join(source, "cmake", "layers.txt"), encoding="utf-8") as f:
+            layer_map = f.read()
+        with open(os.path.join(top, "cmake", "layers.txt"), "w", encoding="utf-8") as f:
+            f.write(layer_map)
+        for rel in FILES:
+            os.makedirs(os.path.join(top, os.path.dirname(rel)), exist_ok=True)
+            with open(os.path.join(top, rel), "w", encoding="utf-8") as f:
+                f.write("#pragma once\n")
+
+        code, out = check(checker, top)
+        if code != 0:
+            print(f"the scratch tree without the include fails already:\n{out}")
+            return 1
+        with open(os.path.join(top, into), "a", encoding="utf-8") as f:
+            f.write(f'#include "{include}"\n')
+        code, out = check(checker, top)
+        print(out, end="")
+        if code != 1 or expected not in out.splitlines():
+            print(f"expected exit 1 and the line: {expected}")
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
