@@ -4,21 +4,16 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Ardelnix_Base/sql_test_db.h"
 #include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "app/SequenceRows.h"
-#include "app/program_errors.h"
-#include "app/program_start.h"
 #include "datastore/db_schema.h"
 #include "datastore/joint_setting_store.h"
-#include "dbconnect_shared.h"
+#include "window_work_dir.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,17 +40,8 @@ class SequenceEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    work.enter();
+    if (HasFatalFailure()) return;
     execute_statement(base_schema_script);
     for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
                            upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
@@ -68,9 +54,7 @@ class SequenceEditor : public ::testing::Test {
   void TearDown() override {
     window.reset();
     set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    work.leave();
   }
 
   EditorWindow &build() {
@@ -82,11 +66,7 @@ class SequenceEditor : public ::testing::Test {
     boxes.clear();
     return *window;
   }
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
+  std::string sql(const std::string &statement) { return work.sql(statement); }
   // "_order:joint" of each step of a sequence.
   std::string steps_of(int id) {
     return sql("select group_concat(_order||':'||joint,' ') from (select * from sequence_joints where sequence=" +
@@ -141,8 +121,7 @@ class SequenceEditor : public ::testing::Test {
   }
   std::string name() { return window->sequence_name_entry->get_text(); }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
+  WindowWorkDir work;
   std::vector<std::string> boxes;
   std::unique_ptr<EditorWindow> window;
 };
