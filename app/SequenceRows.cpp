@@ -1,6 +1,18 @@
 #include "app/SequenceRows.h"
 
+#include "rules/wrench_sequence_tooltip.h"
+
 #include <iostream>
+
+cH_EntryValueBase SequenceListRow::column_value(unsigned column, const void *value_data) const {
+  if (column == 0 && fastener) return cH_EntryValueBase(fastener_id_offset + id());
+  return RowDataBase_easy::column_value(column, value_data);
+}
+
+bool is_row_with_id(const cH_RowDataBase &row, int id) {
+  const auto *listed = dynamic_cast<const SequenceListRow *>(row.get());
+  return listed && !listed->is_fastener() && listed->id() == id;
+}
 
 cH_EntryValueBase SequenceRow::column_value(unsigned column, const void *value_data) const {
   if (column == 0) return cH_EntryValueBase(step_number);
@@ -8,7 +20,9 @@ cH_EntryValueBase SequenceRow::column_value(unsigned column, const void *value_d
   return cH_EntryValueBase();
 }
 
-SequenceInKeyRow::SequenceInKeyRow(const SequenceRecord &record, int index) : record_(record), index_(index) {
+SequenceInKeyRow::SequenceInKeyRow(const SequenceRecord &record, int index,
+                                   const std::vector<JointSettingRecord> &joint_settings)
+    : record_(record), index_(index), joint_settings_(joint_settings) {
   for (int step : record_.steps) std::cout << "JS id " << step << "\n";
 }
 
@@ -19,4 +33,8 @@ cH_EntryValueBase SequenceInKeyRow::column_value(unsigned column, const void *) 
     case 2: return cH_EntryValueBase(int(record_.steps.size()));
     default: return cH_EntryValueBase();
   }
+}
+
+std::string SequenceInKeyRow::tooltip_markup(unsigned, const void *) const {
+  return wrench_sequence_tooltip(record_, joint_settings_);
 }

@@ -1,14 +1,36 @@
 #ifndef NORVANE_APP_SEQUENCE_ROWS_H
 #define NORVANE_APP_SEQUENCE_ROWS_H
 
+#include "records/JointSettingRecord.h"
 #include "records/SequenceRecord.h"
 #include "widgets/RowDataBase_easy.h"
 
 #include <string>
+#include <vector>
 
 // Row of the sequence list and of the sequences-in-database list: id, name, number of steps
-// (titles "Id", "Name", "Joints").
-typedef RowDataBase_easy<int, std::string, int> SequenceListRow;
+// (titles "Id", "Name", "Joints"). The second list also offers single fasteners as one-step
+// sequences: such a row carries the fastener's id, marked as a fastener, and its "Id" column shows
+// 10000 + the id.
+class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
+ public:
+  static constexpr int fastener_id_offset = 10000;
+
+  SequenceListRow(int id, const std::string &name, int steps, bool fastener = false)
+      : RowDataBase_easy(id, name, steps), fastener(fastener) {}
+
+  cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
+
+  // The full sequence id, or the full fastener id of a fastener row.
+  int id() const { return member<0>(); }
+  bool is_fastener() const { return fastener; }
+
+ private:
+  bool fastener;
+};
+
+// Whether `row` is the sequence row of sequence `id` (a fastener row never is).
+bool is_row_with_id(const cH_RowDataBase &row, int id);
 
 // Row of the step list: the fastener's database id, name, method text and target text, and the step
 // number (1 for the first step). Columns: 0 step number, 1 name, 2 method, 3 target
@@ -27,11 +49,15 @@ class SequenceRow : public RowDataBase_easy<int, std::string, std::string, std::
 };
 
 // Row of the sequences-in-wrench list: a copy of a sequence read from the wrench and its index in
-// the conversation's sequence list. Columns: 0 index, 1 name, 2 number of steps.
+// the conversation's sequence list. Columns: 0 index, 1 name, 2 number of steps. Its tooltip names the
+// fasteners of the library's twin of the sequence; the wrench's fasteners (`joint_settings`, which
+// the steps index) are copied for it.
 class SequenceInKeyRow : public RowDataBase {
  public:
-  SequenceInKeyRow(const SequenceRecord &record, int index);
+  SequenceInKeyRow(const SequenceRecord &record, int index,
+                   const std::vector<JointSettingRecord> &joint_settings = {});
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
+  std::string tooltip_markup(unsigned column, const void *value_data) const override;
 
   const SequenceRecord &record() const { return record_; }
   int index() const { return index_; }
@@ -39,6 +65,7 @@ class SequenceInKeyRow : public RowDataBase {
  private:
   SequenceRecord record_;
   int index_;
+  std::vector<JointSettingRecord> joint_settings_;
 };
 
 #endif

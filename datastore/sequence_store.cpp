@@ -50,28 +50,47 @@ Match compare(const std::vector<int> &stored, const std::vector<int> &steps) {
   return stored.size() == steps.size() ? Match::equal : Match::none;
 }
 
+// A fastener of the steps to be written that the user deleted is listed again: otherwise the step
+// would be written but shown nowhere, and every later store of the same record would find no equal
+// candidate and write the steps again.
+void revive_step_fasteners(const std::vector<int> &steps) {
+  for (int joint : steps) {
+    Query q("update joint_setting set deleted='false' where id=? and deleted<>'false'");
+    q << joint;
+  }
+}
+
+std::vector<int> sequences_named(const std::string &name) {
+  std::vector<int> ids;
+  Query q("select id from sequence where name=?");
+  q << name;
+  Query_Row row;
+  while ((q >> row).good()) {
+    int id = 0;
+    row >> id;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
 }  // namespace
 
 int store_sequence(const SequenceRecord &record, bool lookup_only) {
-  std::vector<int> candidates;
-  {
-    Query q("select id from sequence where name=?");
-    q << record.name;
-    Query_Row row;
-    while ((q >> row).good()) {
-      int id = 0;
-      row >> id;
-      candidates.push_back(id);
-    }
+  const bool writes_steps = !lookup_only && !record.steps.empty();
+  Transaction_sqlite tr("", false);
+  if (writes_steps) {
+    tr.open_exclusive("");
+    revive_step_fasteners(record.steps);
   }
-  for (int id : candidates) {
+  for (int id : sequences_named(record.name)) {
     if (record.steps.empty()) return id;
     const Match match = compare(live_steps(id), record.steps);
-    if (match == Match::equal) return id;
+    if (match == Match::equal) {
+      if (writes_steps) tr.commit();
+      return id;
+    }
     if (match == Match::empty) {
-      if (!lookup_only) {
-        Transaction_sqlite tr("", false);
-        tr.open_exclusive("");
+      if (writes_steps) {
         insert_steps(id, record.steps);
         Query q("update sequence set deleted='false' where id=?");
         q << id;
@@ -81,8 +100,7 @@ int store_sequence(const SequenceRecord &record, bool lookup_only) {
     }
   }
   if (lookup_only) return 0;
-  Transaction_sqlite tr("", false);
-  tr.open_exclusive("");
+  if (!writes_steps) tr.open_exclusive("");
   const int id = insert_sequence_row(record.name);
   insert_steps(id, record.steps);
   tr.commit();
@@ -118,4 +136,34 @@ int copy_sequence(int source_id, const std::string &entry_text) {
   q << id << source_id;
   tr.commit();
   return id;
+}
+
+int save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps) {
+  Transaction_sqlite tr("", false);
+  tr.open_exclusive("");
+  if (id < 0) {
+    id = insert_sequence_row(name);
+  } else {
+    Query rename("update sequence set name=? where id=?");
+    rename << name << id;
+    Query clear("delete from sequence_joints where sequence=?");
+    clear << id;
+  }
+  insert_steps(id, steps);
+  tr.commit();
+  return id;
+}
+
+void delete_sequence(int id) {
+  Transaction_sqlite tr("", false);
+  tr.open_exclusive("");
+  Query results("select count(*) from joint_data where sequence_id=?");
+  results << id;
+  const int count = results.FetchOne<int>();
+  Query steps("delete from sequence_joints where sequence=?");
+  steps << id;
+  // Results keep the name of their sequence: such a sequence is only marked deleted.
+  Query row(count == 0 ? "delete from sequence where id=?" : "update sequence set deleted='true' where id=?");
+  row << id;
+  tr.commit();
 }

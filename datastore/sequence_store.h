@@ -7,6 +7,7 @@
 #include "records/SequenceRecord.h"
 
 #include <string>
+#include <vector>
 
 // The most a sequence may hold: steps plus characters of its name, so that its chunk of the
 // wrench's memory image fits one write block.
@@ -20,6 +21,7 @@ constexpr int sequence_size_limit = 58;
 // - a candidate without live steps is taken, and unless `lookup_only` the record's steps are written
 //   into it and it is listed again (no longer marked deleted);
 // - otherwise a new sequence is inserted with the record's steps.
+// When steps are written, a fastener of them that is marked deleted is listed again first.
 // With `lookup_only` nothing is written and 0 means no stored sequence equals the record. Writing
 // runs in one transaction (a bystander inside the caller's), so no sequence is left with part of
 // its steps.
@@ -38,5 +40,14 @@ std::string copied_sequence_name(const std::string &entry_text, int steps);
 // Copies sequence `source_id` with every step row (also those of deleted fasteners) under the name
 // copied_sequence_name(entry_text, its live steps), in one exclusive transaction. Returns the new id.
 int copy_sequence(int source_id, const std::string &entry_text);
+
+// The editor's save: a new sequence (`id` negative) is inserted under `name`, an existing one renamed
+// and its steps replaced by `steps` (fastener ids, in step order), all in one exclusive transaction,
+// so a failure leaves the old steps. Returns the sequence's id.
+int save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps);
+
+// Deletes sequence `id` with its steps in one exclusive transaction; a sequence that results refer
+// to keeps its row, marked deleted, for their sake.
+void delete_sequence(int id);
 
 #endif

@@ -7,6 +7,8 @@ using A = WindowAction;
 // The actions whose handlers do something. A page adds its actions here when it builds them.
 constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
+    A::new_sequence, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
+    A::remove_step, A::add_step,
 };
 
 }  // namespace
@@ -33,6 +35,11 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::wrench_remove, s.wrench_sequences_selected > 0);
   grant(A::database_to_wrench, s.database_sequences_selected > 0);
 
+  grant(A::new_sequence, s.database_usable);
+  grant(A::save_sequence, s.sequence_steps_changed);
+  grant(A::copy_sequence, s.sequence_open);
+  grant(A::delete_sequence, s.sequence_open);
+  grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
   grant(A::step_up, s.steps_selected > 0);
   grant(A::step_down, s.steps_selected > 0);
   grant(A::remove_step, s.steps_selected > 0);

@@ -70,6 +70,8 @@ struct WindowState {
   int messages_selected = 0;
   // a sequence is open in the editor (new or from the library)
   bool sequence_open = false;
+  // the open sequence's steps were changed and are not saved
+  bool sequence_steps_changed = false;
 };
 
 // Whether the action's handler is built and connected.

@@ -126,6 +126,8 @@ void main_corvan::recognise_terminal() {
 void main_corvan::fill_lists() {
   init_preset_panel();
   init_sequence_trees();
+  init_sequence_editor();
+  fill_sequences(machine.connected);
   init_message_tree();
 }
 
@@ -183,6 +185,7 @@ WindowState main_corvan::window_state() const {
   s.results_selected = selected_rows(tree_results);
   s.messages_selected = selected_rows(tree_messages);
   s.sequence_open = current_sequence_id >= 0;
+  s.sequence_steps_changed = sequence_steps_changed;
   return s;
 }
 
@@ -241,7 +244,8 @@ void main_corvan::clear_direct_input() {
 // The connection decides through the sensitivity rule; the flag it passes is the connection itself.
 void main_corvan::set_device_buttons_sensitive(bool) { update_sensitivity(); }
 
-void main_corvan::on_connection_changed(bool) {
+void main_corvan::on_connection_changed(bool connected) {
+  fill_sequences(connected);
   update_sensitivity();
   if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();
 }

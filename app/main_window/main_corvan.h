@@ -66,6 +66,19 @@ class main_corvan : public main_corvan_glade,
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
 
+  // --- Database: the sequence lists and the editor (main_corvan_database.cpp)
+  // Refills the sequence list and the sequences-in-database list (library sequences and, in the
+  // second, single fasteners), within the connected wrench's range when `connected`.
+  void fill_sequences(bool connected);
+  // Empties the editor: nothing open, the name insensitive, no steps.
+  void clear_sequence_editor();
+  // The steps and the name of `current_sequence_id` as stored.
+  void show_sequence_steps();
+  // Selects (and so opens) the sequence list's row of sequence `id`, when it is listed.
+  void select_sequence_row(int id);
+  // Writes the editor's name and steps; returns the sequence's id.
+  int save_sequence();
+
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
   void refresh_results();
@@ -142,6 +155,18 @@ class main_corvan : public main_corvan_glade,
 
   // --- Database handlers (main_corvan_database.cpp)
   void on_no_step_selected();
+  void on_new_sequence_clicked() override;
+  void on_save_sequence_clicked() override;
+  bool on_sequence_name_key_release(GdkEventKey *event) override;
+  void on_copy_sequence_clicked() override;
+  void on_delete_sequence_clicked() override;
+  void on_step_up_clicked() override;
+  void on_step_down_clicked() override;
+  void on_remove_step_clicked() override;
+  void on_add_step_clicked() override;
+  void on_sequence_selected();
+  void on_sequence_selection_cleared();
+  void on_sequence_name_changed();
 
   // --- Fastener Data handlers (main_corvan_fastener_data.cpp)
   void on_show_filter_clicked() override;
@@ -173,6 +198,15 @@ class main_corvan : public main_corvan_glade,
   // --- Home (main_corvan_home.cpp)
   void init_sequence_trees();
 
+  // --- Database (main_corvan_database.cpp)
+  void init_sequence_editor();
+  void connect_sequence_name();
+  // Steps a and b (neighbours) change places; the moved step, now b, stays chosen.
+  void swap_steps(int a, int b);
+  // The step list's rows in the order of `former` (former step numbers), renumbered from 1.
+  void reorder_steps(const std::vector<int> &former);
+  void steps_changed();
+
   // --- Messages (main_corvan_messages.cpp)
   void init_message_tree();
 
@@ -181,6 +215,8 @@ class main_corvan : public main_corvan_glade,
   std::vector<JointSettingRecord> db_fasteners;
   std::vector<SequenceRecord> db_sequences;
   int current_sequence_id = -1;
+  // The open sequence's steps differ from what is stored (its save is allowed).
+  bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
   int selected_fastener_id = -1;

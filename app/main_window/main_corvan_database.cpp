@@ -2,9 +2,266 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "app/SequenceRows.h"
+#include "datastore/joint_setting_store.h"
+#include "datastore/sequence_lists.h"
+#include "datastore/sequence_store.h"
+#include "rules/list_range.h"
+#include "rules/sequence_editing.h"
+
+#include <gdk/gdkkeysyms.h>
+
+namespace {
+
+void show_rows(SimpleTree &tree, const std::vector<std::string> &titles, const std::vector<cH_RowDataBase> &rows) {
+  tree.set_column_titles(titles);
+  tree.getStore()->getModel().replace_lines(rows);
+  tree.get_selection()->unselect_all();
+}
+
+std::vector<std::string> list_titles() { return {norvane_tr("Id"), norvane_tr("Name"), norvane_tr("Joints")}; }
+
+std::vector<std::string> step_titles() {
+  return {norvane_tr("Number"), norvane_tr("Name"), norvane_tr("Type"), norvane_tr("Target")};
+}
+
+const SequenceRow &step_of(const cH_RowDataBase &row) { return static_cast<const SequenceRow &>(*row); }
+
+std::string cell_text(const cH_RowDataBase &row, unsigned column) {
+  return row->column_value(column, nullptr)->text();
+}
+
+}  // namespace
+
 void main_corvan::on_no_step_selected() {
   selected_fastener_id = 0;
   selected_fastener_results = 0;
   selected_fastener_sequences = 0;
   update_sensitivity();
+}
+
+// --- the sequence lists
+
+void main_corvan::init_sequence_editor() {
+  // The layout's 20 characters would cut longer stored names (a copy of a copy, a wrench's name)
+  // when shown and so rename them on the next save; the change handler keeps the real limit.
+  sequence_name_entry->set_max_length(sequence_size_limit);
+  tree_sequences->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_sequence_selected)));
+  tree_sequences->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_sequence_selection_cleared));
+  tree_sequence_steps->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::update_sensitivity)));
+  connect_sequence_name();
+  clear_sequence_editor();
+}
+
+void main_corvan::fill_sequences(bool connected) {
+  const ListRange range = connected ? list_range(connected_wrench()) : ListRange{};
+  const ListBounds bounds{range.active, range.lo, range.hi};
+  db_sequences = library_sequences(bounds);
+  std::vector<cH_RowDataBase> rows;
+  for (const SequenceRecord &s : db_sequences) rows.push_back(new SequenceListRow(s.id, s.name, int(s.steps.size())));
+  show_rows(*tree_sequences, list_titles(), rows);
+  for (const OfferedFastener &f : offered_fasteners(bounds)) rows.push_back(new SequenceListRow(f.id, f.name, 1, true));
+  show_rows(*tree_database_sequences, list_titles(), rows);
+  tree_sequence_steps->set_column_titles(step_titles());
+}
+
+void main_corvan::show_sequence_steps() {
+  const SequenceRecord record = load_sequence(current_sequence_id);
+  std::vector<cH_RowDataBase> rows;
+  for (std::size_t i = 0; i < record.steps.size(); ++i) {
+    const JointSettingRecord fastener = load_joint_setting(record.steps[i]);
+    rows.push_back(new SequenceRow(record.steps[i], fastener.name, joint_method_text(fastener.block),
+                                   target_text(fastener.block), int(i) + 1));
+  }
+  show_rows(*tree_sequence_steps, step_titles(), rows);
+  // The change handler fits the name to the new number of steps.
+  sequence_name_entry->set_text(record.name);
+}
+
+void main_corvan::select_sequence_row(int id) {
+  tree_sequences->get_selection()->unselect_all();
+  tree_sequences->select_matching(tree_sequences->getStore()->get_root(), is_row_with_id, id, true);
+}
+
+// --- the editor
+
+void main_corvan::connect_sequence_name() {
+  sequence_name_connection = sequence_name_entry->signal_changed().connect(
+      sigc::mem_fun(*this, &main_corvan::on_sequence_name_changed), true);
+}
+
+void main_corvan::clear_sequence_editor() {
+  current_sequence_id = -1;
+  sequence_steps_changed = false;
+  sequence_name_entry->set_text("");
+  sequence_name_entry->set_sensitive(false);
+  tree_sequence_steps->getStore()->getModel().replace_lines({});
+  tree_sequences->get_selection()->unselect_all();
+  update_sensitivity();
+}
+
+void main_corvan::on_new_sequence_clicked() {
+  clear_sequence_editor();
+  sequence_name_entry->set_sensitive(true);
+  sequence_name_entry->grab_focus();
+}
+
+bool main_corvan::on_sequence_name_key_release(GdkEventKey *event) {
+  if (event && event->keyval == GDK_Escape) clear_sequence_editor();
+  return false;
+}
+
+void main_corvan::on_sequence_selected() {
+  const cH_RowDataBase row = tree_sequences->selected_row();
+  current_sequence_id = static_cast<const SequenceListRow &>(*row).id();
+  show_sequence_steps();
+  sequence_steps_changed = false;
+  sequence_name_entry->set_sensitive(true);
+  sequence_name_entry->grab_focus();
+  sequence_name_entry->set_position(-1);
+  update_sensitivity();
+}
+
+void main_corvan::on_sequence_selection_cleared() { clear_sequence_editor(); }
+
+void main_corvan::on_sequence_name_changed() {
+  sequence_name_connection.disconnect();
+  const int steps = int(tree_sequence_steps->getStore()->getModel().get_lines().size());
+  const std::string fitted = fit_sequence_name(sequence_name_entry->get_text(), steps);
+  if (fitted != sequence_name_entry->get_text().raw()) sequence_name_entry->set_text(fitted);
+  connect_sequence_name();
+}
+
+int main_corvan::save_sequence() {
+  std::vector<int> steps;
+  for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
+    steps.push_back(step_of(row).fastener_id());
+  return save_sequence_steps(current_sequence_id, sequence_name_entry->get_text(), steps);
+}
+
+void main_corvan::on_save_sequence_clicked() {
+  // A new sequence without a name would be stored where no list shows it.
+  if (current_sequence_id < 0 && sequence_name_entry->get_text().empty()) {
+    clear_sequence_editor();
+    return;
+  }
+  const int id = save_sequence();
+  clear_sequence_editor();
+  fill_sequences(machine.connected);
+  select_sequence_row(id);
+}
+
+void main_corvan::on_copy_sequence_clicked() {
+  const int id = copy_sequence(current_sequence_id, sequence_name_entry->get_text());
+  clear_sequence_editor();
+  fill_sequences(machine.connected);
+  current_sequence_id = id;
+  show_sequence_steps();
+  select_sequence_row(id);
+  update_sensitivity();
+}
+
+void main_corvan::on_delete_sequence_clicked() {
+  if (current_sequence_id <= 0) {
+    show_error_box(norvane_tr("No sequence selected"));
+    return;
+  }
+  if (!ask_question(static_cast<Gtk::Window *>(this), norvane_tr("Do you really want to delete the sequence ?")))
+    return;
+  // The answer's loop may have changed the editor: the sequence open now is the one deleted.
+  if (current_sequence_id <= 0) return;
+  delete_sequence(current_sequence_id);
+  clear_sequence_editor();
+  fill_sequences(machine.connected);
+}
+
+// --- the steps
+
+void main_corvan::steps_changed() {
+  sequence_steps_changed = true;
+  update_sensitivity();
+}
+
+void main_corvan::on_add_step_clicked() {
+  SimpleTreeModel &steps = tree_sequence_steps->getStore()->getModel();
+  // The fastener list's first four columns: id, name, method and target.
+  for (const cH_RowDataBase &fastener : tree_fasteners->selected_rows(false)) {
+    const int n = int(steps.get_lines().size()) + 1;
+    const int room = name_room(int(sequence_name_entry->get_text().size()));
+    if (n > room) {
+      show_error_box(TextComposition(norvane_tr("The sequence can contain only %1 steps\n")).arg(room).str());
+      return;
+    }
+    steps.add_line(new SequenceRow(fastener->column_value(0, nullptr)->int_value(), cell_text(fastener, 1),
+                                   cell_text(fastener, 2), cell_text(fastener, 3), n));
+    steps_changed();
+  }
+}
+
+void main_corvan::reorder_steps(const std::vector<int> &former) {
+  SimpleTreeModel &model = tree_sequence_steps->getStore()->getModel();
+  const std::vector<cH_RowDataBase> old = model.get_lines();
+  std::vector<cH_RowDataBase> rows;
+  for (int number : former) {
+    for (const cH_RowDataBase &row : old)
+      if (step_of(row).step_number == number) {
+        rows.push_back(row);
+        break;
+      }
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) step_of(rows[i]).step_number = int(i) + 1;
+  model.replace_lines(rows);
+}
+
+void main_corvan::on_remove_step_clicked() {
+  cH_RowDataBase row;
+  try {
+    row = tree_sequence_steps->selected_row();
+  } catch (const SimpleTree_Basic::SelectionError &) {
+    return;
+  }
+  const int count = int(tree_sequence_steps->getStore()->getModel().get_lines().size());
+  reorder_steps(steps_without(count, step_of(row).step_number));
+  steps_changed();
+}
+
+void main_corvan::swap_steps(int a, int b) {
+  const int count = int(tree_sequence_steps->getStore()->getModel().get_lines().size());
+  reorder_steps(steps_swapped(count, a, b));
+  for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
+    if (step_of(row).step_number == b) tree_sequence_steps->select_row(row);
+}
+
+namespace {
+
+// The chosen step and where it moves, or 0 when there is no single step or it cannot move.
+int move_target(const SimpleTree &steps, StepMove move, int &from) {
+  if (steps.get_selection()->count_selected_rows() != 1) return 0;
+  try {
+    from = step_of(steps.selected_row()).step_number;
+  } catch (const SimpleTree_Basic::SelectionError &) {
+    return 0;
+  }
+  return step_move_target(int(steps.getStore()->getModel().get_lines().size()), from, move);
+}
+
+}  // namespace
+
+void main_corvan::on_step_up_clicked() {
+  int from = 0;
+  if (const int to = move_target(*tree_sequence_steps, StepMove::up, from)) {
+    swap_steps(from, to);
+    steps_changed();
+  }
+}
+
+void main_corvan::on_step_down_clicked() {
+  int from = 0;
+  if (const int to = move_target(*tree_sequence_steps, StepMove::down, from)) {
+    swap_steps(from, to);
+    steps_changed();
+  }
 }

@@ -12,6 +12,7 @@ namespace {
 TEST(SequenceRows, ColumnsOfTheListRows) {
   cH_RowDataBase step(new SequenceRow(12, "M8", "Torque", "25.00N·m", 2));
   cH_RowDataBase listed(new SequenceListRow(300, "Cover", 4));
+  cH_RowDataBase fastener(new SequenceListRow(263, "M8", 1, true));
   SequenceRecord r;
   r.name = "Wheel";
   r.steps = {0, 2, 2};
@@ -25,12 +26,20 @@ TEST(SequenceRows, ColumnsOfTheListRows) {
                                          {&step, 4, "", -1},       {&step, 9, "", -1},
                                          {&listed, 0, "300", 300}, {&listed, 1, "Cover", -1},
                                          {&listed, 2, "4", 4},     {&listed, 3, "", -1},
+                                         {&fastener, 0, "10263", 10263}, {&fastener, 1, "M8", -1},
                                          {&wrench, 0, "5", 5},     {&wrench, 1, "Wheel", -1},
                                          {&wrench, 2, "3", 3},     {&wrench, 3, "", -1}}) {
     cH_EntryValueBase v = (*c.row)->column_value(c.column, nullptr);
     EXPECT_EQ(v->text(), c.text) << c.column;
     EXPECT_EQ(v->int_value(), c.number) << c.column;
   }
+
+  // Only a sequence row is found by its id; a fastener row keeps the fastener's full id.
+  EXPECT_TRUE(is_row_with_id(listed, 300));
+  EXPECT_FALSE(is_row_with_id(listed, 44));
+  EXPECT_FALSE(is_row_with_id(fastener, 263));
+  EXPECT_FALSE(is_row_with_id(step, 12));
+  EXPECT_EQ(static_cast<const SequenceListRow &>(*fastener).id(), 263);
 
   // Renumbering a step changes only its number cell.
   const SequenceRow &s = static_cast<const SequenceRow &>(*step);

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "window_work_dir.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 
@@ -56,18 +58,8 @@ class MainCorvanWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
-    // No wrench anywhere: the link looks for one on a serial port that is not there.
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    work.enter();
+    if (HasFatalFailure()) return;
     current_user_id = -1;
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
@@ -79,23 +71,17 @@ class MainCorvanWindow : public ::testing::Test {
     window.reset();
     gui::settle();
     set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    work.leave();
   }
 
   void build(int mode) {
     window = std::make_unique<SteppedMainWindow>(UsageMode(mode), [this] { ++schema_ready; });
   }
 
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
+  std::string sql(const std::string &statement) { return work.sql(statement); }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
+  WindowWorkDir work;
+  std::string &dir = work.dir;
   int answer = dialog_yes;
   std::vector<std::string> boxes;
   int schema_ready = 0;

@@ -172,4 +172,47 @@ TEST_F(SequenceStore, CopyOfAFullSequenceFitsTheWrench) {
   EXPECT_LE(int(copy.steps.size() + copy.name.size()), sequence_size_limit);
 }
 
+// Copying a wrench sequence whose fastener equals one the user deleted: the fastener is listed again,
+// so the steps are seen and the second copy finds the first.
+TEST_F(SequenceStore, StoredStepsListTheirDeletedFastenersAgain) {
+  const SequenceRecord wrench = sequence("W", {9});
+  const int id = store_sequence(wrench, false);
+  EXPECT_EQ(sql("select deleted from joint_setting where id=9"), "false");
+  EXPECT_EQ(store_sequence(wrench, false), id);
+  EXPECT_EQ(count("sequence"), 1);
+  EXPECT_EQ(steps_of(id), "9");
+  EXPECT_EQ(load_sequence(id).steps, std::vector<int>({9}));
+
+  execute_statement("update joint_setting set deleted='true' where id=9");
+  EXPECT_EQ(store_sequence(sequence("W", {}), false), id);
+  EXPECT_EQ(store_sequence(sequence("W", {9}), true), id);
+  EXPECT_EQ(sql("select deleted from joint_setting where id=9"), "true") << "looking up revives nothing";
+}
+
+TEST_F(SequenceStore, SaveWritesNameAndStepsWholeOrNothing) {
+  const int id = save_sequence_steps(-1, "New", {});
+  EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)), "New|false");
+  EXPECT_EQ(count("sequence_joints"), 0);
+  EXPECT_EQ(save_sequence_steps(id, "Renamed", {3, 1, 3}), id);
+  EXPECT_EQ(sql("select group_concat(_order||':'||joint,' ') from (select * from sequence_joints order by _order)"),
+            "0:3 1:1 2:3");
+  EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
+
+  execute_statement("create trigger no_third before insert on sequence_joints when new._order=2 "
+                    "begin select raise(abort,'refused'); end");
+  EXPECT_THROW(save_sequence_steps(id, "Again", {2, 2, 2}), SQLerror_sqlite);
+  EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
+  EXPECT_EQ(steps_of(id), "3 1 3");
+}
+
+TEST_F(SequenceStore, DeleteKeepsARowOnlyForItsResults) {
+  execute_statement("insert into sequence (id,name,deleted) values (1,'used','false'), (2,'unused','false');"
+                    "insert into sequence_joints values (1,0,1), (2,0,1), (2,1,2);"
+                    "insert into joint_data (sequence_id,deleted) values (1,'false'), (1,'true')");
+  delete_sequence(1);
+  delete_sequence(2);
+  EXPECT_EQ(sql("select id, deleted from sequence"), "1|true");
+  EXPECT_EQ(count("sequence_joints"), 0);
+}
+
 }  // namespace

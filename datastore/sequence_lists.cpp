@@ -1,0 +1,81 @@
+#include "datastore/sequence_lists.h"
+
+#include "FetchIStream_common.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int method_kind_mask = 12;
+constexpr int pure_torque = 0;
+constexpr int pure_angle = 4;
+
+bool outside(double value, const ListBounds &b) { return value < b.lo || value > b.hi; }
+
+// Reads the steps of the record's sequence into it; false when one of them leaves the bounds.
+bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
+  Query q("select joint,coalesce(torque,?),coalesce(joining_torque,?),method from sequence_joints sj join "
+          "joint_setting js on (sj.joint=js.id and js.deleted='false') where sequence=? order by _order");
+  q << double(bounds.lo) << double(bounds.lo) << record.id;
+  bool fits = true;
+  Query_Row row;
+  while ((q >> row).good()) {
+    unsigned joint = 0;
+    float torque = 0;
+    double preload = 0;
+    int method = 0;
+    row >> joint >> torque >> preload;
+    row.read_or_default(method, 0);
+    // The preload counts with its integer part only, as the wrench's lists always took it.
+    const long preload_whole = long(preload);
+    const int kind = method & method_kind_mask;
+    if (bounds.connected && ((outside(torque, bounds) && kind != pure_angle) ||
+                             (outside(double(preload_whole), bounds) && kind != pure_torque)))
+      fits = false;
+    record.steps.push_back(int(joint));
+  }
+  return fits;
+}
+
+}  // namespace
+
+std::vector<SequenceRecord> library_sequences(const ListBounds &bounds) {
+  std::vector<SequenceRecord> listed;
+  Query q("select id,name from sequence where deleted='false'");
+  Query_Row row;
+  std::vector<SequenceRecord> all;
+  while ((q >> row).good()) {
+    SequenceRecord r;
+    row >> r.id;
+    row.read_or_default(r.name, std::string());
+    r.position = uint8_t(r.id);
+    all.push_back(r);
+  }
+  for (SequenceRecord &r : all)
+    if (read_steps(r, bounds) && (!r.name.empty() || !r.steps.empty())) listed.push_back(std::move(r));
+  std::sort(listed.begin(), listed.end(), [](const SequenceRecord &a, const SequenceRecord &b) { return a.id < b.id; });
+  return listed;
+}
+
+std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
+  std::string text = "select id,name,torque,joining_torque from joint_setting where deleted='false'";
+  if (bounds.connected)
+    text += " and ((coalesce(torque,?) between ? and ? and coalesce(joining_torque,?) between ? and ? and "
+            "(method&?)!=?) or   (coalesce(joining_torque,?) between ? and ? and method&?=?) or   "
+            "(coalesce(torque,?) between ? and ? and method&?=0) ) ";
+  Query q(text);
+  if (bounds.connected) {
+    const double lo = bounds.lo, hi = bounds.hi;
+    q << lo << lo << hi << lo << lo << hi << method_kind_mask << pure_angle << lo << lo << hi << method_kind_mask
+      << pure_angle << lo << lo << hi << method_kind_mask;
+  }
+  std::vector<OfferedFastener> offered;
+  Query_Row row;
+  while ((q >> row).good()) {
+    OfferedFastener f;
+    row >> f.id;
+    row.read_or_default(f.name, std::string());
+    if (!f.name.empty()) offered.push_back(std::move(f));
+  }
+  return offered;
+}

@@ -1,0 +1,389 @@
+// The Database page's sequence editor on the real window under Xvfb: the sequence lists, the name
+// entry, saving, copying and deleting sequences, editing their steps, the wrench list's tooltip,
+// with the database checked by the sqlite3 tool.
+
+#include "app/main_window/main_corvan.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "app/SequenceRows.h"
+#include "datastore/db_schema.h"
+#include "datastore/joint_setting_store.h"
+#include "window_work_dir.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/toolbar.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+
+namespace {
+
+class EditorWindow : public main_corvan {
+ public:
+  using main_corvan::current_sequence_id;
+  using main_corvan::main_corvan;
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+// As the user clicks: the tool item's own button.
+void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
+
+// A row as the fastener list shows it: id, name, method, target.
+typedef RowDataBase_easy<int, std::string, std::string, std::string> FastenerListRow;
+
+class SequenceEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    work.enter();
+    if (HasFatalFailure()) return;
+    execute_statement(base_schema_script);
+    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
+                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
+      step();
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return r.kind == DialogRequest::question ? dialog_yes : dialog_ok;
+    });
+  }
+  void TearDown() override {
+    window.reset();
+    set_dialog_answerer({});
+    work.leave();
+  }
+
+  EditorWindow &build() {
+    testing::internal::CaptureStdout();
+    window = std::make_unique<EditorWindow>(UsageMode::standard);
+    window->stop_idle();
+    testing::internal::GetCapturedStdout();
+    window->database_radio->set_active(true);
+    boxes.clear();
+    return *window;
+  }
+  std::string sql(const std::string &statement) { return work.sql(statement); }
+  // "_order:joint" of each step of a sequence.
+  std::string steps_of(int id) {
+    return sql("select group_concat(_order||':'||joint,' ') from (select * from sequence_joints where sequence=" +
+               std::to_string(id) + " order by _order)");
+  }
+  // A name of `n` letters.
+  static std::string letters(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char('a' + i % 26);
+    return s;
+  }
+  // Sequence `id` named `name` with `steps` steps of fastener 1.
+  void add_sequence(int id, const std::string &name, int steps) {
+    std::string text = "insert into sequence (id,name,deleted) values (" + std::to_string(id) + ",'" + name + "','false');";
+    for (int i = 0; i < steps; ++i)
+      text += "insert into sequence_joints values (" + std::to_string(id) + "," + std::to_string(i) + ",1);";
+    sql(text);
+  }
+  void add_fasteners(std::initializer_list<int> ids) {
+    for (int id : ids)
+      sql("insert into joint_setting (id,name,method,unit,torque,deleted) values (" + std::to_string(id) + ",'F" +
+          std::to_string(id) + "',0,0,5,'false')");
+  }
+
+  void open_sequence(int id) {
+    window->select_sequence_row(id);
+    ASSERT_EQ(window->current_sequence_id, id);
+  }
+  SimpleTreeModel &steps() { return window->tree_sequence_steps->getStore()->getModel(); }
+  // Fastener ids and numbers of the step list, "id/number" in list order.
+  std::string step_rows() {
+    std::string out;
+    for (const cH_RowDataBase &row : steps().get_lines()) {
+      const auto &s = static_cast<const SequenceRow &>(*row);
+      out += (out.empty() ? "" : " ") + std::to_string(s.fastener_id()) + "/" + std::to_string(s.step_number);
+    }
+    return out;
+  }
+  std::vector<int> listed_ids(SimpleTree &tree) {
+    std::vector<int> ids;
+    for (const cH_RowDataBase &row : tree.getStore()->getModel().get_lines())
+      ids.push_back(row->column_value(0, nullptr)->int_value());
+    return ids;
+  }
+  // The fastener list offers these rows, all chosen in this order.
+  void choose_fasteners(const std::vector<int> &ids) {
+    std::vector<cH_RowDataBase> rows;
+    for (int id : ids) rows.push_back(new FastenerListRow(id, "F" + std::to_string(id), "Torque", "5.00N·m"));
+    window->tree_fasteners->getStore()->getModel().replace_lines(rows);
+    for (const cH_RowDataBase &row : rows) window->tree_fasteners->select_row(row);
+    window->update_sensitivity();
+  }
+  std::string name() { return window->sequence_name_entry->get_text(); }
+
+  WindowWorkDir work;
+  std::vector<std::string> boxes;
+  std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(SequenceEditor, ListsShowEverySequenceAndEveryNamedFastenerWithFullIds) {
+  add_fasteners({7, 263});
+  sql("insert into sequence (id,name,deleted) values (5,'five','false'), (261,'two six one','false'), "
+      "(10001,'big','false'), (9,'','false');"
+      "insert into sequence_joints values (5,0,7), (261,0,263), (261,1,7), (10001,0,263)");
+  EditorWindow &w = build();
+  EXPECT_EQ(listed_ids(*w.tree_sequences), (std::vector<int>{5, 261, 10001}));
+  EXPECT_EQ(listed_ids(*w.tree_database_sequences), (std::vector<int>{5, 261, 10001, 10007, 10263}));
+  for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines()) {
+    const auto &listed = static_cast<const SequenceListRow &>(*row);
+    EXPECT_EQ(listed.is_fastener(), listed.id() == 7 || listed.id() == 263) << listed.id();
+  }
+  EXPECT_EQ(w.tree_sequences->get_selection()->count_selected_rows(), 0);
+  open_sequence(261);
+  EXPECT_EQ(step_rows(), "263/1 7/2");
+  EXPECT_EQ(name(), "two six one");
+  open_sequence(10001);
+  EXPECT_EQ(step_rows(), "263/1");
+  EXPECT_TRUE(w.copy_sequence_button->get_sensitive());
+  EXPECT_TRUE(w.delete_sequence_button->get_sensitive());
+  EXPECT_FALSE(w.save_steps_button->get_sensitive());
+}
+
+TEST_F(SequenceEditor, NameEntryDropsForeignCharactersAndKeepsTheSizeLimit) {
+  add_fasteners({1});
+  add_sequence(1, "Full", 50);
+  EditorWindow &w = build();
+  testing::internal::CaptureStdout();  // the filter traces what it drops
+  click(w.new_sequence_button);
+  EXPECT_TRUE(w.sequence_name_entry->get_sensitive());
+  w.sequence_name_entry->set_text("M8-Flange \xc3\xa4");
+  EXPECT_EQ(name(), "M8Flange ");
+  w.sequence_name_entry->set_text(letters(58));
+  int position = 58;
+  w.sequence_name_entry->insert_text("z", 1, position);
+  EXPECT_EQ(name(), letters(58)) << "the 59th character is cut";
+
+  open_sequence(1);
+  EXPECT_EQ(name(), "Full");
+  w.sequence_name_entry->set_text("A pasted long name");
+  EXPECT_EQ(name(), "A pasted");
+  w.sequence_name_entry->select_region(0, -1);
+  w.sequence_name_entry->delete_selection();
+  position = 0;
+  w.sequence_name_entry->insert_text("Pasted again", 12, position);
+  EXPECT_EQ(name(), "Pasted a");
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
+  add_fasteners({1, 2, 3});
+  sql("insert into sequence (id,name,deleted) values (4,'Old','false');"
+      "insert into sequence_joints values (4,5,3), (4,7,1), (4,9,2)");
+  EditorWindow &w = build();
+  const std::string before = sql("select * from sequence");
+
+  // A new sequence without a name stores nothing.
+  click(w.new_sequence_button);
+  w.sequence_name_entry->activate();
+  EXPECT_EQ(sql("select * from sequence"), before);
+  EXPECT_EQ(w.current_sequence_id, -1);
+  EXPECT_FALSE(w.sequence_name_entry->get_sensitive());
+
+  click(w.new_sequence_button);
+  w.sequence_name_entry->set_text("Fresh");
+  w.sequence_name_entry->activate();
+  const std::string fresh = sql("select id from sequence where name='Fresh'");
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(w.current_sequence_id, std::stoi(fresh)) << "listed, so opened again";
+  EXPECT_EQ(listed_ids(*w.tree_sequences), (std::vector<int>{4, std::stoi(fresh)}));
+
+  open_sequence(4);
+  EXPECT_EQ(step_rows(), "3/1 1/2 2/3");
+  w.sequence_name_entry->set_text("Renamed");
+  w.sequence_name_entry->activate();
+  EXPECT_EQ(sql("select name from sequence where id=4"), "Renamed");
+  EXPECT_EQ(steps_of(4), "0:3 1:1 2:2");
+  EXPECT_EQ(w.current_sequence_id, 4);
+
+  // A save that fails half way leaves the stored steps.
+  sql("create trigger refuse before insert on sequence_joints when new._order=1 begin select raise(abort,'refused'); end");
+  testing::internal::CaptureStderr();
+  w.sequence_name_entry->set_text("Broken");
+  w.sequence_name_entry->activate();
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("refused"), std::string::npos) << boxes[0];
+  EXPECT_EQ(sql("select name from sequence where id=4"), "Renamed");
+  EXPECT_EQ(steps_of(4), "0:3 1:1 2:2");
+}
+
+TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
+  add_fasteners({1});
+  add_sequence(1, "Used", 2);
+  add_sequence(2, "Unused", 2);
+  sql("insert into joint_data (sequence_id,deleted) values (1,'false'), (1,'false')");
+  EditorWindow &w = build();
+  click(w.delete_sequence_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{"No sequence selected"});
+
+  for (int id : {1, 2}) {
+    boxes.clear();
+    open_sequence(id);
+    click(w.delete_sequence_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to delete the sequence ?"});
+    EXPECT_EQ(w.current_sequence_id, -1);
+  }
+  EXPECT_EQ(sql("select id, deleted from sequence"), "1|true");
+  EXPECT_EQ(sql("select count(*) from sequence_joints"), "0");
+  EXPECT_TRUE(listed_ids(*w.tree_sequences).empty());
+}
+
+TEST_F(SequenceEditor, CopyOpensTheCopyUnderTheShortenedName) {
+  add_fasteners({1});
+  add_sequence(1, "NineChars", 3);
+  EditorWindow &w = build();
+  open_sequence(1);
+  click(w.copy_sequence_button);
+  const int copy = w.current_sequence_id;
+  EXPECT_GT(copy, 1);
+  EXPECT_EQ(name(), "NineChars (COPY)");
+  EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(copy)), "NineChars (COPY)");
+  EXPECT_EQ(steps_of(copy), "0:1 1:1 2:1");
+  EXPECT_EQ(w.tree_sequences->get_selection()->count_selected_rows(), 1);
+  click(w.copy_sequence_button);
+  EXPECT_EQ(name(), "NineChars (COPY) (COPY)");
+  EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(w.current_sequence_id)),
+            "NineChars (COPY) (COPY)");
+}
+
+TEST_F(SequenceEditor, AddAppendsTheChosenFastenersWithinTheLimit) {
+  add_fasteners({1, 2, 300});
+  add_sequence(1, "EightChr", 0);
+  add_sequence(2, letters(50), 8);
+  add_sequence(3, letters(49), 8);
+  EditorWindow &w = build();
+
+  open_sequence(1);
+  EXPECT_FALSE(w.add_step_button->get_sensitive());
+  // The list shows the fasteners by id; the same one twice gives two steps.
+  choose_fasteners({2, 300, 2});
+  EXPECT_TRUE(w.add_step_button->get_sensitive());
+  click(w.add_step_button);
+  EXPECT_EQ(step_rows(), "2/1 2/2 300/3");
+  EXPECT_TRUE(w.save_steps_button->get_sensitive());
+  click(w.save_steps_button);
+  EXPECT_EQ(steps_of(1), "0:2 1:2 2:300");
+  EXPECT_TRUE(boxes.empty());
+
+  open_sequence(2);
+  choose_fasteners({1});
+  click(w.add_step_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The sequence can contain only 8 steps\n"});
+  EXPECT_EQ(steps().get_lines().size(), 8u);
+
+  boxes.clear();
+  open_sequence(3);
+  choose_fasteners({300, 2, 1});
+  click(w.add_step_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The sequence can contain only 9 steps\n"});
+  EXPECT_EQ(step_rows(), "1/1 1/2 1/3 1/4 1/5 1/6 1/7 1/8 1/9");
+
+  // A ranked step list takes the new step too.
+  open_sequence(1);
+  w.tree_sequence_steps->getStore()->set_ranking_column(1, true);
+  choose_fasteners({1});
+  click(w.add_step_button);
+  EXPECT_EQ(step_rows(), "2/1 2/2 300/3 1/4");
+  EXPECT_EQ(w.tree_sequence_steps->getStore()->children().size(), 4u);
+}
+
+TEST_F(SequenceEditor, StepsMoveAndGoAndAGroupRowMovesNothing) {
+  add_fasteners({1, 2, 3, 4, 5});
+  sql("insert into sequence (id,name,deleted) values (1,'Five','false');"
+      "insert into sequence_joints values (1,0,1), (1,1,2), (1,2,3), (1,3,4), (1,4,5)");
+  EditorWindow &w = build();
+  open_sequence(1);
+  const auto choose_step = [&](int number) {
+    for (const cH_RowDataBase &row : steps().get_lines())
+      if (static_cast<const SequenceRow &>(*row).step_number == number) w.tree_sequence_steps->select_row(row);
+  };
+  choose_step(3);
+  click(w.step_up_button);
+  EXPECT_EQ(step_rows(), "1/1 3/2 2/3 4/4 5/5");
+  EXPECT_EQ(static_cast<const SequenceRow &>(*w.tree_sequence_steps->selected_row()).step_number, 2);
+  EXPECT_TRUE(w.save_steps_button->get_sensitive());
+
+  click(w.save_steps_button);  // saved, opened again: nothing changed yet
+  EXPECT_FALSE(w.save_steps_button->get_sensitive());
+  choose_step(1);
+  click(w.step_up_button);
+  w.tree_sequence_steps->get_selection()->unselect_all();
+  choose_step(5);
+  click(w.step_down_button);
+  EXPECT_EQ(step_rows(), "1/1 3/2 2/3 4/4 5/5");
+  EXPECT_FALSE(w.save_steps_button->get_sensitive());
+
+  w.tree_sequence_steps->get_selection()->unselect_all();
+  choose_step(2);
+  click(w.remove_step_button);
+  EXPECT_EQ(step_rows(), "1/1 2/2 4/3 5/4");
+
+  // Grouped by the type column all steps form one group.
+  w.tree_sequence_steps->getStore()->apply_sequence({2, 0, 1, 3});
+  w.tree_sequence_steps->get_selection()->select(Gtk::TreePath("0"));
+  for (Gtk::ToolButton *b : {w.step_up_button, w.step_down_button, w.remove_step_button}) click(b);
+  EXPECT_EQ(step_rows(), "1/1 2/2 4/3 5/4");
+}
+
+TEST_F(SequenceEditor, WrenchSequenceTooltipNamesTheLibraryTwin) {
+  add_fasteners({1});
+  sql("update joint_setting set name='M8 <&>' where id=1; insert into sequence (id,name,deleted) values (1,'Twin','false');"
+      "insert into sequence_joints values (1,0,1), (1,1,1)");
+  EditorWindow &w = build();
+  JointSettingRecord fastener = load_joint_setting(1);
+  SequenceRecord wrench;
+  wrench.name = "Twin";
+  wrench.position = 3;
+  wrench.steps = {0, 0};
+  const std::string tables = sql(".dump");
+  cH_RowDataBase row(new SequenceInKeyRow(wrench, 0, {fastener}));
+  EXPECT_EQ(row->tooltip_markup(1, nullptr), "ID: 3\nSequence Name: Twin\n\nM8 &lt;&amp;&gt;\nM8 &lt;&amp;&gt;");
+  wrench.steps = {0, 1};
+  cH_RowDataBase outside(new SequenceInKeyRow(wrench, 0, {fastener}));
+  EXPECT_EQ(outside->tooltip_markup(1, nullptr),
+            "ID: 3\nSequence Name: Twin\n\nno matching fasteners found\nin database");
+  EXPECT_EQ(sql(".dump"), tables);
+  (void)w;
+}
+
+TEST_F(SequenceEditor, DatabasePageWithAnOpenSequence) {
+  add_fasteners({1, 2});
+  sql("insert into sequence (id,name,deleted) values (1,'Wheel hub','false'), (2,'Door','false');"
+      "insert into sequence_joints values (1,0,1), (1,1,2), (1,2,1), (2,0,2)");
+  EditorWindow &w = build();
+  w.show();
+  open_sequence(1);
+  ASSERT_TRUE(gui::wait_until([&] { return w.tree_sequence_steps->get_mapped(); }));
+  gui::settle();
+  EXPECT_FALSE(gui::screenshot("database_sequence_open", GTK_WIDGET(w.gobj())).empty());
+
+  // At the window's natural width every button of the page is on its toolbar or in the menu of
+  // the toolbar's overflow arrow.
+  const int natural = w.size_request().width;
+  w.resize(1, 1);
+  ASSERT_TRUE(gui::wait_until([&] { return w.get_allocation().get_width() == natural; }));
+  gui::settle();
+  std::string folded;
+  for (Gtk::ToolButton *b : {w.new_sequence_button, w.copy_sequence_button, w.delete_sequence_button,
+                             w.step_up_button, w.step_down_button, w.save_steps_button, w.remove_step_button,
+                             w.add_step_button, w.copy_fastener_button, w.new_fastener_button,
+                             w.edit_fastener_button, w.delete_fastener_button}) {
+    if (b->get_mapped() && b->get_child_visible()) continue;
+    folded += " \"" + b->get_tooltip_text() + "\"";
+    EXPECT_NE(b->retrieve_proxy_menu_item(), nullptr) << b->get_tooltip_text();
+  }
+  std::cout << "natural width " << natural << ", folded behind the overflow arrow:" << folded << "\n";
+  EXPECT_FALSE(gui::screenshot("database_sequence_open_natural_width", GTK_WIDGET(w.gobj())).empty());
+}
+
+}  // namespace

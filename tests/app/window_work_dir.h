@@ -1,0 +1,51 @@
+#ifndef NORVANE_TESTS_APP_WINDOW_WORK_DIR_H
+#define NORVANE_TESTS_APP_WINDOW_WORK_DIR_H
+
+// The working directory a main window test runs in: a temporary one with the run directory's
+// language database, its own main database open, no wrench on the serial port, and the
+// process-wide exception handler that boxes what leaves a handler.
+
+#include "Ardelnix_Base/sql_test_db.h"
+#include "app/program_errors.h"
+#include "app/program_start.h"
+#include "dbconnect_shared.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+struct WindowWorkDir {
+  // Enters it; a failed step fails the test (check HasFatalFailure after).
+  void enter() {
+    static bool handler = (install_exception_handler(), true);
+    (void)handler;
+    // No wrench anywhere: the link looks for one on a serial port that is not there.
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    old_cwd = std::filesystem::current_path();
+    dir = make_temp_dir();
+    const char *bin = std::getenv("NORVANE_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(open_main_database("norvane.db"), "");
+  }
+  void leave() {
+    if (db_connection) dbclose();
+    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  // The sqlite3 tool's output of a statement on the main database, without the final line feed.
+  std::string sql(const std::string &statement) const {
+    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+  std::filesystem::path old_cwd;
+  std::string dir;
+};
+
+#endif
