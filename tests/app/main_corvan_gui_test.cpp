@@ -11,6 +11,7 @@
 #include "Hooks/dialog_hook.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "platform/adapter_addresses.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -61,6 +62,8 @@ class MainCorvanWindow : public ::testing::Test {
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
+    // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
+    set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
     dir = make_temp_dir();
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
@@ -79,6 +82,7 @@ class MainCorvanWindow : public ::testing::Test {
     window.reset();
     gui::settle();
     set_dialog_answerer({});
+    set_link_address_source({});
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
     if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -182,7 +186,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     bool location, debug, infrastructure, infrastructure_sensitive, easy, easy_sensitive, default_box;
     int top_page;
   };
-  // The terminal is never recognised yet: the easy frame, where shown, is insensitive.
+  // Without an adapter the terminal is not recognised: the easy frame, where shown, is insensitive.
   const Row rows[] = {
       {0, false, false, false, false, false, false, true, 0}, {1, false, false, false, false, false, false, true, 0},
       {2, true, true, true, true, true, false, false, 1},     {3, false, true, true, true, false, false, true, 0},
