@@ -2,9 +2,13 @@
 #   - the built-in German wrench block as C++ data, compiled into norvane_datastore;
 #   - the run directory's language database <build>/run/norvane_i18n.db;
 #   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo.
+# The program's post-build step adds the infrastructure tables to <build>/run/norvane.db.
 # Neither needs the console fonts the glyph files were once drawn from (tools/languages/make_glyphs.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(NORVANE_MSGFMT msgfmt REQUIRED)
+# Applies the infrastructure tables to the run directory's database (the program never creates them).
+find_program(NORVANE_SQLITE3 sqlite3 REQUIRED)
+set(NORVANE_INFRASTRUCTURE_SQL ${CMAKE_SOURCE_DIR}/data/sql/infrastructure_tables.sql)
 
 set(NORVANE_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 file(MAKE_DIRECTORY ${NORVANE_RUN_DIR})

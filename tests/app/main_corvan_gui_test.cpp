@@ -11,6 +11,7 @@
 #include "Hooks/dialog_hook.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "platform/adapter_addresses.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -168,7 +169,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     bool location, debug, infrastructure, infrastructure_sensitive, easy, easy_sensitive, default_box;
     int top_page;
   };
-  // The terminal is never recognised yet: the easy frame, where shown, is insensitive.
+  // Without an adapter the terminal is not recognised: the easy frame, where shown, is insensitive.
   const Row rows[] = {
       {0, false, false, false, false, false, false, true, 0}, {1, false, false, false, false, false, false, true, 0},
       {2, true, true, true, true, true, false, false, 1},     {3, false, true, true, true, false, false, true, 0},

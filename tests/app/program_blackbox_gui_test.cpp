@@ -4,6 +4,7 @@
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "devicelink/corvan_session.h"
+#include "platform/adapter_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ class ProgramBlackBox : public ::testing::Test {
       if (!freopen("out", "w", stdout) || !freopen("err", "w", stderr)) _exit(127);
       setenv("LS_IMPL", "serial", 1);
       setenv("LS_COM0", wrench.c_str(), 1);
-      execl("./norvane", "./norvane", static_cast<char *>(nullptr));
+      const std::string path = "./" + program;
+      execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
       _exit(127);
     }
   }
@@ -151,6 +153,7 @@ class ProgramBlackBox : public ::testing::Test {
   std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
 
   std::string dir;
+  std::string program = "norvane";  // the name started, whose words give the usage mode
   pid_t pid = -1;
   std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
   pid_t wrench_pid = -1;                       // the simulated wrench, when one runs
@@ -242,6 +245,55 @@ TEST_F(ProgramBlackBox, TheWindowTitleReadFromOutside) {
             "_NET_WM_NAME(UTF8_STRING) = \"Norvane 1.2.4\"\nWM_NAME(STRING) = \"Norvane 1.2.4\"");
   close_window(main);
   EXPECT_EQ(wait_exit(), 0);
+}
+
+// The easy mode on a database that holds the infrastructure tables (added as the README says): the
+// first start asks for the terminal and stores it under the first adapter's key, the second asks
+// nothing. On a machine without adapter the start asks nothing and stores nothing.
+TEST_F(ProgramBlackBox, TheEasyModeRegistersTheTerminalOnceUnderTheAdaptersKey) {
+  const char *source = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string script = std::string(source) + "/data/sql/infrastructure_tables.sql";
+  // The build's run directory holds the tables already.
+  EXPECT_EQ(command_output("sqlite3 " + shell_quote(std::string(std::getenv("NORVANE_BINARY_DIR")) + "/run/norvane.db") +
+                           " \"select count(*) from sqlite_master where name like 'p_infr%'\""),
+            "4");
+  make_database();
+  sql(".read " + script);
+  std::filesystem::create_symlink("norvane", dir + "/norvane-easy");
+  program = "norvane-easy";
+  const std::vector<std::string> adapters = adapter_addresses();
+  const std::string terminal_rows = "select userid,program,name,wert from global_settings where userid=0 order by name";
+
+  start();
+  if (adapters.empty()) {
+    const std::string main = window("^Norvane 1\\.2\\.4$");
+    ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+    EXPECT_EQ(command_output("xdotool search --name '^Creating new Terminal$' 2>/dev/null"), "");
+    close_window(main);
+    EXPECT_EQ(wait_exit(), 0);
+    EXPECT_NE(read_file(dir + "/err").find("no network adapter"), std::string::npos);
+    EXPECT_EQ(sql(terminal_rows), "");
+    return;
+  }
+  const std::string key = adapter_key(adapters.front());
+  const std::string dialog = window("^Creating new Terminal$");
+  ASSERT_FALSE(dialog.empty()) << read_file(dir + "/err");
+  std::system(("xdotool windowfocus --sync " + dialog + " type --delay 20 '  Line 3 '").c_str());
+  press(dialog, "alt+s");
+  const std::string main = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  EXPECT_EQ(sql(terminal_rows), "0|" + key + "|cell_selection|0\n0|" + key + "|terminal_name|Line 3");
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+
+  start();
+  const std::string again = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(again.empty()) << read_file(dir + "/err");
+  EXPECT_EQ(command_output("xdotool search --name '^Creating new Terminal$' 2>/dev/null"), "");
+  close_window(again);
+  EXPECT_EQ(wait_exit(), 0);
+  EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "2");
 }
 
 // Counts `what` in `text` from `from` on.

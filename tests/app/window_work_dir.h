@@ -9,12 +9,14 @@
 #include "app/program_errors.h"
 #include "app/program_start.h"
 #include "dbconnect_shared.h"
+#include "platform/adapter_addresses.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct WindowWorkDir {
   // Enters it; a failed step fails the test (check HasFatalFailure after).
@@ -24,6 +26,8 @@ struct WindowWorkDir {
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
+    // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
+    set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
     dir = make_temp_dir();
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
@@ -33,6 +37,7 @@ struct WindowWorkDir {
     ASSERT_EQ(open_main_database("norvane.db"), "");
   }
   void leave() {
+    set_link_address_source({});
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
     if (!dir.empty()) std::filesystem::remove_all(dir);

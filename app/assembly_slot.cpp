@@ -1,0 +1,3 @@
+#include "app/assembly_slot.h"
+
+assembly_slot::assembly_slot(glade_shared_data *) {}
