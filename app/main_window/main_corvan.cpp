@@ -126,6 +126,7 @@ void main_corvan::recognise_terminal() {
 void main_corvan::fill_lists() {
   init_preset_panel();
   init_sequence_trees();
+  init_fastener_tree();
   init_message_tree();
 }
 

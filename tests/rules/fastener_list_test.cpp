@@ -16,9 +16,10 @@ class FastenerList : public StoreTestDb {
  protected:
   void add(int id, const std::string &name, int method, const std::string &torque, const std::string &preload,
            const std::string &deleted = "'false'") {
-    const std::string out = cli("insert into joint_setting (id,name,unit,method,torque,joining_torque,deleted) values (" +
-                                std::to_string(id) + "," + name + ",0," + std::to_string(method) + "," + torque + "," +
-                                preload + "," + deleted + ")");
+    const std::string out =
+        cli("insert into joint_setting (id,name,unit,method,torque,joining_torque,deleted) values (" +
+            std::to_string(id) + "," + name + ",0," + std::to_string(method) + "," + torque + "," + preload + "," +
+            deleted + ")");
     ASSERT_EQ(out, "");
   }
   std::vector<int> listed_ids(const ListRange &range) {

@@ -72,6 +72,14 @@ TEST(PanelRanges, LimitsOfTheRules) {
   }
 }
 
+TEST(PanelRanges, ShownLimitsHoldTheStoredFastenersValues) {
+  RangeSource s;
+  const TorqueSpinLimits all = unconnected_limits(s, 0);
+  expect_limits(including_held_values(all, 650, 0), 1, 650, 0, 400, "650 N·m beyond every wrench");
+  expect_limits(including_held_values(all, 0.5, 500), 0.5f, 400, 0, 500, "below the minimum, preload beyond");
+  expect_limits(including_held_values(all, 25, 5), 1, 400, 0, 400, "within: unchanged");
+}
+
 TEST(PanelRanges, RangeInUse) {
   EXPECT_EQ(range_code_in_use(source(wrench_of(1500, 15000), 0, 0)), 1500);
   EXPECT_EQ(range_code_in_use(source(WrenchState{}, 0, 0)), 40000);
