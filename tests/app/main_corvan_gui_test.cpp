@@ -14,6 +14,7 @@
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
+#include "window_run_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,8 @@ class MainCorvanWindow : public ::testing::Test {
     GUI_REQUIRE_DISPLAY();
     static bool handler = (install_exception_handler(), true);
     (void)handler;
-    // No wrench anywhere: the link looks for one on a serial port that is not there.
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    ASSERT_NO_FATAL_FAILURE(run_dir.enter());
+    dir = run_dir.dir;
     current_user_id = -1;
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
@@ -79,22 +72,16 @@ class MainCorvanWindow : public ::testing::Test {
     window.reset();
     gui::settle();
     set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    run_dir.leave();
   }
 
   void build(int mode) {
     window = std::make_unique<SteppedMainWindow>(UsageMode(mode), [this] { ++schema_ready; });
   }
 
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
+  std::string sql(const std::string &statement) { return run_dir.sql(statement); }
 
-  std::filesystem::path old_cwd;
+  WindowRunDir run_dir;
   std::string dir;
   int answer = dialog_yes;
   std::vector<std::string> boxes;

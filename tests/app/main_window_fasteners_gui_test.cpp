@@ -4,22 +4,19 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Ardelnix_Base/sql_test_db.h"
 #include "Hooks/dialog_hook.h"
 #include "app/JointSettingsRow.h"
 #include "app/joints_edit.h"
 #include "app/program_errors.h"
-#include "app/program_start.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "window_run_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,15 +81,7 @@ class FastenerPage : public ::testing::Test {
     GUI_REQUIRE_DISPLAY();
     static bool handler = (install_exception_handler(), true);
     (void)handler;
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    ASSERT_NO_FATAL_FAILURE(run_dir.enter());
     execute_statement(base_schema_script);
     for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
                            upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
@@ -111,9 +100,7 @@ class FastenerPage : public ::testing::Test {
     window.reset();
     gui::settle();
     set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    run_dir.leave();
   }
 
   // A fastener of method Torque in N·m; its tolerances are whole fractions of the wrench (8192/32768).
@@ -131,11 +118,7 @@ class FastenerPage : public ::testing::Test {
     window->database_radio->set_active(true);
     gui::settle();
   }
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
+  std::string sql(const std::string &statement) { return run_dir.sql(statement); }
   // The values of a fastener's row but its name and deleted flag.
   std::string stored_values(int id) {
     return sql("select unit,method,tolerance_fun,torque,coalesce(angle,0),coalesce(tol_lower,0),"
@@ -171,8 +154,7 @@ class FastenerPage : public ::testing::Test {
     gui::settle();
   }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
+  WindowRunDir run_dir;
   std::deque<int> answers;
   std::vector<std::string> questions;
   std::unique_ptr<QuietMainWindow> window;

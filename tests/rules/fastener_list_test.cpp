@@ -4,6 +4,7 @@
 #include "rules/joint_setting_tooltip.h"
 
 #include "datastore/store_test_db.h"
+#include "rules/connected_wrench.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,7 @@ class FastenerList : public StoreTestDb {
   }
 };
 
-ListRange ten_newton_metres() {
-  WrenchState w;
-  w.connected = true;
-  w.range_code = 1000;
-  w.nominal_torque = 10000;
-  return list_range(w);
-}
+ListRange ten_newton_metres() { return list_range(wrench_of(1000, 10000)); }
 
 TEST_F(FastenerList, RowsInIdOrderWithTheirOwnCounts) {
   add(9, "'M9'", 0, "9", "NULL");

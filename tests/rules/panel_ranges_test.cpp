@@ -3,17 +3,11 @@
 
 #include "rules/panel_ranges.h"
 
+#include "rules/connected_wrench.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-WrenchState wrench_of(int32_t range_code, uint32_t nominal) {
-  WrenchState w;
-  w.connected = true;
-  w.range_code = range_code;
-  w.nominal_torque = nominal;
-  return w;
-}
 
 RangeSource source(const WrenchState &wrench, int chosen_code, int unit) {
   RangeSource s;
