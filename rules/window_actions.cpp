@@ -9,6 +9,7 @@ constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
     A::new_sequence, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
     A::remove_step, A::add_step,
+    A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
 };
 
 }  // namespace
@@ -43,6 +44,13 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::step_up, s.steps_selected > 0);
   grant(A::step_down, s.steps_selected > 0);
   grant(A::remove_step, s.steps_selected > 0);
+
+  // A fastener chosen is added to the sequence open in the editor, and edited, copied or deleted.
+  grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
+  grant(A::new_fastener, s.database_usable);
+  grant(A::copy_fastener, s.database_usable && s.fasteners_selected > 0);
+  grant(A::edit_fastener, s.database_usable && s.fasteners_selected > 0);
+  grant(A::delete_fastener, s.database_usable && s.fasteners_selected > 0);
 
   grant(A::show_filter, true);
   grant(A::hide_filter, true);

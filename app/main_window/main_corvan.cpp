@@ -128,6 +128,7 @@ void main_corvan::fill_lists() {
   init_sequence_trees();
   init_sequence_editor();
   fill_sequences(machine.connected);
+  init_fastener_tree();
   init_message_tree();
 }
 

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+class joints_edit;
+
 class main_corvan : public main_corvan_glade,
                     public CorvanHost,
                     public WrenchImportHost,
@@ -78,6 +80,9 @@ class main_corvan : public main_corvan_glade,
   void select_sequence_row(int id);
   // Writes the editor's name and steps; returns the sequence's id.
   int save_sequence();
+  // --- Database: the fastener library (main_corvan_database.cpp)
+  // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
+  void fill_fasteners(bool filter);
 
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
@@ -167,6 +172,16 @@ class main_corvan : public main_corvan_glade,
   void on_sequence_selected();
   void on_sequence_selection_cleared();
   void on_sequence_name_changed();
+  void on_copy_fastener_clicked() override;
+  void on_new_fastener_clicked() override;
+  void on_edit_fastener_clicked() override;
+  void on_delete_fastener_clicked() override;
+  void on_fastener_selected(const cH_RowDataBase &row);
+  void on_fastener_selection_cleared();
+  void update_fastener_buttons(const cH_RowDataBase &row);
+  void disable_fastener_buttons();
+  void create_fastener();
+  void edit_fastener();
 
   // --- Fastener Data handlers (main_corvan_fastener_data.cpp)
   void on_show_filter_clicked() override;
@@ -209,6 +224,14 @@ class main_corvan : public main_corvan_glade,
 
   // --- Messages (main_corvan_messages.cpp)
   void init_message_tree();
+
+  // --- Database: the fastener library (main_corvan_database.cpp)
+  void init_fastener_tree();
+  // Runs a fastener dialog over this window; true when the user saved.
+  bool run_fastener_dialog(joints_edit &dialog);
+  // One change of the library, then the list refilled when it changed anything and after a
+  // database error, which then goes on to the window's error box.
+  void change_fastener_library(const std::function<bool()> &change);
 
  protected:
   CorvanStateMachine machine;
