@@ -127,7 +127,7 @@ bool is_answer_command(uint8_t command) {
 }  // namespace
 
 CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
-    : StateMachine(0xE848, 0xE849), main_window(host), pc_clock([] { return uint32_t(::time(nullptr)); }) {
+    : StateMachine(0xE848, 0xE849), main_window(host) {
   device_char_map();
 }
 
@@ -232,7 +232,7 @@ bool CorvanStateMachine::start_writing() {
   bool queue = transfer_running();
   std::vector<uint8_t> running_image = write_image;
   uint32_t running_position = write_position, running_block = block_length;
-  std::string refusal = build_image(pc_clock(), range_code(), nominal_torque());
+  std::string refusal = build_image(uint32_t(clock().seconds()), range_code(), nominal_torque());
   if (!refusal.empty()) {
     main_window->show_error(refusal);
     return false;
@@ -347,13 +347,13 @@ bool CorvanStateMachine::state_reached() {
       }
       main_window->set_status(tr("idle"), false);
       restart_after_write = true;
-      next_poll_time = ::time(nullptr) + 2;
+      next_poll_time = clock().seconds() + 2;
       main_window->show_connection_state();
       break;
     }
     case LSM_BOOTLOADER:
       message(("bootloader connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
-      next_poll_time = ::time(nullptr) + 2;
+      next_poll_time = clock().seconds() + 2;
       break;
     default:
       message(ctx.state == LSM_UNKNOWN     ? "disconnected\n"
@@ -463,7 +463,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(0);
       send();
       main_window->progress_hide();
-      if (::time(nullptr) >= next_poll_time) main_window->set_device_buttons_sensitive(true);
+      if (poll_due()) main_window->set_device_buttons_sensitive(true);
       break;
     case SUBS_READ_DATA:
       begin(CMD_READ_MEMORY);
@@ -500,7 +500,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       }
       break;
     case SUBS_SET_CLOCK: {
-      uint32_t now = pc_clock();
+      const uint32_t now = uint32_t(clock().seconds());  // the wrench counts 32 bits
       begin(CMD_CLOCK);
       for (int i = 0; i < 4; ++i) add(uint8_t(now >> (8 * i)));
       send();
@@ -644,7 +644,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
     case CMD_RESTART:
       main_window->set_status("...", false);
       set_target(SUBS_IDLE);
-      next_poll_time = ::time(nullptr) + 3;
+      next_poll_time = clock().seconds() + 3;
       return true;
     case CMD_COMMIT:
       commit_answered();

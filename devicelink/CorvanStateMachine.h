@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,11 +89,10 @@ public:
   uint8_t activate_argument = 0;
   uint8_t lock_argument = 0;
 
-  // The PC's clock (seconds since 1970) for the image and the wrench's clock; a seam for tests.
-  std::function<uint32_t()> pc_clock;
-
-  // The idle handler steps the link only when time() is not before this.
+  // The idle handler steps the link only when the clock's seconds are not before this.
   static time_t next_poll_time;
+  // Whether the idle handler steps the link now.
+  bool poll_due() const { return clock().seconds() >= next_poll_time; }
   // A language upload is due; started from idle.
   static bool upload_pending;
   // A finished write ends with the restart command; false makes it end with the commit.

@@ -138,7 +138,7 @@ void main_corvan::step_conversation() { lsm_poll(&machine.ctx); }
 
 bool main_corvan::on_idle() {
   try {
-    if (::time(nullptr) >= CorvanStateMachine::next_poll_time) step_conversation();
+    if (machine.poll_due()) step_conversation();
     if (deferred_unselect) {
       tree_sequence_steps->get_selection()->unselect_all();
       deferred_unselect = false;

@@ -73,6 +73,33 @@ TEST(CorvanSession, ConnectAndReadEverything) {
   EXPECT_EQ(s.conversation->load_counters, s.sim->state().load_counters);
 }
 
+// The idle handler leaves the wrench alone for two seconds once it is found and for three once it
+// has answered the restart.
+TEST(CorvanSession, IdleHandlerWaitsAfterTheConnectionAndTheRestart) {
+  wsim::Knobs knobs;
+  knobs.reboot = wsim::Reboot::Stay;
+  Session s(kestro(), knobs);
+  CorvanStateMachine &c = *s.conversation;
+  const auto due_after = [&](int seconds) {
+    const std::time_t from = s.clock.now;
+    std::vector<bool> due;
+    for (int i = 0; i <= seconds; ++i) {
+      s.clock.now = from + i;
+      due.push_back(c.poll_due());
+    }
+    return due;
+  };
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_FIRMWARE; }));
+  EXPECT_EQ(due_after(2), (std::vector<bool>{false, false, true}));
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  EXPECT_TRUE(c.poll_due()) << "the read runs without pause";
+
+  const int idle_statuses = s.host.count("set_status ...");
+  c.request_set_messages();
+  ASSERT_TRUE(s.run_until_call("set_status ...", idle_statuses + 1));  // the restart answered
+  EXPECT_EQ(due_after(3), (std::vector<bool>{false, false, false, true}));
+}
+
 TEST(CorvanSession, ReadWithoutResultsAndInOneChunkAnswers) {
   wsim::Knobs knobs;
   knobs.read_size = wsim::ReadSize::OneChunk;

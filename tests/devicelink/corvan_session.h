@@ -3,10 +3,12 @@
 
 // A conversation with the simulated wrench over its pseudo-terminal, as the program holds it:
 // the COM transport on the simulator's path, the conversation stepped like the main window's
-// idle handler does, and a host that records every call the conversation makes.
+// idle handler does, and a host that records every call the conversation makes. The PC's clock
+// is a test clock, turned on where the idle handler would wait for the poll time.
 
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/WrenchMemory.h"
+#include "devicelink/test_clock.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -19,7 +21,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace corvan_test {
@@ -98,7 +99,10 @@ public:
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
     conversation = std::make_unique<CorvanStateMachine>(&host);
-    conversation->pc_clock = [] { return 1700000000u; };
+    // The wrench's clock is set two seconds after the wrench is found, when the idle handler
+    // steps the link again: to 1700000000, the time of the examples.
+    clock.now = 1700000000 - 2;
+    conversation->use_clock(clock);
     // The main window asks for the messages again when the wrench is connected.
     host.on_refresh_messages = [this] {
       if (conversation->connected) conversation->request_get_messages();
@@ -114,15 +118,14 @@ public:
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
-  // Steps the link as the idle handler does until `done` holds; false after `seconds`.
+  // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
+  // idle handler would wait for the poll time, the clock is turned to it.
   bool run_until(const std::function<bool()> &done, double seconds = 15) {
     auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
-      if (::time(nullptr) >= CorvanStateMachine::next_poll_time)
-        lsm_poll(&conversation->ctx);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!conversation->poll_due()) clock.now = CorvanStateMachine::next_poll_time;
+      lsm_poll(&conversation->ctx);
     }
     return true;
   }
@@ -176,6 +179,7 @@ public:
   }
 
   FakeHost host;
+  TestClock clock;
   std::unique_ptr<wsim::Simulator> sim;
   std::unique_ptr<CorvanStateMachine> conversation;
 
