@@ -7,6 +7,7 @@ using A = WindowAction;
 // The actions whose handlers do something. A page adds its actions here when it builds them.
 constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
+    A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
 };
 
 }  // namespace
@@ -22,7 +23,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   const auto grant = [&on](A action, bool when) {
     if (when && window_action_built(action)) on.set(int(action));
   };
-  const bool device_free = s.connected && !s.transfer_running;
+  const bool device_free = s.connected && !s.transfer_running && !s.device_buttons_held;
   grant(A::save_parameters, device_free);
   grant(A::read_again, device_free);
   grant(A::set_defaults, device_free);
@@ -40,6 +41,9 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
+
+  grant(A::delete_message, s.active_message_selected);
+  grant(A::save_messages, s.connected && s.messages_edited);
 
   grant(A::back_to_assembly, true);
   grant(A::lock, true);
