@@ -29,6 +29,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "main_window_workspace.h"
 
 namespace {
 
@@ -52,36 +53,21 @@ class SteppedMainWindow : public main_corvan {
   }
 };
 
-class MainCorvanWindow : public ::testing::Test {
+class MainCorvanWindow : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
-    current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? answer : dialog_ok;
-    });
+    open();
+    if (HasFatalFailure()) return;
     gui::complaints().clear();
   }
   void TearDown() override {
     window.reset();
     gui::settle();
-    set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    close();
   }
 
   void build(int mode) {
@@ -94,10 +80,6 @@ class MainCorvanWindow : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
-  int answer = dialog_yes;
-  std::vector<std::string> boxes;
   int schema_ready = 0;
   std::unique_ptr<SteppedMainWindow> window;
 };

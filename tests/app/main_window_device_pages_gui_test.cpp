@@ -27,6 +27,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "main_window_workspace.h"
 
 namespace {
 
@@ -90,27 +91,15 @@ void plug_wrench(CorvanStateMachine &m, uint8_t type) {
   m.connected = true;
 }
 
-class DevicePages : public ::testing::Test {
+class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
     set_zone("Europe/Berlin");
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
-    current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? answer : dialog_ok;
-    });
+    open();
+    if (HasFatalFailure()) return;
     CorvanStateMachine::upload_pending = false;
     window = std::make_unique<DeviceWindow>(UsageMode::standard);
     window->stop_idle();
@@ -120,10 +109,7 @@ class DevicePages : public ::testing::Test {
   void TearDown() override {
     window.reset();
     gui::settle();
-    set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    close();
   }
 
   // The conversation's calls of a connection and its first read.
@@ -165,10 +151,6 @@ class DevicePages : public ::testing::Test {
     gui::settle();
   }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
-  int answer = dialog_yes;
-  std::vector<std::string> boxes;
   std::unique_ptr<DeviceWindow> window;
   std::string read_out;
 };

@@ -27,6 +27,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "main_window_workspace.h"
 
 namespace {
 
@@ -115,28 +116,15 @@ name = Wheel hub
 steps = 0 0
 )";
 
-class DeviceSave : public ::testing::Test {
+class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
-    current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? dialog_yes : dialog_ok;
-    });
+    testing::internal::CaptureStdout();
+    open();
     CorvanStateMachine::next_poll_time = 0;
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
-    testing::internal::CaptureStdout();
   }
   void TearDown() override {
     if (window) window->stop_idle();
@@ -148,10 +136,7 @@ class DeviceSave : public ::testing::Test {
     window.reset();
     gui::settle();
     wrench.reset();
-    set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    close();
   }
 
   void start(const wsim::WrenchState &state) {
@@ -176,9 +161,6 @@ class DeviceSave : public ::testing::Test {
         bound_ms);
   }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
-  std::vector<std::string> boxes;
   std::unique_ptr<wsim::Simulator> wrench;
   std::unique_ptr<TalkingWindow> window;
 };
