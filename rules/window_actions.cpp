@@ -10,6 +10,7 @@ constexpr A built_actions[] = {
     A::new_sequence, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
     A::remove_step, A::add_step,
     A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
+    A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
 };
 
 }  // namespace
@@ -25,7 +26,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   const auto grant = [&on](A action, bool when) {
     if (when && window_action_built(action)) on.set(int(action));
   };
-  const bool device_free = s.connected && !s.transfer_running;
+  const bool device_free = s.connected && !s.transfer_running && !s.device_buttons_held;
   grant(A::save_parameters, device_free);
   grant(A::read_again, device_free);
   grant(A::set_defaults, device_free);
@@ -55,6 +56,9 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
+
+  grant(A::delete_message, s.active_message_selected);
+  grant(A::save_messages, s.connected && s.messages_edited);
 
   grant(A::back_to_assembly, true);
   grant(A::lock, true);

@@ -61,6 +61,8 @@ struct WindowState {
   bool connected = false;
   // a read, a write or a language upload runs
   bool transfer_running = false;
+  // a save or factory reset holds the wrench buttons until the conversation polls idle again
+  bool device_buttons_held = false;
   // selected rows of the lists
   int wrench_sequences_selected = 0;
   int database_sequences_selected = 0;
@@ -68,6 +70,9 @@ struct WindowState {
   int fasteners_selected = 0;
   int results_selected = 0;
   int messages_selected = 0;
+  // the selected message is active; a message was deleted and not yet saved
+  bool active_message_selected = false;
+  bool messages_edited = false;
   // a sequence is open in the editor (new or from the library)
   bool sequence_open = false;
   // the open sequence's steps were changed and are not saved

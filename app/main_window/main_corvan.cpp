@@ -9,7 +9,9 @@
 #include "app/language_combos.h"
 #include "app/main_window_rules.h"
 #include "app/program_errors.h"
+#include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
+#include "records/le_bytes.h"
 
 #include <glibmm/main.h>
 
@@ -42,6 +44,8 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   init_results_filter();
   show_program_version();
   init_tara_check();
+  init_message_texts();
+  init_identity_entry();
 
   std::string status;
   usable = check_schema(status, static_cast<Gtk::Window *>(this), [this](const std::string &id) {
@@ -185,6 +189,9 @@ WindowState main_corvan::window_state() const {
   s.fasteners_selected = selected_rows(tree_fasteners);
   s.results_selected = selected_rows(tree_results);
   s.messages_selected = selected_rows(tree_messages);
+  s.device_buttons_held = device_buttons_held;
+  s.active_message_selected = active_message_selected();
+  s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
   s.sequence_steps_changed = sequence_steps_changed;
   return s;
@@ -242,8 +249,52 @@ void main_corvan::clear_direct_input() {
   for (Gtk::Label *label : labels) label->set_text("");
 }
 
-// The connection decides through the sensitivity rule; the flag it passes is the connection itself.
-void main_corvan::set_device_buttons_sensitive(bool) { update_sensitivity(); }
+// The conversation lets go of the buttons when it polls idle again; the sensitivity rule still
+// keeps them insensitive without a wrench or while a transfer runs.
+void main_corvan::set_device_buttons_sensitive(bool sensitive) {
+  device_buttons_held = !sensitive;
+  update_sensitivity();
+}
+
+void main_corvan::on_save_parameters_clicked() {
+  // A save asked for during a read would build its image from the half-read lists.
+  if (device_transfer_running()) return;
+  // Read before anything changes: a date the widget cannot give counts as the wrench's own.
+  calibration_datewin->clamp_day();
+  Ardelnix::Datum shown;
+  try {
+    shown = calibration_datewin->read_date();
+  } catch (...) {
+  }
+  if (set_defaults_button->get_sensitive() &&
+      !ask_question(static_cast<Gtk::Window *>(this),
+                    norvane_tr("Saving the parameters clears all fastener data too.\nDo you want to save now?")))
+    return;
+  device_buttons_held = true;
+  update_sensitivity();
+
+  DeviceSettingsPage page = device_settings_page();
+  page.date = calibration_date_to_save(shown, machine.device_settings);
+  if (page.date != shown) calibration_datewin->show_date(page.date);
+  if (page.reset_loads) {
+    cycles_spin->update();
+    page.cycles = cycles_spin->get_value_as_int();
+    reset_loads_check->set_active(false);
+  }
+  uint16_t mask = 0x1FFF;
+  machine.direct_preset = preset_panel->get_joint(&mask);
+  put_u16(&machine.device_settings[18], mask);
+  encode_device_settings(page, lsm_device_type(&machine.ctx), machine.device_settings);
+  set_status(norvane_tr("idle"), false);
+  machine.start_writing();
+}
+
+void main_corvan::on_read_again_clicked() {
+  // A read started now would abandon the write under way.
+  if (device_transfer_running()) return;
+  set_status(norvane_tr("idle"), false);
+  machine.start_reading();
+}
 
 void main_corvan::on_connection_changed(bool connected) {
   fill_sequences(connected);

@@ -25,12 +25,15 @@
 #include "devicelink/UsageMode.h"
 #include "records/JointSettingRecord.h"
 #include "records/SequenceRecord.h"
+#include "rules/device_settings_codec.h"
+#include "rules/key_messages.h"
 #include "rules/window_actions.h"
 
 #include <sigc++/connection.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,8 @@ class main_corvan : public main_corvan_glade,
   void on_connection_changed(bool connected);
   void report_lost_connection() override;
   void set_write_completed(bool completed) override { write_completed = completed; }
+  // A read, a write or a language upload runs: the wrench buttons' handlers do nothing then.
+  bool device_transfer_running() const { return transfer_running || machine.transfer_running(); }
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
@@ -83,6 +88,16 @@ class main_corvan : public main_corvan_glade,
   // --- Database: the fastener library (main_corvan_database.cpp)
   // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
   void fill_fasteners(bool filter);
+  // --- Presets (main_corvan_presets.cpp)
+  // The "Device Settings" page as shown, and shown from the conversation's settings block.
+  DeviceSettingsPage device_settings_page() const;
+  void show_device_settings();
+  void show_device_settings_page(const DeviceSettingsPage &page);
+
+  // --- Messages (main_corvan_messages.cpp)
+  void init_message_texts();
+  void reset_messages();
+  void update_message_rows();
 
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
@@ -94,6 +109,7 @@ class main_corvan : public main_corvan_glade,
   void show_configuration();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
+  void show_connected_device(bool connected);
   void set_status(const std::string &text, bool busy) override;
   void reset_device_page() override;
   void show_connection_state() override;
@@ -138,6 +154,8 @@ class main_corvan : public main_corvan_glade,
   virtual void step_conversation();
 
   // --- frame handlers (main_corvan.cpp)
+  void on_save_parameters_clicked() override;
+  void on_read_again_clicked() override;
   void on_settings_toggled() override;
   void on_database_toggled() override;
   void on_fastener_data_toggled() override;
@@ -157,6 +175,8 @@ class main_corvan : public main_corvan_glade,
   void on_reset_loads_toggled() override;
   void on_date_of_calibration_toggled() override;
   void on_password_toggled() override;
+  void on_set_to_defaults_clicked() override;
+  void on_identity_number_changed();
 
   // --- Database handlers (main_corvan_database.cpp)
   void on_no_step_selected();
@@ -183,6 +203,12 @@ class main_corvan : public main_corvan_glade,
   void create_fastener();
   void edit_fastener();
 
+  // --- Messages handlers (main_corvan_messages.cpp)
+  void on_message_selected(const cH_RowDataBase &row);
+  void on_no_message_selected();
+  void on_delete_message_clicked() override;
+  void on_save_messages_clicked() override;
+
   // --- Fastener Data handlers (main_corvan_fastener_data.cpp)
   void on_show_filter_clicked() override;
   void on_reset_filter_clicked() override;
@@ -208,6 +234,10 @@ class main_corvan : public main_corvan_glade,
 
   // --- Presets (main_corvan_presets.cpp)
   void init_tara_check();
+  void init_identity_entry();
+  // The page's defaults: after a disconnect and for the factory settings.
+  void set_device_settings_defaults();
+  Gtk::CheckButton *debug_flag_check(int bit) const;
   void init_preset_panel();
 
   // --- Home (main_corvan_home.cpp)
@@ -224,6 +254,8 @@ class main_corvan : public main_corvan_glade,
 
   // --- Messages (main_corvan_messages.cpp)
   void init_message_tree();
+  void clear_top_loads();
+  bool active_message_selected() const;
 
   // --- Database: the fastener library (main_corvan_database.cpp)
   void init_fastener_tree();
@@ -247,6 +279,12 @@ class main_corvan : public main_corvan_glade,
   int selected_fastener_sequences = 0;
   bool write_completed = false;
   bool transfer_running = false;
+  // The wrench buttons are held insensitive: from a save's start until the conversation polls idle.
+  bool device_buttons_held = false;
+  // Messages page: the records 0..13 listed, the texts naming the device, an unsaved delete.
+  KeyMessages key_messages = fresh_key_messages();
+  std::map<int, std::string> message_names, message_explanations;
+  bool messages_edited = false;
   UsageMode mode;
 
  private:

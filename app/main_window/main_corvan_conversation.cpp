@@ -4,21 +4,56 @@
 
 #include "Hooks/dialog_hook.h"
 #include "app/language_combos.h"
+#include "app/torque_settings_dialog.h"
+#include "rules/device_texts.h"
 #include "datastore/language_store.h"
 
-void main_corvan::set_status(const std::string &, bool busy) {
-  transfer_running = busy;
+void main_corvan::set_status(const std::string &text, bool busy) {
+  transfer_running = transfer_running_for(text, busy);
+  show_connected_device(machine.connected);
   update_sensitivity();
 }
 
-void main_corvan::reset_device_page() {}
-void main_corvan::show_connection_state() {}
-void main_corvan::show_device_info() {}
-void main_corvan::show_load_counters() {}
-void main_corvan::show_device_messages() {}
+void main_corvan::show_connected_device(bool connected) {
+  connected_image->set_visible(connected);
+  disconnected_image->set_visible(!connected);
+  device_name_label->set_markup(connected ? device_name_markup(get_device_name()) : "");
+}
 
-void main_corvan::refresh_messages() {
-  if (machine.connected) machine.request_get_messages();
+void main_corvan::show_connection_state() {
+  if (machine.ctx.state == LSM_FIRMWARE) {
+    serial_number_label->set_text(std::to_string(lsm_serial(&machine.ctx)));
+  } else {
+    serial_number_label->set_text("");
+    on_connection_changed(false);
+  }
+}
+
+void main_corvan::show_device_info() {
+  const uint8_t *info = machine.ctx.device_info;
+  nominal_value_label->set_markup(nominal_markup(machine.nominal_torque()));
+  serial_number_label->set_markup(bold_markup(std::to_string(lsm_serial(&machine.ctx))));
+  firmware_version_entry->set_text(version_text(info + LSM_INFO_FIRMWARE));
+  bootloader_version_entry->set_text(version_text(info + LSM_INFO_BOOTLOADER));
+  hardware_version_entry->set_text(hardware_text(info[LSM_INFO_TYPE], info[LSM_INFO_HARDWARE]));
+}
+
+// After a disconnect: the page of no wrench. The bootloader and hardware versions of the last
+// wrench stay.
+void main_corvan::reset_device_page() {
+  for (Gtk::Label *label : {serial_number_label, nominal_value_label, load_total_label}) label->set_text("");
+  firmware_version_entry->set_text("");
+  tree_wrench_sequences->getStore()->getModel().remove_all();
+  preset_panel->fill_mode_combos();
+  preset_panel->reset(machine.connected);
+  set_device_settings_defaults();
+  // Choosing it only builds the block; nothing is sent to a wrench that is gone.
+  if (!CorvanStateMachine::upload_pending) ::choose_wrench_language(*wrench_language_combo, 'D' | ('E' << 8));
+  clear_top_loads();
+  set_status("...", false);
+  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(false);
+  reset_messages();
+  clear_direct_input();
 }
 
 void main_corvan::import_device_data() { import_wrench_data(machine, *this); }

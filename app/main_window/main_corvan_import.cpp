@@ -3,10 +3,14 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "app/main_window_rules.h"
+#include "widgets/ComboValueMap.h"
 
-void main_corvan::show_wrench_data() {}
+void main_corvan::show_wrench_data() { show_device_settings(); }
 bool main_corvan::choose_wrench_language() { return false; }
-void main_corvan::show_tare_check() {}
+void main_corvan::show_tare_check() {
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, machine.device_settings[3]);
+}
 
 int main_corvan::running_slot_id() {
   int slot_id = 0;
@@ -22,5 +26,7 @@ bool main_corvan::ask_delete_joints() { return false; }
 void main_corvan::show_db_error(const SQLerror_sqlite &e) { show_db_error_box(e); }
 
 void main_corvan::keep_display_alive() {}
-void main_corvan::show_debug_flags() {}
+void main_corvan::show_debug_flags() {
+  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(machine.device_settings[2] & (1u << bit));
+}
 void main_corvan::refill_lists() {}

@@ -55,7 +55,7 @@ class SteppedMainWindow : public main_corvan {
   }
 };
 
-class MainCorvanWindow : public ::testing::Test {
+class MainCorvanWindow : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
@@ -279,7 +279,10 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   for (size_t at = out.find("firmware connected"); at != std::string::npos; at = out.find("firmware connected", at + 1))
     ++found;
   EXPECT_EQ(found, 2u);
-  EXPECT_NE(out.find("device lost\nhardware error\n"), std::string::npos);
+  // The emptied device page's own lines come between the two.
+  const size_t lost = out.find("device lost\n");
+  EXPECT_NE(lost, std::string::npos);
+  EXPECT_NE(out.find("hardware error\n", lost), std::string::npos);
   EXPECT_TRUE(boxes.size() == first_start_boxes.size()) << boxes.back();
   if (HasFailure()) {
     std::ifstream transcript(options.transcript_path);
