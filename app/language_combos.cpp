@@ -71,3 +71,7 @@ uint16_t chosen_wrench_language(const Gtk::ComboBox &wrench_language) {
 void choose_wrench_language(Gtk::ComboBox &wrench_language, uint16_t key) {
   WrenchLanguages::set_active_key(wrench_language, wrench_language_map(), key);
 }
+
+std::string chosen_program_language(const Gtk::ComboBox &program_language) {
+  return ProgramLanguages::get_active_key(program_language, program_language_map());
+}

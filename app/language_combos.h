@@ -10,6 +10,7 @@
 #include <sigc++/connection.h>
 
 #include <cstdint>
+#include <string>
 
 // The combo boxes, the kept connections of their "changed" signals (which each fill replaces),
 // and the window the boxes belong to. All of them must outlive the connections.
@@ -37,5 +38,8 @@ void build_language_block(const Gtk::ComboBox &wrench_language);
 // when it is not listed); a change of the active row runs the connected handler.
 uint16_t chosen_wrench_language(const Gtk::ComboBox &wrench_language);
 void choose_wrench_language(Gtk::ComboBox &wrench_language, uint16_t key);
+
+// The code of the chosen program language ("syslanguage" as listed); empty when none is active.
+std::string chosen_program_language(const Gtk::ComboBox &program_language);
 
 #endif

@@ -1,7 +1,8 @@
 # The language files made at build time from committed sources, with python3 and msgfmt:
 #   - the built-in German wrench block as C++ data, compiled into norvane_datastore;
 #   - the run directory's language database <build>/run/norvane_i18n.db;
-#   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo.
+#   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo, and the
+#     widget kit's po/widgets/<lang>.po → Ardelnix_Widgets.mo beside it.
 # The program's post-build step adds the infrastructure tables to <build>/run/norvane.db.
 # Neither needs the console fonts the glyph files were once drawn from (tools/languages/make_glyphs.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -37,18 +38,25 @@ add_custom_command(
   VERBATIM)
 
 set(_catalogs)
-file(GLOB _po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
-foreach(_po IN LISTS _po_files)
-  get_filename_component(_lang ${_po} NAME_WE)
-  set(_dir ${NORVANE_RUN_DIR}/share/locale/${_lang}/LC_MESSAGES)
-  add_custom_command(
-    OUTPUT ${_dir}/norvane.mo
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND ${NORVANE_MSGFMT} --check -o ${_dir}/norvane.mo ${_po}
-    DEPENDS ${_po}
-    COMMENT "Catalog ${_lang}/norvane.mo"
-    VERBATIM)
-  list(APPEND _catalogs ${_dir}/norvane.mo)
+# One catalog per language and text domain: po/<lang>.po for "norvane", po/widgets/<lang>.po for
+# the widget kit's "Ardelnix_Widgets".
+foreach(_domain_dir norvane:po Ardelnix_Widgets:po/widgets)
+  string(REPLACE ":" ";" _pair ${_domain_dir})
+  list(GET _pair 0 _domain)
+  list(GET _pair 1 _folder)
+  file(GLOB _po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.po)
+  foreach(_po IN LISTS _po_files)
+    get_filename_component(_lang ${_po} NAME_WE)
+    set(_dir ${NORVANE_RUN_DIR}/share/locale/${_lang}/LC_MESSAGES)
+    add_custom_command(
+      OUTPUT ${_dir}/${_domain}.mo
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+      COMMAND ${NORVANE_MSGFMT} --check -o ${_dir}/${_domain}.mo ${_po}
+      DEPENDS ${_po}
+      COMMENT "Catalog ${_lang}/${_domain}.mo"
+      VERBATIM)
+    list(APPEND _catalogs ${_dir}/${_domain}.mo)
+  endforeach()
 endforeach()
 
 # The run directory's language files. The data store's tests read them, so every program linking

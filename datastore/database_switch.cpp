@@ -4,6 +4,10 @@
 #include "SQLerror_sqlite.h"
 #include "Transaction_sqlite.h"
 #include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+
+#include <filesystem>
 
 ConnParams main_connection;
 ConnParams i18n_connection;
@@ -24,6 +28,17 @@ bool use_language_database(const std::string &file) {
   ADN_CHECK(open_transactions.empty());
   close_connection();
   if (!file.empty()) i18n_connection.dbase = file;
+  // Opening creates a missing file: started from another folder, the program would leave an empty
+  // language database there and report a missing table.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(i18n_connection.dbase, error)) {
+    dbconnect(main_connection);
+    const std::filesystem::path looked_for = std::filesystem::absolute(i18n_connection.dbase, error);
+    show_error_box(compose_text(norvane_tr("The language database %1 was not found in the folder %2.\n"
+                                           "Norvane is started from its own folder."),
+                                looked_for.filename().string(), looked_for.parent_path().string()));
+    return false;
+  }
   try {
     dbconnect(i18n_connection);
     return true;

@@ -122,6 +122,10 @@ class main_corvan : public main_corvan_glade,
   void show_lock_value(LockField field, const std::string &hex) override;
   uint16_t chosen_wrench_language() const override;
   bool check_new_wrench() override;
+  // The program language's code as chosen; empty without the combo box or an active entry.
+  std::string program_language_code() const;
+  // Makes `key` the active wrench language entry (its change handler builds the block).
+  void choose_wrench_language_key(uint16_t key);
   LanguageBlock built_language_block() const override;
   LanguageBlock builtin_language_block() const override;
   bool builtin_language_selected() const override;
@@ -130,6 +134,8 @@ class main_corvan : public main_corvan_glade,
   void progress_show(const std::string &markup, double fraction) override;
   void progress_pulse() override;
   void progress_hide() override;
+  void progress_show_language(const std::string &name) override;
+  void progress_fraction(double fraction) override;
   bool terminal_valid() const override;
   void device_connected() override;
   void device_disconnected() override;

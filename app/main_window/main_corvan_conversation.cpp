@@ -4,9 +4,11 @@
 
 #include "Hooks/dialog_hook.h"
 #include "app/language_combos.h"
+#include "app/load_lang_dialog.h"
 #include "app/torque_settings_dialog.h"
 #include "rules/device_texts.h"
 #include "datastore/language_store.h"
+#include "rules/wrench_language.h"
 
 void main_corvan::set_status(const std::string &text, bool busy) {
   transfer_running = transfer_running_for(text, busy);
@@ -70,7 +72,19 @@ uint16_t main_corvan::chosen_wrench_language() const {
   return key ? key : language_none;
 }
 
-bool main_corvan::check_new_wrench() { return false; }
+bool main_corvan::check_new_wrench() {
+  const ConnectedWrench wrench{lsm_serial(&machine.ctx), machine.wrench_language, get_device_name()};
+  return ::check_new_wrench(static_cast<Gtk::Window *>(this), wrench, program_language_code(),
+                            [this](uint16_t key) { choose_wrench_language_key(key); });
+}
+
+std::string main_corvan::program_language_code() const {
+  return program_language_combo ? chosen_program_language(*program_language_combo) : std::string();
+}
+
+void main_corvan::choose_wrench_language_key(uint16_t key) {
+  if (wrench_language_combo) ::choose_wrench_language(*wrench_language_combo, key);
+}
 
 CorvanHost::LanguageBlock main_corvan::built_language_block() const {
   return language_store.built_language_block(chosen_wrench_language());
@@ -82,9 +96,22 @@ bool main_corvan::builtin_language_selected() const { return language_store.buil
 uint8_t main_corvan::language_byte(uint16_t code) const { return language_store.language_byte(code); }
 std::string main_corvan::language_name(uint16_t code) const { return language_store.language_name(code); }
 
-void main_corvan::progress_show(const std::string &, double) {}
-void main_corvan::progress_pulse() {}
-void main_corvan::progress_hide() {}
+// The reading text, and the bar pulsing by `pulse_step`.
+void main_corvan::progress_show(const std::string &markup, double pulse_step) {
+  load_lang_dialog &window = show_transfer_window();
+  window.set_text(markup);
+  window.progress_bar->set_pulse_step(pulse_step);
+}
+void main_corvan::progress_pulse() {
+  if (transfer_window) transfer_window->progress_bar->pulse();
+}
+void main_corvan::progress_hide() {
+  if (transfer_window) transfer_window->hide();
+}
+void main_corvan::progress_show_language(const std::string &name) { show_transfer_window().set_language(name); }
+void main_corvan::progress_fraction(double fraction) {
+  if (transfer_window) transfer_window->progress_bar->set_fraction(fraction);
+}
 
 bool main_corvan::terminal_valid() const { return easy_frame->terminal_valid; }
 void main_corvan::device_connected() { easy_frame->device_connected(); }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,20 +63,27 @@ TEST_F(DatabaseSwitch, BackAndForthKeepingTheLanguageFile) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(DatabaseSwitch, LanguageDatabaseInAMissingDirectory) {
-  const std::string missing = dir + "/missing/norvane_i18n.db";
-  EXPECT_FALSE(use_language_database(missing));
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].kind, DialogRequest::message);
-  EXPECT_EQ(boxes[0].type, dialog_error);
-  EXPECT_EQ(boxes[0].text, missing);
-  EXPECT_FALSE(boxes[0].with_parent);
-  EXPECT_EQ(boxes[1].type, dialog_error);
-  EXPECT_EQ(boxes[1].text, "DB-Error Code:14\nDB-Error Message:unable to open database file\nContext:dbconnect\n");
-  ASSERT_NE(db_connection, nullptr);
-  EXPECT_EQ(open_database(), "joint_data");
-  EXPECT_EQ(open_during_boxes, (std::vector<std::string>{"joint_data", "joint_data"}))
-      << "the boxes' own main loops may use the main database";
+// Opening would create the file: started from another folder the program left an empty language
+// database there. One box says where it looked; no file is made.
+TEST_F(DatabaseSwitch, MissingLanguageDatabaseIsNotCreated) {
+  const std::string paths[] = {dir + "/missing/norvane_i18n.db", dir + "/norvane_i18n_elsewhere.db"};
+  for (const std::string &missing : paths) {
+    SCOPED_TRACE(missing);
+    boxes.clear();
+    open_during_boxes.clear();
+    EXPECT_FALSE(use_language_database(missing));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, DialogRequest::message);
+    EXPECT_EQ(boxes[0].type, dialog_error);
+    const std::filesystem::path path(missing);
+    EXPECT_EQ(boxes[0].text, "The language database " + path.filename().string() + " was not found in the folder " +
+                                 path.parent_path().string() + ".\nNorvane is started from its own folder.");
+    EXPECT_FALSE(boxes[0].with_parent);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    ASSERT_NE(db_connection, nullptr);
+    EXPECT_EQ(open_database(), "joint_data");
+    EXPECT_EQ(open_during_boxes, std::vector<std::string>{"joint_data"});
+  }
 }
 
 TEST_F(DatabaseSwitch, MainDatabaseErrorsReachTheCaller) {

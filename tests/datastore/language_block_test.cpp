@@ -178,7 +178,7 @@ TEST_F(LanguageBlockBuild, LanguageDatabaseGoneLeavesTheStore) {
   const StoreBytes before = store_bytes();
   build_en();
   EXPECT_TRUE(store_bytes() == before);
-  EXPECT_EQ(boxes.size(), 2u) << "the file's box and the database error box";
+  EXPECT_EQ(boxes.size(), 1u) << "the box of the file not found";
   EXPECT_EQ(open_database(), "main");
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,10 @@ TEST_F(WrenchLanguageFill, NumbersAreKeptAcrossFills) {
 TEST_F(WrenchLanguageFill, UnusableDatabaseListsTheBuiltInLanguageOnly) {
   struct Case { const char *what; std::string file; size_t boxes; };
   const Case cases[] = {
-      {"missing directory", dir + "/missing/norvane_i18n.db", 2},  // the file's box, the database error
-      {"empty file", dir + "/empty.db", 1},                         // created empty: no language table
+      {"missing directory", dir + "/missing/norvane_i18n.db", 1},  // the file was not found
+      {"empty file", dir + "/empty.db", 1},                         // no language table
   };
+  std::ofstream(dir + "/empty.db").flush();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     language_database_file = c.file;

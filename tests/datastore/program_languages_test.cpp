@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <libintl.h>
 
 #include <clocale>
@@ -74,10 +76,11 @@ TEST_F(ProgramLanguages, UnusableDatabase) {
   EXPECT_TRUE(init("de_DE.UTF-8"));
   EXPECT_TRUE(program_languages.empty()) << "not even System default";
   EXPECT_EQ(default_language, "de") << "the locale's own part";
-  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes.size(), 1u) << "the file was not found";
 
   boxes.clear();
   language_database_file = dir + "/empty.db";
+  std::ofstream(language_database_file).flush();
   EXPECT_FALSE(init("de_DE.UTF-8"));
   EXPECT_TRUE(program_languages.empty());
   EXPECT_EQ(default_language, "de");
@@ -178,7 +181,8 @@ TEST_F(ProgramLanguages, KnownLanguages) {
   EXPECT_FALSE(is_known_language("DE")) << "a row without a name is no known language";
 
   struct Broken { const char *what; std::string file; size_t boxes; };
-  const Broken broken[] = {{"empty file", dir + "/empty.db", 0}, {"missing directory", dir + "/missing/x.db", 2}};
+  const Broken broken[] = {{"empty file", dir + "/empty.db", 0}, {"missing directory", dir + "/missing/x.db", 1}};
+  std::ofstream(dir + "/empty.db").flush();
   for (const Broken &b : broken) {
     SCOPED_TRACE(b.what);
     language_database_file = b.file;

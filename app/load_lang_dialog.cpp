@@ -1,0 +1,29 @@
+#include "app/load_lang_dialog.h"
+
+#include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
+#include "Misc/TextComposition.h"
+
+#include <glibmm/markup.h>
+
+load_lang_dialog *transfer_window = nullptr;
+
+load_lang_dialog::load_lang_dialog() = default;
+load_lang_dialog::~load_lang_dialog() = default;
+
+void load_lang_dialog::set_text(const std::string &markup) { text_label->set_markup(markup); }
+
+void load_lang_dialog::set_language(const std::string &name) {
+  set_text(TextComposition(norvane_tr("Setting up <b>\"%1\"</b> language data on the wrench."))
+               .arg(std::string(Glib::Markup::escape_text(name)))
+               .str());
+}
+
+load_lang_dialog &show_transfer_window() {
+  if (!transfer_window) {
+    transfer_window = new load_lang_dialog;
+    set_progress_pulse([] { transfer_window->progress_bar->pulse(); });
+  }
+  transfer_window->show();
+  return *transfer_window;
+}

@@ -1,0 +1,148 @@
+// The wrench's language end to end: the real main window under Xvfb talks to the simulated wrench
+// on a pseudo-terminal, with the run directory's language database. A new wrench in another
+// language is offered the program language, a known one in an unlisted language the second offer;
+// a yes uploads the block, the wrench restarts, is read again and nothing more is asked.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "datastore/builtin_language.h"
+#include "datastore/language_block.h"
+#include "datastore/language_store.h"
+#include "devicelink/corvan_session.h"
+#include "datastore/program_languages.h"
+#include "platform/environment.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "main_window_workspace.h"
+
+namespace {
+
+const std::string first_question =
+    "New wrench with different language settings connected.\n"
+    "Do you want to set the program language as wrench language now ?";
+const std::string second_question =
+    "The wrench has an unsupported or invalid language data.\n"
+    "Do you want to set the program language as wrench language now ?";
+
+class TalkingWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorkspace {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    open();
+    if (HasFatalFailure()) return;
+    // The languages the window lists; the program language stays "System default", German.
+    testing::internal::CaptureStdout();
+    init_languages("de_DE.UTF-8");
+    testing::internal::GetCapturedStdout();
+    CorvanStateMachine::next_poll_time = 0;
+    CorvanStateMachine::upload_pending = false;
+    CorvanStateMachine::restart_after_write = true;
+  }
+  void TearDown() override {
+    if (window) window->stop_idle();
+    window.reset();
+    gui::settle();
+    wrench.reset();
+    CorvanStateMachine::upload_pending = false;
+    close();
+  }
+
+  // The wrench reporting `letters`, then the window built with the first start's boxes answered
+  // and forgotten, and its idle handler talking to the wrench.
+  void start(const char *letters, int answer_to_language) {
+    std::string description = corvan_test::kestro();
+    description.replace(description.find("language = DE"), 13, std::string("language = ") + letters);
+    wsim::Options options;
+    options.link_path = dir + "/wrench";
+    options.knobs.reboot_ms = 300;
+    wrench = std::make_unique<wsim::Simulator>(wsim::parse_description(description), options);
+    wrench->start();
+    setenv("LS_COM0", options.link_path.c_str(), 1);
+    answer = dialog_yes;
+    testing::internal::CaptureStdout();
+    window = std::make_unique<TalkingWindow>(UsageMode::standard);
+    ASSERT_TRUE(window->database_usable());
+    boxes.clear();
+    answer = answer_to_language;
+  }
+  std::string finish() {
+    window->stop_idle();
+    return testing::internal::GetCapturedStdout();
+  }
+  const CorvanStateMachine &conversation() { return *window->get_machine(); }
+  // Read completely: connected, no transfer under way, no upload due.
+  bool read_through() {
+    const CorvanStateMachine &c = conversation();
+    return c.connected && !c.transfer_running() && !CorvanStateMachine::upload_pending &&
+           c.ctx.state == LSM_FIRMWARE && c.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
+  }
+  bool reports(const char *letters) { return wrench->state().language == letters; }
+
+  std::unique_ptr<wsim::Simulator> wrench;
+  std::unique_ptr<TalkingWindow> window;
+};
+
+TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
+  start("EN", dialog_yes);
+  EXPECT_TRUE(gui::wait_until([&] { return wrench->state().language_header.has_value(); }, 90000));
+  EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
+                                                                                  language_key("DE"); },
+                              90000));
+  const std::string out = finish();
+  EXPECT_EQ(boxes, std::vector<std::string>{first_question}) << "asked once, not again after the restart";
+  const wsim::WrenchState state = wrench->state();
+  ASSERT_TRUE(state.language_header.has_value());
+  EXPECT_EQ((*state.language_header)[4], 'D');
+  EXPECT_EQ((*state.language_header)[5], 'E');
+  language_store.build_language_block(language_key("DE"));
+  const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
+  ASSERT_FALSE(de.data.empty());
+  EXPECT_TRUE(state.language_data == de.data) << state.language_data.size() << " bytes against " << de.data.size();
+  EXPECT_EQ(sql("select serno, type from devices"), "123456789|KESTRO Q87");
+}
+
+TEST_F(WrenchLanguageSession, ANewWrenchInEnglishKeepsItOnNo) {
+  start("EN", dialog_no);
+  EXPECT_TRUE(gui::wait_until([&] { return read_through() && !boxes.empty(); }, 90000));
+  EXPECT_TRUE(gui::wait_until([&] { return window->wrench_language_combo->get_active_text() == "EN"; }, 30000));
+  finish();
+  EXPECT_EQ(boxes, std::vector<std::string>{first_question});
+  EXPECT_FALSE(wrench->state().language_header.has_value()) << "nothing uploaded";
+  EXPECT_TRUE(reports("EN"));
+  EXPECT_EQ(sql("select count(*) from devices"), "1");
+}
+
+TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBlock) {
+  ASSERT_EQ(sql("insert into devices (serno,type) values (123456789,'KESTRO Q87')"), "");
+  start("XX", dialog_yes);
+  EXPECT_TRUE(gui::wait_until([&] { return wrench->state().language_header.has_value(); }, 90000));
+  EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
+                                                                                  language_key("DE"); },
+                              90000));
+  finish();
+  EXPECT_EQ(boxes, std::vector<std::string>{second_question});
+  const wsim::WrenchState state = wrench->state();
+  ASSERT_EQ(state.language_data.size(), builtin_language_length);
+  EXPECT_TRUE(std::equal(state.language_data.begin(), state.language_data.end(), builtin_language_data));
+  EXPECT_EQ(sql("select count(*) from devices"), "1");
+}
+
+}  // namespace
