@@ -1,9 +1,9 @@
 #ifndef NORVANE_APP_CV_EASY_H
 #define NORVANE_APP_CV_EASY_H
 
-// The easy-mode frame, page 1 of the main window's top notebook. For now it stands in for the frame
-// with its assembly slot: built insensitive and not shown, it recognises no terminal, ignores the
-// wrench's connect and disconnect, and runs no slot.
+// The easy-mode frame, page 1 of the main window's top notebook, home of the terminal's assembly
+// slot. The slot is not built: the frame is built insensitive and not shown, recognises no
+// terminal, ignores the wrench's connect and disconnect, and runs no slot.
 
 #include "app/generated/glade_shared_data.h"
 

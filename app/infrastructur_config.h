@@ -1,9 +1,9 @@
 #ifndef NORVANE_APP_INFRASTRUCTUR_CONFIG_H
 #define NORVANE_APP_INFRASTRUCTUR_CONFIG_H
 
-// The infrastructure setup, page "Setup" of the Infrastruktur page. For now it stands in for the page
-// with its lists of terminals, wrenches and process steps: an empty box that shows itself and has
-// nothing to refresh.
+// The infrastructure setup, page "Setup" of the Infrastruktur page, home of the lists of terminals,
+// wrenches and process steps. The lists are not built: the page is an empty box that shows itself
+// and has nothing to refresh.
 
 #include "app/generated/glade_shared_data.h"
 
