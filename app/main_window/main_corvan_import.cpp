@@ -2,8 +2,6 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Hooks/dialog_hook.h"
-
 void main_corvan::show_wrench_data() {}
 bool main_corvan::choose_wrench_language() { return false; }
 void main_corvan::show_tare_check() {}
@@ -18,8 +16,6 @@ bool main_corvan::delete_on_connect() { return delete_on_connect_check && delete
 
 // Without the question of the results page, results stay on the wrench.
 bool main_corvan::ask_delete_joints() { return false; }
-
-void main_corvan::show_db_error(const SQLerror_sqlite &e) { show_db_error_box(e); }
 
 void main_corvan::keep_display_alive() {}
 void main_corvan::show_debug_flags() {}

@@ -3,15 +3,15 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "app/main_window_rules.h"
+#include "app/combo_texts.h"
 #include "app/torque_settings_dialog.h"
-#include "widgets/ComboValueMap.h"
+#include "rules/main_window_rules.h"
 
 void main_corvan::init_tara_check() {
-  fill_tara_check_texts();
+  tara_check_choices = combo_texts(tara_check_texts());
   if (tara_check_combo) {
-    ComboValueMap<int>::fill(*tara_check_combo, tara_check_texts);
-    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, 1);
+    ComboValueMap<int>::fill(*tara_check_combo, tara_check_choices);
+    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, 1);
   }
 }
 

@@ -29,78 +29,9 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "stepped_main_window.h"
 
 namespace {
-
-// The window with its idle step in the test's hands.
-class SteppedMainWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  std::function<void()> step;
-  int steps = 0;
-  // The conversation runs for real: the test's wrench is on the other end of the link.
-  bool talk = false;
-  // The idle handler keeps the loop busy for good: a test stops it before it waits for the loop to
-  // run dry.
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {
-    ++steps;
-    if (step) step();
-    if (talk) main_corvan::step_conversation();
-  }
-};
-
-class MainCorvanWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
-    // No wrench anywhere: the link looks for one on a serial port that is not there.
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
-    current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? answer : dialog_ok;
-    });
-    gui::complaints().clear();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-
-  void build(int mode) {
-    window = std::make_unique<SteppedMainWindow>(UsageMode(mode), [this] { ++schema_ready; });
-  }
-
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
-
-  std::filesystem::path old_cwd;
-  std::string dir;
-  int answer = dialog_yes;
-  std::vector<std::string> boxes;
-  int schema_ready = 0;
-  std::unique_ptr<SteppedMainWindow> window;
-};
 
 const std::vector<std::string> first_start_boxes = {
     "Database is empty - no operations possible.",
@@ -110,7 +41,7 @@ const std::vector<std::string> first_start_boxes = {
 
 TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   testing::internal::CaptureStdout();
-  build(0);
+  build();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(boxes, first_start_boxes);
   EXPECT_NE(out.find("md5 calculated to:6bb241e567d52d18f4430f2dda605f35"), std::string::npos) << out;
@@ -130,7 +61,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   if (w.db_revision_label) {
     EXPECT_EQ(w.db_revision_label->get_label(), "<b>6bb241e5</b>");
   }
-  EXPECT_EQ(w.main_notebook->get_current_page(), 0);
+  EXPECT_EQ(MainPage(w.main_notebook->get_current_page()), MainPage::home);
   EXPECT_EQ(w.results_notebook->get_current_page(), 0);
   EXPECT_TRUE(w.results_list_box->get_visible());
   EXPECT_FALSE(w.results_filter_box->get_visible());
@@ -150,7 +81,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
 TEST_F(MainCorvanWindow, DeclinedCreationLeavesAnEmptyFileAndNoIdleHandler) {
   answer = dialog_no;
   testing::internal::CaptureStderr();
-  build(0);
+  build();
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], first_start_boxes[1]);
@@ -178,18 +109,20 @@ void expect_part(Gtk::Widget *part, bool visible, const char *name) {
 
 TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
   struct Row {
-    int mode;
+    UsageMode mode;
     bool location, debug, infrastructure, infrastructure_sensitive, easy, easy_sensitive, default_box;
     int top_page;
   };
   // The terminal is never recognised yet: the easy frame, where shown, is insensitive.
   const Row rows[] = {
-      {0, false, false, false, false, false, false, true, 0}, {1, false, false, false, false, false, false, true, 0},
-      {2, true, true, true, true, true, false, false, 1},     {3, false, true, true, true, false, false, true, 0},
-      {4, true, true, true, true, false, false, true, 0},
+      {UsageMode::standard, false, false, false, false, false, false, true, 0},
+      {UsageMode::admin, false, false, false, false, false, false, true, 0},
+      {UsageMode::easy, true, true, true, true, true, false, false, 1},
+      {UsageMode::debug, false, true, true, true, false, false, true, 0},
+      {UsageMode::full, true, true, true, true, false, false, true, 0},
   };
   for (const Row &r : rows) {
-    SCOPED_TRACE(r.mode);
+    SCOPED_TRACE(int(r.mode));
     boxes.clear();
     build(r.mode);
     SteppedMainWindow &w = *window;
@@ -207,9 +140,10 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
       EXPECT_FALSE(w.save_assembly_object_check->get_sensitive());
     }
     w.stop_idle();
-    if (r.mode == 0 || r.mode == 3) {
+    if (r.mode == UsageMode::standard || r.mode == UsageMode::debug) {
       w.show();
-      EXPECT_FALSE(gui::screenshot("main_window_mode_" + std::to_string(r.mode), GTK_WIDGET(w.gobj())).empty());
+      EXPECT_FALSE(
+          gui::screenshot("main_window_mode_" + std::to_string(int(r.mode)), GTK_WIDGET(w.gobj())).empty());
     }
     window.reset();
     gui::settle();
@@ -217,7 +151,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
 }
 
 TEST_F(MainCorvanWindow, AnExceptionFromAHandlerOrTheIdleStepIsBoxedAndTheProgramGoesOn) {
-  build(0);
+  build();
   boxes.clear();
   window->read_again_button->signal_clicked().connect([] { throw std::runtime_error("handler failed"); });
   window->read_again_button->set_sensitive(true);
@@ -255,7 +189,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  build(0);
+  build();
   SteppedMainWindow &w = *window;
   w.talk = true;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };
