@@ -17,7 +17,7 @@
 //   main_corvan_import.cpp          what the import asks of the window (WrenchImportHost)
 
 #include "app/generated/main_corvan_glade.h"
-#include "app/main_navigation.h"
+#include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class joints_edit;
@@ -61,6 +62,8 @@ class main_corvan : public main_corvan_glade,
   // The window's state as the sensitivity rule sees it, and the rule applied to every action.
   WindowState window_state() const;
   void update_sensitivity();
+  // Every widget that triggers an action, with its action.
+  std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
   std::string get_device_name() const;
   void clear_direct_input();
   void set_device_buttons_sensitive(bool sensitive) override;
@@ -118,7 +121,6 @@ class main_corvan : public main_corvan_glade,
   void show_device_messages() override;
   void refresh_messages() override;
   void import_device_data() override;
-  void show_error(const std::string &text) override;
   void show_lock_value(LockField field, const std::string &hex) override;
   uint16_t chosen_wrench_language() const override;
   bool check_new_wrench() override;
@@ -128,7 +130,6 @@ class main_corvan : public main_corvan_glade,
   uint8_t language_byte(uint16_t code) const override;
   std::string language_name(uint16_t code) const override;
   void progress_show(const std::string &markup, double fraction) override;
-  void progress_pulse() override;
   void progress_hide() override;
   bool terminal_valid() const override;
   void device_connected() override;
@@ -141,7 +142,6 @@ class main_corvan : public main_corvan_glade,
   int running_slot_id() override;
   bool delete_on_connect() override;
   bool ask_delete_joints() override;
-  void show_db_error(const SQLerror_sqlite &e) override;
   void keep_display_alive() override;
   void show_debug_flags() override;
   void refill_lists() override;
@@ -232,6 +232,10 @@ class main_corvan : public main_corvan_glade,
   void fill_lists();
   void show_main_page(MainPage page);
 
+  // --- the conversation's host (main_corvan_conversation.cpp)
+  // The progress pulse of the whole program (data conversions, the conversation, the import).
+  void pulse_progress_window();
+
   // --- Presets (main_corvan_presets.cpp)
   void init_tara_check();
   void init_identity_entry();
@@ -274,6 +278,8 @@ class main_corvan : public main_corvan_glade,
   bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
+  // The combos' texts by key, as filled.
+  std::map<int, Glib::ustring> cumulation_choices, tara_check_choices;
   int selected_fastener_id = -1;
   int selected_fastener_results = 0;
   int selected_fastener_sequences = 0;

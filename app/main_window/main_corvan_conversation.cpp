@@ -2,7 +2,6 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Hooks/dialog_hook.h"
 #include "app/language_combos.h"
 #include "app/torque_settings_dialog.h"
 #include "rules/device_texts.h"
@@ -58,8 +57,6 @@ void main_corvan::reset_device_page() {
 
 void main_corvan::import_device_data() { import_wrench_data(machine, *this); }
 
-void main_corvan::show_error(const std::string &text) { show_error_box(text); }
-
 void main_corvan::show_lock_value(LockField field, const std::string &hex) {
   Gtk::Label *const labels[] = {locking_state_label, lock_answer_label, unlock_answer_label};
   if (Gtk::Label *label = labels[field]) label->set_text(hex);
@@ -83,7 +80,7 @@ uint8_t main_corvan::language_byte(uint16_t code) const { return language_store.
 std::string main_corvan::language_name(uint16_t code) const { return language_store.language_name(code); }
 
 void main_corvan::progress_show(const std::string &, double) {}
-void main_corvan::progress_pulse() {}
+void main_corvan::pulse_progress_window() {}
 void main_corvan::progress_hide() {}
 
 bool main_corvan::terminal_valid() const { return easy_frame->terminal_valid; }

@@ -2,15 +2,15 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "app/main_window_rules.h"
-#include "widgets/ComboValueMap.h"
+#include "app/combo_texts.h"
+#include "rules/main_window_rules.h"
 
 #include <iostream>
 
 void main_corvan::init_results_filter() {
-  fill_cumulation_texts();
-  ComboValueMap<int>::fill(*cumulation_combo, cumulation_texts);
-  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_texts, 0);
+  cumulation_choices = combo_texts(cumulation_texts());
+  ComboValueMap<int>::fill(*cumulation_combo, cumulation_choices);
+  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_choices, 0);
   cumulation_connection = cumulation_combo->signal_changed().connect(sigc::mem_fun(*this, &main_corvan::on_cumulation_changed));
   filter_from_datewin->show_date(Ardelnix::Datum());
   filter_to_datewin->show_date(Ardelnix::Datum());
@@ -45,7 +45,7 @@ void main_corvan::on_reset_filter_clicked() {
   connected_device_only_check->set_active(false);
   filter_from_datewin->show_date(Ardelnix::Datum());
   filter_to_datewin->show_date(Ardelnix::Datum());
-  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_texts, 0);
+  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_choices, 0);
   refresh_results();
 }
 

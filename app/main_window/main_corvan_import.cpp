@@ -3,13 +3,13 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
-#include "app/main_window_rules.h"
+#include "app/combo_texts.h"
 #include "widgets/ComboValueMap.h"
 
 void main_corvan::show_wrench_data() { show_device_settings(); }
 bool main_corvan::choose_wrench_language() { return false; }
 void main_corvan::show_tare_check() {
-  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, machine.device_settings[3]);
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, machine.device_settings[3]);
 }
 
 int main_corvan::running_slot_id() {
@@ -22,8 +22,6 @@ bool main_corvan::delete_on_connect() { return delete_on_connect_check && delete
 
 // Without the question of the results page, results stay on the wrench.
 bool main_corvan::ask_delete_joints() { return false; }
-
-void main_corvan::show_db_error(const SQLerror_sqlite &e) { show_db_error_box(e); }
 
 void main_corvan::keep_display_alive() {}
 void main_corvan::show_debug_flags() {

@@ -1,7 +1,7 @@
 // A catalogue of the "norvane" domain compiled by msgfmt from a few pairs, bound under a German
 // locale for the lifetime of the object; afterwards the texts are untranslated again.
-#ifndef NORVANE_TESTS_APP_TEST_CATALOGUE_H
-#define NORVANE_TESTS_APP_TEST_CATALOGUE_H
+#ifndef NORVANE_TESTS_TEST_CATALOGUE_H
+#define NORVANE_TESTS_TEST_CATALOGUE_H
 
 #include <gtest/gtest.h>
 #include <libintl.h>
