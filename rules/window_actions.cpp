@@ -7,6 +7,7 @@ using A = WindowAction;
 // The actions whose handlers do something. A page adds its actions here when it builds them.
 constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
+    A::delete_results,
 };
 
 }  // namespace
@@ -16,6 +17,8 @@ bool window_action_built(WindowAction action) {
     if (a == action) return true;
   return false;
 }
+
+bool database_writable(const WindowState &s) { return s.database_usable && !s.transfer_running && !s.importing; }
 
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
@@ -40,6 +43,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
+  grant(A::delete_results, database_writable(s) && s.results_leaf_selected);
 
   grant(A::back_to_assembly, true);
   grant(A::lock, true);

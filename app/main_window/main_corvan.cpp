@@ -6,6 +6,7 @@
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "SQLerror_sqlite.h"
+#include "app/DataRow.h"
 #include "app/language_combos.h"
 #include "app/main_window_rules.h"
 #include "app/program_errors.h"
@@ -71,6 +72,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
 
 main_corvan::~main_corvan() {
   idle_connection.disconnect();
+  set_results_cumulation_source({});
   sequence_name_connection.disconnect();
   identity_number_connection.disconnect();
   wrench_language_connection.disconnect();
@@ -127,6 +129,7 @@ void main_corvan::fill_lists() {
   init_preset_panel();
   init_sequence_trees();
   init_message_tree();
+  init_results_list();
 }
 
 // --- idle
@@ -183,6 +186,8 @@ WindowState main_corvan::window_state() const {
   s.results_selected = selected_rows(tree_results);
   s.messages_selected = selected_rows(tree_messages);
   s.sequence_open = current_sequence_id >= 0;
+  s.results_leaf_selected = results_leaf_selected;
+  s.importing = importing;
   return s;
 }
 

@@ -21,7 +21,20 @@ void main_corvan::refresh_messages() {
   if (machine.connected) machine.request_get_messages();
 }
 
-void main_corvan::import_device_data() { import_wrench_data(machine, *this); }
+void main_corvan::import_device_data() {
+  // Called from the idle handler after the last memory answer, when the conversation no longer
+  // counts a transfer: the window marks the import itself, so no action writes into its transaction.
+  importing = true;
+  update_sensitivity();
+  struct Done {
+    main_corvan &window;
+    ~Done() {
+      window.importing = false;
+      window.update_sensitivity();
+    }
+  } done{*this};
+  import_wrench_data(machine, *this);
+}
 
 void main_corvan::show_error(const std::string &text) { show_error_box(text); }
 
