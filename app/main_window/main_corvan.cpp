@@ -7,6 +7,7 @@
 #include "Hooks/i18n.h"
 #include "Hooks/progress_pulse.h"
 #include "SQLerror_sqlite.h"
+#include "app/DataRow.h"
 #include "app/language_combos.h"
 #include "rules/main_window_rules.h"
 #include "app/program_errors.h"
@@ -78,6 +79,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
 main_corvan::~main_corvan() {
   set_progress_pulse(nullptr);
   idle_connection.disconnect();
+  set_results_cumulation_source({});
   sequence_name_connection.disconnect();
   identity_number_connection.disconnect();
   wrench_language_connection.disconnect();
@@ -137,6 +139,7 @@ void main_corvan::fill_lists() {
   fill_sequences(machine.connected);
   init_fastener_tree();
   init_message_tree();
+  init_results_list();
 }
 
 // --- idle
@@ -197,6 +200,8 @@ WindowState main_corvan::window_state() const {
   s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
   s.sequence_steps_changed = sequence_steps_changed;
+  s.results_leaf_selected = results_leaf_selected;
+  s.importing = importing;
   return s;
 }
 

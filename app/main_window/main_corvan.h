@@ -75,6 +75,9 @@ class main_corvan : public main_corvan_glade,
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
+  // The list of sequences in the wrench and the Direct Input group of the direct preset.
+  void fill_wrench_sequences();
+  void show_direct_input();
 
   // --- Database: the sequence lists and the editor (main_corvan_database.cpp)
   // Refills the sequence list and the sequences-in-database list (library sequences and, in the
@@ -104,6 +107,9 @@ class main_corvan : public main_corvan_glade,
 
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
+  // The results of wrench `serno` (0: of every wrench) within the filter's dates, unselected.
+  void fill_results(uint32_t serno);
+  // fill_results with results_serial_filter().
   void refresh_results();
 
   // --- Infrastruktur (main_corvan_infrastructure.cpp)
@@ -214,6 +220,10 @@ class main_corvan : public main_corvan_glade,
   void on_reset_filter_clicked() override;
   void on_hide_filter_clicked() override;
   void on_cumulation_changed();
+  void on_connected_device_only_toggled() override;
+  void on_results_selected();
+  void on_results_selection_cleared();
+  void on_delete_results_clicked() override;
 
   // --- Infrastruktur handlers (main_corvan_infrastructure.cpp)
   void on_back_to_assembly_clicked() override;
@@ -226,6 +236,8 @@ class main_corvan : public main_corvan_glade,
   void style_header();
   void apply_usage_mode();
   void init_results_filter();
+  // The results list's columns, its selection signals and its first fill.
+  void init_results_list();
   void show_program_version();
   // The terminal recognition of the easy frame; a database error counts as not recognised.
   void recognise_terminal();
@@ -291,6 +303,9 @@ class main_corvan : public main_corvan_glade,
   KeyMessages key_messages = fresh_key_messages();
   std::map<int, std::string> message_names, message_explanations;
   bool messages_edited = false;
+  // The import of a read runs (its transaction is open while keep_display_alive lets events in).
+  bool importing = false;
+  bool results_leaf_selected = false;
   UsageMode mode;
 
  private:

@@ -55,7 +55,20 @@ void main_corvan::reset_device_page() {
   clear_direct_input();
 }
 
-void main_corvan::import_device_data() { import_wrench_data(machine, *this); }
+void main_corvan::import_device_data() {
+  // Called from the idle handler after the last memory answer, when the conversation no longer
+  // counts a transfer: the window marks the import itself, so no action writes into its transaction.
+  importing = true;
+  update_sensitivity();
+  struct Done {
+    main_corvan &window;
+    ~Done() {
+      window.importing = false;
+      window.update_sensitivity();
+    }
+  } done{*this};
+  import_wrench_data(machine, *this);
+}
 
 void main_corvan::show_lock_value(LockField field, const std::string &hex) {
   Gtk::Label *const labels[] = {locking_state_label, lock_answer_label, unlock_answer_label};

@@ -195,8 +195,9 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   build();
   SteppedMainWindow &w = *window;
   w.talk = true;
+  answer = dialog_no;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };
-  // The read ends in the import; without the results page's question the results stay on the wrench.
+  // The read ends in the import; answered No, the delete-joints question leaves the results on the wrench.
   const bool read = gui::wait_until([&] { return imported() == "3"; }, 60000);
   const CorvanStateMachine &conversation = *w.get_machine();
   EXPECT_TRUE(read) << wrench.requests() << " requests";
@@ -233,7 +234,10 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   const size_t lost = out.find("device lost\n");
   EXPECT_NE(lost, std::string::npos);
   EXPECT_NE(out.find("hardware error\n", lost), std::string::npos);
-  EXPECT_TRUE(boxes.size() == first_start_boxes.size()) << boxes.back();
+  // The question after the first read only: the second deletes without asking.
+  std::vector<std::string> expected = first_start_boxes;
+  expected.push_back("<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?");
+  EXPECT_EQ(boxes, expected);
   if (HasFailure()) {
     std::ifstream transcript(options.transcript_path);
     std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
