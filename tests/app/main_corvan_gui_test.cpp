@@ -62,7 +62,6 @@ class MainCorvanWindow : public ::testing::Test {
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
     old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
@@ -81,7 +80,6 @@ class MainCorvanWindow : public ::testing::Test {
     set_dialog_answerer({});
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   void build(int mode) {
@@ -95,7 +93,8 @@ class MainCorvanWindow : public ::testing::Test {
   }
 
   std::filesystem::path old_cwd;
-  std::string dir;
+  const TempDir temp;
+  const std::string dir = temp.path;
   int answer = dialog_yes;
   std::vector<std::string> boxes;
   int schema_ready = 0;

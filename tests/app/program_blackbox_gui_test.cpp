@@ -49,7 +49,6 @@ class ProgramBlackBox : public ::testing::Test {
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     const std::string run = std::string(bin) + "/run";
-    dir = make_temp_dir();
     std::filesystem::create_symlink(run + "/norvane", dir + "/norvane");
     std::filesystem::create_symlink(run + "/share", dir + "/share");
     std::filesystem::copy_file(run + "/norvane_i18n.db", dir + "/norvane_i18n.db");
@@ -63,7 +62,6 @@ class ProgramBlackBox : public ::testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   // Starts ./norvane in the run directory, its output in out and err there.
@@ -150,7 +148,8 @@ class ProgramBlackBox : public ::testing::Test {
 
   std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
 
-  std::string dir;
+  const TempDir temp;
+  const std::string dir = temp.path;
   pid_t pid = -1;
   std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
   pid_t wrench_pid = -1;                       // the simulated wrench, when one runs

@@ -7,6 +7,7 @@
 #include "SQLerror_sqlite.h"
 #include "Hooks/dialog_hook.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -92,14 +93,8 @@ Outcome run_check(const std::string &path, bool answer_yes) {
 
 class SchemaFile : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/norvane-schema-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    path = dir + "/norvane.db";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir, path;
+  const TempDir temp;
+  const std::string dir = temp.path, path = temp.file("norvane.db");
 };
 
 const std::vector<std::string> all_digests = {
