@@ -114,7 +114,8 @@ class ProgramBlackBox : public ::testing::Test {
     ASSERT_FALSE(id.empty());
     const char *source = std::getenv("NORVANE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(std::system(("python3 " + std::string(source) + "/tests/app/close_window.py " + id).c_str()), 0);
+    const std::string script = std::string(source) + "/tests/app/close_window.py";
+    EXPECT_EQ(std::system((std::string(NORVANE_PYTHON) + " " + script + " " + id).c_str()), 0);
   }
 
   // The first start on an empty directory: the error box, the question, answered `create`, and
@@ -200,7 +201,7 @@ TEST_F(ProgramBlackBox, ADeclinedCreationLeavesTheFileEmptyAndEndsNormally) {
 // The id of a login as older and newer starts wrote it, worked out here on its own: the first four
 // MD5 bytes of the login (the alternative: of the login and one zero byte), little-endian, signed.
 std::string login_id(const std::string &login, bool alternative) {
-  return command_output("python3 -c 'import hashlib,struct,sys; b=sys.argv[1].encode()+(b\"\\0\" if sys.argv[2]==\"1\" "
+  return command_output(std::string(NORVANE_PYTHON) + " -c 'import hashlib,struct,sys; b=sys.argv[1].encode()+(b\"\\0\" if sys.argv[2]==\"1\" "
                         "else b\"\"); print(struct.unpack(\"<i\", hashlib.md5(b).digest()[:4])[0])' " +
                         shell_quote(login) + (alternative ? " 1" : " 0"));
 }

@@ -36,7 +36,7 @@ std::string read_file(const std::string &path) {
 std::string oracle_digest(const std::string &path) {
   const char *top = std::getenv("NORVANE_SOURCE_DIR");
   if (!top) return "NORVANE_SOURCE_DIR is not set";
-  std::string cmd = "python3 '" + std::string(top) + "/tests/datastore/schema_digest.py' '" + path + "'";
+  std::string cmd = std::string(NORVANE_PYTHON) + " '" + top + "/tests/datastore/schema_digest.py' '" + path + "'";
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
   char buf[128] = {};

@@ -31,7 +31,7 @@ struct ShownBox {
 // Runs the generator of the project's language data; empty when it succeeded, else its output.
 inline std::string run_language_generator(const std::string &arguments) {
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
-  const std::string cmd = "python3 " + shell_quote(std::string(source ? source : ".") +
+  const std::string cmd = std::string(NORVANE_PYTHON) + " " + shell_quote(std::string(source ? source : ".") +
                                                    "/tools/languages/make_language_data.py") +
                           " " + arguments + " 2>&1";
   std::string out;
