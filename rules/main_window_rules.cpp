@@ -1,6 +1,7 @@
 #include "rules/main_window_rules.h"
 
 #include "Hooks/i18n.h"
+#include "source_revision.h"
 
 const char *const program_version = "1.2.4.0";
 const char *const source_revision = NORVANE_SOURCE_REVISION;

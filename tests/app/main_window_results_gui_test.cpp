@@ -32,6 +32,8 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "window_work_dir.h"
+
 #include "gui_support.h"
 
 namespace {
@@ -75,23 +77,14 @@ class ResultsWindow : public main_corvan {
   }
 };
 
-class ResultsPage : public ::testing::Test {
+class ResultsPage : public ::testing::Test, protected WindowWorkDir {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    static bool handler = (install_exception_handler(), true);
-    (void)handler;
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    enter();
+    if (HasFatalFailure()) return;
     current_user_id = -1;
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
@@ -107,9 +100,7 @@ class ResultsPage : public ::testing::Test {
     window.reset();
     gui::settle();
     set_dialog_answerer({});
-    if (db_connection) dbclose();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    leave();
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
   }
@@ -130,11 +121,6 @@ class ResultsPage : public ::testing::Test {
         std::to_string(id) + "," + std::to_string(serno) + "," + std::to_string(time) + "," +
         std::to_string(24000 + 100 * id) + ",0," + std::to_string(sequence_id) + ",1,'false')");
   }
-  std::string sql(const std::string &statement) {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
   void show_results_page() {
     window->fastener_data_radio->set_active(true);
     gui::settle();
@@ -154,8 +140,6 @@ class ResultsPage : public ::testing::Test {
   }
   bool delete_sensitive() { return window->delete_results_button->get_sensitive(); }
 
-  std::filesystem::path old_cwd;
-  std::string dir;
   int answer = dialog_yes;
   std::vector<std::string> boxes, dialogs;
   std::unique_ptr<ResultsWindow> window;

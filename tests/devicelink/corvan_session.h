@@ -10,6 +10,7 @@
 #include "devicelink/WrenchMemory.h"
 #include "devicelink/test_clock.h"
 #include "error_box_recorder.h"
+#include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -86,8 +87,6 @@ struct FakeHost : CorvanHost {
 class Session {
 public:
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
-    char tmpl[] = "/tmp/corvan-session-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     wsim::Options o;
     o.link_path = dir_ + "/wrench";
     o.transcript_path = dir_ + "/transcript";
@@ -116,7 +115,6 @@ public:
     conversation.reset();
     tgm_link_delete(link);
     sim->stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
@@ -185,7 +183,8 @@ public:
   std::unique_ptr<CorvanStateMachine> conversation;
 
 private:
-  std::string dir_;
+  const TempDir temp_;
+  const std::string dir_ = temp_.path;
 };
 
 // A KESTRO Q87 of 200 N·m; `memory` holds further description sections.
