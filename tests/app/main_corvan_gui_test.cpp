@@ -31,6 +31,8 @@
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "main_window_workspace.h"
+
 #include "gui_support.h"
 #include "stepped_main_window.h"
 

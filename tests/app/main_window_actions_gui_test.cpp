@@ -20,6 +20,8 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "main_window_workspace.h"
+
 #include "gui_support.h"
 #include "stepped_main_window.h"
 
