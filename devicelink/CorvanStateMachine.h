@@ -56,8 +56,9 @@ public:
   // Builds the image from the lists and writes it (after a language upload when another wrench
   // language is chosen). False, with the error box shown and nothing sent, when it cannot.
   bool start_writing();
-  // 0 asks the lock state, 1..3 lock, 255 unlock.
-  void request_lock(uint8_t argument);
+  // The byte of the lock command: the state asked, a lock (levels 1..3), or the unlock.
+  enum class LockRequest : uint8_t { state = 0, lock = 1, unlock = 255 };
+  void request_lock(LockRequest request);
   void request_activate_joint(uint8_t position);
   void request_set_messages();
   void request_get_messages();

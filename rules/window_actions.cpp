@@ -11,6 +11,7 @@ constexpr A built_actions[] = {
     A::remove_step, A::add_step,
     A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
     A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
+    A::delete_results,
 };
 
 }  // namespace
@@ -20,6 +21,8 @@ bool window_action_built(WindowAction action) {
     if (a == action) return true;
   return false;
 }
+
+bool database_writable(const WindowState &s) { return s.database_usable && !s.transfer_running && !s.importing; }
 
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
@@ -56,6 +59,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
+  grant(A::delete_results, database_writable(s) && s.results_leaf_selected);
 
   grant(A::delete_message, s.active_message_selected);
   grant(A::save_messages, s.connected && s.messages_edited);

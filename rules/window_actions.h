@@ -77,7 +77,16 @@ struct WindowState {
   bool sequence_open = false;
   // the open sequence's steps were changed and are not saved
   bool sequence_steps_changed = false;
+  // a leaf of the results list was selected since the selection was last cleared (selecting only
+  // group rows changes nothing)
+  bool results_leaf_selected = false;
+  // the import of a read runs: its transaction is open while the window draws between results
+  bool importing = false;
 };
+
+// Whether an action that writes the database may run: never during a transfer or an import, whose
+// open transaction the write would land in.
+bool database_writable(const WindowState &state);
 
 // Whether the action's handler is built and connected.
 bool window_action_built(WindowAction action);

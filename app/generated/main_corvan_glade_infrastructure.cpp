@@ -4,7 +4,7 @@
 #include "app/generated/layout_kit.h"
 #include "app/generated/main_corvan_glade.h"
 #include "app/infrastructur_config.h"
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include <gtkmm/separatortoolitem.h>
 #include <gtkmm/stockid.h>

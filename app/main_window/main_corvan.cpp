@@ -5,9 +5,11 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
 #include "SQLerror_sqlite.h"
+#include "app/DataRow.h"
 #include "app/language_combos.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
@@ -36,6 +38,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
     : machine(this), mode(usage_mode) {
   // The layout shows itself; the window appears when the program runs it, after the schema check's boxes.
   hide();
+  set_progress_pulse([this] { pulse_progress_window(); });
   style_header();
   main_notebook->set_current_page(int(MainPage::home));
   results_notebook->set_current_page(0);
@@ -74,7 +77,9 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
 }
 
 main_corvan::~main_corvan() {
+  set_progress_pulse(nullptr);
   idle_connection.disconnect();
+  set_results_cumulation_source({});
   sequence_name_connection.disconnect();
   identity_number_connection.disconnect();
   wrench_language_connection.disconnect();
@@ -134,6 +139,7 @@ void main_corvan::fill_lists() {
   fill_sequences(machine.connected);
   init_fastener_tree();
   init_message_tree();
+  init_results_list();
 }
 
 // --- idle
@@ -194,13 +200,14 @@ WindowState main_corvan::window_state() const {
   s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
   s.sequence_steps_changed = sequence_steps_changed;
+  s.results_leaf_selected = results_leaf_selected;
+  s.importing = importing;
   return s;
 }
 
-void main_corvan::update_sensitivity() {
-  const WindowActions on = sensitive_actions(window_state());
+std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets() const {
   using A = WindowAction;
-  const std::pair<A, Gtk::Widget *> widgets[] = {
+  return {
       {A::save_parameters, save_parameters_button},
       {A::read_again, read_again_button},
       {A::wrench_up, wrench_up_button},
@@ -211,6 +218,8 @@ void main_corvan::update_sensitivity() {
       {A::set_defaults, set_defaults_button},
       {A::new_sequence, new_sequence_button},
       {A::save_sequence, save_steps_button},
+      // Enter in the name saves the sequence too
+      {A::save_sequence, sequence_name_entry},
       {A::copy_sequence, copy_sequence_button},
       {A::delete_sequence, delete_sequence_button},
       {A::step_up, step_up_button},
@@ -233,7 +242,11 @@ void main_corvan::update_sensitivity() {
       {A::unlock, unlock_button},
       {A::locking_state, locking_state_button},
   };
-  for (const auto &[action, widget] : widgets)
+}
+
+void main_corvan::update_sensitivity() {
+  const WindowActions on = sensitive_actions(window_state());
+  for (const auto &[action, widget] : action_widgets())
     if (widget) widget->set_sensitive(allows(on, action));
 }
 

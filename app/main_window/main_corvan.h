@@ -17,7 +17,7 @@
 //   main_corvan_import.cpp          what the import asks of the window (WrenchImportHost)
 
 #include "app/generated/main_corvan_glade.h"
-#include "app/main_navigation.h"
+#include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class joints_edit;
@@ -61,6 +62,8 @@ class main_corvan : public main_corvan_glade,
   // The window's state as the sensitivity rule sees it, and the rule applied to every action.
   WindowState window_state() const;
   void update_sensitivity();
+  // Every widget that triggers an action, with its action.
+  std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
   std::string get_device_name() const;
   void clear_direct_input();
   void set_device_buttons_sensitive(bool sensitive) override;
@@ -72,6 +75,9 @@ class main_corvan : public main_corvan_glade,
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
+  // The list of sequences in the wrench and the Direct Input group of the direct preset.
+  void fill_wrench_sequences();
+  void show_direct_input();
 
   // --- Database: the sequence lists and the editor (main_corvan_database.cpp)
   // Refills the sequence list and the sequences-in-database list (library sequences and, in the
@@ -101,6 +107,9 @@ class main_corvan : public main_corvan_glade,
 
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
+  // The results of wrench `serno` (0: of every wrench) within the filter's dates, unselected.
+  void fill_results(uint32_t serno);
+  // fill_results with results_serial_filter().
   void refresh_results();
 
   // --- Infrastruktur (main_corvan_infrastructure.cpp)
@@ -118,7 +127,6 @@ class main_corvan : public main_corvan_glade,
   void show_device_messages() override;
   void refresh_messages() override;
   void import_device_data() override;
-  void show_error(const std::string &text) override;
   void show_lock_value(LockField field, const std::string &hex) override;
   uint16_t chosen_wrench_language() const override;
   bool check_new_wrench() override;
@@ -132,7 +140,6 @@ class main_corvan : public main_corvan_glade,
   uint8_t language_byte(uint16_t code) const override;
   std::string language_name(uint16_t code) const override;
   void progress_show(const std::string &markup, double fraction) override;
-  void progress_pulse() override;
   void progress_hide() override;
   void progress_show_language(const std::string &name) override;
   void progress_fraction(double fraction) override;
@@ -147,7 +154,6 @@ class main_corvan : public main_corvan_glade,
   int running_slot_id() override;
   bool delete_on_connect() override;
   bool ask_delete_joints() override;
-  void show_db_error(const SQLerror_sqlite &e) override;
   void keep_display_alive() override;
   void show_debug_flags() override;
   void refill_lists() override;
@@ -220,6 +226,10 @@ class main_corvan : public main_corvan_glade,
   void on_reset_filter_clicked() override;
   void on_hide_filter_clicked() override;
   void on_cumulation_changed();
+  void on_connected_device_only_toggled() override;
+  void on_results_selected();
+  void on_results_selection_cleared();
+  void on_delete_results_clicked() override;
 
   // --- Infrastruktur handlers (main_corvan_infrastructure.cpp)
   void on_back_to_assembly_clicked() override;
@@ -232,11 +242,17 @@ class main_corvan : public main_corvan_glade,
   void style_header();
   void apply_usage_mode();
   void init_results_filter();
+  // The results list's columns, its selection signals and its first fill.
+  void init_results_list();
   void show_program_version();
   // The terminal recognition of the easy frame; a database error counts as not recognised.
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
+
+  // --- the conversation's host (main_corvan_conversation.cpp)
+  // The progress pulse of the whole program (data conversions, the conversation, the import).
+  void pulse_progress_window();
 
   // --- Presets (main_corvan_presets.cpp)
   void init_tara_check();
@@ -280,6 +296,8 @@ class main_corvan : public main_corvan_glade,
   bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
+  // The combos' texts by key, as filled.
+  std::map<int, Glib::ustring> cumulation_choices, tara_check_choices;
   int selected_fastener_id = -1;
   int selected_fastener_results = 0;
   int selected_fastener_sequences = 0;
@@ -291,6 +309,9 @@ class main_corvan : public main_corvan_glade,
   KeyMessages key_messages = fresh_key_messages();
   std::map<int, std::string> message_names, message_explanations;
   bool messages_edited = false;
+  // The import of a read runs (its transaction is open while keep_display_alive lets events in).
+  bool importing = false;
+  bool results_leaf_selected = false;
   UsageMode mode;
 
  private:

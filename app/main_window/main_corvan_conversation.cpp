@@ -2,7 +2,6 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Hooks/dialog_hook.h"
 #include "app/language_combos.h"
 #include "app/load_lang_dialog.h"
 #include "app/torque_settings_dialog.h"
@@ -58,9 +57,20 @@ void main_corvan::reset_device_page() {
   clear_direct_input();
 }
 
-void main_corvan::import_device_data() { import_wrench_data(machine, *this); }
-
-void main_corvan::show_error(const std::string &text) { show_error_box(text); }
+void main_corvan::import_device_data() {
+  // Called from the idle handler after the last memory answer, when the conversation no longer
+  // counts a transfer: the window marks the import itself, so no action writes into its transaction.
+  importing = true;
+  update_sensitivity();
+  struct Done {
+    main_corvan &window;
+    ~Done() {
+      window.importing = false;
+      window.update_sensitivity();
+    }
+  } done{*this};
+  import_wrench_data(machine, *this);
+}
 
 void main_corvan::show_lock_value(LockField field, const std::string &hex) {
   Gtk::Label *const labels[] = {locking_state_label, lock_answer_label, unlock_answer_label};
@@ -96,6 +106,7 @@ bool main_corvan::builtin_language_selected() const { return language_store.buil
 uint8_t main_corvan::language_byte(uint16_t code) const { return language_store.language_byte(code); }
 std::string main_corvan::language_name(uint16_t code) const { return language_store.language_name(code); }
 
+<<<<<<< HEAD
 // The reading text, and the bar pulsing by `pulse_step`.
 void main_corvan::progress_show(const std::string &markup, double pulse_step) {
   load_lang_dialog &window = show_transfer_window();
@@ -112,6 +123,11 @@ void main_corvan::progress_show_language(const std::string &name) { show_transfe
 void main_corvan::progress_fraction(double fraction) {
   if (transfer_window) transfer_window->progress_bar->set_fraction(fraction);
 }
+=======
+void main_corvan::progress_show(const std::string &, double) {}
+void main_corvan::pulse_progress_window() {}
+void main_corvan::progress_hide() {}
+>>>>>>> main
 
 bool main_corvan::terminal_valid() const { return easy_frame->terminal_valid; }
 void main_corvan::device_connected() { easy_frame->device_connected(); }

@@ -25,6 +25,10 @@ void main_corvan::on_no_wrench_sequence_selected() { update_sensitivity(); }
 void main_corvan::on_database_sequence_selected() { update_sensitivity(); }
 void main_corvan::on_no_database_sequence_selected() { update_sensitivity(); }
 
+// [M3] fills these two.
+void main_corvan::fill_wrench_sequences() {}
+void main_corvan::show_direct_input() {}
+
 bool main_corvan::find_sequence(const SequenceRecord &wanted, uint8_t &position) const {
   for (const SequenceRecord &s : machine.sequences)
     if (s.name == wanted.name && s.steps.size() == wanted.steps.size()) {

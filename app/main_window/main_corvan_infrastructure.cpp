@@ -29,6 +29,6 @@ void main_corvan::on_back_to_assembly_clicked() {
   if (machine.connected) easy_frame->device_connected();
 }
 
-void main_corvan::on_lock_clicked() { machine.request_lock(1); }
-void main_corvan::on_unlock_clicked() { machine.request_lock(255); }
-void main_corvan::on_locking_state_clicked() { machine.request_lock(0); }
+void main_corvan::on_lock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::lock); }
+void main_corvan::on_unlock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::unlock); }
+void main_corvan::on_locking_state_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::state); }

@@ -5,17 +5,17 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
-#include "app/main_window_rules.h"
 #include "records/SequenceRecord.h"
 #include "records/le_bytes.h"
+#include "app/combo_texts.h"
 #include "app/torque_settings_dialog.h"
-#include "widgets/ComboValueMap.h"
+#include "rules/main_window_rules.h"
 
 void main_corvan::init_tara_check() {
-  fill_tara_check_texts();
+  tara_check_choices = combo_texts(tara_check_texts());
   if (tara_check_combo) {
-    ComboValueMap<int>::fill(*tara_check_combo, tara_check_texts);
-    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, 1);
+    ComboValueMap<int>::fill(*tara_check_combo, tara_check_choices);
+    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, 1);
   }
 }
 
@@ -77,7 +77,7 @@ DeviceSettingsPage main_corvan::device_settings_page() const {
     if (debug_flag_check(bit)->get_active()) page.debug_flags |= uint8_t(1u << bit);
   page.tara_key = tara_check_combo->get_active_row_number() < 0
                       ? -1
-                      : ComboValueMap<int>::get_active_key(*tara_check_combo, tara_check_texts);
+                      : ComboValueMap<int>::get_active_key(*tara_check_combo, tara_check_choices);
   page.minutes = power_off_spin->get_value_as_int();
   page.cycles_on = cycles_check->get_active();
   page.cycles = cycles_spin->get_value_as_int();
@@ -124,7 +124,7 @@ void main_corvan::set_device_settings_defaults() {
   DeviceSettingsPage defaults;
   defaults.date = Ardelnix::Datum::current();
   show_device_settings_page(defaults);
-  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, defaults.tara_key);
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, defaults.tara_key);
 }
 
 void main_corvan::on_set_to_defaults_clicked() {
@@ -151,7 +151,7 @@ void main_corvan::on_set_to_defaults_clicked() {
   cycles_spin->set_value(5000);
   machine.results.clear();
   machine.sequences.clear();
-  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, 1);
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, 1);
   on_save_parameters_clicked();
 }
 

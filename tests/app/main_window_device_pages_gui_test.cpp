@@ -8,7 +8,7 @@
 #include "Ardelnix_Base/time_zone.h"
 #include "Hooks/dialog_hook.h"
 #include "app/KeyMessageRow.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
 #include "datastore/user_record.h"

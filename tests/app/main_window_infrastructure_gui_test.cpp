@@ -25,7 +25,7 @@ class MainWindowInfrastructure : public MainWindowTest {
   // The page in front, as the window class brings it forward, on `page` of its own notebook.
   Gtk::Notebook &show_infrastructure(int page) {
     Gtk::Notebook &pages = notebook();
-    window->main_notebook->set_current_page(5);
+    window->main_notebook->set_current_page(int(MainPage::infrastructure));
     pages.set_current_page(page);
     gui::settle();
     window->calls.clear();

@@ -50,7 +50,6 @@ class ProgramBlackBox : public ::testing::Test {
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     const std::string run = std::string(bin) + "/run";
-    dir = make_temp_dir();
     std::filesystem::create_symlink(run + "/norvane", dir + "/norvane");
     std::filesystem::create_symlink(run + "/share", dir + "/share");
     std::filesystem::copy_file(run + "/norvane_i18n.db", dir + "/norvane_i18n.db");
@@ -64,7 +63,6 @@ class ProgramBlackBox : public ::testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   // Starts ./norvane in the run directory, its output in out and err there.
@@ -118,7 +116,8 @@ class ProgramBlackBox : public ::testing::Test {
     ASSERT_FALSE(id.empty());
     const char *source = std::getenv("NORVANE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(std::system(("python3 " + std::string(source) + "/tests/app/close_window.py " + id).c_str()), 0);
+    const std::string script = std::string(source) + "/tests/app/close_window.py";
+    EXPECT_EQ(std::system((std::string(NORVANE_PYTHON) + " " + script + " " + id).c_str()), 0);
   }
 
   // The first start on an empty directory: the error box, the question, answered `create`, and
@@ -152,7 +151,8 @@ class ProgramBlackBox : public ::testing::Test {
 
   std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
 
-  std::string dir;
+  const TempDir temp;
+  const std::string dir = temp.path;
   std::string program = "norvane";  // the name started, whose words give the usage mode
   pid_t pid = -1;
   std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
@@ -204,7 +204,7 @@ TEST_F(ProgramBlackBox, ADeclinedCreationLeavesTheFileEmptyAndEndsNormally) {
 // The id of a login as older and newer starts wrote it, worked out here on its own: the first four
 // MD5 bytes of the login (the alternative: of the login and one zero byte), little-endian, signed.
 std::string login_id(const std::string &login, bool alternative) {
-  return command_output("python3 -c 'import hashlib,struct,sys; b=sys.argv[1].encode()+(b\"\\0\" if sys.argv[2]==\"1\" "
+  return command_output(std::string(NORVANE_PYTHON) + " -c 'import hashlib,struct,sys; b=sys.argv[1].encode()+(b\"\\0\" if sys.argv[2]==\"1\" "
                         "else b\"\"); print(struct.unpack(\"<i\", hashlib.md5(b).digest()[:4])[0])' " +
                         shell_quote(login) + (alternative ? " 1" : " 0"));
 }

@@ -10,11 +10,13 @@
 #include "app/program_start.h"
 #include "dbconnect_shared.h"
 #include "platform/adapter_addresses.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,9 @@ struct WindowWorkDir {
     // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
     set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
+    temp = std::make_unique<TempDir>();
+    dir = temp->path;
+    ASSERT_FALSE(dir.empty());
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
@@ -40,7 +44,8 @@ struct WindowWorkDir {
     set_link_address_source({});
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    temp.reset();
+    dir.clear();
   }
   // The sqlite3 tool's output of a statement on the main database, without the final line feed.
   std::string sql(const std::string &statement) const {
@@ -50,6 +55,7 @@ struct WindowWorkDir {
   }
 
   std::filesystem::path old_cwd;
+  std::unique_ptr<TempDir> temp;
   std::string dir;
 };
 

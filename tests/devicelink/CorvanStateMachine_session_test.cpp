@@ -232,12 +232,17 @@ TEST(CorvanSession, ShortMessageAnswerIsNotApplied) {
 TEST(CorvanSession, LockUnlockAndLockState) {
   Session s(kestro());
   ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  using Lock = CorvanStateMachine::LockRequest;
   struct Case {
-    uint8_t argument;
+    Lock argument;
     const char *request, *shown;
   } cases[] = {
-      {1, "DE 01", "lock 01"},     {0, "DE 00", "lock state 01"}, {255, "DE FF", "unlock 00"},
-      {2, "DE 02", "lock 01"},     {7, "DE 07", "error Warning! Not expected return code (cmd,ret):(07,01)"},
+      {Lock::lock, "DE 01", "lock 01"},
+      {Lock::state, "DE 00", "lock state 01"},
+      {Lock::unlock, "DE FF", "unlock 00"},
+      // a higher lock level, and a byte the wrench does not know
+      {Lock(2), "DE 02", "lock 01"},
+      {Lock(7), "DE 07", "error Warning! Not expected return code (cmd,ret):(07,01)"},
   };
   for (const Case &c : cases) {
     int shown = s.host.count(c.shown);
@@ -272,7 +277,7 @@ TEST(CorvanSession, RequestsDuringAReadWaitForIt) {
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA && c.read_address > 0; }));
   c.request_activate_joint(0);
-  c.request_lock(1);
+  c.request_lock(CorvanStateMachine::LockRequest::lock);
   ASSERT_TRUE(s.run_until_call("lock 01"));
   auto r = flow(s);
   auto end = std::find(r.begin(), r.end(), "22");
@@ -354,7 +359,7 @@ TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA; }));
-  c.request_lock(1);
+  c.request_lock(CorvanStateMachine::LockRequest::lock);
   ASSERT_TRUE(c.start_writing());
   ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
   ASSERT_TRUE(s.run_idle_polls(2));

@@ -9,6 +9,8 @@
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/WrenchMemory.h"
 #include "devicelink/test_clock.h"
+#include "error_box_recorder.h"
+#include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -34,6 +36,8 @@ struct FakeHost : CorvanHost {
   bool transfer = false;  // as the main window keeps it from the status texts
   std::function<void()> on_import;
   std::function<void()> on_refresh_messages;
+  // The conversation's error boxes, noted as "error <text>".
+  ErrorBoxRecorder boxes{[this](const std::string &text) { note("error " + text); }};
 
   void note(const std::string &call) { calls.push_back(call); }
   int count(const std::string &prefix) const {
@@ -64,7 +68,6 @@ struct FakeHost : CorvanHost {
     if (on_import) on_import();
   }
   UsageMode get_mode() const override { return mode; }
-  void show_error(const std::string &text) override { note("error " + text); }
   void show_lock_value(LockField field, const std::string &hex) override {
     note(std::string(field == lock_state_field ? "lock state " : field == lock_field ? "lock " : "unlock ") + hex);
   }
@@ -74,7 +77,6 @@ struct FakeHost : CorvanHost {
     return new_wrench_upload;
   }
   void progress_show(const std::string &markup, double) override { note("progress_show " + markup); }
-  void progress_pulse() override {}
   void progress_hide() override {}
   bool terminal_valid() const override { return terminal; }
   void device_connected() override { note("device_connected"); }
@@ -85,8 +87,6 @@ struct FakeHost : CorvanHost {
 class Session {
 public:
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
-    char tmpl[] = "/tmp/corvan-session-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     wsim::Options o;
     o.link_path = dir_ + "/wrench";
     o.transcript_path = dir_ + "/transcript";
@@ -115,7 +115,6 @@ public:
     conversation.reset();
     tgm_link_delete(link);
     sim->stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
@@ -184,7 +183,8 @@ public:
   std::unique_ptr<CorvanStateMachine> conversation;
 
 private:
-  std::string dir_;
+  const TempDir temp_;
+  const std::string dir_ = temp_.path;
 };
 
 // A KESTRO Q87 of 200 N·m; `memory` holds further description sections.

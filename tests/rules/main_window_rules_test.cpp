@@ -1,6 +1,6 @@
 // The main window's fixed texts and the parts each usage mode shows.
 
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,15 @@ TEST(MainWindowTexts, TitleVersionAndRevision) {
 }
 
 TEST(MainWindowTexts, ComboMapsAndDeviceName) {
-  fill_cumulation_texts();
-  fill_tara_check_texts();
-  ASSERT_EQ(cumulation_texts.size(), 6u);
-  EXPECT_EQ(cumulation_texts[0], "Time");
-  EXPECT_EQ(cumulation_texts[5], "Year");
-  ASSERT_EQ(tara_check_texts.size(), 8u);
-  EXPECT_EQ(tara_check_texts[0], "Off");
-  EXPECT_EQ(tara_check_texts[1], "50%");
-  EXPECT_EQ(tara_check_texts[3], "12,50%");
-  EXPECT_EQ(tara_check_texts[7], "0,78%");
+  std::map<int, std::string> cumulation = cumulation_texts(), tara_check = tara_check_texts();
+  ASSERT_EQ(cumulation.size(), 6u);
+  EXPECT_EQ(cumulation[0], "Time");
+  EXPECT_EQ(cumulation[5], "Year");
+  ASSERT_EQ(tara_check.size(), 8u);
+  EXPECT_EQ(tara_check[0], "Off");
+  EXPECT_EQ(tara_check[1], "50%");
+  EXPECT_EQ(tara_check[3], "12,50%");
+  EXPECT_EQ(tara_check[7], "0,78%");
 
   const unsigned char short_name[16] = {'T', 'Q', '-', '1', 0, 'x'};
   EXPECT_EQ(device_name_of(short_name), "TQ-1");

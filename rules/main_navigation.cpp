@@ -1,6 +1,6 @@
-#include "app/main_navigation.h"
+#include "rules/main_navigation.h"
 
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include "Misc/Check.h"
 

@@ -1,4 +1,4 @@
-#include "app/usage_mode.h"
+#include "rules/usage_mode.h"
 
 const char *const full_mode_word = "full";
 

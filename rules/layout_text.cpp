@@ -1,4 +1,4 @@
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include "Hooks/i18n.h"
 

@@ -1,4 +1,4 @@
-#include "app/build_description.h"
+#include "rules/build_description.h"
 
 #include "build_host.h"
 

@@ -1,6 +1,6 @@
 // The usage mode asked for by the words of the program path.
 
-#include "app/usage_mode.h"
+#include "rules/usage_mode.h"
 
 #include <gtest/gtest.h>
 

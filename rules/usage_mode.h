@@ -1,5 +1,5 @@
-#ifndef NORVANE_APP_USAGE_MODE_H
-#define NORVANE_APP_USAGE_MODE_H
+#ifndef NORVANE_RULES_USAGE_MODE_H
+#define NORVANE_RULES_USAGE_MODE_H
 
 #include "devicelink/UsageMode.h"
 

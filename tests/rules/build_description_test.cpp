@@ -1,6 +1,6 @@
 // The build description names the system the program was built on and the compiler that built it.
 
-#include "app/build_description.h"
+#include "rules/build_description.h"
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>

@@ -1,7 +1,9 @@
 // A catalogue of the "norvane" domain compiled by msgfmt from a few pairs, bound under a German
 // locale for the lifetime of the object; afterwards the texts are untranslated again.
-#ifndef NORVANE_TESTS_APP_TEST_CATALOGUE_H
-#define NORVANE_TESTS_APP_TEST_CATALOGUE_H
+#ifndef NORVANE_TESTS_TEST_CATALOGUE_H
+#define NORVANE_TESTS_TEST_CATALOGUE_H
+
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <libintl.h>
@@ -20,12 +22,7 @@ class TestCatalogue {
  public:
   // Fails the running test when msgfmt or the German locale is missing.
   explicit TestCatalogue(const std::vector<std::pair<std::string, std::string>> &pairs) {
-    char name[] = "/tmp/norvane_catalogue_XXXXXX";
-    if (!mkdtemp(name)) {
-      ADD_FAILURE() << "no temporary folder";
-      return;
-    }
-    dir_ = name;
+    if (dir_.empty()) return;
     std::filesystem::create_directories(dir_ + "/de/LC_MESSAGES");
     std::ofstream po(dir_ + "/norvane.po");
     po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
@@ -40,7 +37,6 @@ class TestCatalogue {
   ~TestCatalogue() {
     std::setlocale(LC_MESSAGES, "C");
     bindtextdomain("norvane", "/nonexistent");
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   TestCatalogue(const TestCatalogue &) = delete;
   TestCatalogue &operator=(const TestCatalogue &) = delete;
@@ -60,7 +56,8 @@ class TestCatalogue {
     }
     return out;
   }
-  std::string dir_;
+  const TempDir temp_;
+  const std::string dir_ = temp_.path;
 };
 
 }  // namespace

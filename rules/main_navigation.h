@@ -1,5 +1,5 @@
-#ifndef NORVANE_APP_MAIN_NAVIGATION_H
-#define NORVANE_APP_MAIN_NAVIGATION_H
+#ifndef NORVANE_RULES_MAIN_NAVIGATION_H
+#define NORVANE_RULES_MAIN_NAVIGATION_H
 
 // The main window's navigation, without the toolkit: the pages of the main notebook, the radio
 // buttons that lead to them and the cells of the navigation table.

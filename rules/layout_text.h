@@ -1,5 +1,5 @@
-#ifndef NORVANE_APP_LAYOUT_TEXT_H
-#define NORVANE_APP_LAYOUT_TEXT_H
+#ifndef NORVANE_RULES_LAYOUT_TEXT_H
+#define NORVANE_RULES_LAYOUT_TEXT_H
 
 // Marks a layout's text for the catalogue (xgettext -kN_) without looking it up: the layout looks it
 // up when it makes the widget, so a window shows the language active when it was built.

@@ -1,7 +1,7 @@
 // The main window's navigation and the lookup of its texts, without a display.
 
-#include "app/layout_text.h"
-#include "app/main_navigation.h"
+#include "rules/layout_text.h"
+#include "rules/main_navigation.h"
 
 #include "test_catalogue.h"
 

@@ -1,11 +1,9 @@
-#ifndef NORVANE_APP_MAIN_WINDOW_RULES_H
-#define NORVANE_APP_MAIN_WINDOW_RULES_H
+#ifndef NORVANE_RULES_MAIN_WINDOW_RULES_H
+#define NORVANE_RULES_MAIN_WINDOW_RULES_H
 
 // The main window's fixed texts and the parts of it each usage mode shows, without the toolkit.
 
 #include "devicelink/UsageMode.h"
-
-#include <glibmm/ustring.h>
 
 #include <map>
 #include <string>
@@ -35,12 +33,10 @@ struct ModeView {
 };
 ModeView mode_view(UsageMode mode);
 
-// The two program-wide text maps of the combos: cumulation (0 "Time" .. 5 "Year", translated) and
-// tara check (0 "Off" translated, 1 "50%" .. 7 "0,78%"). Filled by the window's constructor.
-extern std::map<int, Glib::ustring> cumulation_texts;
-extern std::map<int, Glib::ustring> tara_check_texts;
-void fill_cumulation_texts();
-void fill_tara_check_texts();
+// The texts of two combos by key, in the program language active when asked: cumulation (0 "Time"
+// .. 5 "Year", translated) and tara check (0 "Off" translated, 1 "50%" .. 7 "0,78%").
+std::map<int, std::string> cumulation_texts();
+std::map<int, std::string> tara_check_texts();
 
 // The wrench's name: the 16-byte field up to its first zero byte.
 std::string device_name_of(const unsigned char *name_field);

@@ -1,12 +1,10 @@
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 
 #include "Hooks/i18n.h"
+#include "source_revision.h"
 
 const char *const program_version = "1.2.4.0";
 const char *const source_revision = NORVANE_SOURCE_REVISION;
-
-std::map<int, Glib::ustring> cumulation_texts;
-std::map<int, Glib::ustring> tara_check_texts;
 
 namespace {
 
@@ -37,14 +35,13 @@ ModeView mode_view(UsageMode mode) {
   }
 }
 
-void fill_cumulation_texts() {
-  cumulation_texts = {{0, tr("Time")},    {1, tr("Date")},    {2, tr("Week")},
-                      {3, tr("Month")},   {4, tr("Quarter")}, {5, tr("Year")}};
+std::map<int, std::string> cumulation_texts() {
+  return {{0, tr("Time")}, {1, tr("Date")}, {2, tr("Week")}, {3, tr("Month")}, {4, tr("Quarter")}, {5, tr("Year")}};
 }
 
-void fill_tara_check_texts() {
-  tara_check_texts = {{0, tr("Off")}, {1, "50%"},   {2, "25%"},   {3, "12,50%"},
-                      {4, "6,25%"},   {5, "3,13%"}, {6, "1,56%"}, {7, "0,78%"}};
+std::map<int, std::string> tara_check_texts() {
+  return {{0, tr("Off")}, {1, "50%"},   {2, "25%"},   {3, "12,50%"},
+          {4, "6,25%"},   {5, "3,13%"}, {6, "1,56%"}, {7, "0,78%"}};
 }
 
 std::string device_name_of(const unsigned char *name_field) {
