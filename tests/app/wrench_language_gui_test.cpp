@@ -15,6 +15,8 @@
 #include "platform/environment.h"
 #include "records/le_bytes.h"
 
+#include "rules/language_questions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,12 +30,6 @@
 
 namespace {
 
-const std::string first_question =
-    "New wrench with different language settings connected.\n"
-    "Do you want to set the program language as wrench language now ?";
-const std::string second_question =
-    "The wrench has an unsupported or invalid language data.\n"
-    "Do you want to set the program language as wrench language now ?";
 
 class LanguageWindow : public main_corvan {
  public:

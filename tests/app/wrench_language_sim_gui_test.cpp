@@ -15,6 +15,8 @@
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
+#include "rules/language_questions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,12 +31,6 @@
 
 namespace {
 
-const std::string first_question =
-    "New wrench with different language settings connected.\n"
-    "Do you want to set the program language as wrench language now ?";
-const std::string second_question =
-    "The wrench has an unsupported or invalid language data.\n"
-    "Do you want to set the program language as wrench language now ?";
 
 class TalkingWindow : public main_corvan {
  public:

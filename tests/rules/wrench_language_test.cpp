@@ -6,6 +6,8 @@
 #include "datastore/language_block.h"
 #include "datastore/language_test_db.h"
 
+#include "rules/language_questions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,12 +19,6 @@ namespace {
 
 const char *const devices_table =
     "create table devices (serno integer primary key, date date not null default (date('now')), type text);";
-const std::string first_question =
-    "New wrench with different language settings connected.\n"
-    "Do you want to set the program language as wrench language now ?";
-const std::string second_question =
-    "The wrench has an unsupported or invalid language data.\n"
-    "Do you want to set the program language as wrench language now ?";
 
 class WrenchLanguageOffer : public LanguageTestDb {
  protected:
