@@ -1,7 +1,6 @@
 #include "app/load_lang_dialog.h"
 
 #include "Hooks/i18n.h"
-#include "Hooks/progress_pulse.h"
 #include "Misc/TextComposition.h"
 
 #include <glibmm/markup.h>
@@ -20,10 +19,7 @@ void load_lang_dialog::set_language(const std::string &name) {
 }
 
 load_lang_dialog &show_transfer_window() {
-  if (!transfer_window) {
-    transfer_window = new load_lang_dialog;
-    set_progress_pulse([] { transfer_window->progress_bar->pulse(); });
-  }
+  if (!transfer_window) transfer_window = new load_lang_dialog;
   transfer_window->show();
   return *transfer_window;
 }

@@ -22,7 +22,7 @@ class load_lang_dialog : public load_lang_dialog_glade {
 // The one window; empty until its first use, then kept until the program ends.
 extern load_lang_dialog *transfer_window;
 
-// The window, made (and its pulse given to the data store) when there is none yet, and shown.
+// The window, made when there is none yet, and shown.
 load_lang_dialog &show_transfer_window();
 
 #endif

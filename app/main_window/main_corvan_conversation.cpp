@@ -106,14 +106,13 @@ bool main_corvan::builtin_language_selected() const { return language_store.buil
 uint8_t main_corvan::language_byte(uint16_t code) const { return language_store.language_byte(code); }
 std::string main_corvan::language_name(uint16_t code) const { return language_store.language_name(code); }
 
-<<<<<<< HEAD
 // The reading text, and the bar pulsing by `pulse_step`.
 void main_corvan::progress_show(const std::string &markup, double pulse_step) {
   load_lang_dialog &window = show_transfer_window();
   window.set_text(markup);
   window.progress_bar->set_pulse_step(pulse_step);
 }
-void main_corvan::progress_pulse() {
+void main_corvan::pulse_progress_window() {
   if (transfer_window) transfer_window->progress_bar->pulse();
 }
 void main_corvan::progress_hide() {
@@ -123,11 +122,6 @@ void main_corvan::progress_show_language(const std::string &name) { show_transfe
 void main_corvan::progress_fraction(double fraction) {
   if (transfer_window) transfer_window->progress_bar->set_fraction(fraction);
 }
-=======
-void main_corvan::progress_show(const std::string &, double) {}
-void main_corvan::pulse_progress_window() {}
-void main_corvan::progress_hide() {}
->>>>>>> main
 
 bool main_corvan::terminal_valid() const { return easy_frame->terminal_valid; }
 void main_corvan::device_connected() { easy_frame->device_connected(); }

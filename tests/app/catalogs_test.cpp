@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Ardelnix_Base/sql_test_db.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST(Catalogs, EveryMarkedTextHasItsGermanEntry) {
 }
 
 TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
-  const std::string copy = make_temp_dir();
+  const TempDir temp;
+  const std::string copy = temp.path;
   namespace fs = std::filesystem;
   for (const char *folder : {"app", "widgets", "po"})
     fs::copy(source_dir() + "/" + folder, copy + "/" + folder, fs::copy_options::recursive);
@@ -66,7 +68,6 @@ TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
   EXPECT_NE(out.find("Ardelnix_Widgets: missing 'Export table'"), std::string::npos) << out;
   EXPECT_NE(out.find("Ardelnix_Widgets: fuzzy 'Ranking'"), std::string::npos) << out;
   EXPECT_NE(status, 0);
-  fs::remove_all(copy);
 }
 
 }  // namespace

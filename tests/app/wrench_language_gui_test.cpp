@@ -166,7 +166,7 @@ bool pulsing(const load_lang_dialog &w) {
 // The one window of the process: made by the first upload (no read came before in this program).
 TEST_F(WrenchLanguageWindow, TheTransferWindowShowsAnUploadThenAReadAndStaysOne) {
   ASSERT_EQ(transfer_window, nullptr) << "no read or upload ran before";
-  window->progress_pulse();
+  progress_pulse();
   window->progress_hide();
   window->progress_fraction(0.5);
   progress_pulse();
@@ -191,7 +191,7 @@ TEST_F(WrenchLanguageWindow, TheTransferWindowShowsAnUploadThenAReadAndStaysOne)
   EXPECT_TRUE(first->get_visible());
   EXPECT_EQ(first->text_label->get_label(), "Reading data from Q87");
   EXPECT_DOUBLE_EQ(first->progress_bar->get_pulse_step(), 0.01);
-  window->progress_pulse();
+  progress_pulse();
   EXPECT_TRUE(pulsing(*first));
 
   // The data store's pulse reaches the window too.
