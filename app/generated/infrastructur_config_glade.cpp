@@ -106,34 +106,39 @@ Gtk::Widget &infrastructur_config_glade::build_terminal_section(layout_kit &kit)
   return *terminal_expander;
 }
 
+// A section that creates, changes and deletes rows: save and delete insensitive until a row is
+// chosen, new always sensitive and without tooltip.
+Gtk::Widget &infrastructur_config_glade::build_edit_section(layout_kit &kit, const EditSection &e) {
+  *e.save = stock_tool(kit, tooltips, "gtk-save", e.save_tip);
+  *e.remove = stock_tool(kit, tooltips, "gtk-delete", e.delete_tip);
+  *e.create = stock_tool(kit, tooltips, "gtk-new", nullptr);
+  (*e.save)->set_sensitive(false);
+  (*e.remove)->set_sensitive(false);
+  *e.toolbar = form_toolbar(kit, {*e.save, *e.remove, *e.create});
+  std::vector<std::pair<Gtk::Widget *, Gtk::Widget *>> rows;
+  for (const auto &[label, field] : e.fields) rows.emplace_back(kit.caption(label), field);
+  *e.expander = section(kit, e.name, e.bold_title, *form(kit, **e.toolbar, rows), e.list);
+  return **e.expander;
+}
+
 Gtk::Widget &infrastructur_config_glade::build_wrench_section(layout_kit &kit) {
-  save_wrench_button = stock_tool(kit, tooltips, "gtk-save", N_("save selected wrench"));
-  delete_wrench_button = stock_tool(kit, tooltips, "gtk-delete", N_("delete selected wrench"));
-  new_wrench_button = stock_tool(kit, tooltips, "gtk-new", nullptr);
-  save_wrench_button->set_sensitive(false);
-  delete_wrench_button->set_sensitive(false);
-  wrench_toolbar = form_toolbar(kit, {save_wrench_button, delete_wrench_button, new_wrench_button});
-  Gtk::Table *table = form(kit, *wrench_toolbar,
-                           {{kit.caption(N_("Wrench Type")), wrench_type_combo.get()},
-                            {kit.caption(N_("S/N")), wrench_serial_combo.get()},
-                            {kit.caption(N_("Cell")), wrench_cell_combo.get()}});
-  wrench_expander = section(kit, N_("Infrastructur"), N_("<b>Wrench Infrastruktur</b>"), *table, *wrench_list);
-  return *wrench_expander;
+  return build_edit_section(kit, {N_("Infrastructur"), N_("<b>Wrench Infrastruktur</b>"), N_("save selected wrench"),
+                                  N_("delete selected wrench"), &save_wrench_button, &delete_wrench_button,
+                                  &new_wrench_button, &wrench_toolbar,
+                                  {{N_("Wrench Type"), wrench_type_combo.get()},
+                                   {N_("S/N"), wrench_serial_combo.get()},
+                                   {N_("Cell"), wrench_cell_combo.get()}},
+                                  *wrench_list, &wrench_expander});
 }
 
 Gtk::Widget &infrastructur_config_glade::build_process_section(layout_kit &kit) {
-  save_step_button = stock_tool(kit, tooltips, "gtk-save", N_("save selected process step"));
-  delete_step_button = stock_tool(kit, tooltips, "gtk-delete", N_("delete selected process step"));
-  new_step_button = stock_tool(kit, tooltips, "gtk-new", nullptr);
-  save_step_button->set_sensitive(false);
-  delete_step_button->set_sensitive(false);
-  step_toolbar = form_toolbar(kit, {save_step_button, delete_step_button, new_step_button});
-  Gtk::Table *table = form(kit, *step_toolbar,
-                           {{kit.caption(N_("Step")), step_name_combo.get()},
-                            {kit.caption(N_("Sequence")), step_sequence_combo.get()},
-                            {kit.caption(N_("W-Infrastr.")), step_wrench_combo.get()}});
-  process_expander = section(kit, N_("Processes"), N_("<b>Processes</b>"), *table, *step_list);
-  return *process_expander;
+  return build_edit_section(kit, {N_("Processes"), N_("<b>Processes</b>"), N_("save selected process step"),
+                                  N_("delete selected process step"), &save_step_button, &delete_step_button,
+                                  &new_step_button, &step_toolbar,
+                                  {{N_("Step"), step_name_combo.get()},
+                                   {N_("Sequence"), step_sequence_combo.get()},
+                                   {N_("W-Infrastr."), step_wrench_combo.get()}},
+                                  *step_list, &process_expander});
 }
 
 // Through lambdas: the handlers are the derived class's, which exists only once it is built.

@@ -20,6 +20,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class layout_kit;
 
@@ -84,6 +86,16 @@ class infrastructur_config_glade : public Gtk::HBox {
   virtual void on_new_step_clicked() = 0;
 
  private:
+  // What tells the wrench and the process-step sections apart.
+  struct EditSection {
+    const char *name, *bold_title, *save_tip, *delete_tip;
+    Gtk::ToolButton **save, **remove, **create;
+    Gtk::Toolbar **toolbar;
+    std::vector<std::pair<const char *, Gtk::Widget *>> fields;
+    SimpleTree &list;
+    Gtk::Expander **expander;
+  };
+  Gtk::Widget &build_edit_section(layout_kit &kit, const EditSection &section);
   Gtk::Widget &build_terminal_section(layout_kit &kit);
   Gtk::Widget &build_wrench_section(layout_kit &kit);
   Gtk::Widget &build_process_section(layout_kit &kit);

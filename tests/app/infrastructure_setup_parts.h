@@ -96,15 +96,7 @@ class SetupPage : public PlantDb {
   static void type(Gtk::SearchCombo3 &combo, const std::string &text) { entry(combo).set_text(text); }
   static void arrow(Gtk::SearchCombo3 &combo) { dynamic_cast<Gtk::Button *>(nth_child(combo, true))->clicked(); }
   // What the field offers now.
-  static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) {
-    std::vector<std::string> texts;
-    for (const Gtk::TreeRow &row : entry(combo).get_completion()->get_model()->children()) {
-      Glib::ustring text;
-      row.get_value(0, text);
-      texts.push_back(text);
-    }
-    return texts;
-  }
+  static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) { return choices_of(entry(combo)); }
 
   Gtk::Window window;
   std::unique_ptr<infrastructur_config> page;
