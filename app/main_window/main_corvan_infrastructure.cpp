@@ -8,6 +8,8 @@ void main_corvan::show_database_path(const std::string &path) {
   if (database_button) tooltips.set_tip(*database_button, path);
 }
 
+uint32_t main_corvan::connected_serial() const { return lsm_serial(&machine.ctx); }
+
 void main_corvan::show_configuration() {
   easy_frame->hide();
   easy_frame->set_sensitive(false);
