@@ -271,6 +271,7 @@ void main_corvan::on_step_down_clicked() {
     swap_steps(from, to);
     steps_changed();
   }
+}
 
 // --- the fastener library
 
