@@ -130,6 +130,7 @@ void main_corvan::fill_lists() {
   fill_sequences(machine.connected);
   init_fastener_tree();
   init_message_tree();
+  init_slot_monitor_list();
 }
 
 // --- idle

@@ -92,6 +92,8 @@ class main_corvan : public main_corvan_glade,
   // The database path in the Database Location frame and the tooltip of the button beside it.
   void show_database_path(const std::string &path);
   void show_configuration();
+  // The Slot Monitor list's columns and stored layout.
+  void init_slot_monitor_list();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   void set_status(const std::string &text, bool busy) override;
