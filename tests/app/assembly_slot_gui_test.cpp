@@ -97,7 +97,7 @@ class AssemblySlot : public PlantDb {
   }
   // Step 2 "Fit doors" (sequence 2 "Doors", one step) in the fixed cell.
   void choose_step() { ASSERT_TRUE(slot->step_combo->select_value(2)); }
-  void play() { slot->play_button->signal_clicked().emit(); }
+  void play() { g_signal_emit_by_name(slot->play_button->gobj(), "clicked"); }
   // A prepared run played: state 2.
   void run_started() {
     machine->sequences = {wrench_sequence(9, "Doors", {2})};
@@ -187,7 +187,7 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
         case plug_right: plug(right_serial); break;
         case plug_wrong: plug(wrong_serial); break;
         case pull: unplug(); break;
-        case cancel_run: slot->cancel_button->signal_clicked().emit(); break;
+        case cancel_run: g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked"); break;
         case play_step:
         case play_missing:
           machine->sequences = {wrench_sequence(9, e == play_step ? "Doors" : "Wheels", {2})};
@@ -222,7 +222,7 @@ TEST_F(AssemblySlot, PlayWritesTheRowFirstAndActivatesTheWrenchsPosition) {
   EXPECT_EQ(machine->activate_argument, 9);  // the first equal one: name and step count
   EXPECT_EQ(slot_row(id), "2|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|0");
 
-  slot->cancel_button->signal_clicked().emit();
+  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
   EXPECT_EQ(slot_row(id), "4|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|1");
   unplug();
   EXPECT_EQ(slot->get_slot_id(), 0);
@@ -298,6 +298,7 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
   EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
   // A step without sequence: an empty descriptor, which no wrench sequence named matches.
   machine->sequences = {wrench_sequence(9, "Doors", {2})};
+  listed("");
   ASSERT_TRUE(slot->step_combo->select_value(6));
   play();
   ASSERT_EQ(boxes.size(), 1u);
@@ -357,7 +358,7 @@ TEST_F(AssemblySlot, AWrongWrenchsResultsNeitherCompleteTheRunNorGoIntoItsFile) 
 // here what the slot makes of it: a cancelled run keeps its id only until the wrench goes.
 TEST_F(AssemblySlot, AnUnplugAfterACancelOrInStateOneResetsTheSlotSoNothingIsTaggedAfter) {
   run_started();
-  slot->cancel_button->signal_clicked().emit();
+  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
   ASSERT_EQ(slot->get_state(), 4);
   ASSERT_NE(window->running_slot_id(), 0);
   machine->connected = false;
@@ -401,8 +402,9 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
                                            "Serial Number"};
   auto shown = [&] {
     std::vector<std::string> t;
+    // The first column is the tree's own expander column.
     for (Gtk::TreeViewColumn *c : window->tree_slot_monitor->get_columns())
-      if (c->get_visible()) t.push_back(c->get_title());
+      if (c->get_visible() && c != window->tree_slot_monitor->get_columns().front()) t.push_back(c->get_title());
     return t;
   };
   EXPECT_EQ(shown(), titles);
