@@ -141,6 +141,7 @@ void main_corvan::fill_lists() {
   init_fastener_tree();
   init_message_tree();
   init_results_list();
+  init_slot_monitor_list();
 }
 
 // --- idle

@@ -122,6 +122,8 @@ class main_corvan : public main_corvan_glade,
   bool wrench_connected() const override { return machine.connected; }
   uint32_t connected_serial() const override;
   Gtk::Window *question_parent() override { return this; }
+  // The Slot Monitor list's columns and stored layout.
+  void init_slot_monitor_list();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   void show_connected_device(bool connected);
