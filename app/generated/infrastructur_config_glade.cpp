@@ -1,7 +1,7 @@
 #include "app/generated/infrastructur_config_glade.h"
 
 #include "app/generated/layout_kit.h"
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include <gtkmm/separatortoolitem.h>
 #include <gtkmm/stockid.h>

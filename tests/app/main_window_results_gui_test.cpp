@@ -10,7 +10,7 @@
 #include "app/DataRow.h"
 #include "app/delete_keyjoints_dialog.h"
 #include "app/dialog_answer.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
 #include "datastore/user_record.h"

@@ -61,7 +61,7 @@ class SlotFile : public InfrastructureTablesDb {
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     old_dir = here;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
       return int(dialog_ok);
