@@ -403,8 +403,9 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
   auto shown = [&] {
     std::vector<std::string> t;
     // The first column is the tree's own expander column.
+    Gtk::TreeViewColumn *const expander = window->tree_slot_monitor->get_column(0);
     for (Gtk::TreeViewColumn *c : window->tree_slot_monitor->get_columns())
-      if (c->get_visible() && c != window->tree_slot_monitor->get_columns().front()) t.push_back(c->get_title());
+      if (c->get_visible() && c != expander) t.push_back(c->get_title());
     return t;
   };
   EXPECT_EQ(shown(), titles);
