@@ -4,6 +4,7 @@
 // the whole way from the simulated wrench into the list.
 
 #include "app/main_window/main_corvan.h"
+#include "app/combo_texts.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Hooks/dialog_hook.h"
@@ -210,7 +211,7 @@ TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek
   add_result(3, 1735560000, 1);    // 2024-12-30: 2025/Week 1
   add_result(4, 1609502400, 1);    // 2021-01-01: 2020/Week 53
   show_results_page();
-  ComboValueMap<int>::set_active_key(*w.cumulation_combo, cumulation_texts, 2);
+  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
   gui::settle();
   ASSERT_EQ(listed(), 4);
   group_by(16);

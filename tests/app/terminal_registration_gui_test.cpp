@@ -191,8 +191,8 @@ class EasyWindowRecognition : public TerminalRegistration {
     old_cwd = std::filesystem::current_path();
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
+    std::filesystem::current_path(dir.path);
     dbclose();
     ASSERT_EQ(open_main_database(path), "");
   }
