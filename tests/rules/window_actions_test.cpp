@@ -104,6 +104,9 @@ TEST(WindowActions, AnActionNotBuiltIsNeverSensitive) {
             s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = selected;
             s.fasteners_selected = s.results_selected = s.messages_selected = selected;
             s.sequence_open = open;
+            // the page flags that open their own actions
+            s.active_message_selected = s.messages_edited = selected > 0;
+            s.sequence_steps_changed = s.results_leaf_selected = open;
             ever |= sensitive_actions(s);
           }
   // and each action built is offered in some state
