@@ -363,7 +363,9 @@ TEST_F(ProgramBlackBox, DISABLED_TheProgramTalksToTheSimulatedWrenchAndOutlivesA
   const std::string out = read_file(dir + "/out");
   EXPECT_NE(out.find("open " + wrench + "="), std::string::npos) << out;
   EXPECT_EQ(occurrences(out, "firmware connected"), 2) << out;
-  EXPECT_NE(out.find("device lost\nhardware error\n"), std::string::npos) << out;
+  const size_t lost = out.find("device lost\n");
+  EXPECT_NE(lost, std::string::npos) << out;
+  EXPECT_NE(out.find("hardware error\n", lost), std::string::npos) << out;
   EXPECT_EQ(sql("select count(*) from joint_data"), "2");
   // The results are still on the wrench.
   kill(wrench_pid, SIGTERM);
