@@ -25,9 +25,7 @@ void CellCombo::on_combo_activate() {
 void CellCombo::on_combo_search(int *more, int context) {
   if (context == search_typed) new_cell_button->set_sensitive(true);
   answer_query_search(*combo, search_query, more, context, [this](bool typed) {
-    auto q = std::make_unique<Query>(cell_search_statement(typed));
-    if (typed) *q << prefix_pattern(combo->entry_text());
-    return q;
+    return open_search(cell_search_statement(typed), typed, combo->entry_text());
   });
 }
 

@@ -135,6 +135,7 @@ CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
 
 int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
 uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_info[12]); }
+uint32_t CorvanStateMachine::serial_number() const { return get_u32(&device_info[4]); }
 
 bool CorvanStateMachine::is_current_wrench_type() const {
   uint8_t type = lsm_device_type(&ctx);
@@ -368,7 +369,7 @@ bool CorvanStateMachine::state_reached() {
       main_window->set_status("...", false);
       main_window->reset_device_page();
       main_window->progress_hide();
-      if (main_window->get_mode() == UsageMode::easy) main_window->device_disconnected();
+      if (is_terminal_mode(main_window->get_mode())) main_window->device_disconnected();
       main_window->show_connection_state();
       break;
   }

@@ -72,6 +72,8 @@ public:
   // Range code (nominal N·m x 100) and nominal torque (0.001 N·m) of the information block.
   int32_t range_code() const;
   uint32_t nominal_torque() const;
+  // Serial number of the connected wrench.
+  uint32_t serial_number() const;
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
 

@@ -40,21 +40,22 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::wrench_remove, s.wrench_sequences_selected > 0);
   grant(A::database_to_wrench, s.database_sequences_selected > 0);
 
-  grant(A::new_sequence, s.database_usable);
-  grant(A::save_sequence, s.sequence_steps_changed);
-  grant(A::copy_sequence, s.sequence_open);
-  grant(A::delete_sequence, s.sequence_open);
-  grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
+  // The library is written only while no transfer runs and no import holds its transaction open.
+  const bool writable = database_writable(s);
+  grant(A::new_sequence, writable);
+  grant(A::save_sequence, writable && s.sequence_steps_changed);
+  grant(A::copy_sequence, writable && s.sequence_open);
+  grant(A::delete_sequence, writable && s.sequence_open);
   grant(A::step_up, s.steps_selected > 0);
   grant(A::step_down, s.steps_selected > 0);
   grant(A::remove_step, s.steps_selected > 0);
 
   // A fastener chosen is added to the sequence open in the editor, and edited, copied or deleted.
   grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
-  grant(A::new_fastener, s.database_usable);
-  grant(A::copy_fastener, s.database_usable && s.fasteners_selected > 0);
-  grant(A::edit_fastener, s.database_usable && s.fasteners_selected > 0);
-  grant(A::delete_fastener, s.database_usable && s.fasteners_selected > 0);
+  grant(A::new_fastener, writable);
+  grant(A::copy_fastener, writable && s.fasteners_selected > 0);
+  grant(A::edit_fastener, writable && s.fasteners_selected > 0);
+  grant(A::delete_fastener, writable && s.fasteners_selected > 0);
 
   grant(A::show_filter, true);
   grant(A::hide_filter, true);

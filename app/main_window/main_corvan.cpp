@@ -9,6 +9,7 @@
 #include "SQLerror_sqlite.h"
 #include "app/DataRow.h"
 #include "app/language_combos.h"
+#include "app/infrastructur_config.h"
 #include "rules/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
@@ -140,6 +141,7 @@ void main_corvan::fill_lists() {
   init_fastener_tree();
   init_message_tree();
   init_results_list();
+  init_slot_monitor_list();
 }
 
 // --- idle
@@ -170,6 +172,7 @@ void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
   if (MainPage(page_number) == MainPage::fastener_data) refresh_results();
+  if (MainPage(page_number) == MainPage::infrastructure) infrastructure_setup->refresh(this);
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};
   for (SimpleTree *list : lists) list->get_selection()->unselect_all();

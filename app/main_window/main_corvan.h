@@ -19,6 +19,7 @@
 #include "app/generated/main_corvan_glade.h"
 #include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
+#include "app/wrench_connection_view.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
 #include "devicelink/CorvanStateMachine.h"
@@ -43,7 +44,8 @@ class joints_edit;
 class main_corvan : public main_corvan_glade,
                     public CorvanHost,
                     public WrenchImportHost,
-                    public torque_settings_owner {
+                    public torque_settings_owner,
+                    public WrenchConnectionView {
  public:
   // `schema_ready` runs once the schema check found the database usable (the program start's second
   // user step after a first start).
@@ -64,7 +66,7 @@ class main_corvan : public main_corvan_glade,
   void update_sensitivity();
   // Every widget that triggers an action, with its action.
   std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
-  std::string get_device_name() const;
+  std::string get_device_name() const override;
   void clear_direct_input();
   void set_device_buttons_sensitive(bool sensitive) override;
   void on_connection_changed(bool connected);
@@ -116,6 +118,12 @@ class main_corvan : public main_corvan_glade,
   // The database path in the Database Location frame and the tooltip of the button beside it.
   void show_database_path(const std::string &path);
   void show_configuration();
+  // What the setup page asks of the window.
+  bool wrench_connected() const override { return machine.connected; }
+  uint32_t connected_serial() const override;
+  Gtk::Window *question_parent() override { return this; }
+  // The Slot Monitor list's columns and stored layout.
+  void init_slot_monitor_list();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   void show_connected_device(bool connected);

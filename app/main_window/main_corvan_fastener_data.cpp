@@ -6,6 +6,7 @@
 #include "rules/main_window_rules.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
 #include "SQLerror_sqlite.h"
 #include "app/DataRow.h"
 #include "app/tree_results_prop.h"
@@ -44,7 +45,7 @@ void main_corvan::init_results_list() {
 void main_corvan::fill_results(uint32_t serno) {
   const ResultDates dates{readable_bound([this] { return filter_from_datewin->read_date(); }, "from-date"),
                           readable_bound([this] { return filter_to_datewin->read_date(); }, "to-date")};
-  const std::vector<JointResultRecord> records = load_results(serno, dates, [this] { progress_pulse(); });
+  const std::vector<JointResultRecord> records = load_results(serno, dates, [] { progress_pulse(); });
   std::vector<cH_RowDataBase> rows;
   rows.reserve(records.size());
   for (const JointResultRecord &record : records) rows.emplace_back(new DataRow(record));

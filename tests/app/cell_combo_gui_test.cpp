@@ -43,16 +43,7 @@ class CellChooser : public PlantDb {
   Gtk::Button &new_button() { return new_button_of(*chooser); }
   // The user types: the entry's text replaced, which starts a search for it.
   void type(const std::string &text) { entry().set_text(text); }
-  std::vector<std::string> listed() {
-    std::vector<std::string> names;
-    Glib::RefPtr<Gtk::TreeModel> model = entry().get_completion()->get_model();
-    for (const Gtk::TreeRow &row : model->children()) {
-      Glib::ustring text;
-      row.get_value(0, text);
-      names.push_back(text);
-    }
-    return names;
-  }
+  std::vector<std::string> listed() { return choices_of(entry()); }
 
   Gtk::Window window;
   std::unique_ptr<CellCombo> chooser;

@@ -8,6 +8,7 @@
 
 #include <gtkmm/entry.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,6 +24,16 @@ inline Gtk::Button &arrow_of(CellCombo &chooser) {
   return *dynamic_cast<Gtk::Button *>(nth_child(chooser.get_combo(), true));
 }
 inline Gtk::Button &new_button_of(CellCombo &chooser) { return *dynamic_cast<Gtk::Button *>(nth_child(chooser, true)); }
+// The texts a search field's entry offers now, in list order.
+inline std::vector<std::string> choices_of(Gtk::Entry &entry) {
+  std::vector<std::string> texts;
+  for (const Gtk::TreeRow &row : entry.get_completion()->get_model()->children()) {
+    Glib::ustring text;
+    row.get_value(0, text);
+    texts.push_back(text);
+  }
+  return texts;
+}
 
 }  // namespace
 

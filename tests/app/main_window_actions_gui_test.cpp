@@ -4,6 +4,7 @@
 // may not be sensitive at all; the fastener panel's own buttons must be connected.
 
 #include "app/main_window/main_corvan.h"
+#include "app/infrastructur_config.h"
 
 #include "app/torque_settings_dialog.h"
 #include "devicelink/corvan_session.h"
@@ -59,9 +60,13 @@ bool inside_own_widget(GtkWidget *widget) {
 
 // The fastener panel of the Presets page is a window of its own kind, with its own handlers (its own
 // tests walk them): a button of it that can be pressed must be connected.
+// The fastener panel and the infrastructure setup page decide their own buttons (and are tested on
+// their own): each of their buttons must at least click something.
 bool in_panel(GtkWidget *widget) {
-  for (GtkWidget *w = gtk_widget_get_parent(widget); w; w = gtk_widget_get_parent(w))
-    if (dynamic_cast<torque_settings_dialog *>(Glib::wrap(w))) return true;
+  for (GtkWidget *w = gtk_widget_get_parent(widget); w; w = gtk_widget_get_parent(w)) {
+    Gtk::Widget *const parent = Glib::wrap(w);
+    if (dynamic_cast<torque_settings_dialog *>(parent) || dynamic_cast<infrastructur_config *>(parent)) return true;
+  }
   return false;
 }
 

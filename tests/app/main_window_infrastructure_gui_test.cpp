@@ -176,4 +176,15 @@ TEST_F(MainWindowInfrastructure, SlotMonitorShowsBothScrollBarsWithoutRows) {
   gui::screenshot("infrastructure_slots", GTK_WIDGET(w.gobj()));
 }
 
+TEST_F(MainWindowInfrastructure, EveryDebugFlagShowsAtTheNaturalSizeNoneFoldedAway) {
+  RecordingMainWindow &w = *window;
+  // as the debug mode shows the page
+  w.debug_flags_frame->show();
+  show_infrastructure(1);
+  Gtk::CheckButton *const checks[] = {w.flag_bit0_check, w.flag_bit1_check, w.flag_bit2_check, w.flag_bit3_check,
+                                      w.flag_bit4_check, w.flag_bit5_check, w.flag_bit6_check, w.flag_bit7_check};
+  for (int bit = 0; bit < 8; ++bit) EXPECT_TRUE(checks[bit]->is_mapped()) << "bit " << bit;
+  gui::screenshot("infrastructure_debug_flags", GTK_WIDGET(w.gobj()));
+}
+
 }  // namespace

@@ -4,13 +4,14 @@
 // the whole way from the simulated wrench into the list.
 
 #include "app/main_window/main_corvan.h"
+#include "app/combo_texts.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Hooks/dialog_hook.h"
 #include "app/DataRow.h"
 #include "app/delete_keyjoints_dialog.h"
 #include "app/dialog_answer.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
 #include "datastore/user_record.h"
@@ -210,7 +211,7 @@ TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek
   add_result(3, 1735560000, 1);    // 2024-12-30: 2025/Week 1
   add_result(4, 1609502400, 1);    // 2021-01-01: 2020/Week 53
   show_results_page();
-  ComboValueMap<int>::set_active_key(*w.cumulation_combo, cumulation_texts, 2);
+  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
   gui::settle();
   ASSERT_EQ(listed(), 4);
   group_by(16);

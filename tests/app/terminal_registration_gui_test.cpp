@@ -191,8 +191,8 @@ class EasyWindowRecognition : public TerminalRegistration {
     old_cwd = std::filesystem::current_path();
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
-    std::filesystem::current_path(dir);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
+    std::filesystem::current_path(dir.path);
     dbclose();
     ASSERT_EQ(open_main_database(path), "");
   }
@@ -222,9 +222,9 @@ TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndC
   EXPECT_FALSE(gui::screenshot("easy_frame", GTK_WIDGET(window->gobj())).empty());
 
   // The stored cell is gone when the user comes back to the frame: boxed, the frame closed, the
-  // terminal still valid as before.
-  execute_statement("update global_settings set wert='99' where name='cell_selection'");
+  // terminal still valid as before. (It goes while the setup page is shown, which listed it.)
   window->show_configuration();
+  execute_statement("update global_settings set wert='99' where name='cell_selection'");
   window->back_to_assembly_button->clicked();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("DB-Error Code:100"), std::string::npos) << boxes[0];

@@ -523,3 +523,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LineFault> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The assembly slot hears of a lost wrench in both terminal modes, as it hears of a read one: a run
+// prepared for one wrench is never played on another, a cancelled one tags nothing after.
+TEST(CorvanSession, ALostWrenchIsToldInBothTerminalModes) {
+  for (UsageMode mode : {UsageMode::easy, UsageMode::full, UsageMode::standard}) {
+    SCOPED_TRACE(int(mode));
+    Session s(kestro(corvan_test::fasteners_and_sequences()));
+    s.host.mode = mode;
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    EXPECT_EQ(s.host.called("device_connected"), is_terminal_mode(mode));
+    s.sim->vanish(5000);
+    ASSERT_TRUE(s.run_until_call("lost connection"));
+    EXPECT_EQ(s.host.called("device_disconnected"), is_terminal_mode(mode));
+  }
+}

@@ -56,17 +56,27 @@ WindowState selected(int WindowState::*rows, int count) {
   return s;
 }
 
+// The import holds its transaction open while the window draws: nothing that writes the library.
+WindowState importing_with_a_fastener_and_an_open_sequence() {
+  WindowState s = selected(&WindowState::fasteners_selected, 1);
+  s.sequence_open = true;
+  s.importing = true;
+  return s;
+}
+
 TEST(WindowActions, EachStateAllowsItsActionsInEveryMode) {
   const Row rows[] = {
       {"nothing connected or selected", WindowState{}, {}},
-      {"a wrench connected and idle", connected(false), {A::save_parameters, A::read_again, A::set_defaults}},
+      {"a wrench connected and idle", connected(false),
+       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener}},
       {"a transfer running", connected(true), {}},
+      {"an import running", importing_with_a_fastener_and_an_open_sequence(), {A::add_step}},
       {"wrench sequences selected",
        selected(&WindowState::wrench_sequences_selected, 2),
-       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove}},
+       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener}},
       {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
-       {A::database_to_wrench}},
-      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step}},
+       {A::database_to_wrench, A::new_sequence, A::new_fastener}},
+      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener}},
   };
   for (const Row &row : rows)
     for (UsageMode mode : all_modes) {
@@ -94,6 +104,9 @@ TEST(WindowActions, AnActionNotBuiltIsNeverSensitive) {
             s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = selected;
             s.fasteners_selected = s.results_selected = s.messages_selected = selected;
             s.sequence_open = open;
+            // the page flags that open their own actions
+            s.active_message_selected = s.messages_edited = selected > 0;
+            s.sequence_steps_changed = s.results_leaf_selected = open;
             ever |= sensitive_actions(s);
           }
   // and each action built is offered in some state
