@@ -56,6 +56,8 @@ class WrenchLanguageWindow : public ::testing::Test, protected MainWindowWorkspa
     window->stop_idle();
     ASSERT_TRUE(window->database_usable());
     boxes.clear();
+    // Only what the language steps and the transfer window complain of counts.
+    gui::complaints().clear();
   }
   void TearDown() override {
     window.reset();

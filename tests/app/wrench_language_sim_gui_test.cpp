@@ -19,8 +19,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +63,15 @@ class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorksp
   }
 
   // The wrench reporting `letters`, then the window built with the first start's boxes answered
-  // and forgotten, and its idle handler talking to the wrench.
-  void start(const char *letters, int answer_to_language) {
+  // and forgotten, and its idle handler talking to the wrench. `known_sql` runs on the database the
+  // window has brought up to date, before the wrench is first heard.
+  void start(const char *letters, int answer_to_language, const std::string &known_sql = "") {
     std::string description = corvan_test::kestro();
     description.replace(description.find("language = DE"), 13, std::string("language = ") + letters);
     wsim::Options options;
     options.link_path = dir + "/wrench";
     options.knobs.reboot_ms = 300;
+    options.dump_language_path = dir + "/uploaded_language.bin";
     wrench = std::make_unique<wsim::Simulator>(wsim::parse_description(description), options);
     wrench->start();
     setenv("LS_COM0", options.link_path.c_str(), 1);
@@ -76,6 +79,9 @@ class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorksp
     testing::internal::CaptureStdout();
     window = std::make_unique<TalkingWindow>(UsageMode::standard);
     ASSERT_TRUE(window->database_usable());
+    if (!known_sql.empty()) {
+      ASSERT_EQ(sql(known_sql), "");
+    }
     boxes.clear();
     answer = answer_to_language;
   }
@@ -91,6 +97,21 @@ class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorksp
            c.ctx.state == LSM_FIRMWARE && c.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
   }
   bool reports(const char *letters) { return wrench->state().language == letters; }
+  // Ends the wrench, which dumps the language data it received, and compares the dump with `sent`
+  // byte for byte.
+  std::string uploaded_compared_with(const uint8_t *sent, size_t length) {
+    wrench->stop();
+    const std::string expected = dir + "/expected_language.bin";
+    std::ofstream(expected, std::ios::binary).write(reinterpret_cast<const char *>(sent), length);
+    const std::string cmd = "cmp " + expected + " " + dir + "/uploaded_language.bin 2>&1";
+    std::string out;
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      if (pclose(p) != 0 && out.empty()) out = "cmp failed";
+    }
+    return out;
+  }
 
   std::unique_ptr<wsim::Simulator> wrench;
   std::unique_ptr<TalkingWindow> window;
@@ -111,8 +132,10 @@ TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
   language_store.build_language_block(language_key("DE"));
   const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
   ASSERT_FALSE(de.data.empty());
-  EXPECT_TRUE(state.language_data == de.data) << state.language_data.size() << " bytes against " << de.data.size();
-  EXPECT_EQ(sql("select serno, type from devices"), "123456789|KESTRO Q87");
+  EXPECT_EQ(uploaded_compared_with(de.data.data(), de.data.size()), "");
+  // The name field as the wrench fills it, blanks included.
+  EXPECT_EQ(sql("select serno, type from devices"), "123456789|" + window->get_device_name());
+  EXPECT_EQ(window->get_device_name().rfind("KESTRO Q87", 0), 0u);
 }
 
 TEST_F(WrenchLanguageSession, ANewWrenchInEnglishKeepsItOnNo) {
@@ -127,8 +150,7 @@ TEST_F(WrenchLanguageSession, ANewWrenchInEnglishKeepsItOnNo) {
 }
 
 TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBlock) {
-  ASSERT_EQ(sql("insert into devices (serno,type) values (123456789,'KESTRO Q87')"), "");
-  start("XX", dialog_yes);
+  start("XX", dialog_yes, "insert into devices (serno,type) values (123456789,'KESTRO Q87')");
   EXPECT_TRUE(gui::wait_until([&] { return wrench->state().language_header.has_value(); }, 90000));
   EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
                                                                                   language_key("DE"); },
@@ -136,8 +158,8 @@ TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBloc
   finish();
   EXPECT_EQ(boxes, std::vector<std::string>{second_question});
   const wsim::WrenchState state = wrench->state();
-  ASSERT_EQ(state.language_data.size(), builtin_language_length);
-  EXPECT_TRUE(std::equal(state.language_data.begin(), state.language_data.end(), builtin_language_data));
+  EXPECT_EQ(state.language_data.size(), builtin_language_length);
+  EXPECT_EQ(uploaded_compared_with(builtin_language_data, builtin_language_length), "");
   EXPECT_EQ(sql("select count(*) from devices"), "1");
 }
 
