@@ -6,6 +6,8 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/progress_pulse.h"
+#include "app/dialog_answer.h"
+#include "app/frage_dialog.h"
 #include "app/language_combos.h"
 #include "app/load_lang_dialog.h"
 #include "datastore/builtin_language.h"
@@ -98,6 +100,35 @@ TEST_F(WrenchLanguageWindow, ANewWrenchInAnotherLanguageIsOfferedTheProgramLangu
   boxes.clear();
   EXPECT_FALSE(window->check_new_wrench()) << "known now";
   EXPECT_TRUE(boxes.empty());
+}
+
+// The question as the user meets it: the real box on the main window, answered on screen.
+TEST_F(WrenchLanguageWindow, TheFirstQuestionIsARealBoxOnTheMainWindow) {
+  connect_wrench("EN");
+  set_dialog_answerer({});
+  install_dialog_boxes();
+  std::string screenshot;
+  bool on_the_window = false;
+  sigc::connection user = Glib::signal_timeout().connect(
+      [&] {
+        for (Gtk::Window *top : Gtk::Window::list_toplevels())
+          if (auto *box = dynamic_cast<frage_dialog *>(top)) {
+            if (!box->get_mapped()) return true;
+            on_the_window = box->get_transient_for() == window.get();
+            screenshot = gui::screenshot("wrench_language_question", GTK_WIDGET(box->gobj()));
+            box->response(Gtk::RESPONSE_YES);
+            return false;
+          }
+        return true;
+      },
+      10);
+  const bool pending = window->check_new_wrench();
+  user.disconnect();
+  set_dialog_presenter({});
+  EXPECT_TRUE(pending);
+  EXPECT_TRUE(on_the_window);
+  EXPECT_NE(screenshot, "");
+  EXPECT_EQ(active_wrench_language(), "DE");
 }
 
 struct ImportCase {

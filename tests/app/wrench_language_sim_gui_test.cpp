@@ -6,6 +6,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "app/load_lang_dialog.h"
 #include "datastore/builtin_language.h"
 #include "datastore/language_block.h"
 #include "datastore/language_store.h"
@@ -119,10 +120,17 @@ class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorksp
 
 TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
   start("EN", dialog_yes);
-  EXPECT_TRUE(gui::wait_until([&] { return wrench->state().language_header.has_value(); }, 90000));
+  // The transfer window while the block goes out: the language named, the bar filling.
+  ASSERT_TRUE(gui::wait_until(
+      [&] {
+        return transfer_window && transfer_window->get_visible() && transfer_window->progress_bar->get_fraction() > 0.2;
+      },
+      90000));
+  EXPECT_EQ(transfer_window->text_label->get_text(), "Setting up \"DE\" language data on the wrench.");
   EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
                                                                                   language_key("DE"); },
                               90000));
+  EXPECT_TRUE(gui::wait_until([&] { return !transfer_window->get_visible(); })) << "hidden once the wrench is idle";
   const std::string out = finish();
   EXPECT_EQ(boxes, std::vector<std::string>{first_question}) << "asked once, not again after the restart";
   const wsim::WrenchState state = wrench->state();
