@@ -8,6 +8,7 @@
 #include "Misc/TextComposition.h"
 
 #include <filesystem>
+#include <set>
 
 ConnParams main_connection;
 ConnParams i18n_connection;
@@ -34,9 +35,12 @@ bool use_language_database(const std::string &file) {
   if (!std::filesystem::is_regular_file(i18n_connection.dbase, error)) {
     dbconnect(main_connection);
     const std::filesystem::path looked_for = std::filesystem::absolute(i18n_connection.dbase, error);
-    show_error_box(compose_text(norvane_tr("The language database %1 was not found in the folder %2.\n"
-                                           "Norvane is started from its own folder."),
-                                looked_for.filename().string(), looked_for.parent_path().string()));
+    // Said once: every language step of the run looks for the file again.
+    static std::set<std::string> reported;
+    if (reported.insert(looked_for.string()).second)
+      show_error_box(compose_text(norvane_tr("The language database %1 was not found in the folder %2.\n"
+                                             "Norvane is started from its own folder."),
+                                  looked_for.filename().string(), looked_for.parent_path().string()));
     return false;
   }
   try {

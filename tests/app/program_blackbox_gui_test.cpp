@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
@@ -199,6 +201,37 @@ TEST_F(ProgramBlackBox, ADeclinedCreationLeavesTheFileEmptyAndEndsNormally) {
   EXPECT_NE(read_file(dir + "/err").find("Database is empty - no operations possible."), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(dir + "/norvane.db"), 0u);
   EXPECT_EQ(sql(".tables"), "");
+}
+
+// Started in a folder without the language database: one box says so, the program goes on in its
+// built-in language, and no language database is left behind.
+TEST_F(ProgramBlackBox, AMissingLanguageDatabaseIsReportedAndNotCreated) {
+  make_database();
+  std::filesystem::remove(dir + "/norvane_i18n.db");
+  std::vector<std::string> before;
+  for (const auto &entry : std::filesystem::directory_iterator(dir)) before.push_back(entry.path().filename());
+  std::sort(before.begin(), before.end());
+  start();
+  // Every box with no title of its own is answered until the main window shows.
+  int boxes = 0;
+  std::string main;
+  for (int round = 0; round < 5 && main.empty(); ++round) {
+    const std::string box = window("^$", 3000);
+    if (!box.empty()) {
+      ++boxes;
+      press(box, "Return");
+    }
+    main = window("^Norvane 1\\.2\\.4$", 2000);
+  }
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  EXPECT_EQ(boxes, 1);
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+  std::vector<std::string> after;
+  for (const auto &entry : std::filesystem::directory_iterator(dir)) after.push_back(entry.path().filename());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/norvane_i18n.db"));
 }
 
 // The id of a login as older and newer starts wrote it, worked out here on its own: the first four

@@ -83,6 +83,11 @@ TEST_F(DatabaseSwitch, MissingLanguageDatabaseIsNotCreated) {
     ASSERT_NE(db_connection, nullptr);
     EXPECT_EQ(open_database(), "joint_data");
     EXPECT_EQ(open_during_boxes, std::vector<std::string>{"joint_data"});
+    boxes.clear();
+    EXPECT_FALSE(use_language_database(missing));
+    EXPECT_TRUE(boxes.empty()) << "said once";
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(open_database(), "joint_data");
   }
 }
 
