@@ -357,7 +357,7 @@ TEST_F(AssemblySlot, ScreenshotsOfThePanelUnboundAndInStateOne) {
   EXPECT_FALSE(gui::screenshot("assembly_slot_state_1", GTK_WIDGET(window->gobj())).empty());
 }
 
-TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
+TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndItsOrder) {
   const std::vector<std::string> titles = {"ID",       "State",    "Dev. S/N", "Starting Time", "Finishing Time",
                                            "Cell",     "Terminal", "Operator", "Sequence",      "Process Step",
                                            "Serial Number"};
@@ -384,12 +384,26 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
   EXPECT_NE(sql("select wert from global_settings where program='CVSlotMonitor' and "
                 "name='slot_monitor_list:visible'"),
             "");
+  // "Cell", then "State" clicked twice: these two lead, the rest follows in its own order.
+  auto click_title = [&](unsigned column) {
+    const auto &order = store->get_sequence();
+    for (unsigned p = 0; p < store->get_shown_columns(); ++p)
+      if (order[p] == column) return window->tree_slot_monitor->get_column(int(p) + 1)->clicked();
+    ADD_FAILURE() << column << " is not shown";
+  };
+  click_title(5);
+  click_title(1);
+  click_title(1);
+  EXPECT_EQ(sql("select wert from global_settings where program='CVSlotMonitor' and "
+                "name='slot_monitor_list:order'"),
+            "5,1,");
+  std::vector<std::string> reordered = {"Cell", "State", "ID", "Dev. S/N", "Finishing Time", "Terminal",
+                                        "Operator", "Sequence", "Process Step", "Serial Number"};
+  EXPECT_EQ(shown(), reordered);
   window.reset();
   gui::settle();
   build();
-  std::vector<std::string> without = titles;
-  without.erase(without.begin() + 3);
-  EXPECT_EQ(shown(), without);
+  EXPECT_EQ(shown(), reordered);
 }
 
 }  // namespace
