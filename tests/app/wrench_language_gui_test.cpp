@@ -28,7 +28,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
-#include "main_window_workspace.h"
+#include "language_window_workspace.h"
 
 namespace {
 
@@ -43,17 +43,12 @@ class LanguageWindow : public main_corvan {
   void step_conversation() override {}
 };
 
-class WrenchLanguageWindow : public ::testing::Test, protected MainWindowWorkspace {
+class WrenchLanguageWindow : public ::testing::Test, protected LanguageWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    open();
+    open_with_languages();
     if (HasFatalFailure()) return;
-    // The languages the window lists; the program language stays "System default", German.
-    testing::internal::CaptureStdout();
-    init_languages("de_DE.UTF-8");
-    testing::internal::GetCapturedStdout();
-    CorvanStateMachine::upload_pending = false;
     window = std::make_unique<LanguageWindow>(UsageMode::standard);
     window->stop_idle();
     ASSERT_TRUE(window->database_usable());

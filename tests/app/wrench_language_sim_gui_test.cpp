@@ -29,7 +29,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
-#include "main_window_workspace.h"
+#include "language_window_workspace.h"
 
 namespace {
 
@@ -40,18 +40,13 @@ class TalkingWindow : public main_corvan {
   void stop_idle() { idle_connection.disconnect(); }
 };
 
-class WrenchLanguageSession : public ::testing::Test, protected MainWindowWorkspace {
+class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    open();
+    open_with_languages();
     if (HasFatalFailure()) return;
-    // The languages the window lists; the program language stays "System default", German.
-    testing::internal::CaptureStdout();
-    init_languages("de_DE.UTF-8");
-    testing::internal::GetCapturedStdout();
     CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
   }
   void TearDown() override {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,10 +76,7 @@ class GeneratedLanguageDatabase : public LanguageTestDb {
  protected:
   void SetUp() override {
     LanguageTestDb::SetUp();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", language_file,
-                               std::filesystem::copy_options::overwrite_existing);
+    use_run_language_database();
   }
 };
 

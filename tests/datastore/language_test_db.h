@@ -81,6 +81,15 @@ class LanguageTestDb : public ::testing::Test {
     return q.FetchOne<int>() ? "main" : "language";
   }
 
+  // The language database of the run directory in place of the fixture's: every language the
+  // program ships.
+  void use_run_language_database() {
+    const char *bin = std::getenv("NORVANE_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", language_file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
   // Statements on the language database, through the sqlite3 tool; its output.
   std::string language_sql(const std::string &sql) { return sqlite3_cli(language_file, sql); }
   std::string main_sql(const std::string &sql) { return sqlite3_cli(main_file, sql); }

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,11 +22,9 @@ class WrenchLanguageOffer : public LanguageTestDb {
  protected:
   void SetUp() override {
     LanguageTestDb::SetUp();
-    // The run directory's language database: its languages can be built.
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", language_file,
-                               std::filesystem::copy_options::overwrite_existing);
+    // Its languages can be built.
+    use_run_language_database();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(main_sql(devices_table), "");
     ::testing::internal::CaptureStdout();
     language_store.fill_wrench_languages(false);
