@@ -3,6 +3,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "app/main_window_rules.h"
+#include "rules/program_options.h"
 #include "widgets/ComboValueMap.h"
 
 #include <iostream>
@@ -25,6 +26,11 @@ uint32_t main_corvan::results_serial_filter() const {
 
 void main_corvan::refresh_results() {
   // The results list is filled by the data store's filler with results_serial_filter().
+}
+
+void main_corvan::on_connected_device_only_toggled() {
+  store_option(connected_device_only_check, option_connected_device_only);
+  if (!loading_options) refresh_results();
 }
 
 void main_corvan::on_show_filter_clicked() {

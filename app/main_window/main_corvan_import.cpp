@@ -4,7 +4,11 @@
 
 #include "Hooks/dialog_hook.h"
 
-void main_corvan::show_wrench_data() {}
+// PLACEHOLDER [M2]: the device settings pages are filled here too, after every read.
+void main_corvan::show_wrench_data() {
+  fill_wrench_sequences();
+  show_direct_input();
+}
 bool main_corvan::choose_wrench_language() { return false; }
 void main_corvan::show_tare_check() {}
 

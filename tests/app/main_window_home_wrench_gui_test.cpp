@@ -1,0 +1,163 @@
+// The Home page against the simulated wrench on a pty: the read shows the wrench's sequences and its
+// direct preset, the transfer buttons stay insensitive at every idle step of a transfer, a library
+// sequence of full id above 255 goes into the wrench and the write puts it there with its fastener,
+// and a cable pulled mid-read is picked up again.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/SequenceRows.h"
+#include "devicelink/corvan_session.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+#include "window_work_dir.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/toolbar.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+
+namespace {
+
+class TalkingWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  void stop_idle() { idle_connection.disconnect(); }
+  // A transfer button was sensitive at an idle step while a transfer ran.
+  bool sensitive_during_transfer = false;
+  int steps_in_transfer = 0;
+
+ protected:
+  void step_conversation() override {
+    main_corvan::step_conversation();
+    if (get_machine()->transfer_running()) {
+      ++steps_in_transfer;
+      if (save_parameters_button->is_sensitive() || read_again_button->is_sensitive())
+        sensitive_during_transfer = true;
+    }
+  }
+};
+
+void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
+
+// The names of the chunks of tag `tag` (0x82 sequences: name from byte 4 on, after the steps; 0x87
+// fasteners: name from byte 26 on) in a memory image.
+std::vector<std::string> chunk_names(const std::vector<uint8_t> &image, uint8_t tag) {
+  std::vector<std::string> names;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    if (image[pos] == tag) {
+      const std::size_t length = image[pos + 1];
+      const std::size_t from = tag == WrenchMemory::chunk_sequence ? 4 + image[pos + 3] : 26;
+      std::string name;
+      for (std::size_t i = from; i < length && image[pos + i] != 0; ++i) name += char(image[pos + i]);
+      names.push_back(name);
+    }
+    pos += size;
+  }
+  return names;
+}
+
+bool holds(const std::vector<std::string> &names, const std::string &name) {
+  for (const std::string &n : names)
+    if (n == name) return true;
+  return false;
+}
+
+class HomeWithWrench : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    work.enter();
+    if (HasFatalFailure()) return;
+    work.create_schema();
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return r.kind == DialogRequest::question ? dialog_no : dialog_ok;
+    });
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    set_dialog_answerer({});
+    work.leave();
+  }
+  std::string sql(const std::string &statement) { return work.sql(statement); }
+
+  WindowWorkDir work;
+  std::unique_ptr<TalkingWindow> window;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
+  sql("insert into joint_setting (id,name,method,unit,torque,deleted) values (300,'LibF',0,0,30,'false');"
+      "insert into sequence (id,name,deleted) values (400,'LibSeq','false');"
+      "insert into sequence_joints values (400,0,300)");
+  wsim::Options options;
+  options.link_path = work.dir + "/wrench";
+  options.transcript_path = work.dir + "/transcript";
+  wsim::Simulator wrench(wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
+                                                 corvan_test::two_results()),
+                         options);
+  wrench.start();
+  setenv("LS_COM0", options.link_path.c_str(), 1);
+  CorvanStateMachine::next_poll_time = 0;
+  CorvanStateMachine::upload_pending = false;
+  // The write ends with the commit and a fresh read, so the wrench stays connected.
+  CorvanStateMachine::restart_after_write = false;
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  window = std::make_unique<TalkingWindow>(UsageMode::standard);
+  TalkingWindow &w = *window;
+  CorvanStateMachine &conversation = *w.get_machine();
+  const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
+  const auto idle = [&] { return conversation.connected && !conversation.transfer_running(); };
+
+  EXPECT_TRUE(gui::wait_until([&] { return idle() && sql("select count(*) from joint_data") == "2"; }, 60000));
+  EXPECT_EQ(wrench_rows(), 2u) << "S1 and Wheel hub";
+  EXPECT_EQ(w.direct_method_label->get_label().empty(), false) << "Direct Input shows the preset";
+  EXPECT_GT(w.steps_in_transfer, 0);
+
+  // A library sequence of id 400 with fastener 300 goes in, and the write puts both on the wrench.
+  for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines())
+    if (static_cast<const SequenceListRow &>(*row).id() == 400 && !static_cast<const SequenceListRow &>(*row).is_fastener())
+      w.tree_database_sequences->select_row(row);
+  click(w.database_to_wrench_button);
+  EXPECT_EQ(wrench_rows(), 3u);
+  EXPECT_EQ(conversation.sequences.back().position, 400 & 0xFF);
+  // PLACEHOLDER [M2]: the save button's handler (on_save_parameters_clicked) starts this write.
+  EXPECT_TRUE(conversation.start_writing());
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        const std::vector<uint8_t> image = wrench.state().image;
+        return idle() && holds(chunk_names(image, WrenchMemory::chunk_sequence), "LibSeq") &&
+               holds(chunk_names(image, WrenchMemory::chunk_fastener), "LibF");
+      },
+      60000));
+
+  // The cable pulled in the middle of a read: the window goes on and reads the wrench again.
+  conversation.start_reading();
+  EXPECT_TRUE(gui::wait_until([&] { return conversation.transfer_running(); }, 20000));
+  wrench.vanish(1500);
+  EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
+  EXPECT_TRUE(gui::wait_until([&] { return idle() && wrench_rows() == 3u; }, 60000));
+
+  EXPECT_FALSE(w.sensitive_during_transfer) << "save and read-again stay insensitive while a transfer runs";
+  w.stop_idle();
+  CorvanStateMachine::restart_after_write = true;
+  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  if (HasFailure()) {
+    std::ifstream transcript(options.transcript_path);
+    std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
+  }
+}
+
+}  // namespace
