@@ -1,13 +1,66 @@
 #include "app/cv_easy.h"
 
-cv_easy::cv_easy(glade_shared_data *) { set_sensitive(false); }
+#include "Global_Settings.h"
+#include "Hooks/dialog_hook.h"
+#include "app/assembly_slot.h"
+#include "app/main_window/main_corvan.h"
+#include "app/new_terminal_dialog.h"
+#include "auto_conversion.h"
+#include "platform/adapter_addresses.h"
 
-bool cv_easy::recognise_terminal(main_corvan *) {
-  terminal_valid = false;
-  return false;
+#include <cstdlib>
+#include <iostream>
+
+cv_easy::cv_easy(glade_shared_data *shared_data) : cv_easy_glade(shared_data) {}
+
+bool cv_easy::recognise_terminal(main_corvan *window) {
+  const std::vector<std::string> adapters = adapter_addresses();
+  parent_window = window;
+  if (adapters.empty()) {
+    // Without an address there is no key to store anything under: as if the operator cancelled.
+    std::cerr << "no network adapter: the terminal cannot be recognised\n";
+    key.clear();
+    name.clear();
+    terminal_valid = false;
+    return false;
+  }
+  key = adapter_key(adapters.front());
+  name = Global_Settings(0, key, "terminal_name").value();
+  if (name.empty() && !register_terminal()) {
+    terminal_valid = false;
+    return false;
+  }
+  fixed_cell = CellRecord(std::atoi(Global_Settings(0, key, "cell_selection").value().c_str()));
+  slot->init(window);
+  terminal_valid = true;
+  return true;
+}
+
+bool cv_easy::register_terminal() {
+  new_terminal_dialog dialog;
+  if (parent_window) dialog.set_transient_for(*parent_window);
+  while (name.empty()) {
+    if (!is_yes_answer(dialog.run())) return false;
+    name = dialog.name_entry->get_text();
+  }
+  Global_Settings::save_value(0, key, "terminal_name", name);
+  Global_Settings::save_value(0, key, "cell_selection", int_text(dialog.get_cell().id));
+  return true;
 }
 
 bool cv_easy::get_slot_id(int &slot_id) const {
-  slot_id = 0;
-  return false;
+  slot_id = slot->get_slot_id();
+  return slot_id != 0;
+}
+
+void cv_easy::device_connected() {
+  if (slot->is_bound()) slot->device_connected();
+}
+
+void cv_easy::device_disconnected() {
+  if (slot->is_bound()) slot->device_disconnected();
+}
+
+void cv_easy::on_preferences_clicked() {
+  if (parent_window) parent_window->show_configuration();
 }

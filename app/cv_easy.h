@@ -1,28 +1,43 @@
 #ifndef NORVANE_APP_CV_EASY_H
 #define NORVANE_APP_CV_EASY_H
 
-// The easy-mode frame, page 1 of the main window's top notebook, without its assembly slot: built
-// insensitive and not shown, it recognises no terminal, ignores the wrench's connect and disconnect,
-// and runs no slot.
+// The easy-mode frame, page 1 of the main window's top notebook: the operator's assembly slot, and
+// the identity of the PC as a terminal of the line. A terminal is known by the address of the first
+// network adapter; its name and fixed cell are settings of user 0 under that key.
 
-#include "app/generated/glade_shared_data.h"
+#include "app/generated/cv_easy_glade.h"
+#include "rules/cell_record.h"
 
-#include <gtkmm/frame.h>
+#include <string>
 
 class main_corvan;
 
-class cv_easy : public Gtk::Frame {
+class cv_easy : public cv_easy_glade {
  public:
   explicit cv_easy(glade_shared_data *shared_data);
 
-  // Whether the terminal is known; false here, so the window makes the frame insensitive.
+  // Recognises the terminal, or registers it through the new-terminal dialog, and binds the slot to
+  // the window. False when the registration was cancelled or the PC has no adapter. A stored cell
+  // that no longer exists leaves as a database error, the state as it was.
   bool recognise_terminal(main_corvan *window);
-  // The id of the running slot's step (0 when none runs) and whether one runs.
+  // The running step's slot id (0 when none) and whether one runs.
   bool get_slot_id(int &slot_id) const;
-  void device_connected() {}
-  void device_disconnected() {}
+  // Passed on to the slot once it is bound.
+  void device_connected();
+  void device_disconnected();
 
   bool terminal_valid = false;
+  main_corvan *parent_window = nullptr;
+  std::string name;
+  std::string key;
+  CellRecord fixed_cell;
+
+ protected:
+  void on_preferences_clicked() override;
+
+ private:
+  // Runs the dialog until a name is saved and stores it; false when cancelled.
+  bool register_terminal();
 };
 
 #endif

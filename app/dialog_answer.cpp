@@ -1,6 +1,7 @@
 #include "app/dialog_answer.h"
 
 #include "app/MyMessage.h"
+#include "app/delete_keyjoints_dialog.h"
 #include "app/frage_dialog.h"
 
 static_assert(int(dialog_yes) == int(Gtk::RESPONSE_YES) && int(dialog_no) == int(Gtk::RESPONSE_NO) && int(dialog_ok) == int(Gtk::RESPONSE_OK) &&
@@ -14,6 +15,11 @@ static_assert(int(dialog_info) == int(Gtk::MESSAGE_INFO) && int(dialog_warning) 
 namespace {
 int present(const DialogRequest &request, void *parent_window) {
   auto *parent = static_cast<Gtk::Window *>(parent_window);
+  if (request.kind == DialogRequest::question && request.dialog == delete_keyjoints_dialog::name) {
+    delete_keyjoints_dialog dialog;
+    if (parent) dialog.set_transient_for(*parent);
+    return dialog.run();
+  }
   if (request.kind == DialogRequest::question) {
     frage_dialog dialog(request.text);
     if (parent) dialog.set_transient_for(*parent);

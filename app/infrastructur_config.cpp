@@ -1,3 +1,41 @@
 #include "app/infrastructur_config.h"
 
-infrastructur_config::infrastructur_config(glade_shared_data *) { show(); }
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+
+#include <gtkmm/window.h>
+
+void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
+  list.on_please_detach();
+  list.getStore()->getModel().replace_lines(rows);
+  list.on_please_attach();
+}
+
+infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : infrastructur_config_glade(shared_data) {
+  terminal_list->set_column_titles({norvane_tr("Name"), norvane_tr("Cell"), norvane_tr("MAC")});
+  terminal_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_terminal_selected));
+  terminal_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_terminal_form));
+  wrench_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_wrench_selected));
+  wrench_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_wrench_form));
+  step_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_step_selected));
+  step_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_step_form));
+  step_list->set_column_titles(
+      {norvane_tr("ID"), norvane_tr("Step"), norvane_tr("Sequence"), norvane_tr("Infrastructur")});
+  wrench_list->set_column_titles(
+      {norvane_tr("ID"), norvane_tr("Device type"), norvane_tr("S/N"), norvane_tr("Cell")});
+}
+
+infrastructur_config::~infrastructur_config() = default;
+
+void infrastructur_config::refresh(WrenchConnectionView *window) {
+  parent_window = window;
+  load_process_steps();
+  load_terminals();
+  load_wrenches();
+  wrench_type_combo->set_sensitive(!wrench_connected());
+}
+
+bool infrastructur_config::ask(const std::string &question) {
+  return ask_question(parent_window ? parent_window->question_parent() : nullptr, question);
+}

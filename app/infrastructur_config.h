@@ -1,19 +1,95 @@
 #ifndef NORVANE_APP_INFRASTRUCTUR_CONFIG_H
 #define NORVANE_APP_INFRASTRUCTUR_CONFIG_H
 
-// The infrastructure setup, page "Setup" of the Infrastruktur page, without its lists of terminals,
-// wrenches and process steps: an empty box that shows itself and has nothing to refresh.
+// The infrastructure setup page ("Setup" on the Infrastruktur page): the terminals, the wrenches
+// placed in cells and the process steps, each listed and edited in its own section. The main window
+// calls refresh whenever the page is entered, so the lists show what the database holds then.
+// Database errors leave the handlers at the failing statement; the program's handler boxes them.
+//
+//   infrastructur_config.cpp            construction, refresh, the wrench connection
+//   infrastructur_config_terminals.cpp  terminals
+//   infrastructur_config_wrenches.cpp   wrenches placed in cells
+//   infrastructur_config_steps.cpp      process steps
 
-#include "app/generated/glade_shared_data.h"
+#include "app/generated/infrastructur_config_glade.h"
+#include "app/wrench_connection_view.h"
 
-#include <gtkmm/box.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-class infrastructur_config : public Gtk::HBox {
+class Query;
+
+class infrastructur_config : public infrastructur_config_glade {
  public:
   explicit infrastructur_config(glade_shared_data *shared_data);
+  ~infrastructur_config() override;
 
-  // Reads the lists again from the database.
-  void refresh() {}
+  // Remembers the window (null: no wrench counts as connected) and reloads the process steps, the
+  // terminals and the wrenches, in that order; a failing load ends it there. The device type field
+  // is insensitive while a wrench is connected.
+  void refresh(WrenchConnectionView *window);
+
+  // --- terminals
+  void load_terminals();
+  void on_terminal_selected(const cH_RowDataBase &row);
+  void clear_terminal_form();
+
+  // --- wrenches
+  void load_wrenches();
+  void on_wrench_selected(const cH_RowDataBase &row);
+  void clear_wrench_form();
+
+  // --- process steps
+  void load_process_steps();
+  void on_step_selected(const cH_RowDataBase &row);
+  void clear_step_form();
+  // True when no step is named so; else says so and gives false.
+  bool step_name_is_free(const std::string &name);
+
+ protected:
+  void on_save_terminal_clicked() override;
+  void on_delete_terminal_clicked() override;
+  void on_device_type_search(int *more, int context) override;
+  void on_device_type_activate() override;
+  void on_serial_search(int *more, int context) override;
+  void on_serial_activate() override;
+  void on_update_wrench_clicked() override;
+  void on_delete_wrench_clicked() override;
+  void on_new_wrench_clicked() override;
+  void on_process_step_search(int *more, int context) override;
+  void on_process_step_activate() override {}
+  void on_sequence_search(int *more, int context) override;
+  void on_sequence_activate() override {}
+  void on_infrastructure_search(int *more, int context) override;
+  void on_infrastructure_activate() override {}
+  void on_update_step_clicked() override;
+  void on_delete_step_clicked() override;
+  void on_new_step_clicked() override;
+
+ private:
+  bool wrench_connected() const { return parent_window && parent_window->wrench_connected(); }
+  // Serial number, device type and cell are given; else creating and changing do nothing.
+  bool wrench_form_complete() const;
+  // Name, sequence and wrench are given; else creating and changing do nothing.
+  bool step_form_complete() const;
+  // Asks the user, over the main window; true for yes.
+  bool ask(const std::string &question);
+
+  std::string selected_terminal;
+  int selected_wrench = 0;
+  int selected_step = 0;
+  // The open statement of the search running in one of the five searchable fields.
+  std::unique_ptr<Query> search_query;
+  WrenchConnectionView *parent_window = nullptr;
 };
+
+// A serial number in a combo of int values: the bits kept, turned back on use.
+inline int serial_value(uint32_t serial) { return static_cast<int>(serial); }
+inline uint32_t serial_of(int value) { return static_cast<uint32_t>(value); }
+
+// The rows of a list replaced by `rows`.
+void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows);
 
 #endif

@@ -182,7 +182,9 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
     // stored fastener to that wrench's minimum on the next save: widen to the span of all wrenches.
     RangeSource all_wrenches;
     all_wrenches.unit = unit;
-    const TorqueSpinLimits limits = unconnected_limits(all_wrenches, method);
+    // A library fastener beyond every wrench keeps its own values until the user changes them.
+    const TorqueSpinLimits limits = including_held_values(unconnected_limits(all_wrenches, method),
+                                                          shown_torque(b.Torque_Set_Point, unit), preload);
     set_target_torque_range(limits.target_lower, limits.target_upper);
     set_preload_range(limits.preload_lower, limits.preload_upper);
   }

@@ -49,7 +49,6 @@ struct QuietImportHost : WrenchImportHost {
   int running_slot_id() override { return 0; }
   bool delete_on_connect() override { return false; }
   bool ask_delete_joints() override { return false; }
-  void show_db_error(const SQLerror_sqlite &) override {}
   void keep_display_alive() override {}
   void show_debug_flags() override {}
   void refill_lists() override {}

@@ -153,7 +153,7 @@ void report_against_xlwt() {
   const std::string script = temp_path("xlwt.py");
   std::ofstream(script) << xlwt_script;
   const auto start = std::chrono::steady_clock::now();
-  FILE *p = popen(("/usr/bin/python3 " + script + " " + std::to_string(full_rows) + " " + temp_path("xlwt.xls")).c_str(), "r");
+  FILE *p = popen((std::string(NORVANE_PYTHON) + " " + script + " " + std::to_string(full_rows) + " " + temp_path("xlwt.xls")).c_str(), "r");
   double writing = 0, setup = 0;
   if (!p || std::fscanf(p, "%lf %lf", &writing, &setup) != 2) std::fprintf(stderr, "xlwt did not run (python3-xlwt)\n");
   if (p) pclose(p);

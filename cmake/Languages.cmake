@@ -2,9 +2,13 @@
 #   - the built-in German wrench block as C++ data, compiled into norvane_datastore;
 #   - the run directory's language database <build>/run/norvane_i18n.db;
 #   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo.
+# The program's post-build step adds the infrastructure tables to <build>/run/norvane.db.
 # Neither needs the console fonts the glyph files were once drawn from (tools/languages/make_glyphs.py).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+include(${CMAKE_CURRENT_LIST_DIR}/Python.cmake)
 find_program(NORVANE_MSGFMT msgfmt REQUIRED)
+# Applies the infrastructure tables to the run directory's database (the program never creates them).
+find_program(NORVANE_SQLITE3 sqlite3 REQUIRED)
+set(NORVANE_INFRASTRUCTURE_SQL ${CMAKE_SOURCE_DIR}/data/sql/infrastructure_tables.sql)
 
 set(NORVANE_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 file(MAKE_DIRECTORY ${NORVANE_RUN_DIR})
@@ -18,7 +22,7 @@ set(_builtin_cpp ${CMAKE_BINARY_DIR}/generated/builtin_language_data.cpp)
 add_custom_command(
   OUTPUT ${_builtin_cpp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${Python3_EXECUTABLE} ${_language_tool} --source ${_language_source} --cpp ${_builtin_cpp}
+  COMMAND ${NORVANE_PYTHON} ${_language_tool} --source ${_language_source} --cpp ${_builtin_cpp}
   DEPENDS ${_language_tool} ${_language_inputs}
   COMMENT "Built-in language block"
   VERBATIM)
@@ -27,7 +31,7 @@ target_sources(norvane_datastore PRIVATE ${_builtin_cpp})
 set(_language_db ${NORVANE_RUN_DIR}/norvane_i18n.db)
 add_custom_command(
   OUTPUT ${_language_db}
-  COMMAND ${Python3_EXECUTABLE} ${_language_tool} --source ${_language_source} --db ${_language_db}
+  COMMAND ${NORVANE_PYTHON} ${_language_tool} --source ${_language_source} --db ${_language_db}
   DEPENDS ${_language_tool} ${_language_inputs}
   COMMENT "Language database norvane_i18n.db"
   VERBATIM)

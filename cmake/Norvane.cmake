@@ -1,6 +1,10 @@
 # Shared build rules of the project.
 
+option(NORVANE_WERROR "A warning stops the build (CI)" OFF)
 set(NORVANE_WARNINGS -Wall -Wextra)
+if(NORVANE_WERROR)
+  list(APPEND NORVANE_WARNINGS -Werror)
+endif()
 # Assertions never go away: the project's own check macro does not look at NDEBUG, and plain
 # assert() keeps working in release builds too.
 string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")

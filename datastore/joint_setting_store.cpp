@@ -3,6 +3,8 @@
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
 #include "Hooks/i18n.h"
+#include "records/device_text.h"
+#include "win32_utf8.h"
 
 namespace {
 
@@ -165,7 +167,12 @@ void update_joint_setting(int id, const JointSettingRecord &record) {
   q << p;
 }
 
-std::string copied_fastener_name(const std::string &name) { return name + " " + norvane_tr("(COPY)"); }
+std::string copied_fastener_name(const std::string &name) {
+  std::string copy = name + " " + norvane_tr("(COPY)");
+  // The wrench counts the name's bytes in its own character set; whole characters go until it fits.
+  while (utf8_to_device(copy).size() > fastener_name_room) utf8_drop_last(copy);
+  return copy;
+}
 
 FastenerUsage fastener_usage(int id) {
   Query q("select (select count(*) from sequence_joints where joint=?), "

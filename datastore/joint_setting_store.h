@@ -8,6 +8,7 @@
 
 #include "records/JointSettingRecord.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -39,7 +40,11 @@ int insert_joint_setting(const JointSettingRecord &record);
 // The edit dialog's changes to fastener `id` (NULL rule of insert_joint_setting).
 void update_joint_setting(int id, const JointSettingRecord &record);
 
-// The name proposed for a copy: name + " " + the translation of "(COPY)".
+// Bytes a fastener chunk of the wrench leaves for the name (62 - 26).
+constexpr std::size_t fastener_name_room = 36;
+
+// The name proposed for a copy: name + " " + the translation of "(COPY)", cut by whole characters to
+// what a fastener chunk of the wrench holds.
 std::string copied_fastener_name(const std::string &name);
 
 // What refers to a fastener: the sequence steps that use it and its stored results.

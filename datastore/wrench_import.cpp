@@ -3,7 +3,9 @@
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
 #include "Transaction_sqlite.h"
+#include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
 #include "datastore/joint_data_insert.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
@@ -108,7 +110,7 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
   LibraryIds library;
   JointDataInsert insert;
   for (const JointResultRecord &r : results) {
-    conversation.main_window->progress_pulse();
+    progress_pulse();
     const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
     // The progress window is redrawn for every result, as during a long import it must.
     host.keep_display_alive();
@@ -144,7 +146,7 @@ bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host
   try {
     store_results(conversation, host);
   } catch (const SQLerror_sqlite &e) {
-    host.show_db_error(e);
+    show_db_error_box(e);
     return false;
   }
   const bool deleting = !conversation.results.empty() &&

@@ -5,7 +5,6 @@
 // fastener, each stored once, and only then may the wrench be told to delete them.
 
 class CorvanStateMachine;
-class SQLerror_sqlite;
 
 // The main window's part of the import: its widgets, its boxes and its program settings.
 class WrenchImportHost {
@@ -24,9 +23,8 @@ class WrenchImportHost {
   virtual bool delete_on_connect() = 0;
   // The delete-joints question, run modally over the main window; true for Yes or OK.
   virtual bool ask_delete_joints() = 0;
-  virtual void show_db_error(const SQLerror_sqlite &e) = 0;
-  // While the progress window exists: pulse it and draw what is pending, without waiting for an
-  // event (Gtk events_pending/iteration(false)).
+  // Draws what is pending (the pulsed progress window) without waiting for an event (Gtk
+  // events_pending/iteration(false)), so that the window stays alive during a long import.
   virtual void keep_display_alive() = 0;
   virtual void show_debug_flags() = 0;
   // The fastener, sequence and results lists.

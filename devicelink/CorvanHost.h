@@ -2,8 +2,9 @@
 #define NORVANE_DEVICELINK_CORVANHOST_H
 
 // What the wrench conversation needs of the program around it: the main window's status and
-// device pages, its boxes, the language choice, the transfer progress window and the easy
-// frame's assembly slot. The main window implements it; tests use a recording fake, so the
+// device pages, the language choice, the transfer progress window and the easy frame's assembly
+// slot. Its boxes go through the dialog hook and its pulses through the progress pulse hook, as
+// every other part's do. The main window implements it; tests use a recording fake, so the
 // conversation runs without a display.
 
 #include "devicelink/UsageMode.h"
@@ -34,8 +35,6 @@ public:
   // Everything read is there: fill the pages, store the results.
   virtual void import_device_data() = 0;
   virtual UsageMode get_mode() const = 0;
-  // An error box with one OK button, run until the user closes it.
-  virtual void show_error(const std::string &text) = 0;
 
   // The lock page's three value labels.
   enum LockField { lock_state_field, lock_field, unlock_field };
@@ -63,10 +62,9 @@ public:
   virtual uint8_t language_byte(uint16_t /*code*/) const { return 0; }
   virtual std::string language_name(uint16_t /*code*/) const { return {}; }
 
-  // The transfer progress window: created or shown with a label (markup) and a fraction;
-  // pulsed and hidden only while it exists.
+  // The transfer progress window: created or shown with a label (markup) and a fraction; hidden
+  // only while it exists.
   virtual void progress_show(const std::string &markup, double fraction) = 0;
-  virtual void progress_pulse() = 0;
   virtual void progress_hide() = 0;
   // The same window for a language upload: created or shown naming the language; the share sent.
   virtual void progress_show_language(const std::string & /*name*/) {}

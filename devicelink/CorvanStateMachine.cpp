@@ -1,7 +1,9 @@
 #include "devicelink/CorvanStateMachine.h"
 
 #include "Misc/TextComposition.h"
+#include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
 #include "records/device_text.h"
 #include "records/le_bytes.h"
 
@@ -127,12 +129,13 @@ bool is_answer_command(uint8_t command) {
 }  // namespace
 
 CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
-    : StateMachine(0xE848, 0xE849), main_window(host), pc_clock([] { return uint32_t(::time(nullptr)); }) {
+    : StateMachine(0xE848, 0xE849), main_window(host) {
   device_char_map();
 }
 
 int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
 uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_info[12]); }
+uint32_t CorvanStateMachine::serial_number() const { return get_u32(&device_info[4]); }
 
 bool CorvanStateMachine::is_current_wrench_type() const {
   uint8_t type = lsm_device_type(&ctx);
@@ -167,7 +170,7 @@ void CorvanStateMachine::message(const char *text) const {
 }
 
 void CorvanStateMachine::memory_message(const std::string &text) { message(text.c_str()); }
-void CorvanStateMachine::memory_pulse() { main_window->progress_pulse(); }
+void CorvanStateMachine::memory_pulse() { ::progress_pulse(); }
 
 void CorvanStateMachine::set_target(int sub_state) { lsm_set_target(&ctx, LSM_FIRMWARE, sub_state); }
 
@@ -226,15 +229,15 @@ void CorvanStateMachine::restart_memory_read() {
 bool CorvanStateMachine::start_writing() {
   // Lists from a read that did not add up would replace what the wrench really holds.
   if (lists_untrusted_) {
-    main_window->show_error(tr("The data read from the wrench is inconsistent. Saving data not possible"));
+    show_error_box(tr("The data read from the wrench is inconsistent. Saving data not possible"));
     return false;
   }
   bool queue = transfer_running();
   std::vector<uint8_t> running_image = write_image;
   uint32_t running_position = write_position, running_block = block_length;
-  std::string refusal = build_image(pc_clock(), range_code(), nominal_torque());
+  std::string refusal = build_image(uint32_t(clock().seconds()), range_code(), nominal_torque());
   if (!refusal.empty()) {
-    main_window->show_error(refusal);
+    show_error_box(refusal);
     return false;
   }
   if (queue) {
@@ -262,7 +265,8 @@ void CorvanStateMachine::begin_write() {
   main_window->set_status(tr("saving data on device"), false);
 }
 
-void CorvanStateMachine::request_lock(uint8_t argument) {
+void CorvanStateMachine::request_lock(LockRequest request) {
+  const uint8_t argument = uint8_t(request);
   if (transfer_running()) {
     queued_.lock = true;
     queued_.lock_argument = argument;
@@ -347,13 +351,13 @@ bool CorvanStateMachine::state_reached() {
       }
       main_window->set_status(tr("idle"), false);
       restart_after_write = true;
-      next_poll_time = ::time(nullptr) + 2;
+      next_poll_time = clock().seconds() + 2;
       main_window->show_connection_state();
       break;
     }
     case LSM_BOOTLOADER:
       message(("bootloader connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
-      next_poll_time = ::time(nullptr) + 2;
+      next_poll_time = clock().seconds() + 2;
       break;
     default:
       message(ctx.state == LSM_UNKNOWN     ? "disconnected\n"
@@ -365,7 +369,7 @@ bool CorvanStateMachine::state_reached() {
       main_window->set_status("...", false);
       main_window->reset_device_page();
       main_window->progress_hide();
-      if (main_window->get_mode() == UsageMode::easy) main_window->device_disconnected();
+      if (is_terminal_mode(main_window->get_mode())) main_window->device_disconnected();
       main_window->show_connection_state();
       break;
   }
@@ -433,7 +437,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
         add(0);
       }
       send();
-      main_window->progress_pulse();
+      ::progress_pulse();
       break;
     }
     case SUBS_READ_LOADS:
@@ -441,7 +445,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(INFO_LOADS);
       add(0);
       send();
-      main_window->progress_pulse();
+      ::progress_pulse();
       break;
     case SUBS_IDLE:
       if (upload_pending) {
@@ -463,14 +467,14 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(0);
       send();
       main_window->progress_hide();
-      if (::time(nullptr) >= next_poll_time) main_window->set_device_buttons_sensitive(true);
+      if (poll_due()) main_window->set_device_buttons_sensitive(true);
       break;
     case SUBS_READ_DATA:
       begin(CMD_READ_MEMORY);
       add(uint8_t(read_address));
       add(uint8_t(read_address >> 8));
       send();
-      main_window->progress_pulse();
+      ::progress_pulse();
       main_window->set_device_buttons_sensitive(false);
       break;
     case SUBS_START_WRITE:
@@ -483,7 +487,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
     case SUBS_WRITE_DATA:
       block_length = next_write_block();
       if (block_length != 0) {
-        main_window->progress_pulse();
+        ::progress_pulse();
         begin(CMD_SET_MEMORY);
         add(uint8_t(write_position));
         add(uint8_t(write_position >> 8));
@@ -500,11 +504,11 @@ void CorvanStateMachine::send_sub_state(int sub) {
       }
       break;
     case SUBS_SET_CLOCK: {
-      uint32_t now = pc_clock();
+      const uint32_t now = uint32_t(clock().seconds());  // the wrench counts 32 bits
       begin(CMD_CLOCK);
       for (int i = 0; i < 4; ++i) add(uint8_t(now >> (8 * i)));
       send();
-      main_window->progress_pulse();
+      ::progress_pulse();
       break;
     }
     case SUBS_RESTART:
@@ -620,7 +624,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       clock_difference = int32_t(get_u32(p));
       message(("adjusted time by " + std::to_string(clock_difference) + " seconds").c_str());
       set_target(SUBS_GET_LANGUAGE);
-      main_window->progress_pulse();
+      ::progress_pulse();
       return true;
     case CMD_READ_MEMORY:
       if (full) answer_memory(p, length);
@@ -632,7 +636,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       if (short_answer(command, length, 2)) return true;
       write_position += block_length;
       if (p[0] != 0) {
-        main_window->show_error(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
+        show_error_box(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
         set_target(SUBS_IDLE);
       }
       out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
@@ -644,7 +648,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
     case CMD_RESTART:
       main_window->set_status("...", false);
       set_target(SUBS_IDLE);
-      next_poll_time = ::time(nullptr) + 3;
+      next_poll_time = clock().seconds() + 3;
       return true;
     case CMD_COMMIT:
       commit_answered();
@@ -694,7 +698,7 @@ void CorvanStateMachine::answer_info(const uint8_t *p, int length) {
     out(line + "\n");
     std::copy(p + 2, p + 42, load_counters.begin());
     set_target(SUBS_SET_CLOCK);
-    main_window->progress_pulse();
+    ::progress_pulse();
     main_window->show_load_counters();
   }
 }
@@ -721,7 +725,7 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
 }
 
 void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
-  main_window->progress_pulse();
+  ::progress_pulse();
   if (length <= 1) {
     memory_ended(read_address);
     out("last read data at :" + std::to_string(read_address) + "\n");
@@ -749,7 +753,7 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
     set_target(SUBS_IDLE);
     main_window->set_status(tr("idle"), false);
     main_window->progress_hide();
-    main_window->show_error(tr("The data read from the wrench is inconsistent. Nothing was stored."));
+    show_error_box(tr("The data read from the wrench is inconsistent. Nothing was stored."));
     return;
   }
   inconsistent_reads_ = 0;
@@ -769,7 +773,7 @@ void CorvanStateMachine::commit_answered() {
 
 void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
   if (length >= 3 && p[1] == FONT_ERROR) {
-    main_window->show_error(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
+    show_error_box(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
     set_target(SUBS_IDLE);
     language_upload_failed();
     return;
@@ -779,7 +783,7 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
     wrench_language = uint16_t(p[2] | p[3] << 8);
     ctx.quiet_count = 0;  // the grace ends with the answer
     set_target(SUBS_READ_DATA);
-    main_window->progress_pulse();
+    ::progress_pulse();
     out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
     upload_pending = main_window->check_new_wrench();
     return;
@@ -797,7 +801,7 @@ void CorvanStateMachine::answer_lock(uint8_t value) {
   } else if (lock_argument == 255) {
     main_window->show_lock_value(CorvanHost::unlock_field, hex2(value));
   } else {
-    main_window->show_error(
+    show_error_box(
         compose_text(tr("Warning! Not expected return code (cmd,ret):(%1,%2)"), hex2(lock_argument), hex2(value)));
   }
 }

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,9 @@ public:
   // Builds the image from the lists and writes it (after a language upload when another wrench
   // language is chosen). False, with the error box shown and nothing sent, when it cannot.
   bool start_writing();
-  // 0 asks the lock state, 1..3 lock, 255 unlock.
-  void request_lock(uint8_t argument);
+  // The byte of the lock command: the state asked, a lock (levels 1..3), or the unlock.
+  enum class LockRequest : uint8_t { state = 0, lock = 1, unlock = 255 };
+  void request_lock(LockRequest request);
   void request_activate_joint(uint8_t position);
   void request_set_messages();
   void request_get_messages();
@@ -72,6 +72,8 @@ public:
   // Range code (nominal N·m x 100) and nominal torque (0.001 N·m) of the information block.
   int32_t range_code() const;
   uint32_t nominal_torque() const;
+  // Serial number of the connected wrench.
+  uint32_t serial_number() const;
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
 
@@ -90,11 +92,10 @@ public:
   uint8_t activate_argument = 0;
   uint8_t lock_argument = 0;
 
-  // The PC's clock (seconds since 1970) for the image and the wrench's clock; a seam for tests.
-  std::function<uint32_t()> pc_clock;
-
-  // The idle handler steps the link only when time() is not before this.
+  // The idle handler steps the link only when the clock's seconds are not before this.
   static time_t next_poll_time;
+  // Whether the idle handler steps the link now.
+  bool poll_due() const { return clock().seconds() >= next_poll_time; }
   // A language upload is due; started from idle.
   static bool upload_pending;
   // A finished write ends with the restart command; false makes it end with the commit.

@@ -4,6 +4,7 @@
 
 #include "devicelink/CorvanStateMachine.h"
 
+#include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "devicelink/language_upload.h"
 
@@ -99,7 +100,7 @@ void CorvanStateMachine::send_font_telegram(int sub_state) {
       main_window->progress_fraction(0);
       main_window->set_device_buttons_sensitive(false);
       u.transfer_log.reset(fopen(transfer_log_name(lsm_serial(&ctx)).c_str(), "wb"));
-      if (!u.transfer_log) main_window->show_error(norvane_tr("Opening the logfile failed. Loggin disabled."));
+      if (!u.transfer_log) show_error_box(norvane_tr("Opening the logfile failed. Loggin disabled."));
       u.datagram_count = 1;
       break;
     }
@@ -137,7 +138,7 @@ void CorvanStateMachine::send_datagram() {
   if (u.transfer_log) log_datagram(u.transfer_log.get(), u, link->tx);
   // Checked whether or not there is a log: an unbuilt store must never reach the wrench as texts.
   if (language_datagram_unbuilt(u)) {
-    main_window->show_error(
+    show_error_box(
         norvane_tr("ERROR: Language data corrupted. Please reconnect the device to repair the langauge data."));
     set_target(SUBS_IDLE);
     language_upload_failed();

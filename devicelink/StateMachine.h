@@ -22,6 +22,10 @@ public:
   virtual bool telegram_received();
   virtual bool send_next();
 
+  // The time of the link and of what runs on it. A test's clock must outlive the machine.
+  void use_clock(const PcClock &clock) { ctx.clock = &clock; }
+  const PcClock &clock() const { return *ctx.clock; }
+
   tgm_link *link;
   lsm_context ctx;  // its owner is this object
 };

@@ -1,6 +1,5 @@
 #include "devicelink/libstatemachine.h"
 
-#include "platform/mstime.h"
 #include "records/le_bytes.h"
 
 #include <cstdio>
@@ -196,7 +195,7 @@ void receive_error_step(lsm_context *ctx, int code) {
     break;
   }
   if (!ctx->callbacks->receive_error(ctx, code) && code == TGM_HW_ERROR)
-    ms_sleep(ctx->sleep_after_hardware_error_us / 1000);
+    ctx->clock->sleep(ctx->sleep_after_hardware_error_us / 1000);
 }
 
 }  // namespace
@@ -213,6 +212,7 @@ void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm
   ctx->device_info[LSM_INFO_TYPE] = LSM_TYPE_UNKNOWN;
   ctx->callbacks = callbacks ? callbacks : &lsm_default_callbacks;
   ctx->sleep_after_hardware_error_us = 10000;
+  ctx->clock = &system_clock();
 }
 
 void lsm_release(lsm_context *ctx) { ctx->callbacks->release(ctx); }

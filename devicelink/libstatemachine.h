@@ -7,6 +7,7 @@
 // One step per lsm_poll; the owner decides telegrams through the callbacks.
 
 #include "devicelink/tgm_link.h"
+#include "platform/mstime.h"
 
 #include <cstdint>
 
@@ -82,9 +83,10 @@ struct lsm_context {
   uint8_t noise_reported;
   uint8_t hardware_error_reported;
   uint32_t sleep_after_hardware_error_us;
+  const PcClock *clock;  // the link's and its owner's time; system_clock() unless a test's
 };
 
-// Null callbacks: the default table.
+// Null callbacks: the default table. The clock is the system's.
 void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm_link *link);
 void lsm_release(lsm_context *ctx);
 // One step: at most one received telegram (or time-out) and one sent telegram.

@@ -1,7 +1,6 @@
 #include "platform/mstime.h"
 
 #include <cerrno>
-#include <ctime>
 
 uint32_t ms_ticks() {
   timespec now{};
@@ -15,4 +14,12 @@ void ms_sleep(uint32_t ms) {
   timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
+}
+
+std::time_t PcClock::seconds() const { return std::time(nullptr); }
+void PcClock::sleep(uint32_t ms) const { ms_sleep(ms); }
+
+const PcClock &system_clock() {
+  static const PcClock clock;
+  return clock;
 }

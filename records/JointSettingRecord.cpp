@@ -118,19 +118,19 @@ std::string method_name(int bits) {
   return text;
 }
 
-std::string torque_text(int32_t torque, int unit) {
+std::string joint_method_text(const JointSettingBlock &block) { return method_name(block.Measuring_method()); }
+
+std::string torque_value_text(int32_t torque, int unit) {
   float value = float(torque) * 0.001f * unit_factor(unit);
   int decimals = unit == 1 ? 1 : 2;
   long scaled = round_half_away(double(value) * (decimals == 1 ? 10.0 : 100.0));
   return fixedpoint_text(int64_t(scaled), decimals, false, 0, "", ".");
 }
 
-std::string joint_method_text(const JointSettingBlock &block) { return method_name(block.Measuring_method()); }
-
 std::string target_text(const JointSettingBlock &block) {
   // The angle methods start from the preload torque, so that is their target on the list.
   int32_t torque = (block.Method_Byte & 4) ? block.Joining_Torque : block.Torque_Set_Point;
-  std::string text = torque_text(torque, block.Unit()) + unit_name(block.Unit());
+  std::string text = torque_value_text(torque, block.Unit()) + unit_name(block.Unit());
   if (block.Measuring_method() & 12) text += " " + double_text(block.Angle_Set_Point * 0.1) + "°";
   return text;
 }

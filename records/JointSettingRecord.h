@@ -106,9 +106,8 @@ std::pair<float, float> tolerance_from_device(int function, int first_raw, int s
 // Text of mode and method bits (translated); "Torque" only when all bits are 0.
 std::string method_name(int bits);
 std::string joint_method_text(const JointSettingBlock &block);
-// A torque (0.001 N·m) in the display unit, computed in single precision: one decimal for in·lb,
-// two for the others; "." and no grouping in every locale.
-std::string torque_text(int32_t torque, int unit);
+// A torque (0.001 N·m) in `unit` without the unit's name: one decimal for in·lb, two for the others.
+std::string torque_value_text(int32_t torque, int unit);
 // Short target text: "25.00N·m", or with an angle method "5.00N·m 30°".
 std::string target_text(const JointSettingBlock &block);
 // Whether a peak torque (0.001 N·m) and angle (0.1°) lie inside the block's tolerances.

@@ -43,10 +43,10 @@ DirectInputTexts direct_input_texts(const JointSettingBlock &p, bool connected) 
       t.angle_minus = shown(p.Lower_Tolerance_Limit_Angle);
       t.angle_plus = shown(p.Upper_Tolerance_Limit_Angle);
     }
-    t.mf = bold(torque_text(p.Joining_Torque, p.Unit()) + " " + unit);
+    t.mf = bold(torque_value_text(p.Joining_Torque, p.Unit()) + " " + unit);
     if (method == method_angle) return t;
   }
-  t.mt = bold(torque_text(p.Torque_Set_Point, p.Unit()) + " " + unit);
+  t.mt = bold(torque_value_text(p.Torque_Set_Point, p.Unit()) + " " + unit);
   const int function = p.Tolerance_Function_Torque();
   if (function == tolerance_none) return t;
   const float target = float(p.Torque_Set_Point) * 0.001f * unit_factor(p.Unit());

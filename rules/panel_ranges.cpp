@@ -1,5 +1,7 @@
 #include "rules/panel_ranges.h"
 
+#include <algorithm>
+
 int range_code_in_use(const RangeSource &s) { return s.wrench.connected ? s.wrench.range_code : s.high_code; }
 
 std::pair<float, float> range_in_use(const RangeSource &s) {
@@ -44,6 +46,14 @@ TorqueSpinLimits unconnected_limits(const RangeSource &s, int method) {
   l.target_lower = angle_first(method) ? 0.0f : range.first;
   l.target_upper = range.second;
   l.preload_upper = range.second;
+  return l;
+}
+
+TorqueSpinLimits including_held_values(TorqueSpinLimits l, double target, double preload) {
+  l.target_lower = std::min(l.target_lower, float(target));
+  l.target_upper = std::max(l.target_upper, float(target));
+  l.preload_lower = std::min(l.preload_lower, float(preload));
+  l.preload_upper = std::max(l.preload_upper, float(preload));
   return l;
 }
 

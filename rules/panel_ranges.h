@@ -43,6 +43,8 @@ TorqueSpinLimits method_rule_limits(const RangeSource &s, int method);
 // methods) and the preload from 0, so that nothing a stored fastener holds is raised to a minimum.
 TorqueSpinLimits reset_limits(const RangeSource &s, int method);
 TorqueSpinLimits unconnected_limits(const RangeSource &s, int method);
+// The limits widened so far that they hold a stored fastener's target and preload (in its unit).
+TorqueSpinLimits including_held_values(TorqueSpinLimits limits, double target, double preload);
 
 // Decimals of the target and preload spins: none for in·lb, one for the other units.
 int torque_digits(int unit);

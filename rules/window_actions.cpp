@@ -9,6 +9,9 @@ constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
     A::new_sequence, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
     A::remove_step, A::add_step,
+    A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
+    A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
+    A::delete_results,
     // Home: the wrench's sequences; Presets and Fastener Data: the program options
     A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::database_to_wrench, A::program_options,
 };
@@ -21,39 +24,53 @@ bool window_action_built(WindowAction action) {
   return false;
 }
 
+bool database_writable(const WindowState &s) { return s.database_usable && !s.transfer_running && !s.importing; }
+
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
   const auto grant = [&on](A action, bool when) {
     if (when && window_action_built(action)) on.set(int(action));
   };
-  const bool device_free = s.connected && !s.transfer_running;
+  const bool device_free = s.connected && !s.transfer_running && !s.device_buttons_held;
   grant(A::save_parameters, device_free);
   grant(A::read_again, device_free);
   grant(A::set_defaults, device_free);
 
-  // The wrench's lists stay as they are while a transfer reads or writes them; the copy writes the
-  // library, which the import's open transaction after a read also forbids.
+  // The library is written only while no transfer runs and no import holds its transaction open.
+  const bool writable = database_writable(s);
+
+  // The wrench's lists stay as they are while a transfer reads or writes them.
   const bool lists_free = !s.transfer_running;
   const bool wrench_chosen = s.wrench_sequences_selected > 0 && lists_free;
   grant(A::wrench_up, wrench_chosen);
   grant(A::wrench_down, wrench_chosen);
-  grant(A::wrench_to_database, wrench_chosen && s.database_usable);
+  grant(A::wrench_to_database, wrench_chosen && writable);
   grant(A::wrench_remove, wrench_chosen);
   grant(A::database_to_wrench, s.database_sequences_selected > 0 && s.database_usable && lists_free);
-  grant(A::program_options, s.database_usable && !s.transfer_running);
+  grant(A::program_options, writable);
 
-  grant(A::new_sequence, s.database_usable);
-  grant(A::save_sequence, s.sequence_steps_changed);
-  grant(A::copy_sequence, s.sequence_open);
-  grant(A::delete_sequence, s.sequence_open);
-  grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
+  grant(A::new_sequence, writable);
+  grant(A::save_sequence, writable && s.sequence_steps_changed);
+  grant(A::copy_sequence, writable && s.sequence_open);
+  grant(A::delete_sequence, writable && s.sequence_open);
   grant(A::step_up, s.steps_selected > 0);
   grant(A::step_down, s.steps_selected > 0);
   grant(A::remove_step, s.steps_selected > 0);
 
+  // A fastener chosen is added to the sequence open in the editor, and edited, copied or deleted.
+  grant(A::add_step, s.sequence_open && s.fasteners_selected > 0);
+  grant(A::new_fastener, writable);
+  grant(A::copy_fastener, writable && s.fasteners_selected > 0);
+  grant(A::edit_fastener, writable && s.fasteners_selected > 0);
+  grant(A::delete_fastener, writable && s.fasteners_selected > 0);
+
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
+  grant(A::delete_results, writable && s.results_leaf_selected);
+
+  grant(A::delete_message, s.active_message_selected);
+  grant(A::save_messages, s.connected && s.messages_edited);
 
   grant(A::back_to_assembly, true);
   grant(A::lock, true);

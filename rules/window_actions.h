@@ -63,6 +63,8 @@ struct WindowState {
   bool connected = false;
   // a read, a write or a language upload runs
   bool transfer_running = false;
+  // a save or factory reset holds the wrench buttons until the conversation polls idle again
+  bool device_buttons_held = false;
   // selected rows of the lists
   int wrench_sequences_selected = 0;
   int database_sequences_selected = 0;
@@ -70,11 +72,23 @@ struct WindowState {
   int fasteners_selected = 0;
   int results_selected = 0;
   int messages_selected = 0;
+  // the selected message is active; a message was deleted and not yet saved
+  bool active_message_selected = false;
+  bool messages_edited = false;
   // a sequence is open in the editor (new or from the library)
   bool sequence_open = false;
   // the open sequence's steps were changed and are not saved
   bool sequence_steps_changed = false;
+  // a leaf of the results list was selected since the selection was last cleared (selecting only
+  // group rows changes nothing)
+  bool results_leaf_selected = false;
+  // the import of a read runs: its transaction is open while the window draws between results
+  bool importing = false;
 };
+
+// Whether an action that writes the database may run: never during a transfer or an import, whose
+// open transaction the write would land in.
+bool database_writable(const WindowState &state);
 
 // Whether the action's handler is built and connected.
 bool window_action_built(WindowAction action);

@@ -1,6 +1,6 @@
 #include "app/generated/layout_kit.h"
 
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include <gtkmm/alignment.h>
 #include <gtkmm/box.h>

@@ -1,8 +1,8 @@
 #include "app/generated/main_corvan_glade.h"
 
 #include "app/generated/layout_kit.h"
-#include "app/layout_text.h"
-#include "app/main_navigation.h"
+#include "rules/layout_text.h"
+#include "rules/main_navigation.h"
 
 namespace {
 

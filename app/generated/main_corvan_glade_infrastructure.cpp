@@ -4,7 +4,7 @@
 #include "app/generated/layout_kit.h"
 #include "app/generated/main_corvan_glade.h"
 #include "app/infrastructur_config.h"
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include <gtkmm/separatortoolitem.h>
 #include <gtkmm/stockid.h>
@@ -123,7 +123,9 @@ Gtk::Widget &main_corvan_glade::build_configuration(layout_kit &kit) {
     this->*flag.member = check;
     flag_items.push_back(layout_kit::item(*kit.holding(*check)));
   }
-  flags_toolbar = kit.toolbar(flag_items);
+  // No overflow arrow: a check in a tool item has no entry in its menu, so a folded flag could not
+  // be reached; the toolbar asks for the height of all eight.
+  flags_toolbar = kit.toolbar(flag_items, false);
   flags_toolbar->set_orientation(Gtk::ORIENTATION_VERTICAL);
   std::vector<layout_kit::Cell> lock_cells;
   for (unsigned row = 0; row < 3; ++row) {

@@ -2,7 +2,7 @@
 
 #include "app/generated/layout_kit.h"
 #include "app/generated/main_corvan_glade.h"
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The Presets page: the direct preset in the fastener panel, the device settings of the wrench and
 // the program settings, each a page of the inner notebook.
 
-#include "app/build_description.h"
+#include "rules/build_description.h"
 #include "app/generated/layout_kit.h"
 #include "app/generated/main_corvan_glade.h"
-#include "app/layout_text.h"
+#include "rules/layout_text.h"
 #include "app/torque_settings_dialog.h"
 
 #include <vector>

@@ -5,12 +5,16 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
 #include "SQLerror_sqlite.h"
+#include "app/DataRow.h"
 #include "app/language_combos.h"
 #include "app/infrastructur_config.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "app/program_errors.h"
+#include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
+#include "records/le_bytes.h"
 
 #include <glibmm/main.h>
 
@@ -40,6 +44,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
     : machine(this), mode(usage_mode) {
   // The layout shows itself; the window appears when the program runs it, after the schema check's boxes.
   hide();
+  set_progress_pulse([this] { pulse_progress_window(); });
   style_header();
   main_notebook->set_current_page(int(MainPage::home));
   results_notebook->set_current_page(0);
@@ -48,6 +53,8 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   init_results_filter();
   show_program_version();
   init_tara_check();
+  init_message_texts();
+  init_identity_entry();
 
   std::string status;
   usable = check_schema(status, static_cast<Gtk::Window *>(this), [this](const std::string &id) {
@@ -76,7 +83,9 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
 }
 
 main_corvan::~main_corvan() {
+  set_progress_pulse(nullptr);
   idle_connection.disconnect();
+  set_results_cumulation_source({});
   sequence_name_connection.disconnect();
   identity_number_connection.disconnect();
   wrench_language_connection.disconnect();
@@ -135,8 +144,11 @@ void main_corvan::fill_lists() {
   init_sequence_trees();
   init_sequence_editor();
   fill_sequences(machine.connected);
+  init_fastener_tree();
   init_message_tree();
   load_program_settings();
+  init_results_list();
+  init_slot_monitor_list();
 }
 
 // --- idle
@@ -147,7 +159,7 @@ bool main_corvan::on_idle() {
   try {
     // Before the poll time the pass waits a little instead of returning at once: an idle handler
     // that returns at once is called again at once and keeps a core busy for the whole wait.
-    if (::time(nullptr) >= CorvanStateMachine::next_poll_time)
+    if (machine.poll_due())
       step_conversation();
     else
       g_usleep(idle_wait_us);
@@ -175,7 +187,7 @@ void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
   const MainPage page = MainPage(page_number);
   if (page == MainPage::fastener_data) refresh_results();
-  if (page == MainPage::infrastructure && infrastructure_setup) infrastructure_setup->refresh();
+  if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
   if (page == MainPage::home && usable) fill_sequences(machine.connected);
   // A page chosen by its tab (modes with tabs) shows its radio chosen as well.
   Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
@@ -213,15 +225,19 @@ WindowState main_corvan::window_state() const {
   s.fasteners_selected = selected_rows(tree_fasteners);
   s.results_selected = selected_rows(tree_results);
   s.messages_selected = selected_rows(tree_messages);
+  s.device_buttons_held = device_buttons_held;
+  s.active_message_selected = active_message_selected();
+  s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
   s.sequence_steps_changed = sequence_steps_changed;
+  s.results_leaf_selected = results_leaf_selected;
+  s.importing = importing;
   return s;
 }
 
-void main_corvan::update_sensitivity() {
-  const WindowActions on = sensitive_actions(window_state());
+std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets() const {
   using A = WindowAction;
-  const std::pair<A, Gtk::Widget *> widgets[] = {
+  return {
       {A::save_parameters, save_parameters_button},
       {A::read_again, read_again_button},
       {A::wrench_up, wrench_up_button},
@@ -232,6 +248,8 @@ void main_corvan::update_sensitivity() {
       {A::set_defaults, set_defaults_button},
       {A::new_sequence, new_sequence_button},
       {A::save_sequence, save_steps_button},
+      // Enter in the name saves the sequence too
+      {A::save_sequence, sequence_name_entry},
       {A::copy_sequence, copy_sequence_button},
       {A::delete_sequence, delete_sequence_button},
       {A::step_up, step_up_button},
@@ -256,7 +274,11 @@ void main_corvan::update_sensitivity() {
       {A::program_options, delete_on_connect_check},
       {A::program_options, connected_device_only_check},
   };
-  for (const auto &[action, widget] : widgets)
+}
+
+void main_corvan::update_sensitivity() {
+  const WindowActions on = sensitive_actions(window_state());
+  for (const auto &[action, widget] : action_widgets())
     if (widget) widget->set_sensitive(allows(on, action));
 }
 
@@ -272,8 +294,52 @@ void main_corvan::clear_direct_input() {
   for (Gtk::Label *label : labels) label->set_text("");
 }
 
-// The connection decides through the sensitivity rule; the flag it passes is the connection itself.
-void main_corvan::set_device_buttons_sensitive(bool) { update_sensitivity(); }
+// The conversation lets go of the buttons when it polls idle again; the sensitivity rule still
+// keeps them insensitive without a wrench or while a transfer runs.
+void main_corvan::set_device_buttons_sensitive(bool sensitive) {
+  device_buttons_held = !sensitive;
+  update_sensitivity();
+}
+
+void main_corvan::on_save_parameters_clicked() {
+  // A save asked for during a read would build its image from the half-read lists.
+  if (device_transfer_running()) return;
+  // Read before anything changes: a date the widget cannot give counts as the wrench's own.
+  calibration_datewin->clamp_day();
+  Ardelnix::Datum shown;
+  try {
+    shown = calibration_datewin->read_date();
+  } catch (...) {
+  }
+  if (set_defaults_button->get_sensitive() &&
+      !ask_question(static_cast<Gtk::Window *>(this),
+                    norvane_tr("Saving the parameters clears all fastener data too.\nDo you want to save now?")))
+    return;
+  device_buttons_held = true;
+  update_sensitivity();
+
+  DeviceSettingsPage page = device_settings_page();
+  page.date = calibration_date_to_save(shown, machine.device_settings);
+  if (page.date != shown) calibration_datewin->show_date(page.date);
+  if (page.reset_loads) {
+    cycles_spin->update();
+    page.cycles = cycles_spin->get_value_as_int();
+    reset_loads_check->set_active(false);
+  }
+  uint16_t mask = 0x1FFF;
+  machine.direct_preset = preset_panel->get_joint(&mask);
+  put_u16(&machine.device_settings[18], mask);
+  encode_device_settings(page, lsm_device_type(&machine.ctx), machine.device_settings);
+  set_status(norvane_tr("idle"), false);
+  machine.start_writing();
+}
+
+void main_corvan::on_read_again_clicked() {
+  // A read started now would abandon the write under way.
+  if (device_transfer_running()) return;
+  set_status(norvane_tr("idle"), false);
+  machine.start_reading();
+}
 
 void main_corvan::on_connection_changed(bool connected) {
   fill_sequences(connected);

@@ -17,27 +17,35 @@
 //   main_corvan_import.cpp          what the import asks of the window (WrenchImportHost)
 
 #include "app/generated/main_corvan_glade.h"
-#include "app/main_navigation.h"
+#include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
+#include "app/wrench_connection_view.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/UsageMode.h"
 #include "records/JointSettingRecord.h"
 #include "records/SequenceRecord.h"
+#include "rules/device_settings_codec.h"
+#include "rules/key_messages.h"
 #include "rules/window_actions.h"
 
 #include <sigc++/connection.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+class joints_edit;
 
 class main_corvan : public main_corvan_glade,
                     public CorvanHost,
                     public WrenchImportHost,
-                    public torque_settings_owner {
+                    public torque_settings_owner,
+                    public WrenchConnectionView {
  public:
   // `schema_ready` runs once the schema check found the database usable (the program start's second
   // user step after a first start).
@@ -56,12 +64,16 @@ class main_corvan : public main_corvan_glade,
   // The window's state as the sensitivity rule sees it, and the rule applied to every action.
   WindowState window_state() const;
   void update_sensitivity();
-  std::string get_device_name() const;
+  // Every widget that triggers an action, with its action.
+  std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
+  std::string get_device_name() const override;
   void clear_direct_input();
   void set_device_buttons_sensitive(bool sensitive) override;
   void on_connection_changed(bool connected);
   void report_lost_connection() override;
   void set_write_completed(bool completed) override { write_completed = completed; }
+  // A read, a write or a language upload runs: the wrench buttons' handlers do nothing then.
+  bool device_transfer_running() const { return transfer_running || machine.transfer_running(); }
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
@@ -86,17 +98,40 @@ class main_corvan : public main_corvan_glade,
   void select_sequence_row(int id);
   // Writes the editor's name and steps; returns the sequence's id.
   int save_sequence();
+  // --- Database: the fastener library (main_corvan_database.cpp)
+  // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
+  void fill_fasteners(bool filter);
+  // --- Presets (main_corvan_presets.cpp)
+  // The "Device Settings" page as shown, and shown from the conversation's settings block.
+  DeviceSettingsPage device_settings_page() const;
+  void show_device_settings();
+  void show_device_settings_page(const DeviceSettingsPage &page);
+
+  // --- Messages (main_corvan_messages.cpp)
+  void init_message_texts();
+  void reset_messages();
+  void update_message_rows();
 
   // --- Fastener Data (main_corvan_fastener_data.cpp)
   uint32_t results_serial_filter() const;
+  // The results of wrench `serno` (0: of every wrench) within the filter's dates, unselected.
+  void fill_results(uint32_t serno);
+  // fill_results with results_serial_filter().
   void refresh_results();
 
   // --- Infrastruktur (main_corvan_infrastructure.cpp)
   // The database path in the Database Location frame and the tooltip of the button beside it.
   void show_database_path(const std::string &path);
   void show_configuration();
+  // What the setup page asks of the window.
+  bool wrench_connected() const override { return machine.connected; }
+  uint32_t connected_serial() const override;
+  Gtk::Window *question_parent() override { return this; }
+  // The Slot Monitor list's columns and stored layout.
+  void init_slot_monitor_list();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
+  void show_connected_device(bool connected);
   void set_status(const std::string &text, bool busy) override;
   void reset_device_page() override;
   void show_connection_state() override;
@@ -105,7 +140,6 @@ class main_corvan : public main_corvan_glade,
   void show_device_messages() override;
   void refresh_messages() override;
   void import_device_data() override;
-  void show_error(const std::string &text) override;
   void show_lock_value(LockField field, const std::string &hex) override;
   uint16_t chosen_wrench_language() const override;
   bool check_new_wrench() override;
@@ -115,7 +149,6 @@ class main_corvan : public main_corvan_glade,
   uint8_t language_byte(uint16_t code) const override;
   std::string language_name(uint16_t code) const override;
   void progress_show(const std::string &markup, double fraction) override;
-  void progress_pulse() override;
   void progress_hide() override;
   bool terminal_valid() const override;
   void device_connected() override;
@@ -128,7 +161,6 @@ class main_corvan : public main_corvan_glade,
   int running_slot_id() override;
   bool delete_on_connect() override;
   bool ask_delete_joints() override;
-  void show_db_error(const SQLerror_sqlite &e) override;
   void keep_display_alive() override;
   void show_debug_flags() override;
   void refill_lists() override;
@@ -141,6 +173,8 @@ class main_corvan : public main_corvan_glade,
   virtual void step_conversation();
 
   // --- frame handlers (main_corvan.cpp)
+  void on_save_parameters_clicked() override;
+  void on_read_again_clicked() override;
   void on_settings_toggled() override;
   void on_database_toggled() override;
   void on_fastener_data_toggled() override;
@@ -167,6 +201,8 @@ class main_corvan : public main_corvan_glade,
   void on_password_toggled() override;
   void on_delete_data_on_connect_toggled() override;
   void on_save_assembly_object_data_toggled() override;
+  void on_set_to_defaults_clicked() override;
+  void on_identity_number_changed();
 
   // --- Database handlers (main_corvan_database.cpp)
   void on_no_step_selected();
@@ -183,6 +219,22 @@ class main_corvan : public main_corvan_glade,
   void on_sequence_selected();
   void on_sequence_selection_cleared();
   void on_sequence_name_changed();
+  void on_copy_fastener_clicked() override;
+  void on_new_fastener_clicked() override;
+  void on_edit_fastener_clicked() override;
+  void on_delete_fastener_clicked() override;
+  void on_fastener_selected(const cH_RowDataBase &row);
+  void on_fastener_selection_cleared();
+  void update_fastener_buttons(const cH_RowDataBase &row);
+  void disable_fastener_buttons();
+  void create_fastener();
+  void edit_fastener();
+
+  // --- Messages handlers (main_corvan_messages.cpp)
+  void on_message_selected(const cH_RowDataBase &row);
+  void on_no_message_selected();
+  void on_delete_message_clicked() override;
+  void on_save_messages_clicked() override;
 
   // --- Fastener Data handlers (main_corvan_fastener_data.cpp)
   void on_show_filter_clicked() override;
@@ -190,6 +242,9 @@ class main_corvan : public main_corvan_glade,
   void on_hide_filter_clicked() override;
   void on_cumulation_changed();
   void on_connected_device_only_toggled() override;
+  void on_results_selected();
+  void on_results_selection_cleared();
+  void on_delete_results_clicked() override;
 
   // --- Infrastruktur handlers (main_corvan_infrastructure.cpp)
   void on_back_to_assembly_clicked() override;
@@ -202,6 +257,8 @@ class main_corvan : public main_corvan_glade,
   void style_header();
   void apply_usage_mode();
   void init_results_filter();
+  // The results list's columns, its selection signals and its first fill.
+  void init_results_list();
   void show_program_version();
   // The terminal recognition of the easy frame; a database error counts as not recognised.
   void recognise_terminal();
@@ -210,8 +267,16 @@ class main_corvan : public main_corvan_glade,
   // Whether `action` is allowed now: a handler whose action the rule refuses does nothing.
   bool allowed(WindowAction action) const;
 
+  // --- the conversation's host (main_corvan_conversation.cpp)
+  // The progress pulse of the whole program (data conversions, the conversation, the import).
+  void pulse_progress_window();
+
   // --- Presets (main_corvan_presets.cpp)
   void init_tara_check();
+  void init_identity_entry();
+  // The page's defaults: after a disconnect and for the factory settings.
+  void set_device_settings_defaults();
+  Gtk::CheckButton *debug_flag_check(int bit) const;
   void init_preset_panel();
   // Stores the option of `check` as it now shows (not while the options are loaded).
   void store_option(Gtk::CheckButton *check, const char *name);
@@ -234,6 +299,16 @@ class main_corvan : public main_corvan_glade,
 
   // --- Messages (main_corvan_messages.cpp)
   void init_message_tree();
+  void clear_top_loads();
+  bool active_message_selected() const;
+
+  // --- Database: the fastener library (main_corvan_database.cpp)
+  void init_fastener_tree();
+  // Runs a fastener dialog over this window; true when the user saved.
+  bool run_fastener_dialog(joints_edit &dialog);
+  // One change of the library, then the list refilled when it changed anything and after a
+  // database error, which then goes on to the window's error box.
+  void change_fastener_library(const std::function<bool()> &change);
 
  protected:
   CorvanStateMachine machine;
@@ -244,11 +319,22 @@ class main_corvan : public main_corvan_glade,
   bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
+  // The combos' texts by key, as filled.
+  std::map<int, Glib::ustring> cumulation_choices, tara_check_choices;
   int selected_fastener_id = -1;
   int selected_fastener_results = 0;
   int selected_fastener_sequences = 0;
   bool write_completed = false;
   bool transfer_running = false;
+  // The wrench buttons are held insensitive: from a save's start until the conversation polls idle.
+  bool device_buttons_held = false;
+  // Messages page: the records 0..13 listed, the texts naming the device, an unsaved delete.
+  KeyMessages key_messages = fresh_key_messages();
+  std::map<int, std::string> message_names, message_explanations;
+  bool messages_edited = false;
+  // The import of a read runs (its transaction is open while keep_display_alive lets events in).
+  bool importing = false;
+  bool results_leaf_selected = false;
   UsageMode mode;
 
  private:

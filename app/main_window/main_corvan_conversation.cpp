@@ -2,28 +2,73 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "Hooks/dialog_hook.h"
 #include "app/language_combos.h"
+#include "app/torque_settings_dialog.h"
+#include "rules/device_texts.h"
 #include "datastore/language_store.h"
 
-void main_corvan::set_status(const std::string &, bool busy) {
-  transfer_running = busy;
+void main_corvan::set_status(const std::string &text, bool busy) {
+  transfer_running = transfer_running_for(text, busy);
+  show_connected_device(machine.connected);
   update_sensitivity();
 }
 
-void main_corvan::reset_device_page() {}
-void main_corvan::show_connection_state() {}
-void main_corvan::show_device_info() {}
-void main_corvan::show_load_counters() {}
-void main_corvan::show_device_messages() {}
-
-void main_corvan::refresh_messages() {
-  if (machine.connected) machine.request_get_messages();
+void main_corvan::show_connected_device(bool connected) {
+  connected_image->set_visible(connected);
+  disconnected_image->set_visible(!connected);
+  device_name_label->set_markup(connected ? device_name_markup(get_device_name()) : "");
 }
 
-void main_corvan::import_device_data() { import_wrench_data(machine, *this); }
+void main_corvan::show_connection_state() {
+  if (machine.ctx.state == LSM_FIRMWARE) {
+    serial_number_label->set_text(std::to_string(lsm_serial(&machine.ctx)));
+  } else {
+    serial_number_label->set_text("");
+    on_connection_changed(false);
+  }
+}
 
-void main_corvan::show_error(const std::string &text) { show_error_box(text); }
+void main_corvan::show_device_info() {
+  const uint8_t *info = machine.ctx.device_info;
+  nominal_value_label->set_markup(nominal_markup(machine.nominal_torque()));
+  serial_number_label->set_markup(bold_markup(std::to_string(lsm_serial(&machine.ctx))));
+  firmware_version_entry->set_text(version_text(info + LSM_INFO_FIRMWARE));
+  bootloader_version_entry->set_text(version_text(info + LSM_INFO_BOOTLOADER));
+  hardware_version_entry->set_text(hardware_text(info[LSM_INFO_TYPE], info[LSM_INFO_HARDWARE]));
+}
+
+// After a disconnect: the page of no wrench. The bootloader and hardware versions of the last
+// wrench stay.
+void main_corvan::reset_device_page() {
+  for (Gtk::Label *label : {serial_number_label, nominal_value_label, load_total_label}) label->set_text("");
+  firmware_version_entry->set_text("");
+  tree_wrench_sequences->getStore()->getModel().remove_all();
+  preset_panel->fill_mode_combos();
+  preset_panel->reset(machine.connected);
+  set_device_settings_defaults();
+  // Choosing it only builds the block; nothing is sent to a wrench that is gone.
+  if (!CorvanStateMachine::upload_pending) ::choose_wrench_language(*wrench_language_combo, 'D' | ('E' << 8));
+  clear_top_loads();
+  set_status("...", false);
+  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(false);
+  reset_messages();
+  clear_direct_input();
+}
+
+void main_corvan::import_device_data() {
+  // Called from the idle handler after the last memory answer, when the conversation no longer
+  // counts a transfer: the window marks the import itself, so no action writes into its transaction.
+  importing = true;
+  update_sensitivity();
+  struct Done {
+    main_corvan &window;
+    ~Done() {
+      window.importing = false;
+      window.update_sensitivity();
+    }
+  } done{*this};
+  import_wrench_data(machine, *this);
+}
 
 void main_corvan::show_lock_value(LockField field, const std::string &hex) {
   Gtk::Label *const labels[] = {locking_state_label, lock_answer_label, unlock_answer_label};
@@ -48,7 +93,7 @@ uint8_t main_corvan::language_byte(uint16_t code) const { return language_store.
 std::string main_corvan::language_name(uint16_t code) const { return language_store.language_name(code); }
 
 void main_corvan::progress_show(const std::string &, double) {}
-void main_corvan::progress_pulse() {}
+void main_corvan::pulse_progress_window() {}
 void main_corvan::progress_hide() {}
 
 bool main_corvan::terminal_valid() const { return easy_frame->terminal_valid; }

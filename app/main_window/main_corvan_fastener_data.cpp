@@ -2,16 +2,25 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "app/main_window_rules.h"
 #include "rules/program_options.h"
+#include "app/combo_texts.h"
+#include "rules/main_window_rules.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Hooks/progress_pulse.h"
+#include "SQLerror_sqlite.h"
+#include "app/DataRow.h"
+#include "app/tree_results_prop.h"
+#include "datastore/results_list.h"
+#include "rules/results_filter.h"
 #include "widgets/ComboValueMap.h"
 
 #include <iostream>
 
 void main_corvan::init_results_filter() {
-  fill_cumulation_texts();
-  ComboValueMap<int>::fill(*cumulation_combo, cumulation_texts);
-  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_texts, 0);
+  cumulation_choices = combo_texts(cumulation_texts());
+  ComboValueMap<int>::fill(*cumulation_combo, cumulation_choices);
+  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_choices, 0);
   cumulation_connection = cumulation_combo->signal_changed().connect(sigc::mem_fun(*this, &main_corvan::on_cumulation_changed));
   filter_from_datewin->show_date(Ardelnix::Datum());
   filter_to_datewin->show_date(Ardelnix::Datum());
@@ -24,8 +33,70 @@ uint32_t main_corvan::results_serial_filter() const {
   return lsm_serial(&machine.ctx);
 }
 
+void main_corvan::init_results_list() {
+  tree_results->getStore()->use_properties(new tree_results_prop, true);
+  tree_results->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  tree_results->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_results_selected)));
+  tree_results->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_results_selection_cleared));
+  set_results_cumulation_source(
+      [this] { return ComboValueMap<int>::get_active_key(*cumulation_combo, cumulation_choices); });
+  refresh_results();
+}
+
+void main_corvan::fill_results(uint32_t serno) {
+  const ResultDates dates{readable_bound([this] { return filter_from_datewin->read_date(); }, "from-date"),
+                          readable_bound([this] { return filter_to_datewin->read_date(); }, "to-date")};
+  const std::vector<JointResultRecord> records = load_results(serno, dates, [] { progress_pulse(); });
+  std::vector<cH_RowDataBase> rows;
+  rows.reserve(records.size());
+  for (const JointResultRecord &record : records) rows.emplace_back(new DataRow(record));
+  tree_results->on_please_detach();
+  tree_results->getStore()->getModel().replace_lines(rows);
+  tree_results->on_please_attach();
+  tree_results->get_selection()->unselect_all();
+  results_leaf_selected = false;
+  update_sensitivity();
+}
+
 void main_corvan::refresh_results() {
-  // The results list is filled by the data store's filler with results_serial_filter().
+  // Without a database there is nothing to list; an import refills the list itself when it is done.
+  if (usable && !importing) fill_results(results_serial_filter());
+}
+
+void main_corvan::on_results_selected() {
+  results_leaf_selected = true;
+  update_sensitivity();
+}
+
+void main_corvan::on_results_selection_cleared() {
+  results_leaf_selected = false;
+  update_sensitivity();
+}
+
+void main_corvan::on_delete_results_clicked() {
+  // A click queued before the import began, or drawn during it, must not write into its transaction.
+  if (!allows(sensitive_actions(window_state()), WindowAction::delete_results)) return;
+  tree_results->select_subtrees();
+  const std::vector<cH_RowDataBase> rows = tree_results->selected_rows(false);
+  if (!ask_question(static_cast<Gtk::Window *>(this),
+                    norvane_tr("This is an unrecoverable operation.\n\nAre you sure, you want to delete selected data now ?")))
+    return;
+  // The question's own loop may have let a read begin meanwhile.
+  if (!database_writable(window_state())) return;
+  try {
+    for (const cH_RowDataBase &row : rows) {
+      const int id = static_cast<const DataRow &>(*row).record().id;
+      delete_result(id);
+      std::cout << "deleted data id:" << id << "\n";
+    }
+  } catch (const SQLerror_sqlite &) {
+    // The program's handler shows the box; the list shows what is left.
+    std::cout.flush();
+    refresh_results();
+    throw;
+  }
+  std::cout.flush();
+  refresh_results();
 }
 
 void main_corvan::on_connected_device_only_toggled() {
@@ -51,7 +122,7 @@ void main_corvan::on_reset_filter_clicked() {
   connected_device_only_check->set_active(false);
   filter_from_datewin->show_date(Ardelnix::Datum());
   filter_to_datewin->show_date(Ardelnix::Datum());
-  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_texts, 0);
+  ComboValueMap<int>::set_active_key(*cumulation_combo, cumulation_choices, 0);
   refresh_results();
 }
 

@@ -113,9 +113,8 @@ void main_corvan::on_copy_to_database_clicked() {
 }
 
 void main_corvan::refill_library_lists() {
-  // PLACEHOLDER [D1]: the fastener list is refilled here too, fill_fasteners(machine.connected), once
-  // the fastener list lands.
   fill_sequences(machine.connected);
+  fill_fasteners(machine.connected);
   update_sensitivity();
 }
 

@@ -3,14 +3,32 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "app/combo_texts.h"
+#include "app/delete_keyjoints_dialog.h"
+#include "app/torque_settings_dialog.h"
+#include "records/le_bytes.h"
+#include "widgets/ComboValueMap.h"
 
-// PLACEHOLDER [M2]: the device settings pages are filled here too, after every read.
+#include <gtkmm/main.h>
+
 void main_corvan::show_wrench_data() {
   fill_wrench_sequences();
+  if (preset_panel) {
+    preset_panel->fill_mode_combos();
+    preset_panel->reset(machine.connected);
+    preset_panel->set_joint(machine.direct_preset);
+  }
   show_direct_input();
+  // The switch mask of the direct preset: device settings bytes 18-19.
+  if (preset_panel) preset_panel->show_joint(get_u16(&machine.device_settings[18]));
+  show_device_settings();
 }
+
 bool main_corvan::choose_wrench_language() { return false; }
-void main_corvan::show_tare_check() {}
+void main_corvan::show_tare_check() {
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, machine.device_settings[3]);
+}
 
 int main_corvan::running_slot_id() {
   int slot_id = 0;
@@ -20,11 +38,24 @@ int main_corvan::running_slot_id() {
 
 bool main_corvan::delete_on_connect() { return delete_on_connect_check && delete_on_connect_check->get_active(); }
 
-// Without the question of the results page, results stay on the wrench.
-bool main_corvan::ask_delete_joints() { return false; }
+bool main_corvan::ask_delete_joints() {
+  return is_yes_answer(ask_own_dialog(
+      static_cast<Gtk::Window *>(this), delete_keyjoints_dialog::name,
+      norvane_tr("<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?")));
+}
 
-void main_corvan::show_db_error(const SQLerror_sqlite &e) { show_db_error_box(e); }
+void main_corvan::keep_display_alive() {
+  // Draw what is pending and take the user's input, never waiting for an event. Bounded: a source
+  // that is always ready must not hold the import.
+  for (int events = 0; events < 200 && Gtk::Main::events_pending(); ++events) Gtk::Main::iteration(false);
+}
 
-void main_corvan::keep_display_alive() {}
-void main_corvan::show_debug_flags() {}
-void main_corvan::refill_lists() {}
+void main_corvan::show_debug_flags() {
+  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(machine.device_settings[2] & (1u << bit));
+}
+
+void main_corvan::refill_lists() {
+  fill_fasteners(machine.connected);
+  fill_sequences(machine.connected);
+  fill_results(results_serial_filter());
+}

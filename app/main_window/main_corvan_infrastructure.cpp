@@ -3,9 +3,17 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "app/slot_monitor_list.h"
+
 void main_corvan::show_database_path(const std::string &path) {
   if (database_path_label) database_path_label->set_text(path);
   if (database_button) tooltips.set_tip(*database_button, path);
+}
+
+uint32_t main_corvan::connected_serial() const { return lsm_serial(&machine.ctx); }
+
+void main_corvan::init_slot_monitor_list() {
+  if (tree_slot_monitor) tree_slot_monitor->getStore()->use_properties(new tree_slotmonitor_prop, true);
 }
 
 void main_corvan::show_configuration() {
@@ -29,6 +37,6 @@ void main_corvan::on_back_to_assembly_clicked() {
   if (machine.connected) easy_frame->device_connected();
 }
 
-void main_corvan::on_lock_clicked() { machine.request_lock(1); }
-void main_corvan::on_unlock_clicked() { machine.request_lock(255); }
-void main_corvan::on_locking_state_clicked() { machine.request_lock(0); }
+void main_corvan::on_lock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::lock); }
+void main_corvan::on_unlock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::unlock); }
+void main_corvan::on_locking_state_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::state); }

@@ -3,16 +3,21 @@
 
 #include "app/main_window/main_corvan.h"
 
-#include "app/main_window_rules.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "records/SequenceRecord.h"
+#include "records/le_bytes.h"
+#include "app/combo_texts.h"
 #include "app/torque_settings_dialog.h"
 #include "rules/program_options.h"
 #include "widgets/ComboValueMap.h"
+#include "rules/main_window_rules.h"
 
 void main_corvan::init_tara_check() {
-  fill_tara_check_texts();
+  tara_check_choices = combo_texts(tara_check_texts());
   if (tara_check_combo) {
-    ComboValueMap<int>::fill(*tara_check_combo, tara_check_texts);
-    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_texts, 1);
+    ComboValueMap<int>::fill(*tara_check_combo, tara_check_choices);
+    ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, 1);
   }
 }
 
@@ -58,6 +63,113 @@ void main_corvan::on_password_toggled() {
 
 void main_corvan::on_calibration_date_changed() {
   if (calibration_datewin) calibration_datewin->clamp_day();
+}
+
+// --- device settings: the page and the wrench's settings block
+
+Gtk::CheckButton *main_corvan::debug_flag_check(int bit) const {
+  Gtk::CheckButton *const checks[] = {flag_bit0_check, flag_bit1_check, flag_bit2_check, flag_bit3_check,
+                                      flag_bit4_check, flag_bit5_check, flag_bit6_check, flag_bit7_check};
+  return checks[bit];
+}
+
+DeviceSettingsPage main_corvan::device_settings_page() const {
+  DeviceSettingsPage page;
+  for (int bit = 0; bit < 8; ++bit)
+    if (debug_flag_check(bit)->get_active()) page.debug_flags |= uint8_t(1u << bit);
+  page.tara_key = tara_check_combo->get_active_row_number() < 0
+                      ? -1
+                      : ComboValueMap<int>::get_active_key(*tara_check_combo, tara_check_choices);
+  page.minutes = power_off_spin->get_value_as_int();
+  page.cycles_on = cycles_check->get_active();
+  page.cycles = cycles_spin->get_value_as_int();
+  page.reset_loads = reset_loads_check->get_active();
+  page.date_on = calibration_date_check->get_active();
+  page.save_data = save_data_check->get_active();
+  page.vibrator = vibrator_check->get_active();
+  page.password_on = password_check->get_active();
+  Gtk::SpinButton *const digits[] = {password_digit1_spin, password_digit2_spin, password_digit3_spin,
+                                     password_digit4_spin};
+  for (int i = 0; i < 4; ++i) page.digits[i] = digits[i]->get_value_as_int();
+  page.identity = identity_number_entry->get_text();
+  return page;
+}
+
+// The fields a read and the defaults both set; the tara level and the debug flags have hooks of
+// their own in the import.
+void main_corvan::show_device_settings_page(const DeviceSettingsPage &page) {
+  identity_number_entry->set_text(page.identity);
+  cycles_check->set_active(page.cycles_on);
+  cycles_spin->set_value(page.cycles);
+  calibration_date_check->set_active(page.date_on);
+  calibration_datewin->show_date(page.date);
+  save_data_check->set_active(page.save_data);
+  vibrator_check->set_active(page.vibrator);
+  power_off_spin->set_value(page.minutes);
+  Gtk::SpinButton *const digits[] = {password_digit1_spin, password_digit2_spin, password_digit3_spin,
+                                     password_digit4_spin};
+  for (int i = 0; i < 4; ++i) digits[i]->set_value(page.digits[i]);
+  password_check->set_active(page.password_on);
+  on_password_toggled();
+}
+
+void main_corvan::show_device_settings() {
+  const int32_t total = int32_t(get_u32(&machine.load_counters[36]));
+  show_device_settings_page(decode_device_settings(machine.device_settings, total));
+  if (lsm_device_type(&machine.ctx) == 21)
+    vibrator_notebook->show();
+  else
+    vibrator_notebook->hide();
+}
+
+void main_corvan::set_device_settings_defaults() {
+  DeviceSettingsPage defaults;
+  defaults.date = Ardelnix::Datum::current();
+  show_device_settings_page(defaults);
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, defaults.tara_key);
+}
+
+void main_corvan::on_set_to_defaults_clicked() {
+  if (device_transfer_running()) return;
+  if (!ask_question(static_cast<Gtk::Window *>(this),
+                    norvane_tr("Do you really want to set the device to factory settings now ?")))
+    return;
+  // Held, the save below asks no second question.
+  device_buttons_held = true;
+  update_sensitivity();
+  preset_panel->reset_from_wrench();
+  save_data_check->set_active(false);
+  vibrator_check->set_active(false);
+  power_off_spin->set_value(15);
+  password_check->set_active(false);
+  for (Gtk::SpinButton *digit : {password_digit1_spin, password_digit2_spin, password_digit3_spin,
+                                 password_digit4_spin})
+    digit->set_value(0);
+  reset_loads_check->set_active(false);
+  reset_loads_check->set_sensitive(false);
+  cycles_spin->set_sensitive(false);
+  cycles_check->set_active(false);
+  calibration_date_check->set_active(false);
+  cycles_spin->set_value(5000);
+  machine.results.clear();
+  machine.sequences.clear();
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, 1);
+  on_save_parameters_clicked();
+}
+
+// --- the identity number: what the wrench can show
+
+void main_corvan::init_identity_entry() {
+  identity_number_connection = identity_number_entry->signal_changed().connect(
+      sigc::mem_fun(*this, &main_corvan::on_identity_number_changed));
+}
+
+void main_corvan::on_identity_number_changed() {
+  identity_number_connection.block();
+  const std::string text = identity_number_entry->get_text();
+  const std::string kept = filter_name(text);
+  if (kept != text) identity_number_entry->set_text(kept);
+  identity_number_connection.unblock();
 }
 
 // --- program options: stored at once, per user

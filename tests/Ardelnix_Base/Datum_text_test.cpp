@@ -1,10 +1,10 @@
 #include "Misc/Datum.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,9 +127,6 @@ bool valid_utf8(const char *s) {
 class TranslatedMonths : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/norvane_mo_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     std::filesystem::create_directories(dir + "/de/LC_MESSAGES");
     std::ofstream po(dir + "/de.po");
     po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
@@ -145,11 +142,9 @@ protected:
     bindtextdomain("Ardelnix_Base", dir.c_str());
     bind_textdomain_codeset("Ardelnix_Base", "UTF-8");
   }
-  void TearDown() override {
-    std::setlocale(LC_ALL, "C");
-    std::filesystem::remove_all(dir);
-  }
-  std::string dir;
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+  const TempDir temp;
+  const std::string dir = temp.path;
 };
 } // namespace
 

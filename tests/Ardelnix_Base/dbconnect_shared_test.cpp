@@ -9,13 +9,12 @@ namespace {
 
 class DbConnect : public ::testing::Test {
 protected:
-  void SetUp() override { dir = make_temp_dir(); }
   void TearDown() override {
     if (db_connection)
       dbclose();
-    std::filesystem::remove_all(dir);
   }
-  std::string dir;
+  const TempDir temp;
+  const std::string dir = temp.path;
 };
 
 } // namespace

@@ -1,8 +1,9 @@
 #ifndef NORVANE_TESTS_PYTHON_ORACLE_H
 #define NORVANE_TESTS_PYTHON_ORACLE_H
 
-// python3 as an outside witness for calendar computations: runs a script that prints one line of
-// whitespace-separated integers per case and hands back the lines.
+// Python as an outside witness for calendar computations: runs a script that prints one line of
+// whitespace-separated integers per case and hands back the lines. NORVANE_PYTHON, the one
+// interpreter of every oracle, comes from the build (cmake/Python.cmake).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 inline std::vector<std::vector<long long>> python_rows(const std::string &script, const std::string &tz = "") {
   std::string cmd;
   if (!tz.empty()) cmd = "TZ=" + tz + " ";
-  cmd += "python3 -c '" + script + "'";
+  cmd += std::string(NORVANE_PYTHON) + " -c '" + script + "'";
   std::vector<std::vector<long long>> rows;
   FILE *p = popen(cmd.c_str(), "r");
   EXPECT_NE(p, nullptr) << cmd;

@@ -6,21 +6,13 @@
 
 #include "FetchIStream_common.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-inline std::string make_temp_dir() {
-  char tmpl[] = "/tmp/norvane_sql_XXXXXX";
-  const char *dir = mkdtemp(tmpl);
-  EXPECT_NE(dir, nullptr);
-  return dir ? dir : "";
-}
 
 inline std::string shell_quote(const std::string &s) {
   std::string q = "'";
@@ -47,8 +39,7 @@ inline std::string sqlite3_cli(const std::string &db, const std::string &sql) {
 class SqlTestDb : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = make_temp_dir();
-    path = dir + "/test.db";
+    path = dir.file("test.db");
     dbconnect(ConnParams("", path));
     last_sql_code = 0;
   }
@@ -56,12 +47,11 @@ protected:
     if (db_connection)
       dbclose();
     sql_options.trace = false;
-    std::filesystem::remove_all(dir);
   }
 
   std::string cli(const std::string &sql) { return sqlite3_cli(path, sql); }
 
-  std::string dir;
+  TempDir dir;
   std::string path;
 };
 

@@ -1,4 +1,4 @@
-#include "Ardelnix_Base/sql_test_db.h" // make_temp_dir
+#include "temp_dir.h"
 #include "win32_utf8.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ TEST(Utf8Utf16, LongTextsAreConvertedWhole) {
 }
 
 TEST(Utf8Paths, NonAsciiPathsAreCreatedFoundAndOpened) {
-  const std::string dir = make_temp_dir();
+  const TempDir temp;
+  const std::string &dir = temp.path;
   for (const std::string name : {"/\xc3\xa4rger.csv", "/\xce\xb1\xce\xb2\xce\xb3.db"}) {
     const std::string path = dir + name;
     EXPECT_EQ(access_utf8(path, 0), -1);
@@ -72,7 +73,6 @@ TEST(Utf8Paths, NonAsciiPathsAreCreatedFoundAndOpened) {
   // Root may write anywhere, so "not writable" is shown with a missing directory.
   EXPECT_EQ(access_utf8(dir + "/missing/norvane.db", 2), -1);
   EXPECT_EQ(fopen_utf8(dir + "/missing/slot.csv", "w"), nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CatalogBinding, BindsTheBaseDomainWithUtf8) {

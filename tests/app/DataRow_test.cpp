@@ -154,4 +154,28 @@ TEST(DataRowCells, TimeColumnFollowsTheCumulation) {
   EXPECT_EQ(DataRow(r).column_value(16, nullptr)->family(), EntryValueBase::family_timestamp);
 }
 
+// A result dated where no calendar week is computed keeps its time stamp in the week cumulation:
+// the cell never throws into the toolkit's cell callback.
+TEST(DataRowCells, WeekCumulationOutsideTheWeekYearsGivesTheTimeStamp) {
+  struct Case { const char *zone; uint32_t time; const char *what; };
+  const Case cases[] = {
+      {"America/New_York", 0, "1969-12-31 local"},
+      {"Europe/Berlin", 0xFFFFFFFFu, "2106-02-07"},
+  };
+  set_results_cumulation_source([] { return 2; });
+  for (const Case &c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    JointResultRecord r;
+    r.time = c.time;
+    cH_EntryValueBase v;
+    ASSERT_NO_THROW(v = DataRow(r).column_value(16, nullptr)) << c.what;
+    EXPECT_EQ(v->family(), EntryValueBase::family_timestamp) << c.what;
+    EXPECT_NO_THROW((void)v->text()) << c.what;
+  }
+  set_results_cumulation_source(nullptr);
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_support.h"
+#include "temp_dir.h"
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
@@ -160,9 +161,8 @@ TEST_F(Boxes, MessageBoxesOfBothForms) {
 // The schema check on an empty file with real boxes: the error, the question answered Yes, the
 // restart notice; the file becomes the current version.
 TEST_F(Boxes, SchemaCheckAsksOnScreen) {
-  char tmpl[] = "/tmp/norvane-gui-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string path = std::string(tmpl) + "/norvane.db";
+  const TempDir dir;
+  const std::string path = dir.file("norvane.db");
   Gtk::Window main_window;
   User user([](const Seen &s) { return s.question ? Gtk::RESPONSE_YES : Gtk::RESPONSE_OK; });
   dbconnect(ConnParams("", path));
@@ -171,7 +171,6 @@ TEST_F(Boxes, SchemaCheckAsksOnScreen) {
   bool usable = check_schema(status, &main_window, [&](const std::string &id) { labels.push_back(id); });
   std::string digest = bytes_to_hex(schema_digest());
   dbclose("");
-  std::system((std::string("rm -rf ") + tmpl).c_str());
 
   EXPECT_TRUE(usable);
   EXPECT_EQ(status, "");

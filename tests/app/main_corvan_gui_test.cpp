@@ -11,6 +11,7 @@
 #include "Hooks/dialog_hook.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "platform/adapter_addresses.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -30,63 +31,12 @@
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "main_window_workspace.h"
+
 #include "gui_support.h"
+#include "stepped_main_window.h"
 
 namespace {
-
-// The window with its idle step in the test's hands.
-class SteppedMainWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  std::function<void()> step;
-  int steps = 0;
-  // The conversation runs for real: the test's wrench is on the other end of the link.
-  bool talk = false;
-  // The idle handler keeps the loop busy for good: a test stops it before it waits for the loop to
-  // run dry.
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {
-    ++steps;
-    if (step) step();
-    if (talk) main_corvan::step_conversation();
-  }
-};
-
-class MainCorvanWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    work.enter();
-    if (HasFatalFailure()) return;
-    current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? answer : dialog_ok;
-    });
-    gui::complaints().clear();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    set_dialog_answerer({});
-    work.leave();
-  }
-
-  void build(int mode) {
-    window = std::make_unique<SteppedMainWindow>(UsageMode(mode), [this] { ++schema_ready; });
-  }
-
-  std::string sql(const std::string &statement) { return work.sql(statement); }
-
-  WindowWorkDir work;
-  std::string &dir = work.dir;
-  int answer = dialog_yes;
-  std::vector<std::string> boxes;
-  int schema_ready = 0;
-  std::unique_ptr<SteppedMainWindow> window;
-};
 
 const std::vector<std::string> first_start_boxes = {
     "Database is empty - no operations possible.",
@@ -96,7 +46,7 @@ const std::vector<std::string> first_start_boxes = {
 
 TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   testing::internal::CaptureStdout();
-  build(0);
+  build();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(boxes, first_start_boxes);
   EXPECT_NE(out.find("md5 calculated to:6bb241e567d52d18f4430f2dda605f35"), std::string::npos) << out;
@@ -116,7 +66,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   if (w.db_revision_label) {
     EXPECT_EQ(w.db_revision_label->get_label(), "<b>6bb241e5</b>");
   }
-  EXPECT_EQ(w.main_notebook->get_current_page(), 0);
+  EXPECT_EQ(MainPage(w.main_notebook->get_current_page()), MainPage::home);
   EXPECT_EQ(w.results_notebook->get_current_page(), 0);
   EXPECT_TRUE(w.results_list_box->get_visible());
   EXPECT_FALSE(w.results_filter_box->get_visible());
@@ -136,7 +86,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
 TEST_F(MainCorvanWindow, DeclinedCreationLeavesAnEmptyFileAndNoIdleHandler) {
   answer = dialog_no;
   testing::internal::CaptureStderr();
-  build(0);
+  build();
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], first_start_boxes[1]);
@@ -164,18 +114,20 @@ void expect_part(Gtk::Widget *part, bool visible, const char *name) {
 
 TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
   struct Row {
-    int mode;
+    UsageMode mode;
     bool location, debug, infrastructure, infrastructure_sensitive, easy, easy_sensitive, default_box;
     int top_page;
   };
-  // The terminal is never recognised yet: the easy frame, where shown, is insensitive.
+  // Without an adapter the terminal is not recognised: the easy frame, where shown, is insensitive.
   const Row rows[] = {
-      {0, false, false, false, false, false, false, true, 0}, {1, false, false, false, false, false, false, true, 0},
-      {2, true, true, true, true, true, false, false, 1},     {3, false, true, true, true, false, false, true, 0},
-      {4, true, true, true, true, false, false, true, 0},
+      {UsageMode::standard, false, false, false, false, false, false, true, 0},
+      {UsageMode::admin, false, false, false, false, false, false, true, 0},
+      {UsageMode::easy, true, true, true, true, true, false, false, 1},
+      {UsageMode::debug, false, true, true, true, false, false, true, 0},
+      {UsageMode::full, true, true, true, true, false, false, true, 0},
   };
   for (const Row &r : rows) {
-    SCOPED_TRACE(r.mode);
+    SCOPED_TRACE(int(r.mode));
     boxes.clear();
     build(r.mode);
     SteppedMainWindow &w = *window;
@@ -193,9 +145,10 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
       EXPECT_FALSE(w.save_assembly_object_check->get_sensitive());
     }
     w.stop_idle();
-    if (r.mode == 0 || r.mode == 3) {
+    if (r.mode == UsageMode::standard || r.mode == UsageMode::debug) {
       w.show();
-      EXPECT_FALSE(gui::screenshot("main_window_mode_" + std::to_string(r.mode), GTK_WIDGET(w.gobj())).empty());
+      EXPECT_FALSE(
+          gui::screenshot("main_window_mode_" + std::to_string(int(r.mode)), GTK_WIDGET(w.gobj())).empty());
     }
     window.reset();
     gui::settle();
@@ -203,7 +156,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
 }
 
 TEST_F(MainCorvanWindow, AnExceptionFromAHandlerOrTheIdleStepIsBoxedAndTheProgramGoesOn) {
-  build(0);
+  build();
   boxes.clear();
   window->read_again_button->signal_clicked().connect([] { throw std::runtime_error("handler failed"); });
   window->read_again_button->set_sensitive(true);
@@ -241,11 +194,12 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  build(0);
+  build();
   SteppedMainWindow &w = *window;
   w.talk = true;
+  answer = dialog_no;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };
-  // The read ends in the import; without the results page's question the results stay on the wrench.
+  // The read ends in the import; answered No, the delete-joints question leaves the results on the wrench.
   const bool read = gui::wait_until([&] { return imported() == "3"; }, 60000);
   const CorvanStateMachine &conversation = *w.get_machine();
   EXPECT_TRUE(read) << wrench.requests() << " requests";
@@ -278,8 +232,14 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   for (size_t at = out.find("firmware connected"); at != std::string::npos; at = out.find("firmware connected", at + 1))
     ++found;
   EXPECT_EQ(found, 2u);
-  EXPECT_NE(out.find("device lost\nhardware error\n"), std::string::npos);
-  EXPECT_TRUE(boxes.size() == first_start_boxes.size()) << boxes.back();
+  // The emptied device page's own lines come between the two.
+  const size_t lost = out.find("device lost\n");
+  EXPECT_NE(lost, std::string::npos);
+  EXPECT_NE(out.find("hardware error\n", lost), std::string::npos);
+  // The question after the first read only: the second deletes without asking.
+  std::vector<std::string> expected = first_start_boxes;
+  expected.push_back("<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?");
+  EXPECT_EQ(boxes, expected);
   if (HasFailure()) {
     std::ifstream transcript(options.transcript_path);
     std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();

@@ -1,15 +1,18 @@
-// The main window's 47 connections under Xvfb: every widget signal reaches exactly its handler in the
-// window class, before or after the widget's own handling as the window needs it, and the widgets
-// left to the window class reach none.
+// The main window's 47 connections under Xvfb: every widget signal of a built action, and every one
+// that is no action, reaches exactly its handler in the window class, before or after the widget's
+// own handling as the window needs it; the signals of actions not built yet and the widgets left to
+// the window class reach none.
 
 #include "app/generated/main_corvan_glade.h"
 
 #include "Misc/Datum.h"
+#include "rules/window_actions.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/toggletoolbutton.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +61,48 @@ void release_key(Gtk::Widget &widget, guint keyval) {
   gdk_event_free(event);
 }
 
+// The handlers that carry an action of the window; the others (navigation, checks, the date field,
+// the page switch) are always connected.
+const std::map<std::string, WindowAction> action_of = {
+    {"on_save_parameters_clicked", WindowAction::save_parameters},
+    {"on_read_again_clicked", WindowAction::read_again},
+    {"on_move_up_clicked", WindowAction::wrench_up},
+    {"on_move_down_clicked", WindowAction::wrench_down},
+    {"on_copy_to_database_clicked", WindowAction::wrench_to_database},
+    {"on_remove_from_wrench_clicked", WindowAction::wrench_remove},
+    {"on_add_to_wrench_clicked", WindowAction::database_to_wrench},
+    {"on_set_to_defaults_clicked", WindowAction::set_defaults},
+    {"on_new_sequence_clicked", WindowAction::new_sequence},
+    {"on_save_sequence_clicked", WindowAction::save_sequence},
+    {"on_sequence_name_key_release", WindowAction::save_sequence},
+    {"on_copy_sequence_clicked", WindowAction::copy_sequence},
+    {"on_delete_sequence_clicked", WindowAction::delete_sequence},
+    {"on_step_up_clicked", WindowAction::step_up},
+    {"on_step_down_clicked", WindowAction::step_down},
+    {"on_remove_step_clicked", WindowAction::remove_step},
+    {"on_add_step_clicked", WindowAction::add_step},
+    {"on_copy_fastener_clicked", WindowAction::copy_fastener},
+    {"on_new_fastener_clicked", WindowAction::new_fastener},
+    {"on_edit_fastener_clicked", WindowAction::edit_fastener},
+    {"on_delete_fastener_clicked", WindowAction::delete_fastener},
+    {"on_show_filter_clicked", WindowAction::show_filter},
+    {"on_reset_filter_clicked", WindowAction::reset_filter},
+    {"on_delete_results_clicked", WindowAction::delete_results},
+    {"on_hide_filter_clicked", WindowAction::hide_filter},
+    {"on_delete_message_clicked", WindowAction::delete_message},
+    {"on_save_messages_clicked", WindowAction::save_messages},
+    {"on_back_to_assembly_clicked", WindowAction::back_to_assembly},
+    {"on_database_location_clicked", WindowAction::database_location},
+    {"on_lock_clicked", WindowAction::lock},
+    {"on_unlock_clicked", WindowAction::unlock},
+    {"on_locking_state_clicked", WindowAction::locking_state},
+};
+
+bool connected(const std::string &handler) {
+  const auto action = action_of.find(handler);
+  return action == action_of.end() || window_action_built(action->second);
+}
+
 struct Connection {
   const char *handler;
   Gtk::Widget *widget;
@@ -66,7 +111,7 @@ struct Connection {
   std::function<void()> fire;
 };
 
-TEST_F(MainWindowConnections, EverySignalReachesExactlyItsHandlerOnItsSide) {
+TEST_F(MainWindowConnections, EveryConnectedSignalReachesExactlyItsHandlerOnItsSide) {
   RecordingMainWindow &w = *window;
   EXPECT_TRUE(w.calls.empty()) << "building the window called " << w.calls.front();
   EXPECT_TRUE(w.switch_page_connection.connected());
@@ -138,7 +183,7 @@ TEST_F(MainWindowConnections, EverySignalReachesExactlyItsHandlerOnItsSide) {
       {"on_locking_state_clicked", w.locking_state_button, "clicked", before,
        [&] { w.locking_state_button->clicked(); }},
       {"on_main_notebook_switch_page", w.main_notebook, "switch-page", after,
-       [&] { w.main_notebook->set_current_page(4); }},
+       [&] { w.main_notebook->set_current_page(int(MainPage::messages)); }},
   };
   ASSERT_EQ(connections.size(), 47u);
   std::set<std::string> handlers;
@@ -150,6 +195,10 @@ TEST_F(MainWindowConnections, EverySignalReachesExactlyItsHandlerOnItsSide) {
     row.fire();
     gui::settle();
     if (probe) g_signal_handler_disconnect(row.widget->gobj(), probe);
+    if (!connected(row.handler)) {
+      EXPECT_EQ(w.calls, std::vector<std::string>{"probe"}) << "an action not built reaches the window class";
+      continue;
+    }
     switch (row.runs) {
       case Runs::before:
         EXPECT_EQ(w.calls, (std::vector<std::string>{row.handler, "probe"}));
@@ -163,13 +212,15 @@ TEST_F(MainWindowConnections, EverySignalReachesExactlyItsHandlerOnItsSide) {
     }
   }
   EXPECT_EQ(handlers.size(), 46u);
+  for (const auto &[handler, action] : action_of) EXPECT_EQ(handlers.count(handler), 1u) << handler;
   w.calls.clear();
 }
 
 TEST_F(MainWindowConnections, EnterAndTheSaveButtonSaveTheSequenceAlike) {
+  if (!window_action_built(WindowAction::save_sequence)) GTEST_SKIP() << "saving a sequence is not built";
   RecordingMainWindow &w = *window;
   w.database_radio->set_active(true);
-  w.main_notebook->set_current_page(2);
+  w.main_notebook->set_current_page(int(MainPage::database));
   gui::settle();
   w.calls.clear();
   // as the window class opens the name to editing

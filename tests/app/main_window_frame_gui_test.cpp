@@ -87,9 +87,9 @@ TEST_F(MainWindowFrame, OpensOnHomeWithThePlugApartAndNothingToTransfer) {
     EXPECT_FALSE(notebook->get_show_border());
     EXPECT_FALSE(notebook->get_flags() & Gtk::CAN_FOCUS);
   }
-  EXPECT_EQ(w.main_notebook->get_n_pages(), 6);
+  EXPECT_EQ(w.main_notebook->get_n_pages(), main_page_count);
   EXPECT_EQ(tab_text(*w.main_notebook, 5), "Infrastruktur");
-  EXPECT_EQ(w.main_notebook->get_nth_page(5), w.infrastructure_box);
+  EXPECT_EQ(w.main_notebook->get_nth_page(int(MainPage::infrastructure)), w.infrastructure_box);
   EXPECT_EQ(w.top_notebook->get_nth_page(1), w.easy_frame);
   EXPECT_EQ(w.top_notebook->get_border_width(), 8u);
   w.top_notebook->set_current_page(1);
@@ -197,7 +197,7 @@ TEST(MainWindowLifecycle, BuiltAndDestroyedTwiceWithoutAHandlerOrAComplaint) {
     gui::settle();
     EXPECT_EQ(window->calls, std::vector<std::string>());
     // the window class would now switch pages; the notebooks lose them again in the teardown
-    window->main_notebook->set_current_page(3);
+    window->main_notebook->set_current_page(int(MainPage::fastener_data));
     gui::settle();
     EXPECT_EQ(window->calls, std::vector<std::string>{"on_main_notebook_switch_page"});
     window->calls.clear();

@@ -6,9 +6,10 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "app/combo_texts.h"
 #include "app/SequenceRows.h"
 #include "devicelink/libstatemachine.h"
-#include "app/main_window_rules.h"
+#include "rules/main_window_rules.h"
 #include "datastore/user_record.h"
 #include "records/le_bytes.h"
 #include "widgets/ComboValueMap.h"
@@ -329,7 +330,7 @@ TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
   w.connected_device_only_check->set_active(true);
   EXPECT_EQ(w.results_serial_filter(), 0xF0000001u);
   EXPECT_EQ(setting("sel_data_by_serno"), "1");
-  ComboValueMap<int>::set_active_key(*w.cumulation_combo, cumulation_texts, 2);
+  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
   testing::internal::CaptureStdout();
   click(w.reset_filter_button);
   const std::string out = testing::internal::GetCapturedStdout();

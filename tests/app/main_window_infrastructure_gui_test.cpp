@@ -25,7 +25,7 @@ class MainWindowInfrastructure : public MainWindowTest {
   // The page in front, as the window class brings it forward, on `page` of its own notebook.
   Gtk::Notebook &show_infrastructure(int page) {
     Gtk::Notebook &pages = notebook();
-    window->main_notebook->set_current_page(5);
+    window->main_notebook->set_current_page(int(MainPage::infrastructure));
     pages.set_current_page(page);
     gui::settle();
     window->calls.clear();
@@ -174,6 +174,17 @@ TEST_F(MainWindowInfrastructure, SlotMonitorShowsBothScrollBarsWithoutRows) {
   EXPECT_TRUE(scrolled.get_hscrollbar()->is_visible());
   EXPECT_TRUE(scrolled.get_vscrollbar()->is_visible());
   gui::screenshot("infrastructure_slots", GTK_WIDGET(w.gobj()));
+}
+
+TEST_F(MainWindowInfrastructure, EveryDebugFlagShowsAtTheNaturalSizeNoneFoldedAway) {
+  RecordingMainWindow &w = *window;
+  // as the debug mode shows the page
+  w.debug_flags_frame->show();
+  show_infrastructure(1);
+  Gtk::CheckButton *const checks[] = {w.flag_bit0_check, w.flag_bit1_check, w.flag_bit2_check, w.flag_bit3_check,
+                                      w.flag_bit4_check, w.flag_bit5_check, w.flag_bit6_check, w.flag_bit7_check};
+  for (int bit = 0; bit < 8; ++bit) EXPECT_TRUE(checks[bit]->is_mapped()) << "bit " << bit;
+  gui::screenshot("infrastructure_debug_flags", GTK_WIDGET(w.gobj()));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class MainWindowMessages : public MainWindowTest {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
     window->messages_radio->set_active(true);
-    window->main_notebook->set_current_page(4);
+    window->main_notebook->set_current_page(int(MainPage::messages));
     gui::settle();
     window->calls.clear();
   }

@@ -2,6 +2,7 @@
 // screenshot of each for a person to look at.
 
 #include "app/generated/main_corvan_glade.h"
+#include "rules/window_actions.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/alignment.h>
@@ -23,9 +24,9 @@ class MainWindowPages : public MainWindowTest {
  protected:
   // Brings a page forward as the window class does: its radio active, its page current. The
   // handlers those changes reach are not what these tests look at.
-  void show_page(Gtk::RadioButton *radio, int page) {
+  void show_page(Gtk::RadioButton *radio, MainPage page) {
     radio->set_active(true);
-    window->main_notebook->set_current_page(page);
+    window->main_notebook->set_current_page(int(page));
     gui::settle();
     window->calls.clear();
   }
@@ -90,7 +91,7 @@ Gtk::Notebook &group_of(Gtk::Widget &list) {
 
 TEST_F(MainWindowPages, HomeHasTwoEqualGroupsWithUnfoldedToolbars) {
   RecordingMainWindow &w = *window;
-  show_page(w.start_radio, 0);
+  show_page(w.start_radio, MainPage::home);
   Gtk::Toolbar &wrench_tools = toolbar_of(*w.wrench_up_button);
   Gtk::Toolbar &database_tools = toolbar_of(*w.database_to_wrench_button);
   for (Gtk::Toolbar *bar : {&wrench_tools, &database_tools}) {
@@ -110,7 +111,7 @@ TEST_F(MainWindowPages, HomeHasTwoEqualGroupsWithUnfoldedToolbars) {
   EXPECT_FALSE(database.get_show_border());
   EXPECT_EQ(tab_text(wrench, 0), "Sequences in Wrench");
   EXPECT_EQ(tab_text(database, 0), "Sequences in Database");
-  Gtk::HBox &page = dynamic_cast<Gtk::HBox &>(*w.main_notebook->get_nth_page(0));
+  Gtk::HBox &page = dynamic_cast<Gtk::HBox &>(*w.main_notebook->get_nth_page(int(MainPage::home)));
   EXPECT_TRUE(page.get_homogeneous());
   EXPECT_EQ(wrench.get_allocation().get_width(), database.get_allocation().get_width());
   EXPECT_TRUE(list_is_empty(*w.tree_wrench_sequences));
@@ -121,7 +122,7 @@ TEST_F(MainWindowPages, HomeHasTwoEqualGroupsWithUnfoldedToolbars) {
 
 TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow) {
   RecordingMainWindow &w = *window;
-  show_page(w.database_radio, 2);
+  show_page(w.database_radio, MainPage::database);
   for (Gtk::ToolButton *last : {w.delete_sequence_button, w.remove_step_button, w.delete_fastener_button}) {
     Gtk::Toolbar &bar = toolbar_of(*last);
     EXPECT_EQ(bar.get_nth_item(bar.get_n_items() - 1), last);
@@ -138,8 +139,9 @@ TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow)
   name.set_sensitive(true);
   type_into(w, name, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(name.get_text(), "ABCDEFGHIJKLMNOPQRST");
-  // every key released reached the window class, the one refused too
-  EXPECT_EQ(w.calls, std::vector<std::string>(21, "on_sequence_name_key_release"));
+  // every key released reaches the window class once saving is built, the one refused too
+  const std::size_t releases = window_action_built(WindowAction::save_sequence) ? 21 : 0;
+  EXPECT_EQ(w.calls, std::vector<std::string>(releases, "on_sequence_name_key_release"));
   w.calls.clear();
   name.set_text("");
   name.set_sensitive(false);
@@ -178,9 +180,9 @@ TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow)
 
 TEST_F(MainWindowPages, FastenerDataShowsBothTabsAndTheTimeRowInOrder) {
   RecordingMainWindow &w = *window;
-  show_page(w.fastener_data_radio, 3);
+  show_page(w.fastener_data_radio, MainPage::fastener_data);
   Gtk::Notebook &results = *w.results_notebook;
-  EXPECT_EQ(w.main_notebook->get_nth_page(3), &results);
+  EXPECT_EQ(w.main_notebook->get_nth_page(int(MainPage::fastener_data)), &results);
   ASSERT_EQ(results.get_n_pages(), 2);
   EXPECT_EQ(results.get_current_page(), 0);
   EXPECT_TRUE(results.get_show_tabs());

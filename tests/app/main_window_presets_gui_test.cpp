@@ -1,9 +1,9 @@
 // The Presets page of a freshly built main window under Xvfb: the unbound fastener panel, the device
 // settings and the program settings as the window class finds them, with a screenshot of each page.
 
-#include "app/build_description.h"
 #include "app/generated/main_corvan_glade.h"
 #include "app/torque_settings_dialog.h"
+#include "rules/build_description.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class MainWindowPresets : public MainWindowTest {
   // The inner notebook on `page`, the Presets page in front, as the window class would show it.
   Gtk::Notebook &show_presets(int page) {
     window->settings_radio->set_active(true);
-    window->main_notebook->set_current_page(1);
+    window->main_notebook->set_current_page(int(MainPage::presets));
     Gtk::Notebook &inner = *ancestor<Gtk::Notebook>(*window->preset_panel);
     inner.set_current_page(page);
     gui::settle();
@@ -37,7 +37,7 @@ TEST_F(MainWindowPresets, DirectPresetsIsTheUnboundPanelItself) {
 
   ASSERT_NE(w.preset_panel, nullptr);
   Gtk::Notebook &inner = *ancestor<Gtk::Notebook>(*w.preset_panel);
-  EXPECT_EQ(inner.get_parent(), w.main_notebook->get_nth_page(1));
+  EXPECT_EQ(inner.get_parent(), w.main_notebook->get_nth_page(int(MainPage::presets)));
   ASSERT_EQ(inner.get_n_pages(), 3);
   EXPECT_EQ(inner.get_current_page(), 0);
   EXPECT_EQ(inner.get_nth_page(0), w.preset_panel);

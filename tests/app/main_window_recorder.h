@@ -6,6 +6,7 @@
 
 #include "app/generated/main_corvan_glade.h"
 #include "app/pictures.h"
+#include "rules/main_navigation.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -3,6 +3,8 @@
 // with the database checked by the sqlite3 tool.
 
 #include "app/main_window/main_corvan.h"
+#include "app/JointSettingsRow.h"
+#include "datastore/joint_setting_store.h"
 
 #include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
@@ -33,8 +35,6 @@ class EditorWindow : public main_corvan {
 // As the user clicks: the tool item's own button.
 void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
 
-// A row as the fastener list shows it: id, name, method, target.
-typedef RowDataBase_easy<int, std::string, std::string, std::string> FastenerListRow;
 
 class SequenceEditor : public ::testing::Test {
  protected:
@@ -111,7 +111,8 @@ class SequenceEditor : public ::testing::Test {
   // The fastener list offers these rows, all chosen in this order.
   void choose_fasteners(const std::vector<int> &ids) {
     std::vector<cH_RowDataBase> rows;
-    for (int id : ids) rows.push_back(new FastenerListRow(id, "F" + std::to_string(id), "Torque", "5.00N·m"));
+    // Rows of the fastener list as it shows them, one per id given (the same one twice: two rows).
+    for (int id : ids) rows.push_back(new JointSettingsRow(load_joint_setting(id)));
     window->tree_fasteners->getStore()->getModel().replace_lines(rows);
     for (const cH_RowDataBase &row : rows) window->tree_fasteners->select_row(row);
     window->update_sensitivity();

@@ -2,9 +2,9 @@
 
 #include "app/program_start.h"
 
-#include "Ardelnix_Base/sql_test_db.h"
 #include "datastore/database_switch.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,21 @@
 namespace {
 
 TEST(ProgramStartDatabase, ADirectoryInPlaceOfTheFileGivesTheErrorLine) {
-  const std::string dir = make_temp_dir();
-  const std::string file = dir + "/norvane.db";
+  const TempDir dir;
+  const std::string file = dir.file("norvane.db");
   std::filesystem::create_directory(file);
   EXPECT_EQ(open_main_database(file), "SQLerror:" + file + ":dbconnect: 14 unable to open database file");
   EXPECT_EQ(db_connection, nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramStartDatabase, AMissingFileIsCreatedAndOpened) {
-  const std::string dir = make_temp_dir();
-  const std::string file = dir + "/norvane.db";
+  const TempDir dir;
+  const std::string file = dir.file("norvane.db");
   EXPECT_EQ(open_main_database(file), "");
   EXPECT_NE(db_connection, nullptr);
   EXPECT_EQ(main_connection.dbase, file);
   dbclose();
   EXPECT_TRUE(std::filesystem::exists(file));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramStartEnvironment, TheUsersOwnValuesStay) {

@@ -11,12 +11,16 @@
 #include "app/program_start.h"
 #include "datastore/db_schema.h"
 #include "dbconnect_shared.h"
+#include "platform/adapter_addresses.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct WindowWorkDir {
   // Enters it; a failed step fails the test (check HasFatalFailure after).
@@ -26,8 +30,12 @@ struct WindowWorkDir {
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", "/nonexistent/wrench", 1);
+    // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
+    set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
-    dir = make_temp_dir();
+    temp = std::make_unique<TempDir>();
+    dir = temp->path;
+    ASSERT_FALSE(dir.empty());
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
@@ -42,9 +50,11 @@ struct WindowWorkDir {
       step();
   }
   void leave() {
+    set_link_address_source({});
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    temp.reset();
+    dir.clear();
   }
   // The sqlite3 tool's output of a statement on the main database, without the final line feed.
   std::string sql(const std::string &statement) const {
@@ -54,6 +64,7 @@ struct WindowWorkDir {
   }
 
   std::filesystem::path old_cwd;
+  std::unique_ptr<TempDir> temp;
   std::string dir;
 };
 

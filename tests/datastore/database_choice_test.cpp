@@ -1,6 +1,7 @@
 // Which main database file the program opens, with a stand-in for the system settings.
 
 #include "datastore/database_choice.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ChoiceDir {
-  ChoiceDir() {
-    char name[] = "/tmp/norvane_choice_XXXXXX";
-    if (mkdtemp(name)) path = name;
-  }
-  ~ChoiceDir() {
-    if (!path.empty()) fs::remove_all(path);
-  }
-  std::string path;
-};
-
 // The chosen file, and how often the settings were asked.
 struct Choice {
   std::string file;
@@ -42,7 +32,7 @@ Choice choose(const std::string &local, const std::string &configured) {
 }
 
 TEST(DatabaseChoice, LocalFileUnlessItIsMissingOrReadOnly) {
-  ChoiceDir dir;
+  TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   const std::string local = dir.path + "/norvane.db";
 
@@ -62,7 +52,7 @@ TEST(DatabaseChoice, LocalFileUnlessItIsMissingOrReadOnly) {
 // test runs itself again as nobody.
 TEST(DatabaseChoice, ReadOnlyLocalFileAsNonRoot) {
   if (geteuid() != 0) {
-    ChoiceDir dir;
+    TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     const std::string local = dir.path + "/norvane.db";
     std::ofstream(local) << "";
@@ -76,7 +66,7 @@ TEST(DatabaseChoice, ReadOnlyLocalFileAsNonRoot) {
   if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv (util-linux) is missing: cannot run as nobody";
 
   // A copy of this program where nobody may run it, wherever the build tree is.
-  ChoiceDir dir;
+  TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   const std::string self = dir.path + "/self_test";
   fs::copy_file("/proc/self/exe", self);

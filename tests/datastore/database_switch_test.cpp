@@ -18,7 +18,6 @@ namespace {
 class DatabaseSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = make_temp_dir();
     main_file = dir + "/norvane.db";
     language_file = dir + "/norvane_i18n.db";
     ASSERT_EQ(sqlite3_cli(main_file, "create table joint_data (id integer primary key);"), "");
@@ -34,7 +33,6 @@ class DatabaseSwitch : public ::testing::Test {
   void TearDown() override {
     set_dialog_answerer(nullptr);
     if (db_connection) dbclose();
-    std::filesystem::remove_all(dir);
   }
 
   // The table that tells the two files apart, as the open connection sees it.
@@ -43,7 +41,9 @@ class DatabaseSwitch : public ::testing::Test {
     return q.FetchOne<std::string>();
   }
 
-  std::string dir, main_file, language_file;
+  const TempDir temp;
+  const std::string dir = temp.path;
+  std::string main_file, language_file;
   std::vector<DialogRequest> boxes;
   std::vector<std::string> open_during_boxes;
 };

@@ -7,6 +7,7 @@
 #include "SQLerror_sqlite.h"
 #include "Hooks/dialog_hook.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -35,7 +36,7 @@ std::string read_file(const std::string &path) {
 std::string oracle_digest(const std::string &path) {
   const char *top = std::getenv("NORVANE_SOURCE_DIR");
   if (!top) return "NORVANE_SOURCE_DIR is not set";
-  std::string cmd = "python3 '" + std::string(top) + "/tests/datastore/schema_digest.py' '" + path + "'";
+  std::string cmd = std::string(NORVANE_PYTHON) + " '" + top + "/tests/datastore/schema_digest.py' '" + path + "'";
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
   char buf[128] = {};
@@ -92,14 +93,8 @@ Outcome run_check(const std::string &path, bool answer_yes) {
 
 class SchemaFile : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/norvane-schema-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    path = dir + "/norvane.db";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir, path;
+  const TempDir temp;
+  const std::string dir = temp.path, path = temp.file("norvane.db");
 };
 
 const std::vector<std::string> all_digests = {

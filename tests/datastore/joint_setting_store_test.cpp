@@ -132,7 +132,21 @@ TEST_F(JointSettingStore, MissingIdThrowsNothingFound) {
   }
 }
 
-TEST_F(JointSettingStore, CopyProposesTheNameWithSuffix) { EXPECT_EQ(copied_fastener_name("M8"), "M8 (COPY)"); }
+TEST_F(JointSettingStore, CopyProposesTheNameWithSuffixWithinTheWrenchsRoom) {
+  const std::string thirty(30, 'a');
+  const std::string degree29 = std::string(27, 'b') + "\u00b0c";  // 29 characters, 30 UTF-8 bytes
+  const std::string umlaut29 = std::string(28, 'd') + "\u00dc";    // "Ü" keeps its two bytes on the wrench
+  const struct {
+    std::string name, copy;
+  } cases[] = {
+      {"M8", "M8 (COPY)"},
+      {thirty, thirty + " (COPY"},          // 36 bytes
+      {degree29, degree29 + " (COPY)"},     // "°" is one byte on the wrench: 36, not cut
+      {umlaut29, umlaut29 + " (COPY"},      // 37 bytes: the last character goes
+      {std::string(40, 'e'), std::string(36, 'e')},
+  };
+  for (const auto &c : cases) EXPECT_EQ(copied_fastener_name(c.name), c.copy) << c.name;
+}
 
 TEST_F(JointSettingStore, DeleteRemovesOrMarksByWhatRefersToTheFastener) {
   struct Case {

@@ -31,7 +31,7 @@ struct ShownBox {
 // Runs the generator of the project's language data; empty when it succeeded, else its output.
 inline std::string run_language_generator(const std::string &arguments) {
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
-  const std::string cmd = "python3 " + shell_quote(std::string(source ? source : ".") +
+  const std::string cmd = std::string(NORVANE_PYTHON) + " " + shell_quote(std::string(source ? source : ".") +
                                                    "/tools/languages/make_language_data.py") +
                           " " + arguments + " 2>&1";
   std::string out;
@@ -47,7 +47,6 @@ inline std::string run_language_generator(const std::string &arguments) {
 class LanguageTestDb : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = make_temp_dir();
     main_file = dir + "/norvane.db";
     language_file = dir + "/norvane_i18n.db";
     ASSERT_EQ(sqlite3_cli(main_file,
@@ -73,7 +72,6 @@ class LanguageTestDb : public ::testing::Test {
     set_dialog_answerer(nullptr);
     if (db_connection) dbclose();
     language_database_file = "norvane_i18n.db";
-    std::filesystem::remove_all(dir);
   }
 
   // Which of the two files the one connection is on: only the main database has joint_data.
@@ -87,7 +85,9 @@ class LanguageTestDb : public ::testing::Test {
   std::string language_sql(const std::string &sql) { return sqlite3_cli(language_file, sql); }
   std::string main_sql(const std::string &sql) { return sqlite3_cli(main_file, sql); }
 
-  std::string dir, main_file, language_file;
+  const TempDir temp;
+  const std::string dir = temp.path;
+  std::string main_file, language_file;
   std::vector<ShownBox> boxes;
 };
 

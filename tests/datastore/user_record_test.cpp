@@ -33,14 +33,13 @@ std::string sql_literal(const std::string &text) {
 
 class UserRecordSteps : public ::testing::Test {
  protected:
-  void SetUp() override { dir = make_temp_dir(); }
   void TearDown() override {
     if (db_connection) dbclose();
     set_current_user_id(-1);
-    std::filesystem::remove_all(dir);
   }
 
-  std::string dir;
+  const TempDir temp;
+  const std::string dir = temp.path;
 };
 
 TEST_F(UserRecordSteps, FindTakeOverOrInsertTheLoginsRow) {

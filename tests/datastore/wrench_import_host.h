@@ -5,6 +5,7 @@
 
 #include "SQLerror_sqlite.h"
 #include "datastore/wrench_import.h"
+#include "error_box_recorder.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ struct FakeImportHost : WrenchImportHost {
   bool delete_at_once = false;
   bool language_upload = false;
   int slot = 0;
+  // The database error boxes, noted as "db_error <the error's message>".
+  ErrorBoxRecorder boxes{[this](const std::string &text) {
+    const std::string line = "DB-Error Message:";
+    const std::size_t at = text.find(line);
+    if (text.rfind("DB-Error Code:", 0) == 0 && at != std::string::npos)
+      calls.push_back("db_error " + text.substr(at + line.size(), text.find('\n', at) - at - line.size()));
+  }};
 
   int count(const std::string &call) const {
     int n = 0;
@@ -34,7 +42,6 @@ struct FakeImportHost : WrenchImportHost {
     calls.push_back("ask_delete_joints");
     return answer_yes;
   }
-  void show_db_error(const SQLerror_sqlite &e) override { calls.push_back("db_error " + e.Message()); }
   void keep_display_alive() override { calls.push_back("keep_display_alive"); }
   void show_debug_flags() override { calls.push_back("show_debug_flags"); }
   void refill_lists() override { calls.push_back("refill_lists"); }

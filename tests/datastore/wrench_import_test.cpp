@@ -31,7 +31,7 @@ class WrenchImport : public StoreTestDb {
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
     conversation = std::make_unique<CorvanStateMachine>(&host);
-    conversation->pc_clock = [] { return 1700000000u; };
+    conversation->use_clock(clock);
     JointSettingRecord m8;
     m8.name = "M8";
     m8.block.Torque_Set_Point = 25000;
@@ -82,6 +82,7 @@ class WrenchImport : public StoreTestDb {
   }
 
   corvan_test::FakeHost host;
+  TestClock clock;
   FakeImportHost ui;
   std::unique_ptr<CorvanStateMachine> conversation;
 };

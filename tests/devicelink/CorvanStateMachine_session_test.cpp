@@ -73,6 +73,33 @@ TEST(CorvanSession, ConnectAndReadEverything) {
   EXPECT_EQ(s.conversation->load_counters, s.sim->state().load_counters);
 }
 
+// The idle handler leaves the wrench alone for two seconds once it is found and for three once it
+// has answered the restart.
+TEST(CorvanSession, IdleHandlerWaitsAfterTheConnectionAndTheRestart) {
+  wsim::Knobs knobs;
+  knobs.reboot = wsim::Reboot::Stay;
+  Session s(kestro(), knobs);
+  CorvanStateMachine &c = *s.conversation;
+  const auto due_after = [&](int seconds) {
+    const std::time_t from = s.clock.now;
+    std::vector<bool> due;
+    for (int i = 0; i <= seconds; ++i) {
+      s.clock.now = from + i;
+      due.push_back(c.poll_due());
+    }
+    return due;
+  };
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_FIRMWARE; }));
+  EXPECT_EQ(due_after(2), (std::vector<bool>{false, false, true}));
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  EXPECT_TRUE(c.poll_due()) << "the read runs without pause";
+
+  const int idle_statuses = s.host.count("set_status ...");
+  c.request_set_messages();
+  ASSERT_TRUE(s.run_until_call("set_status ...", idle_statuses + 1));  // the restart answered
+  EXPECT_EQ(due_after(3), (std::vector<bool>{false, false, false, true}));
+}
+
 TEST(CorvanSession, ReadWithoutResultsAndInOneChunkAnswers) {
   wsim::Knobs knobs;
   knobs.read_size = wsim::ReadSize::OneChunk;
@@ -205,12 +232,17 @@ TEST(CorvanSession, ShortMessageAnswerIsNotApplied) {
 TEST(CorvanSession, LockUnlockAndLockState) {
   Session s(kestro());
   ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  using Lock = CorvanStateMachine::LockRequest;
   struct Case {
-    uint8_t argument;
+    Lock argument;
     const char *request, *shown;
   } cases[] = {
-      {1, "DE 01", "lock 01"},     {0, "DE 00", "lock state 01"}, {255, "DE FF", "unlock 00"},
-      {2, "DE 02", "lock 01"},     {7, "DE 07", "error Warning! Not expected return code (cmd,ret):(07,01)"},
+      {Lock::lock, "DE 01", "lock 01"},
+      {Lock::state, "DE 00", "lock state 01"},
+      {Lock::unlock, "DE FF", "unlock 00"},
+      // a higher lock level, and a byte the wrench does not know
+      {Lock(2), "DE 02", "lock 01"},
+      {Lock(7), "DE 07", "error Warning! Not expected return code (cmd,ret):(07,01)"},
   };
   for (const Case &c : cases) {
     int shown = s.host.count(c.shown);
@@ -245,7 +277,7 @@ TEST(CorvanSession, RequestsDuringAReadWaitForIt) {
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA && c.read_address > 0; }));
   c.request_activate_joint(0);
-  c.request_lock(1);
+  c.request_lock(CorvanStateMachine::LockRequest::lock);
   ASSERT_TRUE(s.run_until_call("lock 01"));
   auto r = flow(s);
   auto end = std::find(r.begin(), r.end(), "22");
@@ -327,7 +359,7 @@ TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA; }));
-  c.request_lock(1);
+  c.request_lock(CorvanStateMachine::LockRequest::lock);
   ASSERT_TRUE(c.start_writing());
   ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
   ASSERT_TRUE(s.run_idle_polls(2));
@@ -491,3 +523,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LineFault> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The assembly slot hears of a lost wrench in both terminal modes, as it hears of a read one: a run
+// prepared for one wrench is never played on another, a cancelled one tags nothing after.
+TEST(CorvanSession, ALostWrenchIsToldInBothTerminalModes) {
+  for (UsageMode mode : {UsageMode::easy, UsageMode::full, UsageMode::standard}) {
+    SCOPED_TRACE(int(mode));
+    Session s(kestro(corvan_test::fasteners_and_sequences()));
+    s.host.mode = mode;
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    EXPECT_EQ(s.host.called("device_connected"), is_terminal_mode(mode));
+    s.sim->vanish(5000);
+    ASSERT_TRUE(s.run_until_call("lost connection"));
+    EXPECT_EQ(s.host.called("device_disconnected"), is_terminal_mode(mode));
+  }
+}

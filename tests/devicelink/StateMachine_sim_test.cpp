@@ -3,7 +3,7 @@
 #include "devicelink/StateMachine.h"
 #include "devicelink/dump_records.h"
 #include "devicelink/link_fixture.h"
-#include "devicelink/temp_dir.h"
+#include "temp_dir.h"
 #include "platform/mstime.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 

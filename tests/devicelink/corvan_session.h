@@ -3,10 +3,14 @@
 
 // A conversation with the simulated wrench over its pseudo-terminal, as the program holds it:
 // the COM transport on the simulator's path, the conversation stepped like the main window's
-// idle handler does, and a host that records every call the conversation makes.
+// idle handler does, and a host that records every call the conversation makes. The PC's clock
+// is a test clock, turned on where the idle handler would wait for the poll time.
 
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/WrenchMemory.h"
+#include "devicelink/test_clock.h"
+#include "error_box_recorder.h"
+#include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
@@ -19,7 +23,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace corvan_test {
@@ -33,6 +36,8 @@ struct FakeHost : CorvanHost {
   bool transfer = false;  // as the main window keeps it from the status texts
   std::function<void()> on_import;
   std::function<void()> on_refresh_messages;
+  // The conversation's error boxes, noted as "error <text>".
+  ErrorBoxRecorder boxes{[this](const std::string &text) { note("error " + text); }};
 
   void note(const std::string &call) { calls.push_back(call); }
   int count(const std::string &prefix) const {
@@ -63,7 +68,6 @@ struct FakeHost : CorvanHost {
     if (on_import) on_import();
   }
   UsageMode get_mode() const override { return mode; }
-  void show_error(const std::string &text) override { note("error " + text); }
   void show_lock_value(LockField field, const std::string &hex) override {
     note(std::string(field == lock_state_field ? "lock state " : field == lock_field ? "lock " : "unlock ") + hex);
   }
@@ -73,7 +77,6 @@ struct FakeHost : CorvanHost {
     return new_wrench_upload;
   }
   void progress_show(const std::string &markup, double) override { note("progress_show " + markup); }
-  void progress_pulse() override {}
   void progress_hide() override {}
   bool terminal_valid() const override { return terminal; }
   void device_connected() override { note("device_connected"); }
@@ -84,8 +87,6 @@ struct FakeHost : CorvanHost {
 class Session {
 public:
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
-    char tmpl[] = "/tmp/corvan-session-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     wsim::Options o;
     o.link_path = dir_ + "/wrench";
     o.transcript_path = dir_ + "/transcript";
@@ -98,7 +99,10 @@ public:
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
     conversation = std::make_unique<CorvanStateMachine>(&host);
-    conversation->pc_clock = [] { return 1700000000u; };
+    // The wrench's clock is set two seconds after the wrench is found, when the idle handler
+    // steps the link again: to 1700000000, the time of the examples.
+    clock.now = 1700000000 - 2;
+    conversation->use_clock(clock);
     // The main window asks for the messages again when the wrench is connected.
     host.on_refresh_messages = [this] {
       if (conversation->connected) conversation->request_get_messages();
@@ -111,18 +115,16 @@ public:
     conversation.reset();
     tgm_link_delete(link);
     sim->stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
-  // Steps the link as the idle handler does until `done` holds; false after `seconds`.
+  // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
+  // idle handler would wait for the poll time, the clock is turned to it.
   bool run_until(const std::function<bool()> &done, double seconds = 15) {
     auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
-      if (::time(nullptr) >= CorvanStateMachine::next_poll_time)
-        lsm_poll(&conversation->ctx);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!conversation->poll_due()) clock.now = CorvanStateMachine::next_poll_time;
+      lsm_poll(&conversation->ctx);
     }
     return true;
   }
@@ -176,11 +178,13 @@ public:
   }
 
   FakeHost host;
+  TestClock clock;
   std::unique_ptr<wsim::Simulator> sim;
   std::unique_ptr<CorvanStateMachine> conversation;
 
 private:
-  std::string dir_;
+  const TempDir temp_;
+  const std::string dir_ = temp_.path;
 };
 
 // A KESTRO Q87 of 200 N·m; `memory` holds further description sections.

@@ -15,7 +15,7 @@
 inline std::vector<std::string> dump_records(const std::string &file = "ls_dump.sd") {
   const char *source_dir = getenv("NORVANE_SOURCE_DIR");
   EXPECT_NE(source_dir, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
-  const std::string cmd = "python3 " + std::string(source_dir ? source_dir : ".") +
+  const std::string cmd = std::string(NORVANE_PYTHON) + " " + (source_dir ? source_dir : ".") +
                           "/tests/devicelink/ls_dump.py '" + file + "'";
   FILE *pipe = popen(cmd.c_str(), "r");
   std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 // A main window stand-in for the language upload: it offers the blocks a test builds, answers the
 // language questions as told, and records what the conversation shows.
 
+#include "error_box_recorder.h"
 #include "tests/devicelink/quiet_host.h"
 
 #include <functional>
@@ -34,7 +35,6 @@ public:
     if (on_import)
       on_import(imports);
   }
-  void show_error(const std::string &text) override { errors.push_back(text); }
   uint16_t chosen_wrench_language() const override { return chosen; }
   bool check_new_wrench() override { return std::exchange(new_wrench_wants_upload, false); }
   void progress_show(const std::string &, double) override { progress_visible = true; }
@@ -64,6 +64,7 @@ public:
   // What it showed.
   std::vector<std::pair<std::string, bool>> statuses;
   std::vector<std::string> errors;
+  ErrorBoxRecorder error_boxes{[this](const std::string &text) { errors.push_back(text); }};
   std::vector<bool> buttons;
   std::vector<std::string> progress_languages;
   std::vector<double> fractions;

@@ -4,6 +4,7 @@
 #include "devicelink/language_fake_host.h"
 #include "devicelink/link_fixture.h"
 #include "platform/mstime.h"
+#include "temp_dir.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 #include "tools/wrench-sim/wsim_transcript.h"
 
@@ -104,8 +105,6 @@ std::vector<std::string> lines_of(const std::string &path) {
 class LanguageUploadSim : public testing::Test {
 protected:
   void SetUp() override {
-    directory_ = make_directory();
-    work_ = make_directory();
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     home_ = here;
@@ -122,13 +121,6 @@ protected:
       simulator_->stop();
     simulator_.reset();
     (void)chdir(home_.c_str());
-    (void)system(("rm -rf " + directory_ + " " + work_).c_str());
-  }
-
-  static std::string make_directory() {
-    char dir[] = "/tmp/lang_upload_XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    return dir;
   }
 
   // The wrench stays on the line when it restarts, so that a test ends in idle.
@@ -185,7 +177,9 @@ protected:
     return sent;
   }
 
-  std::string directory_, work_, home_;
+  const TempDir directory_temp_, work_temp_;
+  const std::string directory_ = directory_temp_.path, work_ = work_temp_.path;
+  std::string home_;
   std::unique_ptr<wsim::Simulator> simulator_;
 };
 

@@ -2,7 +2,7 @@
 #include "devicelink/libserial_common.h"
 #include "devicelink/dump_records.h"
 #include "devicelink/fake_transport.h"
-#include "devicelink/temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

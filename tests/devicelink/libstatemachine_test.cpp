@@ -258,6 +258,12 @@ TEST_F(Machine, ReceiveErrorsAreReportedOnceUntilTheNextTelegramOrTimeout) {
 }
 
 TEST_F(Machine, TransportErrorsGoToNoDeviceAndTheMachineWaits) {
+  // The pauses are taken on the machine's clock.
+  struct PauseClock : PcClock {
+    mutable std::vector<uint32_t> pauses;
+    void sleep(uint32_t ms) const override { pauses.push_back(ms); }
+  } clock;
+  ctx_.clock = &clock;
   connect();
   testing::internal::CaptureStderr();
   poll({{}, -1});
@@ -265,10 +271,10 @@ TEST_F(Machine, TransportErrorsGoToNoDeviceAndTheMachineWaits) {
   EXPECT_EQ(script_.closed, 1);
   EXPECT_EQ(link_->serdev, nullptr);
   EXPECT_EQ(messages_, std::vector<std::string>{"hardware error\n"});
+  EXPECT_EQ(clock.pauses, std::vector<uint32_t>{10});
 
-  const uint32_t start = ms_ticks();
   lsm_poll(&ctx_);  // nothing to open
-  EXPECT_GE(ms_ticks() - start, 10u);
+  EXPECT_EQ(clock.pauses, (std::vector<uint32_t>{10, 10}));
   EXPECT_EQ(ctx_.state, LSM_NO_DEVICE);
   EXPECT_EQ(messages_.size(), 1u) << "reported once";
 

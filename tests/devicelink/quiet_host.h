@@ -21,12 +21,10 @@ struct QuietHost : CorvanHost {
   void refresh_messages() override {}
   void import_device_data() override {}
   UsageMode get_mode() const override { return UsageMode::standard; }
-  void show_error(const std::string &) override {}
   void show_lock_value(LockField, const std::string &) override {}
   uint16_t chosen_wrench_language() const override { return language_none; }
   bool check_new_wrench() override { return false; }
   void progress_show(const std::string &, double) override {}
-  void progress_pulse() override {}
   void progress_hide() override {}
   bool terminal_valid() const override { return true; }
   void device_connected() override {}

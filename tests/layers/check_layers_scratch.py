@@ -28,9 +28,9 @@ CASES = {
 
 
 def load_checker(source):
-    spec = importlib.util.spec_from_file_location("check_layers", os.path.join(source, "tools", "check_layers.py"))
-    checker = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(checker)
+    module = importlib.util.spec_from_file_location("check_layers", os.path.join(source, "tools", "check_layers.py"))
+    checker = importlib.util.module_from_spec(module)
+    module.loader.exec_module(checker)
     return checker
 
 

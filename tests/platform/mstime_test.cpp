@@ -20,4 +20,15 @@ TEST(MsTime, SleepLastsAtLeastItsTimeOnTheTickCount) {
   EXPECT_LE(static_cast<long>(spent), clock_ms + 1);
 }
 
+// The program's clock: the wall clock's seconds, and pauses as long as ms_sleep's.
+TEST(MsTime, SystemClockReadsTheWallClockAndSleepsOnTheTicks) {
+  const std::time_t before = std::time(nullptr);
+  const std::time_t read = system_clock().seconds();
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, std::time(nullptr));
+  const uint32_t start = ms_ticks();
+  system_clock().sleep(15);
+  EXPECT_GE(ms_ticks() - start, 15u);
+}
+
 }  // namespace

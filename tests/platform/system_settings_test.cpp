@@ -1,6 +1,7 @@
 // Where the system settings file is looked for, and the database path read from it.
 
 #include "platform/system_settings.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,6 @@ namespace fs = std::filesystem;
 class SystemSettingsDirs : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/norvane_xdg_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root = name;
     if (const char *old = std::getenv("XDG_CONFIG_DIRS")) saved = old, had = true;
   }
   void TearDown() override {
@@ -27,7 +25,6 @@ class SystemSettingsDirs : public ::testing::Test {
       setenv("XDG_CONFIG_DIRS", saved.c_str(), 1);
     else
       unsetenv("XDG_CONFIG_DIRS");
-    fs::remove_all(root);
   }
 
   // <root>/<dir>/Tessvold/Norvane.conf with the given text; returns the file.
@@ -38,7 +35,9 @@ class SystemSettingsDirs : public ::testing::Test {
     return file;
   }
 
-  std::string root, saved;
+  const TempDir temp;
+  const std::string root = temp.path;
+  std::string saved;
   bool had = false;
 };
 

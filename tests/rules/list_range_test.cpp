@@ -2,17 +2,11 @@
 
 #include "rules/list_range.h"
 
+#include "rules/connected_wrench.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-WrenchState wrench(int32_t range_code, uint32_t nominal) {
-  WrenchState w;
-  w.connected = true;
-  w.range_code = range_code;
-  w.nominal_torque = nominal;
-  return w;
-}
 
 TEST(ListRange, BoundsOfTheConnectedWrench) {
   struct Case {
@@ -24,7 +18,7 @@ TEST(ListRange, BoundsOfTheConnectedWrench) {
       {65000, 650000, 0.0f, 650.0f},    // not in the table: 0 to the nominal torque
   };
   for (const Case &c : cases) {
-    ListRange r = list_range(wrench(c.range_code, c.nominal));
+    ListRange r = list_range(wrench_of(c.range_code, c.nominal));
     EXPECT_TRUE(r.active) << c.range_code;
     EXPECT_FLOAT_EQ(r.lo, c.lo) << c.range_code;
     EXPECT_FLOAT_EQ(r.hi, c.hi) << c.range_code;
@@ -32,7 +26,7 @@ TEST(ListRange, BoundsOfTheConnectedWrench) {
 }
 
 TEST(ListRange, NoRangeWithoutAWrench) {
-  WrenchState w = wrench(1000, 10000);
+  WrenchState w = wrench_of(1000, 10000);
   w.connected = false;
   ListRange r = list_range(w);
   EXPECT_FALSE(r.active);

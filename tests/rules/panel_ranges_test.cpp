@@ -3,17 +3,11 @@
 
 #include "rules/panel_ranges.h"
 
+#include "rules/connected_wrench.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-WrenchState wrench_of(int32_t range_code, uint32_t nominal) {
-  WrenchState w;
-  w.connected = true;
-  w.range_code = range_code;
-  w.nominal_torque = nominal;
-  return w;
-}
 
 RangeSource source(const WrenchState &wrench, int chosen_code, int unit) {
   RangeSource s;
@@ -70,6 +64,14 @@ TEST(PanelRanges, LimitsOfTheRules) {
                                                        : unconnected_limits(s, c.method);
     expect_limits(l, c.target_lower, c.target_upper, c.preload_lower, c.preload_upper, c.what);
   }
+}
+
+TEST(PanelRanges, ShownLimitsHoldTheStoredFastenersValues) {
+  RangeSource s;
+  const TorqueSpinLimits all = unconnected_limits(s, 0);
+  expect_limits(including_held_values(all, 650, 0), 1, 650, 0, 400, "650 N·m beyond every wrench");
+  expect_limits(including_held_values(all, 0.5, 500), 0.5f, 400, 0, 500, "below the minimum, preload beyond");
+  expect_limits(including_held_values(all, 25, 5), 1, 400, 0, 400, "within: unchanged");
 }
 
 TEST(PanelRanges, RangeInUse) {

@@ -4,6 +4,7 @@
 #include "tools/wrench-sim/wsim_cli.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_image.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -144,9 +145,8 @@ TEST(WrenchSimSelector, PicksRequestsByCommandAndNumber) {
 }
 
 TEST(WrenchSimCommandLine, SetsEveryKnob) {
-  char dir[] = "/tmp/wsim-cli-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string knob_file = std::string(dir) + "/knobs";
+  const TempDir dir;
+  const std::string knob_file = dir.file("knobs");
   std::ofstream(knob_file) << "--drop 22   # the message answer goes missing\n--read-size one\n";
   wsim::CommandLine cl = wsim::parse_command_line(
       {"q87.wsim", "--link=/tmp/q87", "--transcript", "t.txt", "--dump", "d.wsim", "--dump-image", "i.bin",
@@ -188,8 +188,6 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.drop.text(), "22");
   EXPECT_EQ(k.read_size, wsim::ReadSize::OneChunk);
   EXPECT_FALSE(cl.help);
-  std::remove(knob_file.c_str());
-  rmdir(dir);
 }
 
 TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
@@ -203,13 +201,10 @@ TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
 }
 
 TEST(WrenchSimCommandLine, KnobFileThatNamesItselfIsRefused) {
-  char dir[] = "/tmp/wsim-cli-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::string knob_file = std::string(dir) + "/knobs";
+  const TempDir dir;
+  const std::string knob_file = dir.file("knobs");
   std::ofstream(knob_file) << "--echo --knobs " << knob_file << "\n";
   EXPECT_THROW(wsim::parse_command_line({"--knobs", knob_file}), wsim::CliError);
-  std::remove(knob_file.c_str());
-  rmdir(dir);
 }
 
 TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {

@@ -3,7 +3,7 @@
 
 #include "devicelink/libserial_common.h"
 #include "devicelink/telegram.h"
-#include "devicelink/temp_dir.h"
+#include "temp_dir.h"
 #include "devicelink/tgm_link.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_image.h"

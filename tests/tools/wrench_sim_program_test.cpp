@@ -1,6 +1,6 @@
 // The wrench-sim program as a child process, as the conversation tests start it.
 
-#include "devicelink/temp_dir.h"
+#include "temp_dir.h"
 #include "tools/wrench-sim/wsim_child.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_frame.h"

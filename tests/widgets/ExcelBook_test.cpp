@@ -23,7 +23,6 @@ using biff_test::ids;
 using biff_test::records;
 using biff_test::u16_at;
 using biff_test::u32_at;
-using export_test::TempDir;
 using export_test::exists;
 using export_test::read_file;
 using testing::ElementsAre;

@@ -5,6 +5,7 @@
 
 #include "Global_Settings.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -193,9 +194,8 @@ TEST_F(LayoutTest, ListsWithoutSettingsKeysNeverWrite) {
 }
 
 TEST(LayoutDatabase, RoundTripThroughTheSettingsTable) {
-  char dir[] = "/tmp/layoutXXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::string db = std::string(dir) + "/norvane.db";
+  const TempDir dir;
+  const std::string db = dir.file("norvane.db");
   dbconnect(ConnParams("", db));
   ASSERT_EQ(sqlite3_exec(db_connection, "create table global_settings (userid integer not null, program text, "
                                         "name text, wert text)", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -217,13 +217,12 @@ TEST(LayoutDatabase, RoundTripThroughTheSettingsTable) {
   // Read back by an independent reader; saving again left one row per setting.
   const std::string query = "sqlite3 " + db + " \"select wert from global_settings where userid=0 and "
                             "program='corvanteril' and name like 'fastener_data_list:%' order by name\" > " +
-                            dir + "/out.txt";
+                            dir.file("out.txt");
   ASSERT_EQ(std::system(query.c_str()), 0);
-  FILE *f = std::fopen((std::string(dir) + "/out.txt").c_str(), "r");
+  FILE *f = std::fopen(dir.file("out.txt").c_str(), "r");
   ASSERT_TRUE(f);
   char buffer[256] = {};
   const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
   std::fclose(f);
   EXPECT_EQ(std::string(buffer, n), "4,3,1,\n4,0,\n");
-  std::system((std::string("rm -rf ") + dir).c_str());
 }

@@ -9,6 +9,7 @@
 #include "Global_Settings.h"
 #include "Misc/EntryValueIntString.h"
 #include "dbconnect_shared.h"
+#include "temp_dir.h"
 
 #include "tree_test_rows.h"
 #include "tree_view_window.h"
@@ -379,8 +380,7 @@ class TreeLayoutDatabase : public TreeMenu {
  protected:
   void SetUp() override {
     TreeMenu::SetUp();
-    ASSERT_TRUE(mkdtemp(dir));
-    db = std::string(dir) + "/norvane.db";
+    db = dir.file("norvane.db");
     dbconnect(ConnParams("", db));
     ASSERT_EQ(sqlite3_exec(db_connection,
                            "create table global_settings (userid integer, program text, name text, wert text)",
@@ -391,7 +391,6 @@ class TreeLayoutDatabase : public TreeMenu {
   void TearDown() override {
     Global_Settings::use_database(false);
     dbclose();
-    std::system(("rm -rf " + std::string(dir)).c_str());
     TreeMenu::TearDown();
   }
   // "order|visible" as stored for user 0.
@@ -409,7 +408,7 @@ class TreeLayoutDatabase : public TreeMenu {
     return out;
   }
 
-  char dir[32] = "/tmp/tree_menuXXXXXX";
+  const TempDir dir;
   std::string db;
 };
 

@@ -23,7 +23,6 @@ using cell_values::stamp;
 using export_test::Boxes;
 using export_test::Home;
 using export_test::RecordedRequests;
-using export_test::TempDir;
 using export_test::exists;
 using export_test::read_file;
 using export_test::row;

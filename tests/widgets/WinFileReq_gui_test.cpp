@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 using export_test::Boxes;
-using export_test::TempDir;
 using testing::ElementsAre;
 using testing::IsEmpty;
 

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 using export_test::Boxes;
-using export_test::TempDir;
 using export_test::exists;
 using export_test::read_file;
 using export_test::write_file;

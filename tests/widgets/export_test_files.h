@@ -6,6 +6,7 @@
 // on the file size.
 
 #include "Hooks/dialog_hook.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace export_test {
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/norvane_export_XXXXXX";
-    if (mkdtemp(name)) path = name;
-    EXPECT_FALSE(path.empty());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-
-  std::string file(const std::string &name) const { return path + "/" + name; }
-  std::string path;
-};
 
 inline bool exists(const std::string &path) {
   std::error_code ignored;

@@ -2,7 +2,7 @@
 #define NORVANE_TESTS_WIDGETS_XLS_ORACLES_H
 
 // Outside witnesses of a written workbook: xlrd (xls_cells.py), a record walker on olefile
-// (xls_records.py), both run by Debian's /usr/bin/python3, and LibreOffice converting it to UTF-8
+// (xls_records.py), both run by NORVANE_PYTHON (Debian's python3, from the build), and LibreOffice converting it to UTF-8
 // CSV. scripts/setup installs python3-xlrd, python3-olefile and libreoffice-calc-nogui.
 
 #include <gtest/gtest.h>
@@ -43,13 +43,13 @@ inline std::string script(const char *name) {
 
 // xlrd's view: sheet names, date mode, fonts, formats, counts, then the first `cells` cells.
 inline std::string xlrd_cells(const std::string &path, int cells = -1) {
-  return output_of("/usr/bin/python3 " + quoted(script("xls_cells.py")) + " " + quoted(path) +
+  return output_of(std::string(NORVANE_PYTHON) + " " + quoted(script("xls_cells.py")) + " " + quoted(path) +
                    (cells >= 0 ? " " + std::to_string(cells) : ""));
 }
 
 // The record walker's view: container, globals, strings, then the first `cells` cells.
 inline std::string walker_records(const std::string &path, int cells = -1) {
-  return output_of("/usr/bin/python3 " + quoted(script("xls_records.py")) + " " + quoted(path) +
+  return output_of(std::string(NORVANE_PYTHON) + " " + quoted(script("xls_records.py")) + " " + quoted(path) +
                    (cells >= 0 ? " " + std::to_string(cells) : ""));
 }
 

@@ -30,11 +30,15 @@ void set_dialog_presenter(DialogPresenter p) { presenter() = std::move(p); }
 bool is_yes_answer(int response) { return response == dialog_yes || response == dialog_ok; }
 
 bool ask_question(void *parent, const std::string &question) {
-  return is_yes_answer(run({DialogRequest::question, question, dialog_question, parent != nullptr}, parent));
+  return is_yes_answer(run({DialogRequest::question, question, dialog_question, parent != nullptr, ""}, parent));
+}
+
+int ask_own_dialog(void *parent, const std::string &dialog, const std::string &text) {
+  return run({DialogRequest::question, text, dialog_question, parent != nullptr, dialog}, parent);
 }
 
 int show_message(void *parent, const std::string &text, DialogMessageType type) {
-  return run({DialogRequest::message, text, type, parent != nullptr}, parent);
+  return run({DialogRequest::message, text, type, parent != nullptr, ""}, parent);
 }
 
 int show_error_box(const std::string &text) { return show_message(nullptr, text, dialog_error); }

@@ -31,6 +31,9 @@ struct DialogRequest {
   std::string text;
   DialogMessageType type;  // of a message box
   bool with_parent;        // a parent window was given (modal, transient box)
+  // A question with a dialog of its own: the name the presenter knows it by. Empty for the
+  // standard boxes.
+  std::string dialog;
 };
 
 using DialogAnswerer = std::function<int(const DialogRequest &)>;
@@ -46,6 +49,9 @@ bool is_yes_answer(int response);
 
 // A yes/no question; true for yes.
 bool ask_question(void *parent, const std::string &question);
+// The question of the dialog named `dialog` (a request of kind question with `dialog` set); returns
+// its response as given, for the caller to judge (is_yes_answer).
+int ask_own_dialog(void *parent, const std::string &dialog, const std::string &text);
 // A message box of `type`; returns its response. With neither answerer nor presenter the text goes
 // to standard error and the response is dialog_none.
 int show_message(void *parent, const std::string &text, DialogMessageType type);

@@ -1,0 +1,43 @@
+#include "app/CellCombo.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "widgets/query_search.h"
+
+CellCombo::CellCombo() = default;
+CellCombo::~CellCombo() = default;
+
+void CellCombo::set_value(const CellRecord &cell) {
+  value = cell;
+  if (cell.id)
+    combo->select_value(cell.id);
+  else
+    combo->clear_value();
+}
+
+void CellCombo::on_combo_activate() {
+  new_cell_button->set_sensitive(false);
+  value = CellRecord(combo->entry_text(), combo->current_value());
+}
+
+void CellCombo::on_combo_search(int *more, int context) {
+  if (context == search_typed) new_cell_button->set_sensitive(true);
+  answer_query_search(*combo, search_query, more, context, [this](bool typed) {
+    return open_search(cell_search_statement(typed), typed, combo->entry_text());
+  });
+}
+
+void CellCombo::on_new_cell_clicked() {
+  const std::string typed = combo->entry_text();
+  if (typed.empty()) return;
+  if (cell_name_taken(typed)) {
+    show_error_box(TextComposition(norvane_tr("The cell \"%1\" already exists\n")).arg(typed).str());
+    return;
+  }
+  value = CellRecord(typed, insert_cell(typed));
+  // The typed text stays as the value's name; no value_chosen, as for a shown value.
+  combo->show_value(value.name, value.id);
+  new_cell_button->set_sensitive(false);
+}

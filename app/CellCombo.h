@@ -1,0 +1,35 @@
+#ifndef NORVANE_APP_CELLCOMBO_H
+#define NORVANE_APP_CELLCOMBO_H
+
+// The one cell chooser: search a cell by name, choose it, or create it from the typed name. Database
+// errors leave its handlers; the program's exception handler shows them.
+
+#include "app/generated/CellCombo_glade.h"
+#include "rules/cell_record.h"
+
+class Query;
+
+class CellCombo : public CellCombo_glade {
+ public:
+  CellCombo();
+  ~CellCombo() override;
+
+  bool has_value() const { return value.id != 0; }
+  CellRecord get_value() const { return value; }
+  // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it.
+  void set_value(const CellRecord &cell);
+  void hide_new_button() { new_cell_button->hide(); }
+  // Users connect to its value_chosen to learn of a choice.
+  SearchComboContent3<int> &get_combo() { return *combo; }
+
+ protected:
+  void on_combo_activate() override;
+  void on_combo_search(int *more, int context) override;
+  void on_new_cell_clicked() override;
+
+ private:
+  CellRecord value;
+  std::unique_ptr<Query> search_query;
+};
+
+#endif

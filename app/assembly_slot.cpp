@@ -1,0 +1,264 @@
+#include "app/assembly_slot.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "SQLerror_sqlite.h"
+#include "app/CellCombo.h"
+#include "app/cv_easy.h"
+#include "app/main_window/main_corvan.h"
+#include "datastore/sequence_store.h"
+#include "rules/slot_csv.h"
+#include "widgets/query_search.h"
+
+#include <glibmm/markup.h>
+
+#include <iostream>
+
+namespace {
+constexpr int text_type = 25;
+
+void bind_text_or_null(Query &q, const std::string &text) {
+  if (text.empty())
+    q.add_null(text_type);
+  else
+    q << text;
+}
+}  // namespace
+
+assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_glade(shared_data) {
+  set_status(norvane_tr("<big>Please connect the device</big>"));
+  // After the chooser's own handler, so that its value is already the chosen one.
+  cell_combo->get_combo().value_chosen().connect([this] { update_play_sensitivity(); });
+}
+
+assembly_slot::~assembly_slot() = default;
+
+const char *assembly_slot::state_text(int state) {
+  switch (state) {
+    case new_slot: return norvane_tr("New slot");
+    case starting: return norvane_tr("Starting a step");
+    case waiting: return norvane_tr("Wating for step completion");
+    case completing: return norvane_tr("Completing a step");
+    case canceled: return norvane_tr("Step Canceled");
+    default: return norvane_tr("ERROR: invalid slot");
+  }
+}
+
+void assembly_slot::init(main_corvan *window) {
+  main_window = window;
+  state = new_slot;
+  cell_combo->hide_new_button();
+  reset();
+  update_title();
+}
+
+bool assembly_slot::wrench_connected() const { return main_window && main_window->get_machine()->connected; }
+uint32_t assembly_slot::connected_serial() const { return main_window->get_machine()->serial_number(); }
+
+void assembly_slot::set_status(const std::string &markup) { status_label->set_markup(markup); }
+
+void assembly_slot::update_title() {
+  std::string title = std::string("(") + state_text(state) + ")";
+  // The device name comes from the wrench: escaped, so that it shows as it is.
+  if (state > new_slot)
+    title += " <big> " + Glib::Markup::escape_text(device_type).raw() + " - " + std::to_string(expected_serial) +
+             "</big>";
+  title_label->set_markup(title);
+  step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
+}
+
+void assembly_slot::set_choosers_sensitive(bool sensitive) {
+  for (Gtk::Widget *w : std::initializer_list<Gtk::Widget *>{operator_edit_toggle, order_edit_toggle,
+                                                              serial_edit_toggle, step_combo.get()})
+    w->set_sensitive(sensitive);
+}
+
+void assembly_slot::reset() {
+  cell_combo->set_value(CellRecord());
+  operator_entry->set_text("");
+  order_entry->set_text("");
+  serial_entry->set_text("");
+  step_combo->clear_value();
+  expected_serial = 0;
+  slot_id = 0;
+  sequence = SequenceRecord();
+  play_button->set_sensitive(false);
+  set_choosers_sensitive(false);
+  cell_combo->set_sensitive(false);
+  cancel_button->set_sensitive(false);
+}
+
+void assembly_slot::start() {
+  if (state != new_slot) return;
+  expected_serial = connected_serial();
+  device_type = main_window->get_device_name();
+  set_choosers_sensitive(true);
+  const CellRecord &fixed = main_window->easy_frame->fixed_cell;
+  if (fixed.id == 0) {
+    cell_combo->set_sensitive(true);
+  } else {
+    cell_combo->set_value(fixed);
+    cell_combo->set_sensitive(false);
+  }
+  state = starting;
+  update_title();
+}
+
+bool assembly_slot::update_play_sensitivity() {
+  const bool ready = cell_combo->get_value().id != 0 && step_combo->current_value() != 0;
+  play_button->set_sensitive(ready);
+  return ready;
+}
+
+void assembly_slot::on_process_step_search(int *more, int context) {
+  answer_query_search(*step_combo, search_query, more, context, [this](bool typed) {
+    const int cell = cell_combo->get_value().id;
+    std::string text = "select p.id,p.step from p_infr_process_step p join p_infr_wrench i on (p.inf_id=i.id";
+    if (cell) text += " and i.cell_id=?";
+    text += ")";
+    if (typed) text += " where trim(lower(p.step)) like trim(lower(?)) ";
+    text += " order by p.step";
+    auto q = std::make_unique<Query>(text);
+    if (cell) *q << cell;
+    if (typed) *q << prefix_pattern(step_combo->entry_text());
+    return q;
+  });
+}
+
+void assembly_slot::on_process_step_activated() {
+  Query q("select seq_id from p_infr_process_step where id=?");
+  q << step_combo->current_value();
+  const int seq_id = q.FetchOne<int>();
+  sequence = seq_id > 0 ? load_sequence(seq_id) : SequenceRecord();
+  update_play_sensitivity();
+}
+
+void assembly_slot::play() {
+  uint8_t position = sequence.position;
+  if (!main_window->find_sequence(sequence, position)) {
+    show_error_box(TextComposition(norvane_tr("The sequence (%1:%2) used by this process is not contained on the "
+                                              "device.\nPlease store the right sequence on device first."))
+                       .arg(int(sequence.position))
+                       .arg(sequence.name)
+                       .str());
+    return;
+  }
+  sequence.position = position;
+  // The row first: a run the database does not hold is never started on the wrench.
+  try {
+    Query q("insert into p_infr_slot (proc_id,serno,op_ident,terminal,state,serialnumber,ordernumber) values "
+            "(?,?,?,?,?,?,?)");
+    q << step_combo->current_value() << (unsigned long)expected_serial << std::string(operator_entry->get_text())
+      << main_window->easy_frame->key << int(waiting);
+    bind_text_or_null(q, serial_entry->get_text());
+    bind_text_or_null(q, order_entry->get_text());
+    slot_id = q.LastInsertRowid();
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+    return;
+  }
+  main_window->get_machine()->request_activate_joint(position);
+  state = waiting;
+  update_title();
+  cancel_button->set_sensitive(true);
+  play_button->set_sensitive(false);
+  set_choosers_sensitive(false);
+  cell_combo->set_sensitive(false);
+  set_status(norvane_tr("<big>Wait until the device become unlocked, unplug the device and and process the "
+                        "sequence</big>"));
+}
+
+void assembly_slot::cancel() {
+  Query q("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
+  q << int(canceled) << slot_id;
+  state = canceled;
+  if (wrench_connected()) {
+    set_status(norvane_tr("<big>Assembly slot canceled. Unplug the device</big>"));
+    update_title();
+  } else {
+    device_disconnected();
+  }
+}
+
+void assembly_slot::complete() {
+  // Only the expected wrench's results count: another wrench read meanwhile tagged its own.
+  Query count("select count(slot_id) from joint_data where slot_id=? and serno=?");
+  count << slot_id << (unsigned long)expected_serial;
+  const int n = count.FetchOne<int>();
+  Query update("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
+  update << (n == int(sequence.steps.size()) ? 3 : 5) << slot_id;
+  export_slot_csv(slot_id);
+  reset();
+  state = new_slot;
+  update_title();
+  device_connected();
+  set_status(norvane_tr("<big>Assembly slot completed. Unplug a device or start new assembly.</big>"));
+}
+
+void assembly_slot::device_connected() {
+  std::cout << "AssemblySlot Connected Signal in :" << state << "\n";
+  switch (state) {
+    case new_slot:
+      set_status(norvane_tr("<big>Enter assembly data and press 'play'</big>"));
+      start();
+      break;
+    case waiting:
+      if (connected_serial() == expected_serial)
+        complete();
+      else
+        show_error_box(TextComposition(norvane_tr("The expected device serial number is %1. PLease Connect the right "
+                                                  "device.\n(Currently connected serial number is %2)"))
+                           .arg(std::to_string(expected_serial))
+                           .arg(std::to_string(connected_serial()))
+                           .str());
+      break;
+    case completing:
+      break;
+    default:
+      set_status("<big></big>");
+      break;
+  }
+  step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
+}
+
+void assembly_slot::device_disconnected() {
+  switch (state) {
+    case new_slot:
+      break;
+    case waiting:
+      set_status(norvane_tr("<big>Connect the device with a completed sequence</big>"));
+      break;
+    default:
+      reset();
+      state = new_slot;
+      update_title();
+      set_status(norvane_tr("<big>Please connect the device</big>"));
+      break;
+  }
+}
+
+void assembly_slot::edit_toggled(Gtk::ToggleButton &toggle, Gtk::Entry &entry) {
+  const bool down = toggle.get_active();
+  entry.set_sensitive(down);
+  if (down)
+    entry.grab_focus();
+  else
+    step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
+}
+
+void assembly_slot::on_operator_activate() { operator_edit_toggle->set_active(false); }
+void assembly_slot::on_order_activate() { order_edit_toggle->set_active(false); }
+void assembly_slot::on_serial_activate() { serial_edit_toggle->set_active(false); }
+void assembly_slot::on_operator_edit_toggled() { edit_toggled(*operator_edit_toggle, *operator_entry); }
+void assembly_slot::on_order_edit_toggled() { edit_toggled(*order_edit_toggle, *order_entry); }
+void assembly_slot::on_serial_edit_toggled() { edit_toggled(*serial_edit_toggle, *serial_entry); }
+
+void assembly_slot::on_cancel_clicked() {
+  if (state == waiting) cancel();
+}
+
+void assembly_slot::on_play_clicked() {
+  if (state == starting) play();
+}

@@ -1,0 +1,28 @@
+#ifndef NORVANE_APP_GENERATED_CELLCOMBO_GLADE_H
+#define NORVANE_APP_GENERATED_CELLCOMBO_GLADE_H
+
+// Layout of the cell chooser: the search combo over the cells, and beside it the button that creates
+// a cell from the typed name (insensitive at first).
+
+#include "widgets/SearchComboContent3.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/tooltips.h>
+
+#include <memory>
+
+class CellCombo_glade : public Gtk::HBox {
+ protected:
+  Gtk::Tooltips tooltips;
+  std::unique_ptr<SearchComboContent3<int>> combo;
+  Gtk::Button *new_cell_button;
+
+  CellCombo_glade();
+
+  virtual void on_combo_activate() = 0;
+  virtual void on_combo_search(int *more, int context) = 0;
+  virtual void on_new_cell_clicked() = 0;
+};
+
+#endif

@@ -1,0 +1,95 @@
+// The process-step section of the setup page: named steps, each running one sequence with one
+// wrench placed in a cell, which the assembly slots of that cell offer.
+
+#include "app/infrastructur_config.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "app/infrastructure_rows.h"
+#include "rules/process_steps.h"
+#include "widgets/query_search.h"
+
+void infrastructur_config::load_process_steps() {
+  std::vector<cH_RowDataBase> rows;
+  for (const ProcessStep &s : ::load_process_steps()) rows.push_back(cH_RowDataBase(new ProcessRow(s)));
+  show_list_rows(*step_list, rows);
+}
+
+void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
+  const ProcessStep &s = dynamic_cast<const ProcessRow &>(*row).step;
+  step_name_combo->show_value(s.step, s.id);
+  step_sequence_combo->show_value(s.sequence_name, s.sequence_id);
+  step_wrench_combo->show_value(wrench_choice_text(s.wrench_id, s.cell_name), s.wrench_id);
+  selected_step = s.id;
+  save_step_button->set_sensitive(true);
+  delete_step_button->set_sensitive(true);
+}
+
+void infrastructur_config::clear_step_form() {
+  for (SearchComboContent3<int> *field : {step_name_combo.get(), step_sequence_combo.get(), step_wrench_combo.get()})
+    field->clear_value();
+  save_step_button->set_sensitive(false);
+  delete_step_button->set_sensitive(false);
+}
+
+void infrastructur_config::on_process_step_search(int *more, int context) {
+  answer_query_search(*step_name_combo, search_query, more, context, [this](bool typed) {
+    return open_search(step_search_statement(typed), typed, step_name_combo->entry_text());
+  });
+}
+
+void infrastructur_config::on_sequence_search(int *more, int context) {
+  answer_query_search(*step_sequence_combo, search_query, more, context, [this](bool typed) {
+    return open_search(sequence_search_statement(typed), typed, step_sequence_combo->entry_text());
+  });
+}
+
+void infrastructur_config::on_infrastructure_search(int *more, int context) {
+  answer_query_search(search_query, more, context, [this](bool typed) {
+    return open_search(wrench_choice_search_statement(typed), typed, step_wrench_combo->entry_text());
+  }, [this](Query_Row &row) {
+    int id = 0;
+    std::string cell;
+    row >> id >> cell;
+    step_wrench_combo->add_choice(wrench_choice_text(id, cell), id);
+  });
+}
+
+bool infrastructur_config::step_name_is_free(const std::string &name) {
+  if (!step_name_taken(name)) return true;
+  show_error_box(compose_text(
+      norvane_tr("The name \"%1\" is already used for another process step.\nPlease enter another process step name.\n"),
+      name));
+  return false;
+}
+
+bool infrastructur_config::step_form_complete() const {
+  return !step_name_combo->entry_text().empty() && step_sequence_combo->current_value() &&
+         step_wrench_combo->current_value();
+}
+
+void infrastructur_config::on_new_step_clicked() {
+  if (!step_form_complete()) return;
+  const std::string name = step_name_combo->entry_text();
+  if (!step_name_is_free(name)) return;
+  insert_process_step(name, step_sequence_combo->current_value(), step_wrench_combo->current_value());
+  clear_step_form();
+  load_process_steps();
+}
+
+void infrastructur_config::on_update_step_clicked() {
+  if (!step_form_complete()) return;
+  update_process_step(selected_step, step_name_combo->entry_text(), step_sequence_combo->current_value(),
+                      step_wrench_combo->current_value());
+  clear_step_form();
+  load_process_steps();
+}
+
+void infrastructur_config::on_delete_step_clicked() {
+  if (!ask(norvane_tr("Do you really want to delete this process step?"))) return;
+  delete_process_step(selected_step);
+  clear_step_form();
+  load_process_steps();
+}

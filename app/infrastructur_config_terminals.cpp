@@ -1,0 +1,68 @@
+// The terminal section of the setup page: every registered terminal, renamed, given a fixed cell
+// or the cell chosen per slot, or deleted.
+
+#include "app/infrastructur_config.h"
+
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "app/infrastructure_rows.h"
+#include "rules/terminal_settings.h"
+
+void infrastructur_config::load_terminals() {
+  std::vector<cH_RowDataBase> rows;
+  for (const TerminalSettings &t : load_terminal_settings())
+    rows.push_back(cH_RowDataBase(new TerminalRow(t.key, t.name, t.cell_id)));
+  show_list_rows(*terminal_list, rows);
+}
+
+void infrastructur_config::on_terminal_selected(const cH_RowDataBase &row) {
+  const auto &terminal = dynamic_cast<const TerminalRow &>(*row);
+  terminal_name_entry->set_text(terminal.name);
+  selected_terminal = terminal.key;
+  if (terminal.cell.id) {
+    fixed_cell_radio->set_active(true);
+    terminal_cell_combo->set_value(terminal.cell);
+  } else {
+    cell_by_selection_radio->set_active(true);
+    terminal_cell_combo->set_value(CellRecord());
+  }
+  terminal_toolbar->set_sensitive(true);
+}
+
+void infrastructur_config::clear_terminal_form() {
+  selected_terminal.clear();
+  terminal_name_entry->set_text("");
+  fixed_cell_radio->set_active(true);
+  terminal_cell_combo->set_value(CellRecord());
+  terminal_toolbar->set_sensitive(false);
+}
+
+void infrastructur_config::on_save_terminal_clicked() {
+  if (terminal_name_entry->get_text().empty()) return;
+  const std::string name = sql_trim(terminal_name_entry->get_text());
+  terminal_name_entry->set_text(name);
+  if (terminal_name_taken(selected_terminal, name)) {
+    show_error_box(TextComposition(norvane_tr("The name \"%1\" is already used for another terminal.\nPlease enter "
+                                              "another terminal name.\n"))
+                       .arg(name)
+                       .str());
+    return;
+  }
+  if (!cell_by_selection_radio->get_active() && !terminal_cell_combo->has_value()) {
+    show_error_box(norvane_tr("Cell not selected. Please select the cell."));
+    return;
+  }
+  if (cell_by_selection_radio->get_active()) terminal_cell_combo->set_value(CellRecord());
+  store_terminal_settings({selected_terminal, name, terminal_cell_combo->get_value().id});
+  clear_terminal_form();
+  load_terminals();
+}
+
+void infrastructur_config::on_delete_terminal_clicked() {
+  if (selected_terminal.empty()) return;
+  if (!ask(norvane_tr("Do you really want to delte this terminal?"))) return;
+  delete_terminal_settings(selected_terminal);
+  clear_terminal_form();
+  load_terminals();
+}

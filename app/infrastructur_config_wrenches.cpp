@@ -1,0 +1,130 @@
+// The wrench section of the setup page: the wrenches placed in cells, narrowed to the connected
+// wrench while there is one; its device type and serial number fields search the wrenches ever
+// connected.
+
+#include "app/infrastructur_config.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/i18n.h"
+#include "app/infrastructure_rows.h"
+#include "rules/placed_wrenches.h"
+#include "rules/process_steps.h"
+#include "widgets/query_search.h"
+
+#include <optional>
+
+namespace {
+
+// While a wrench is connected a field offers only that wrench's value, without a statement.
+template <class T>
+void offer_only(SearchComboContent3<T> &combo, int context, const std::string &text, const T &value) {
+  if (context == search_more || context == search_typed || context == search_all) combo.add_choice(text, value);
+}
+
+}  // namespace
+
+void infrastructur_config::load_wrenches() {
+  std::optional<uint32_t> connected;
+  if (wrench_connected()) connected = parent_window->connected_serial();
+  std::vector<cH_RowDataBase> rows;
+  for (const PlacedWrench &w : load_placed_wrenches(connected)) rows.push_back(cH_RowDataBase(new InfrastructRow(w)));
+  show_list_rows(*wrench_list, rows);
+}
+
+void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {
+  const PlacedWrench &w = dynamic_cast<const InfrastructRow &>(*row).wrench;
+  wrench_type_combo->show_value(w.type, w.type);
+  wrench_serial_combo->show_value(std::to_string(w.serial), serial_value(w.serial));
+  wrench_cell_combo->set_value(CellRecord(w.cell_name, w.cell_id));
+  selected_wrench = w.id;
+  save_wrench_button->set_sensitive(true);
+  delete_wrench_button->set_sensitive(true);
+  step_wrench_combo->show_value(wrench_choice_text(w.id, w.cell_name), w.id);
+}
+
+void infrastructur_config::clear_wrench_form() {
+  wrench_type_combo->clear_value();
+  wrench_serial_combo->clear_value();
+  wrench_cell_combo->set_value(CellRecord());
+  save_wrench_button->set_sensitive(false);
+  delete_wrench_button->set_sensitive(false);
+  step_wrench_combo->clear_value();
+}
+
+void infrastructur_config::on_device_type_search(int *more, int context) {
+  if (wrench_connected()) {
+    const std::string name = parent_window->get_device_name();
+    offer_only(*wrench_type_combo, context, name, name);
+    return;
+  }
+  answer_query_search(search_query, more, context, [this](bool typed) {
+    return open_search(device_type_search_statement(typed), typed, wrench_type_combo->entry_text());
+  }, [this](Query_Row &row) {
+    std::string type;
+    row >> type;
+    wrench_type_combo->add_choice(type, type);
+  });
+}
+
+void infrastructur_config::on_serial_search(int *more, int context) {
+  if (wrench_connected()) {
+    const uint32_t serial = parent_window->connected_serial();
+    offer_only(*wrench_serial_combo, context, std::to_string(serial), serial_value(serial));
+    return;
+  }
+  answer_query_search(search_query, more, context, [this](bool typed) {
+    const std::string type = wrench_type_combo->current_value();
+    auto query = open_search(serial_search_statement(typed, !type.empty()), typed, wrench_serial_combo->entry_text());
+    if (!type.empty()) *query << type;
+    return query;
+  }, [this](Query_Row &row) {
+    unsigned serial = 0;
+    row >> serial;
+    wrench_serial_combo->add_choice(std::to_string(serial), serial_value(serial));
+  });
+}
+
+void infrastructur_config::on_device_type_activate() {
+  if (!wrench_connected()) return;
+  const uint32_t serial = parent_window->connected_serial();
+  wrench_serial_combo->show_value(std::to_string(serial), serial_value(serial));
+}
+
+void infrastructur_config::on_serial_activate() {
+  if (wrench_connected()) {
+    const std::string name = parent_window->get_device_name();
+    wrench_type_combo->show_value(name, name);
+    return;
+  }
+  const std::string type = device_type_of(serial_of(wrench_serial_combo->current_value()));
+  if (!type.empty()) wrench_type_combo->show_value(type, type);
+}
+
+bool infrastructur_config::wrench_form_complete() const {
+  return wrench_serial_combo->current_value() && !wrench_type_combo->current_value().empty() &&
+         wrench_cell_combo->has_value();
+}
+
+void infrastructur_config::on_new_wrench_clicked() {
+  if (!wrench_form_complete()) return;
+  // The typed text, not the chosen type: what the user sees is stored.
+  insert_placed_wrench(wrench_type_combo->entry_text(), serial_of(wrench_serial_combo->current_value()),
+                       wrench_cell_combo->get_value().id);
+  clear_wrench_form();
+  load_wrenches();
+}
+
+void infrastructur_config::on_update_wrench_clicked() {
+  if (!wrench_form_complete()) return;
+  update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
+                       serial_of(wrench_serial_combo->current_value()), wrench_cell_combo->get_value().id);
+  clear_wrench_form();
+  load_wrenches();
+}
+
+void infrastructur_config::on_delete_wrench_clicked() {
+  if (!ask(norvane_tr("Do you really want to delete this infrastructur?"))) return;
+  delete_placed_wrench(selected_wrench);
+  clear_wrench_form();
+  load_wrenches();
+}

@@ -1,0 +1,43 @@
+#include "app/infrastructure_rows.h"
+
+#include "Misc/EntryValueIntString.h"
+
+namespace {
+
+cH_EntryValueBase text_cell(const std::string &text) { return cH_EntryValueBase(new EntryValueIntString(text)); }
+cH_EntryValueBase number_cell(int number) { return cH_EntryValueBase(new EntryValueIntString(number)); }
+
+}  // namespace
+
+TerminalRow::TerminalRow(const std::string &key, const std::string &name, int cell_id)
+    : key(key), name(name), cell(cell_id) {}
+
+cH_EntryValueBase TerminalRow::column_value(unsigned column, const void *) const {
+  switch (column) {
+    case 0: return text_cell(name);
+    case 1: return text_cell(cell.name);
+    case 2: return text_cell(key);
+    default: return cH_EntryValueBase();
+  }
+}
+
+cH_EntryValueBase InfrastructRow::column_value(unsigned column, const void *) const {
+  switch (column) {
+    case 0: return number_cell(wrench.id);
+    case 1: return text_cell(wrench.type);
+    // The text of the unsigned number: a serial of 2^31 or more reads as it is.
+    case 2: return text_cell(std::to_string(wrench.serial));
+    case 3: return text_cell(wrench.cell_name);
+    default: return cH_EntryValueBase();
+  }
+}
+
+cH_EntryValueBase ProcessRow::column_value(unsigned column, const void *) const {
+  switch (column) {
+    case 0: return number_cell(step.id);
+    case 1: return text_cell(step.step);
+    case 2: return text_cell(step.sequence_name);
+    case 3: return text_cell(wrench_choice_text(step.wrench_id, step.cell_name));
+    default: return cH_EntryValueBase();
+  }
+}

@@ -1,0 +1,41 @@
+#ifndef NORVANE_APP_INFRASTRUCTURE_ROWS_H
+#define NORVANE_APP_INFRASTRUCTURE_ROWS_H
+
+// The rows of the setup page's three lists: terminals ("Name", "Cell", "MAC"), placed wrenches
+// ("ID", "Device type", "S/N", "Cell") and process steps ("ID", "Step", "Sequence", "Infrastructur").
+
+#include "rules/cell_record.h"
+#include "rules/placed_wrenches.h"
+#include "rules/process_steps.h"
+#include "widgets/RowDataBase.h"
+
+#include <string>
+
+class TerminalRow : public RowDataBase {
+ public:
+  // The cell is read by its id (0: none); a missing cell throws code 100.
+  TerminalRow(const std::string &key, const std::string &name, int cell_id);
+  cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
+
+  std::string key;
+  std::string name;
+  CellRecord cell;
+};
+
+class InfrastructRow : public RowDataBase {
+ public:
+  explicit InfrastructRow(const PlacedWrench &wrench) : wrench(wrench) {}
+  cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
+
+  PlacedWrench wrench;
+};
+
+class ProcessRow : public RowDataBase {
+ public:
+  explicit ProcessRow(const ProcessStep &step) : step(step) {}
+  cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
+
+  ProcessStep step;
+};
+
+#endif

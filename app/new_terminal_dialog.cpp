@@ -1,0 +1,16 @@
+#include "app/new_terminal_dialog.h"
+
+#include "FetchIStream_common.h"
+#include "app/CellCombo.h"
+
+CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(); }
+
+// Runs before the response ends the run, so the caller finds the trimmed name and the cleared chooser.
+void new_terminal_dialog::on_save_clicked() {
+  const std::string typed = name_entry->get_text();
+  if (typed.empty()) return;
+  Query q("select trim(?)");
+  q << typed;
+  name_entry->set_text(q.FetchOne<std::string>());
+  if (cell_by_selection_radio->get_active()) cell_combo->set_value(CellRecord());
+}

@@ -1,0 +1,20 @@
+#ifndef NORVANE_APP_NEW_TERMINAL_DIALOG_H
+#define NORVANE_APP_NEW_TERMINAL_DIALOG_H
+
+// Asks for the name and the fixed cell of a terminal that is not registered yet. It stores nothing:
+// the recognition reads the name entry and get_cell after a run, and may run it again.
+
+#include "app/generated/new_terminal_dialog_glade.h"
+#include "rules/cell_record.h"
+
+class new_terminal_dialog : public new_terminal_dialog_glade {
+ public:
+  new_terminal_dialog() = default;
+  // The chosen or created cell; id 0 for "cell by selection" or no choice.
+  CellRecord get_cell() const;
+
+ protected:
+  void on_save_clicked() override;
+};
+
+#endif

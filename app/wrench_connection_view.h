@@ -1,0 +1,26 @@
+#ifndef NORVANE_APP_WRENCH_CONNECTION_VIEW_H
+#define NORVANE_APP_WRENCH_CONNECTION_VIEW_H
+
+// What the infrastructure setup page needs of the main window: whether a wrench is connected, its
+// serial number and device name, and the window its questions belong to. Tests give the page a fake.
+
+#include <cstdint>
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+class WrenchConnectionView {
+ public:
+  virtual bool wrench_connected() const = 0;
+  // Meaningful while a wrench is connected.
+  virtual uint32_t connected_serial() const = 0;
+  virtual std::string get_device_name() const = 0;
+  virtual Gtk::Window *question_parent() = 0;
+
+ protected:
+  ~WrenchConnectionView() = default;
+};
+
+#endif

@@ -1,0 +1,159 @@
+#include "datastore/results_list.h"
+
+#include "FetchIStream_common.h"
+#include "SQLerror_sqlite.h"
+#include "dbconnect_shared.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <string>
+
+const char results_list_query[] =
+    "select jd.id,serno,time,max_torque,max_angle,seq.name,st.name,st.torque,st.angle,st.unit,st.method,"
+    "st.tolerance_fun,st.tol_lower,st.tol_upper,st.attention,st.extension,jd.time,st.joining_torque,"
+    "st.tolerance_fun_angle,st.tol_lower_angle,st.tol_upper_angle, trim(ao.ident)from joint_data jd join "
+    "joint_setting as st on (st.id=jd.settings_id) join sequence as seq on (seq.id=jd.sequence_id) left join "
+    "assembly_object as ao on (ao.id=jd.assembly_object)";
+
+namespace {
+
+// The statement run directly on the connection: the list reads a hundred thousand rows, and the
+// query layer's text table would cost more than the scan.
+class Statement {
+ public:
+  explicit Statement(const std::string &text) : text_(text) {
+    if (!db_connection) fail(SQLITE_MISUSE, "no database open");
+    const int rc = sqlite3_prepare_v2(db_connection, text.c_str(), -1, &statement_, nullptr);
+    if (rc != SQLITE_OK) fail(rc, sqlite3_errmsg(db_connection));
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement &) = delete;
+  Statement &operator=(const Statement &) = delete;
+
+  sqlite3_stmt *get() const { return statement_; }
+  // True while rows come; false at the end. Throws on an error.
+  bool step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail(rc, sqlite3_errmsg(db_connection));
+    last_sql_code = 0;
+    return false;
+  }
+  [[noreturn]] void fail(int rc, const std::string &message) {
+    last_sql_code = rc;
+    if (sql_options.trace) std::cerr << "RESULT: " << rc << ":" << message << "\n";
+    throw SQLerror_sqlite(text_, rc, message);
+  }
+
+ private:
+  std::string text_;
+  sqlite3_stmt *statement_ = nullptr;
+};
+
+std::string text_at(sqlite3_stmt *s, int column) {
+  const unsigned char *t = sqlite3_column_text(s, column);
+  return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Numbers as the C library reads them, clamped to 32 bits (as the query layer reads them).
+int int_at(sqlite3_stmt *s, int column) {
+  const sqlite3_int64 v = sqlite3_column_int64(s, column);
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return int(v);
+}
+
+uint32_t unsigned_at(sqlite3_stmt *s, int column) { return uint32_t(sqlite3_column_int64(s, column)); }
+
+// The first second of a local date, or of the day after it; a date without a bound gives the
+// widest range.
+int64_t day_start(const Ardelnix::Datum &date, int day_after) {
+  std::tm tm{};
+  tm.tm_mday = date.day() + day_after;
+  tm.tm_mon = date.month() - 1;
+  tm.tm_year = date.year() - 1900;
+  tm.tm_isdst = -1;
+  return int64_t(std::mktime(&tm));
+}
+
+// Fastener columns 7 .. 20 of the statement, in the order read_joint_setting_columns knows.
+JointSettingColumns setting_columns(sqlite3_stmt *s) {
+  JointSettingColumns c;
+  c.torque = sqlite3_column_double(s, 7);
+  c.angle = sqlite3_column_double(s, 8);
+  c.unit = int_at(s, 9);
+  c.method = int_at(s, 10);
+  c.tolerance_fun = int_at(s, 11);
+  c.tol_lower = sqlite3_column_double(s, 12);
+  c.tol_upper = sqlite3_column_double(s, 13);
+  c.attention = sqlite3_column_double(s, 14);
+  c.extension = sqlite3_column_double(s, 15);
+  c.name = text_at(s, 6);
+  c.joining_torque = sqlite3_column_double(s, 17);
+  c.tolerance_fun_angle = int_at(s, 18);
+  c.tol_lower_angle = sqlite3_column_double(s, 19);
+  c.tol_upper_angle = sqlite3_column_double(s, 20);
+  return c;
+}
+
+bool same_columns(const JointSettingColumns &a, const JointSettingColumns &b) {
+  return a.unit == b.unit && a.method == b.method && a.tolerance_fun == b.tolerance_fun && a.torque == b.torque &&
+         a.angle == b.angle && a.tol_lower == b.tol_lower && a.tol_upper == b.tol_upper &&
+         a.attention == b.attention && a.extension == b.extension && a.name == b.name &&
+         a.joining_torque == b.joining_torque && a.tolerance_fun_angle == b.tolerance_fun_angle &&
+         a.tol_lower_angle == b.tol_lower_angle && a.tol_upper_angle == b.tol_upper_angle;
+}
+
+}  // namespace
+
+std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
+                                            const std::function<void()> &each_row) {
+  std::string text = results_list_query;
+  if (serno) text += " where jd.serno=? ";
+  Statement statement(text);
+  sqlite3_stmt *s = statement.get();
+  // Bound unsigned: serial numbers run to 4,294,967,295.
+  if (serno) sqlite3_bind_int64(s, 1, sqlite3_int64(serno));
+  if (sql_options.trace) std::cerr << "QUERY: " << text << " <- " << serno << "\n";
+
+  const bool from_set = dates.from.is_valid(), to_set = dates.to.is_valid();
+  const int64_t first = from_set ? day_start(dates.from, 0) : std::numeric_limits<int64_t>::min();
+  const int64_t end = to_set ? day_start(dates.to, 1) : std::numeric_limits<int64_t>::max();
+
+  std::vector<JointResultRecord> records;
+  // Results come in runs of one fastener: its block is rebuilt once per run.
+  JointSettingColumns last_columns;
+  JointSettingRecord last_setting;
+  bool have_setting = false;
+  while (statement.step()) {
+    if (each_row) each_row();
+    const int64_t time = unsigned_at(s, 16);
+    if (time < first || time >= end) continue;
+    JointResultRecord r;
+    r.id = int_at(s, 0);
+    r.serno = unsigned_at(s, 1);
+    r.time = uint32_t(time);
+    r.max_torque = int_at(s, 3);
+    r.set_angle(int16_t(round_half_away(sqlite3_column_double(s, 4))));
+    r.sequence_name = text_at(s, 5);
+    JointSettingColumns columns = setting_columns(s);
+    if (!have_setting || !same_columns(columns, last_columns)) {
+      last_setting = joint_setting_from_columns(columns);
+      last_columns = std::move(columns);
+      have_setting = true;
+    }
+    r.joint_setting = last_setting;
+    r.tolerance_ok = in_tolerance(r.joint_setting.block, r.max_torque, r.angle());
+    r.assembly_ident = text_at(s, 21);
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+void delete_result(int id) {
+  Query q("delete from joint_data where id=?");
+  q << id;
+}

@@ -1,0 +1,32 @@
+#ifndef NORVANE_DATASTORE_RESULTS_LIST_H
+#define NORVANE_DATASTORE_RESULTS_LIST_H
+
+// The stored joint results as the results list shows them: read back into JointResultRecord with
+// their fastener and sequence, filtered by wrench and local date, and deleted one by one.
+
+#include "Misc/Datum.h"
+#include "records/JointResultRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The list's statement. Inner joins: a result whose fastener or sequence row is gone is not listed.
+extern const char results_list_query[];
+
+// Inclusive local-date bounds; a null (or otherwise invalid) date is no bound.
+struct ResultDates {
+  Ardelnix::Datum from, to;
+};
+
+// Every result of the wrench `serno` (0: of every wrench) dated within `dates`, rebuilt with its
+// fastener setting, the in-tolerance verdict and the trimmed assembly object. `each_row` (when
+// given) runs once per row read, before the date filter. NULL cells give 0 or the empty text.
+// Throws SQLerror_sqlite.
+std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
+                                            const std::function<void()> &each_row = nullptr);
+
+// Removes one result row; the statement commits by itself. Throws SQLerror_sqlite.
+void delete_result(int id);
+
+#endif

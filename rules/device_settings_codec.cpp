@@ -1,0 +1,98 @@
+#include "rules/device_settings_codec.h"
+
+#include "Misc/Check.h"
+#include "records/SequenceRecord.h"
+#include "records/le_bytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <iostream>
+
+namespace {
+
+enum : uint16_t {
+  flag_cycles = 1u << 1,
+  flag_save_data = 1u << 4,
+  flag_password = 1u << 5,
+  flag_date = 1u << 11,
+  flag_vibrator = 1u << 12,
+};
+constexpr std::size_t identity_at = 20, identity_size = 16;
+constexpr uint8_t vibrator_type = 21;
+
+}  // namespace
+
+DeviceSettingsPage decode_device_settings(const SettingsBlock &b, int32_t total_loads) {
+  DeviceSettingsPage page;
+  const uint16_t flags = get_u16(&b[16]);
+  std::string identity;
+  for (std::size_t i = identity_at; i < identity_at + identity_size && b[i] != 0; ++i) identity += char(b[i]);
+  identity = filter_name(identity);
+  while (!identity.empty() && identity.back() == ' ') identity.pop_back();
+  page.identity = identity;
+  page.cycles_on = flags & flag_cycles;
+  const int64_t remaining = int64_t(get_u32(&b[8])) - total_loads;
+  page.cycles = remaining > 0 ? int(std::min<int64_t>(remaining, INT32_MAX)) : 0;
+  page.date_on = flags & flag_date;
+  const uint32_t calibration = get_u32(&b[12]);
+  std::cout << "LAST CALIB FROM KEY: " << calibration << "\n";
+  page.date = Ardelnix::Datum(std::time_t(calibration));
+  page.save_data = flags & flag_save_data;
+  page.vibrator = flags & flag_vibrator;
+  page.minutes = b[5];
+  const uint16_t password = get_u16(&b[36]);
+  page.digits = {password / 1000, password / 100 % 10, password / 10 % 10, password % 10};
+  page.password_on = flags & flag_password;
+  page.tara_key = b[3];
+  page.debug_flags = b[2];
+  return page;
+}
+
+Ardelnix::Datum minimum_calibration_date() { return Ardelnix::Datum(std::time_t(1325372400)); }
+
+Ardelnix::Datum calibration_date_to_save(const Ardelnix::Datum &shown, const SettingsBlock &block) {
+  Ardelnix::Datum date = shown;
+  if (!date.is_valid() || Ardelnix::Datum::error_bits(date.day(), date.month(), date.year()) != 0)
+    date = Ardelnix::Datum(std::time_t(get_u32(&block[12])));
+  const Ardelnix::Datum minimum = minimum_calibration_date();
+  if (!date.is_valid() || date < minimum) date = minimum;
+  return date;
+}
+
+uint32_t local_midnight(const Ardelnix::Datum &date) {
+  ADN_CHECK(date.is_valid());
+  std::tm tm{};
+  tm.tm_mday = date.day();
+  tm.tm_mon = date.month() - 1;
+  tm.tm_year = date.year() - 1900;
+  tm.tm_isdst = -1;
+  return uint32_t(std::mktime(&tm));
+}
+
+void encode_device_settings(const DeviceSettingsPage &page, uint8_t device_type, SettingsBlock &b) {
+  std::string identity = page.identity.substr(0, identity_size);
+  identity.resize(identity_size, ' ');
+  std::copy(identity.begin(), identity.end(), b.begin() + identity_at);
+  uint16_t flags = 0xFFFF;
+  if (page.reset_loads) {
+    put_u32(&b[8], 0);
+    put_u16(&b[6], uint16_t(page.cycles));
+  }
+  if (!page.cycles_on) flags &= ~flag_cycles;
+  if (page.date_on)
+    b[4] = 0;
+  else
+    flags &= ~flag_date;
+  const uint32_t calibration = local_midnight(page.date);
+  put_u32(&b[12], calibration);
+  std::cout << "noe as NEXT CALIB: " << calibration << "\n";
+  b[5] = uint8_t(page.minutes);
+  if (!page.save_data) flags &= ~flag_save_data;
+  if (device_type == vibrator_type && !page.vibrator) flags &= ~flag_vibrator;
+  put_u16(&b[36], uint16_t(page.digits[0] * 1000 + page.digits[1] * 100 + page.digits[2] * 10 + page.digits[3]));
+  if (!page.password_on) flags &= ~flag_password;
+  put_u16(&b[16], flags);
+  b[3] = uint8_t(page.tara_key < 0 ? 0 : page.tara_key);
+  b[2] = page.debug_flags;
+}

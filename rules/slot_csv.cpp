@@ -1,0 +1,268 @@
+#include "rules/slot_csv.h"
+
+#include "datastore/joint_setting_store.h"
+
+#include "FetchIStream_common.h"
+#include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
+#include "SQLerror_sqlite.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const crlf = "\r\n";
+
+// Length of the UTF-8 sequence a lead byte starts (1 for a stray byte, so it is replaced alone).
+size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
+class Cp1252 {
+ public:
+  Cp1252() : cd(iconv_open("WINDOWS-1252", "UTF-8")) {}
+  ~Cp1252() {
+    if (cd != iconv_t(-1)) iconv_close(cd);
+  }
+  Cp1252(const Cp1252 &) = delete;
+  Cp1252 &operator=(const Cp1252 &) = delete;
+
+  void put(std::string &out, const std::string &text) {
+    const char *in = text.data();
+    size_t in_left = text.size();
+    std::vector<char> space(text.size() + 1);
+    while (in_left > 0) {
+      char *to = space.data();
+      size_t to_left = space.size();
+      const size_t done = iconv(cd, const_cast<char **>(&in), &in_left, &to, &to_left);
+      out.append(space.data(), size_t(to - space.data()));
+      if (done != size_t(-1) || errno == E2BIG) continue;
+      // What the code page cannot hold (or what is no UTF-8) becomes one "?" per character.
+      out += '?';
+      const size_t skip = std::min(in_left, utf8_length(static_cast<unsigned char>(*in)));
+      in += skip;
+      in_left -= skip;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+
+ private:
+  iconv_t cd;
+};
+
+// The factors of the file are single-precision constants, their products formed in double.
+double scaled(long raw, float factor) { return double(raw) * double(factor); }
+double torque_in_unit(long raw, float unit) { return scaled(raw, 0.001f) * double(unit); }
+
+// "2013-4-5" from the date part of an SQL time; empty when it is none.
+std::string date_text(const std::string &sql_time) {
+  int year = 0, month = 0, day = 0;
+  char tail = 0;
+  const int read = std::sscanf(sql_time.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail);
+  if (read < 3 || (read == 4 && tail != ' ' && tail != 'T') || month < 1 || month > 12 || day < 1 || day > 31)
+    return "";
+  return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+}
+
+void put_line(std::string &out, const std::string &label, const std::string &value) {
+  out += label + ";" + value + crlf;
+}
+
+void put_heading(std::string &out, int id) {
+  Query q("select s.started,coalesce(s.finished,''),proc.step,seq.name,c.name,gl.wert,coalesce(s.op_ident,''), "
+          "coalesce(s.ordernumber,''), coalesce(s.serialnumber,'') from p_infr_slot s join p_infr_process_step proc "
+          "on (s.proc_id=proc.id and s.id=?) join p_infr_wrench i on (i.id=proc.inf_id) join p_infr_cell c on "
+          "(c.id=i.cell_id) join sequence seq on (proc.seq_id=seq.id) join global_settings gl on "
+          "(gl.program=s.terminal and gl.name='terminal_name')");
+  q << id;
+  std::string values[9];
+  Query_Row row;
+  if ((q >> row).good()) {
+    for (std::string &v : values) row.read_or_default(v, std::string());
+  } else {
+    std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
+  }
+  out += std::string("ASSEMBLY_SLOT") + crlf;
+  put_line(out, "Slot id", std::to_string(id));
+  put_line(out, "Started", date_text(values[0]));
+  put_line(out, "Finished", date_text(values[1]));
+  static const char *const labels[] = {"Process", "Sequence", "Cell", "Terminal", "Operator", "Order Number",
+                                       "Serial Number"};
+  for (int i = 0; i < 7; ++i) put_line(out, labels[i], values[i + 2]);
+}
+
+std::string result_line(unsigned serno, const JointSettingRecord &setting, long torque, long angle,
+                        std::time_t time) {
+  const JointSettingBlock &b = setting.block;
+  const int method = (b.Measuring_method() >> 2) & 3;
+  const bool torque_part = method != 1, angle_part = method != 0;
+  const float unit = unit_factor(b.Unit());
+  std::vector<std::string> f(12);
+  f[0] = std::to_string(serno);
+  f[1] = setting.name;
+  if (torque_part) f[2] = slot_number_text(torque_in_unit(b.Torque_Set_Point, unit), 2);
+  f[3] = slot_number_text(torque_in_unit(torque, unit), 2);
+  if (torque_part && b.Tolerance_Function_Torque() != 0) f[4] = torque_tolerance_text(b);
+  if (angle_part) {
+    f[5] = slot_number_text(scaled(b.Angle_Set_Point, 0.1f), 2);
+    f[6] = slot_number_text(scaled(angle, 0.1f), 1);
+    if (b.Tolerance_Function_Angle() != 0) f[7] = angle_tolerance_text(b);
+    f[8] = slot_number_text(torque_in_unit(b.Joining_Torque, unit), 2);
+  }
+  f[9] = unit_name(b.Unit());
+  f[10] = slot_time_text(time);
+  f[11] = in_tolerance(b, int32_t(torque), int32_t(angle)) ? "OK" : "Failed";
+  std::string line = f[0];
+  for (size_t i = 1; i < f.size(); ++i) line += ";" + f[i];
+  return line + crlf;
+}
+
+void put_results(std::string &out, int id) {
+  out += std::string("JOINT DATA") + crlf;
+  out += std::string("Dev Serial Number;Setting Name;Target Torque;Torque;Tolerance Torque;Target Angle;Angle;"
+                     "Tolerance Angle;Preload Torque;Measurement Unit;Time;Result") +
+         crlf;
+  // Only the slot's own wrench: results another wrench brought while the slot ran carry its id too.
+  Query q("select jd.time,coalesce(jd.max_torque,0),coalesce(jd.max_angle,0),settings_id,jd.serno from joint_data jd "
+          " join joint_setting js on (jd.settings_id = js.id and jd.slot_id=?) join p_infr_slot s on "
+          "(s.id=jd.slot_id and s.serno=jd.serno) order by jd.time");
+  q << id;
+  struct Result {
+    long time, torque, angle;
+    int setting;
+    unsigned serno;
+  };
+  std::vector<Result> results;
+  Query_Row row;
+  while ((q >> row).good()) {
+    Result r{};
+    row >> r.time >> r.torque >> r.angle >> r.setting >> r.serno;
+    results.push_back(r);
+  }
+  for (const Result &r : results)
+    out += result_line(r.serno, load_joint_setting(r.setting), r.torque, r.angle, std::time_t(r.time));
+}
+
+bool write_all(int fd, const std::string &bytes, int &error) {
+  const char *p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void csv_put_text(std::string &out, const std::string &utf8) {
+  static Cp1252 converter;
+  converter.put(out, utf8);
+}
+
+std::string slot_number_text(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double n = value * scale;
+  const long units = long(n < 0 ? n - 0.5 : n + 0.5);
+  const unsigned long magnitude = units < 0 ? 0UL - (unsigned long)units : (unsigned long)units;
+  const unsigned long whole_scale = (unsigned long)scale;
+  std::string text = units < 0 ? "-" : "";
+  text += std::to_string(magnitude / whole_scale);
+  if (decimals > 0) {
+    std::string fraction = std::to_string(magnitude % whole_scale);
+    text += "." + std::string(size_t(decimals) - fraction.size(), '0') + fraction;
+  }
+  return text;
+}
+
+std::string torque_tolerance_text(const JointSettingBlock &b) {
+  const int function = b.Tolerance_Function_Torque();
+  const float target = float(torque_in_unit(b.Torque_Set_Point, unit_factor(b.Unit())));
+  const auto bounds = tolerance_from_device(function, b.Lower_Tolerance_Limit_Torque, b.Upper_Tolerance_Limit_Torque,
+                                            target);
+  const std::string suffix = function == 2 ? unit_name(b.Unit()) : "%";
+  return "-" + slot_number_text(bounds.first, 1) + suffix + "/+" + slot_number_text(bounds.second, 1) + suffix;
+}
+
+std::string angle_tolerance_text(const JointSettingBlock &b) {
+  const int function = b.Tolerance_Function_Angle();
+  const auto percent = tolerance_from_device(1, b.Lower_Tolerance_Limit_Angle, b.Upper_Tolerance_Limit_Angle, 0);
+  auto text = [&](float p) {
+    const long whole = round_half_away(p);
+    if (function != 2) return std::to_string(whole) + "%";
+    return std::to_string(round_half_away(double(whole) / 1000.0 * b.Angle_Set_Point)) + "°";
+  };
+  return "-" + text(percent.first) + "/+" + text(percent.second);
+}
+
+std::string slot_time_text(std::time_t time) {
+  struct tm t {};
+  localtime_r(&time, &t);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%d-%d %d:%02d:%02d%+d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, int(t.tm_gmtoff / 3600));
+  return text;
+}
+
+std::string slot_csv_lines(int id) {
+  std::string out;
+  put_heading(out, id);
+  put_results(out, id);
+  return out;
+}
+
+int write_slot_csv(const std::string &name, int id) {
+  std::string bytes;
+  try {
+    csv_put_text(bytes, slot_csv_lines(id));
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+    return 0;
+  }
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return -2;
+  int error = 0;
+  const bool written = write_all(fd, bytes, error);
+  if (::close(fd) != 0 && written) error = errno;
+  if (written && error == 0) return 0;
+  ::unlink(name.c_str());
+  show_error_box(compose_text(norvane_tr("The slot file %1 could not be written:\n%2"), name, std::strerror(error)));
+  return 0;
+}
+
+void export_slot_csv(int id) {
+  std::string name;
+  try {
+    Query q("select serno,strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=?");
+    q << id;
+    Query_Row &row = q.FetchOne();
+    unsigned serno = 0;
+    std::string finished;
+    row >> serno;
+    row.read_or_default(finished, std::string());
+    check_eol(row, "export_slot_csv");
+    name = "slot_" + std::to_string(id) + "_" + std::to_string(serno) + "_" + finished + ".csv";
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+    return;
+  }
+  if (write_slot_csv(name, id) != 0)
+    show_error_box(compose_text(norvane_tr("Can not open file %1 for writing, error %2"), name, std::to_string(-2)));
+}

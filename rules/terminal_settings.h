@@ -1,0 +1,27 @@
+#ifndef NORVANE_RULES_TERMINAL_SETTINGS_H
+#define NORVANE_RULES_TERMINAL_SETTINGS_H
+
+// The registered terminals as the setup page edits them: the settings "terminal_name" and
+// "cell_selection" that user 0 holds under each terminal key. Database errors leave every function.
+
+#include <string>
+#include <vector>
+
+struct TerminalSettings {
+  std::string key;   // the terminal key, the settings' program
+  std::string name;  // "terminal_name"
+  int cell_id = 0;   // "cell_selection"; 0: the operator chooses the cell per slot
+};
+
+// Every terminal, in the order the database gives them; a missing "cell_selection" is stored as "0".
+std::vector<TerminalSettings> load_terminal_settings();
+// The text as the database trims it (blanks only).
+std::string sql_trim(const std::string &text);
+// Whether a terminal other than `key` is named `name`, compared without case and outer blanks.
+bool terminal_name_taken(const std::string &key, const std::string &name);
+// Writes the name, then the cell, each replacing the stored value; no transaction.
+void store_terminal_settings(const TerminalSettings &terminal);
+// Removes every user-0 setting of the terminal.
+void delete_terminal_settings(const std::string &key);
+
+#endif

@@ -1,0 +1,434 @@
+// The assembly slot in the easy-mode frame of the real main window, on the plant's database with the
+// registered terminal (fixed cell 7, "Paint shop"): a wrench faked in the conversation's state (its
+// connection, serial, name and sequences; the activation it is asked for), the slot's events driven
+// as the conversation and the buttons drive them, the boxes answered. Then the panel on its own and
+// the Slot Monitor list with its stored layout.
+
+#include "app/assembly_slot.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/CellCombo.h"
+#include "app/cv_easy.h"
+#include "app/main_window/main_corvan.h"
+#include "app/program_start.h"
+#include "datastore/infrastructure_test_db.h"
+#include "platform/adapter_addresses.h"
+
+#include <gtkmm/notebook.h>
+#include <gtkmm/treeviewcolumn.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "app/cell_combo_parts.h"
+
+namespace {
+
+const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
+constexpr uint32_t right_serial = 204513, wrong_serial = 4000000001u;  // the second needs 32 unsigned bits
+
+class EasyWindow : public main_corvan {
+ public:
+  EasyWindow() : main_corvan(UsageMode::easy) {}
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::vector<int> steps) {
+  SequenceRecord s;
+  s.position = position;
+  s.name = name;
+  s.steps = std::move(steps);
+  return s;
+}
+
+class AssemblySlot : public PlantDb {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    PlantDb::SetUp();
+    set_link_address_source([] { return std::vector<LinkAddress>{plant_adapter}; });
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return int(dialog_ok);
+    });
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    old_cwd = std::filesystem::current_path();
+    const char *bin = std::getenv("NORVANE_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
+    std::filesystem::current_path(dir.path);
+    dbclose();
+    ASSERT_EQ(open_main_database(path), "");
+    build();
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
+    set_dialog_answerer({});
+    set_link_address_source({});
+    PlantDb::TearDown();
+  }
+  void build() {
+    window = std::make_unique<EasyWindow>();
+    window->stop_idle();
+    slot = window->easy_frame->slot;
+    machine = window->get_machine();
+  }
+
+  // The conversation's side: a wrench read completely, or lost.
+  void plug(uint32_t serial, const std::string &name = "Q87") {
+    machine->connected = true;
+    for (int i = 0; i < 4; ++i) machine->device_info[4 + i] = uint8_t(serial >> (8 * i));
+    std::fill(machine->device_info.begin() + 16, machine->device_info.end(), 0);
+    std::copy(name.begin(), name.end(), machine->device_info.begin() + 16);
+    window->easy_frame->device_connected();
+  }
+  void unplug() {
+    machine->connected = false;
+    window->easy_frame->device_disconnected();
+  }
+  // Step 2 "Fit doors" (sequence 2 "Doors", one step) in the fixed cell.
+  void choose_step() { ASSERT_TRUE(slot->step_combo->select_value(2)); }
+  void play() { g_signal_emit_by_name(slot->play_button->gobj(), "clicked"); }
+  // A prepared run played: state 2.
+  void run_started() {
+    machine->sequences = {wrench_sequence(9, "Doors", {2})};
+    plug(right_serial);
+    choose_step();
+    play();
+    ASSERT_EQ(slot->get_state(), 2);
+  }
+  // What the import stores for a wrench read while the slot runs: its results tagged with the slot.
+  void results_of(uint32_t serial, int count) {
+    for (int i = 0; i < count; ++i)
+      execute_statement("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted,"
+                        "slot_id) values (" + std::to_string(serial) + "," + std::to_string(1767610000 + i) +
+                        ",4500,0,2,2,'false'," + std::to_string(slot->get_slot_id()) + ")");
+  }
+  std::string status() const { return slot->status_label->get_label(); }
+  std::string title() const { return slot->title_label->get_label(); }
+  std::string slot_row(int id) {
+    return sql("select state||'|'||quote(op_ident)||'|'||quote(serialnumber)||'|'||quote(ordernumber)||'|'||terminal"
+               "||'|'||serno||'|'||(started is not null)||'|'||(finished is not null) from p_infr_slot where id=" +
+               std::to_string(id));
+  }
+
+  std::filesystem::path old_cwd;
+  std::unique_ptr<EasyWindow> window;
+  assembly_slot *slot = nullptr;
+  CorvanStateMachine *machine = nullptr;
+  std::vector<std::string> boxes;
+};
+
+const char *const connect_text = "<big>Please connect the device</big>";
+const char *const enter_text = "<big>Enter assembly data and press 'play'</big>";
+const char *const wait_text =
+    "<big>Wait until the device become unlocked, unplug the device and and process the sequence</big>";
+const char *const canceled_text = "<big>Assembly slot canceled. Unplug the device</big>";
+const char *const come_back_text = "<big>Connect the device with a completed sequence</big>";
+const char *const completed_text = "<big>Assembly slot completed. Unplug a device or start new assembly.</big>";
+const std::string running_title = " <big> Q87 - 204513</big>";
+
+enum Event { plug_right, plug_wrong, pull, play_step, cancel_run, play_missing };
+
+// One line of the slot's state table: the events from a bound slot, and what the last leaves.
+struct Line {
+  const char *name;
+  std::vector<Event> events;
+  int state;
+  std::string title;
+  const char *status;
+  bool play_sensitive, cancel_sensitive, step_sensitive;
+  size_t boxes;
+};
+
+TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
+  const std::vector<Line> lines = {
+      {"bound", {}, 0, "(New slot)", connect_text, false, false, false, 0},
+      {"0 plugged", {plug_right}, 1, "(Starting a step)" + running_title, enter_text, false, false, true, 0},
+      {"0 pulled", {pull}, 0, "(New slot)", connect_text, false, false, false, 0},
+      {"1 play", {plug_right, play_step}, 2, "(Wating for step completion)" + running_title, wait_text, false, true,
+       false, 0},
+      {"1 play missing", {plug_right, play_missing}, 1, "(Starting a step)" + running_title, enter_text, true, false,
+       true, 1},
+      {"1 plugged", {plug_right, plug_right}, 1, "(Starting a step)" + running_title, "<big></big>", false, false,
+       true, 0},
+      {"1 pulled", {plug_right, pull}, 0, "(New slot)", connect_text, false, false, false, 0},
+      {"2 pulled", {plug_right, play_step, pull}, 2, "(Wating for step completion)" + running_title, come_back_text,
+       false, true, false, 0},
+      {"2 plugged", {plug_right, play_step, pull, plug_right}, 1, "(Starting a step)" + running_title, completed_text,
+       false, false, true, 0},
+      {"2 wrong wrench", {plug_right, play_step, pull, plug_wrong}, 2, "(Wating for step completion)" + running_title,
+       come_back_text, false, true, false, 1},
+      {"2 cancel plugged", {plug_right, play_step, cancel_run}, 4, "(Step Canceled)" + running_title, canceled_text,
+       false, true, false, 0},
+      {"2 cancel pulled", {plug_right, play_step, pull, cancel_run}, 0, "(New slot)", connect_text, false, false,
+       false, 0},
+      {"4 plugged", {plug_right, play_step, cancel_run, plug_right}, 4, "(Step Canceled)" + running_title,
+       "<big></big>", false, true, false, 0},
+      {"4 pulled", {plug_right, play_step, cancel_run, pull}, 0, "(New slot)", connect_text, false, false, false, 0},
+  };
+  for (const Line &line : lines) {
+    SCOPED_TRACE(line.name);
+    window->easy_frame->recognise_terminal(window.get());  // binds the slot anew
+    slot->status_label->set_markup(connect_text);
+    boxes.clear();
+    machine->connected = false;
+    for (Event e : line.events) {
+      switch (e) {
+        case plug_right: plug(right_serial); break;
+        case plug_wrong: plug(wrong_serial); break;
+        case pull: unplug(); break;
+        case cancel_run: g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked"); break;
+        case play_step:
+        case play_missing:
+          machine->sequences = {wrench_sequence(9, e == play_step ? "Doors" : "Wheels", {2})};
+          choose_step();
+          play();
+          break;
+      }
+    }
+    EXPECT_EQ(slot->get_state(), line.state);
+    EXPECT_EQ(title(), line.title);
+    EXPECT_EQ(status(), line.status);
+    EXPECT_EQ(slot->play_button->get_sensitive(), line.play_sensitive);
+    EXPECT_EQ(slot->cancel_button->get_sensitive(), line.cancel_sensitive);
+    EXPECT_EQ(slot->step_combo->get_sensitive(), line.step_sensitive);
+    EXPECT_EQ(slot->operator_edit_toggle->get_sensitive(), line.step_sensitive);
+    EXPECT_FALSE(slot->cell_combo->get_sensitive());  // the terminal's fixed cell
+    EXPECT_EQ(boxes.size(), line.boxes);
+  }
+}
+
+TEST_F(AssemblySlot, PlayWritesTheRowFirstAndActivatesTheWrenchsPosition) {
+  machine->sequences = {wrench_sequence(4, "Doors", {2, 2}), wrench_sequence(9, "Doors", {2}),
+                        wrench_sequence(11, "Doors", {1})};
+  plug(right_serial);
+  EXPECT_FALSE(slot->play_button->get_sensitive());
+  choose_step();
+  EXPECT_TRUE(slot->play_button->get_sensitive());  // the fixed cell is chosen already
+  play();
+  const int id = slot->get_slot_id();
+  ASSERT_GT(id, 2);
+  EXPECT_EQ(window->running_slot_id(), id);
+  EXPECT_EQ(machine->activate_argument, 9);  // the first equal one: name and step count
+  EXPECT_EQ(slot_row(id), "2|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|0");
+
+  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
+  EXPECT_EQ(slot_row(id), "4|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|1");
+  unplug();
+  EXPECT_EQ(slot->get_slot_id(), 0);
+
+  // The entries as the operator fills them: toggle, type, Enter.
+  plug(right_serial);
+  choose_step();
+  Gtk::Entry *const entries[] = {slot->operator_entry, slot->order_entry, slot->serial_entry};
+  Gtk::ToggleButton *const toggles[] = {slot->operator_edit_toggle, slot->order_edit_toggle, slot->serial_edit_toggle};
+  const char *const typed[] = {"anna", "ORD-9", "SN-9"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(entries[i]->get_sensitive());
+    toggles[i]->set_active(true);
+    EXPECT_TRUE(entries[i]->get_sensitive());
+    entries[i]->set_text(typed[i]);
+    entries[i]->activate();
+    EXPECT_FALSE(toggles[i]->get_active());
+    EXPECT_FALSE(entries[i]->get_sensitive());
+  }
+  play();
+  EXPECT_EQ(slot_row(slot->get_slot_id()), "2|'anna'|'SN-9'|'ORD-9'|00:0c:29:3e:5a:c1|204513|1|0");
+}
+
+TEST_F(AssemblySlot, ASequenceTheWrenchLacksIsBoxedWithItsNumberAndNothingIsSent) {
+  execute_statement("insert into sequence (id,name,deleted) values (300,'NAME','false');"
+                    "insert into sequence_joints (sequence,_order,joint) values (300,0,2);"
+                    "update p_infr_process_step set seq_id=300 where id=2;");
+  machine->sequences = {wrench_sequence(44, "NAME", {2, 1})};  // the name, one step more
+  plug(right_serial);
+  choose_step();
+  machine->activate_argument = 0;
+  play();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The sequence (44:NAME) used by this process is not contained on the device.\n"
+                      "Please store the right sequence on device first.");
+  EXPECT_EQ(slot->get_state(), 1);
+  EXPECT_EQ(machine->activate_argument, 0);
+  EXPECT_EQ(count("p_infr_slot"), 2);
+}
+
+TEST_F(AssemblySlot, ARefusedInsertSendsNothingAndStaysInStateOne) {
+  execute_statement("create trigger no_slots before insert on p_infr_slot begin select raise(abort,'refused'); end;");
+  machine->sequences = {wrench_sequence(9, "Doors", {2})};
+  plug(right_serial);
+  choose_step();
+  machine->activate_argument = 0;
+  play();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("DB-Error"), std::string::npos);
+  EXPECT_EQ(slot->get_state(), 1);
+  EXPECT_EQ(slot->get_slot_id(), 0);
+  EXPECT_EQ(machine->activate_argument, 0);
+  EXPECT_TRUE(slot->play_button->get_sensitive());
+}
+
+TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOrder) {
+  execute_statement("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw lid',2,2),"
+                    "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2);");
+  plug(right_serial);
+  Gtk::Entry &entry = *dynamic_cast<Gtk::Entry *>(nth_child(*slot->step_combo, false));
+  auto listed = [&](const std::string &typed) {
+    entry.set_text("something else");
+    entry.set_text(typed);
+    std::vector<std::string> names;
+    for (const Gtk::TreeRow &row : entry.get_completion()->get_model()->children()) {
+      Glib::ustring text;
+      row.get_value(0, text);
+      names.push_back(text);
+    }
+    return names;
+  };
+  EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Sanding", "Screw base", "screw lid"}));
+  EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
+  // A step without sequence: an empty descriptor, which no wrench sequence named matches.
+  machine->sequences = {wrench_sequence(9, "Doors", {2})};
+  listed("");
+  ASSERT_TRUE(slot->step_combo->select_value(6));
+  play();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("(0:)"), std::string::npos);
+}
+
+TEST_F(AssemblySlot, TheRightWrenchsReturnCompletesTheRunWritesItsFileAndStartsTheNext) {
+  run_started();
+  const int id = slot->get_slot_id();
+  unplug();
+  results_of(right_serial, 1);
+  plug(right_serial);
+  EXPECT_EQ(sql("select state from p_infr_slot where id=" + std::to_string(id)), "3");
+  EXPECT_EQ(slot->get_state(), 1);
+  EXPECT_EQ(status(), completed_text);
+  EXPECT_EQ(slot->get_slot_id(), 0);
+  const std::string finished = sql("select strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=" +
+                                   std::to_string(id));
+  EXPECT_TRUE(std::filesystem::exists("slot_" + std::to_string(id) + "_204513_" + finished + ".csv"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AssemblySlot, AWrongWrenchsResultsNeitherCompleteTheRunNorGoIntoItsFile) {
+  // Four steps; the wrong wrench brings two tagged results, the right one two.
+  execute_statement("insert into sequence_joints (sequence,_order,joint) values (2,1,2),(2,2,2),(2,3,2);");
+  machine->sequences = {wrench_sequence(9, "Doors", {2, 2, 2, 2})};
+  plug(right_serial);
+  choose_step();
+  play();
+  const int id = slot->get_slot_id();
+  unplug();
+  results_of(wrong_serial, 2);
+  plug(wrong_serial);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The expected device serial number is 204513. PLease Connect the right device.\n"
+                      "(Currently connected serial number is 4000000001)");
+  unplug();
+  results_of(right_serial, 2);
+  plug(right_serial);
+  EXPECT_EQ(sql("select state from p_infr_slot where id=" + std::to_string(id)), "5");
+  std::string file;
+  for (const auto &e : std::filesystem::directory_iterator("."))
+    if (e.path().extension() == ".csv") file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  int right = 0, wrong = 0;
+  while (std::getline(in, line)) {
+    right += line.rfind("204513;", 0) == 0;
+    wrong += line.rfind("4000000001;", 0) == 0;
+  }
+  EXPECT_EQ(right, 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+// The conversation tells the slot of a lost wrench in the full mode too (its own test shows that);
+// here what the slot makes of it: a cancelled run keeps its id only until the wrench goes.
+TEST_F(AssemblySlot, AnUnplugAfterACancelOrInStateOneResetsTheSlotSoNothingIsTaggedAfter) {
+  run_started();
+  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
+  ASSERT_EQ(slot->get_state(), 4);
+  ASSERT_NE(window->running_slot_id(), 0);
+  machine->connected = false;
+  window->device_disconnected();
+  EXPECT_EQ(slot->get_state(), 0);
+  EXPECT_EQ(window->running_slot_id(), 0);
+  plug(right_serial);
+  ASSERT_EQ(slot->get_state(), 1);
+  machine->connected = false;
+  window->device_disconnected();
+  EXPECT_EQ(slot->get_state(), 0);
+  EXPECT_EQ(window->running_slot_id(), 0);
+}
+
+TEST_F(AssemblySlot, AWrenchNameWithMarkupShowsAsItIs) {
+  plug(right_serial, "<A&B>");
+  EXPECT_EQ(slot->title_label->get_text(), "(Starting a step)  <A&B> - 204513");
+}
+
+TEST_F(AssemblySlot, ScreenshotsOfThePanelUnboundAndInStateOne) {
+  Gtk::Window own;
+  assembly_slot unbound(nullptr);
+  own.add(unbound);
+  own.show_all();
+  EXPECT_EQ(unbound.title_label->get_label(), "<big>Empty Slot</big>");
+  for (Gtk::Widget *w : std::initializer_list<Gtk::Widget *>{
+           unbound.operator_entry, unbound.order_entry, unbound.serial_entry, unbound.cancel_button,
+           unbound.play_button, unbound.cell_combo.get(), unbound.step_combo.get()})
+    EXPECT_FALSE(w->get_sensitive());
+  EXPECT_FALSE(gui::screenshot("assembly_slot_unbound", GTK_WIDGET(own.gobj())).empty());
+  own.remove();
+  plug(right_serial);
+  choose_step();
+  window->show();
+  EXPECT_FALSE(gui::screenshot("assembly_slot_state_1", GTK_WIDGET(window->gobj())).empty());
+}
+
+TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
+  const std::vector<std::string> titles = {"ID",       "State",    "Dev. S/N", "Starting Time", "Finishing Time",
+                                           "Cell",     "Terminal", "Operator", "Sequence",      "Process Step",
+                                           "Serial Number"};
+  auto shown = [&] {
+    std::vector<std::string> t;
+    // The first column is the tree's own expander column.
+    Gtk::TreeViewColumn *const expander = window->tree_slot_monitor->get_column(0);
+    for (Gtk::TreeViewColumn *c : window->tree_slot_monitor->get_columns())
+      if (c->get_visible() && c != expander) t.push_back(c->get_title());
+    return t;
+  };
+  EXPECT_EQ(shown(), titles);
+  window->show_configuration();
+  Gtk::Widget *page = window->tree_slot_monitor->get_parent();
+  Gtk::Notebook *tabs = dynamic_cast<Gtk::Notebook *>(page->get_parent());
+  ASSERT_NE(tabs, nullptr);
+  tabs->set_current_page(tabs->page_num(*page));
+  window->show();
+  EXPECT_FALSE(gui::screenshot("slot_monitor_list", GTK_WIDGET(window->gobj())).empty());
+
+  auto store = window->tree_slot_monitor->getStore();
+  store->visible_columns[3] = false;
+  store->signal_visibility_changed().emit(store->visible_columns.begin() + 3);
+  EXPECT_NE(sql("select wert from global_settings where program='CVSlotMonitor' and "
+                "name='slot_monitor_list:visible'"),
+            "");
+  window.reset();
+  gui::settle();
+  build();
+  std::vector<std::string> without = titles;
+  without.erase(without.begin() + 3);
+  EXPECT_EQ(shown(), without);
+}
+
+}  // namespace

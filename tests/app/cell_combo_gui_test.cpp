@@ -1,0 +1,147 @@
+// The cell chooser on the plant's cells: what a typed text lists, creating a cell and refusing a
+// taken name, the create button's sensitivity event by event, and set_value.
+
+#include "app/CellCombo.h"
+
+#include "Hooks/dialog_hook.h"
+#include "datastore/infrastructure_test_db.h"
+
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "app/cell_combo_parts.h"
+
+namespace {
+
+class CellChooser : public PlantDb {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    PlantDb::SetUp();
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return int(dialog_ok);
+    });
+    chooser = std::make_unique<CellCombo>();
+    window.add(*chooser);
+    window.show();
+    chooser->get_combo().value_chosen().connect([this] { ++chosen; });
+  }
+  void TearDown() override {
+    chooser.reset();
+    set_dialog_answerer({});
+    PlantDb::TearDown();
+  }
+
+  Gtk::Entry &entry() { return entry_of(*chooser); }
+  Gtk::Button &arrow() { return arrow_of(*chooser); }
+  Gtk::Button &new_button() { return new_button_of(*chooser); }
+  // The user types: the entry's text replaced, which starts a search for it.
+  void type(const std::string &text) { entry().set_text(text); }
+  std::vector<std::string> listed() { return choices_of(entry()); }
+
+  Gtk::Window window;
+  std::unique_ptr<CellCombo> chooser;
+  std::vector<std::string> boxes;
+  int chosen = 0;
+};
+
+TEST_F(CellChooser, ATypedTextListsTheCellsWhoseTrimmedLowerCaseNameItBegins) {
+  const std::vector<std::string> all = {"Assembly", "bench", "Ce Line", "Cell 2", "Cellar", " Dock", "Paint shop"};
+  const struct {
+    const char *typed;
+    std::vector<std::string> listed;
+  } rows[] = {
+      {"", all},
+      {"CE", {"Ce Line", "Cell 2", "Cellar"}},
+      {" ce", {"Ce Line", "Cell 2", "Cellar"}},  // leading blanks go with the pattern's trim
+      {"ce ", {"Ce Line"}},                      // a trailing one stays before the "%"
+      {"dock", {" Dock"}},
+      {"c%2", {"Cell 2"}},  // the user's "%" and "_" are wildcards too
+      {"b_nch", {"bench"}},
+      {"x", {}},
+  };
+  for (const auto &r : rows) {
+    type("something else");
+    type(r.typed);
+    EXPECT_EQ(listed(), r.listed) << "typed [" << r.typed << "]";
+  }
+  arrow().clicked();
+  EXPECT_EQ(listed(), all);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_FALSE(chooser->has_value());
+}
+
+TEST_F(CellChooser, ACreatedCellIsStoredTrimmedAndKeepsTheTypedTextATakenNameIsRefused) {
+  type("  Cell A  ");
+  new_button().clicked();
+  EXPECT_EQ(sql("select '[' || name || ']' from p_infr_cell where id=8"), "[Cell A]");
+  EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
+  EXPECT_EQ(chooser->get_value().id, 8);
+  EXPECT_EQ(chooser->get_combo().current_value(), 8);
+  EXPECT_EQ(chooser->get_combo().entry_text(), "  Cell A  ");
+  EXPECT_EQ(chosen, 0);  // created, not chosen: no value_chosen
+  EXPECT_TRUE(boxes.empty());
+
+  type("cell a");
+  new_button().clicked();
+  EXPECT_EQ(boxes, std::vector<std::string>{"The cell \"cell a\" already exists\n"});
+  EXPECT_EQ(count("p_infr_cell"), 8);
+  EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
+  EXPECT_EQ(chooser->get_combo().entry_text(), "cell a");
+
+  type("");
+  new_button().clicked();  // nothing typed: nothing happens
+  EXPECT_EQ(count("p_infr_cell"), 8);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(CellChooser, TheCreateButtonFollowsEachEvent) {
+  const struct {
+    const char *event;
+    std::function<void()> act;
+    bool sensitive;
+  } rows[] = {
+      {"construction", [] {}, false},
+      {"a search of the whole list (arrow)", [this] { arrow().clicked(); }, false},
+      {"a search of typed text", [this] { type("Pai"); }, true},
+      {"again the whole list", [this] { arrow().clicked(); }, true},
+      {"a cell chosen", [this] { chooser->set_value(CellRecord("", 7)); }, false},
+      {"typed again", [this] { type("Paint Shop"); }, true},
+      {"a creation refused", [this] { new_button().clicked(); }, true},
+      {"typed a new name", [this] { type("Cell B"); }, true},
+      {"a cell created", [this] { new_button().clicked(); }, false},
+  };
+  for (const auto &r : rows) {
+    r.act();
+    EXPECT_EQ(new_button().get_sensitive(), r.sensitive) << r.event;
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(CellChooser, SetValueChoosesAListedIdKeepsAnUnlistedOneAndClearsForNone) {
+  chooser->set_value(CellRecord("whatever", 7));
+  EXPECT_EQ(chosen, 1);  // the users' handlers ran, after the chooser's own
+  EXPECT_EQ(chooser->get_value().name, "Paint shop");
+  EXPECT_EQ(chooser->get_value().id, 7);
+  EXPECT_EQ(chooser->get_combo().entry_text(), "Paint shop");
+
+  chooser->set_value(CellRecord("Ghost", 42));
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(chooser->get_value().name, "Ghost");
+  EXPECT_EQ(chooser->get_value().id, 42);
+  EXPECT_EQ(chooser->get_combo().entry_text(), "Paint shop");
+
+  chooser->set_value(CellRecord());
+  EXPECT_FALSE(chooser->has_value());
+  EXPECT_EQ(chooser->get_combo().entry_text(), "");
+  EXPECT_EQ(listed().size(), 7u);  // emptying the entry searched for the empty text
+  EXPECT_TRUE(new_button().get_sensitive());
+}
+
+}  // namespace

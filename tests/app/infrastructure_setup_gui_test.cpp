@@ -1,0 +1,390 @@
+// The infrastructure setup page on the plant's database, driven as a user drives it, with the
+// stored outcome read by the sqlite3 tool: refresh and the wrench connection, the terminal form, the
+// wrench form and its searches, the process-step form and its searches, and a screenshot.
+
+#include "app/infrastructur_config.h"
+
+#include <gtkmm/radiobutton.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "app/infrastructure_setup_parts.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char *const other_key = "02:00:5e:10:00:07";
+
+TEST_F(SetupPage, StartsEmptyAndCollapsedARefreshFillsAndReplacesTheLists) {
+  infrastructur_config &p = *page;
+  for (Gtk::Expander *e : {p.terminal_expander, p.wrench_expander, p.process_expander}) EXPECT_FALSE(e->get_expanded());
+  EXPECT_FALSE(p.terminal_toolbar->is_sensitive());
+  for (Gtk::ToolButton *b : {p.save_wrench_button, p.delete_wrench_button, p.save_step_button, p.delete_step_button})
+    EXPECT_FALSE(b->is_sensitive());
+  EXPECT_TRUE(p.new_wrench_button->is_sensitive());
+  EXPECT_TRUE(p.new_step_button->is_sensitive());
+  EXPECT_TRUE(p.cell_by_selection_radio->get_active());
+  EXPECT_TRUE(terminals().empty());
+  EXPECT_TRUE(wrenches().empty());
+  EXPECT_TRUE(steps().empty());
+
+  p.refresh(nullptr);
+  EXPECT_TRUE(p.wrench_type_combo->is_sensitive());
+  EXPECT_EQ(terminals(), Texts{"Line 3|Paint shop|00:0c:29:3e:5a:c1"});
+  EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "2|Q87-50|204513|Paint shop"}));
+  EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors|Doors|2:Paint shop"}));
+
+  connection.connected = true;
+  connection.serial = 204513;
+  p.refresh(&connection);
+  EXPECT_FALSE(p.wrench_type_combo->is_sensitive());
+  EXPECT_EQ(wrenches(), Texts{"2|Q87-50|204513|Paint shop"});
+
+  connection.connected = false;
+  p.refresh(&connection);
+  p.refresh(&connection);
+  EXPECT_TRUE(p.wrench_type_combo->is_sensitive());
+  EXPECT_EQ(terminals().size(), 1u);
+  EXPECT_EQ(wrenches().size(), 2u);
+  EXPECT_EQ(steps().size(), 2u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+class TerminalForm : public SetupPage {
+ protected:
+  void SetUp() override {
+    SetupPage::SetUp();
+    // A second terminal with its name only: it gets its "cell_selection" when listed.
+    execute_statement(std::string("insert into global_settings (userid,program,name,wert) values (0,'") + other_key +
+                      "','terminal_name','Line 1'),(0,'" + other_key + "','note','kept with the terminal'),(1,'" +
+                      other_key + "','terminal_name','a user''s own')");
+    page->refresh(&connection);
+  }
+  std::string settings(const std::string &key) {
+    return sql("select userid||' '||name||'='||wert from global_settings where program='" + key + "' order by userid,name");
+  }
+  void choose_key(const std::string &key) {
+    for (const cH_RowDataBase &row : page->terminal_list->getStore()->getModel().get_lines())
+      if (row->column_value(2, nullptr)->text() == key) page->terminal_list->select_row(row);
+  }
+  bool form_empty() {
+    return page->terminal_name_entry->get_text().empty() && !page->terminal_toolbar->is_sensitive() &&
+           page->fixed_cell_radio->get_active() && !page->terminal_cell_combo->has_value();
+  }
+};
+
+TEST_F(TerminalForm, ANameWithoutCellSelectionIsListedAndGetsTheSetting) {
+  EXPECT_EQ(terminals(), (Texts{"Line 3|Paint shop|00:0c:29:3e:5a:c1", std::string("Line 1||") + other_key}));
+  EXPECT_EQ(settings(other_key), "0 cell_selection=0\n0 note=kept with the terminal\n0 terminal_name=Line 1\n"
+                                 "1 terminal_name=a user's own");
+}
+
+TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
+  const std::string taken = "The name \"line 1\" is already used for another terminal.\nPlease enter another terminal name.\n";
+  const std::string no_cell = "Cell not selected. Please select the cell.";
+  enum Cell { by_selection, fixed_none, fixed_bench };
+  const struct {
+    const char *key;
+    const char *typed;
+    Cell cell;
+    const char *box;      // "" for none
+    const char *stored;   // the terminal's name and cell afterwards
+    const char *entry;    // what the form shows afterwards; null: emptied
+  } rows[] = {
+      {plant_terminal_key, "", fixed_bench, "", "Line 3|7", ""},
+      {plant_terminal_key, "  line 1 ", by_selection, taken.c_str(), "Line 3|7", "line 1"},
+      {plant_terminal_key, " LINE 3 ", fixed_bench, "", "LINE 3|2", nullptr},  // its own name in another case
+      {other_key, "  Line 1  ", fixed_none, no_cell.c_str(), "Line 1|0", "Line 1"},
+      {other_key, "  Line 1  ", by_selection, "", "Line 1|0", nullptr},  // the chooser's cell is dropped
+      {other_key, "   ", by_selection, "", "|0", nullptr},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(std::string(r.key) + " [" + r.typed + "]");
+    boxes.clear();
+    choose_key(r.key);
+    EXPECT_TRUE(page->terminal_toolbar->is_sensitive());
+    page->terminal_name_entry->set_text(r.typed);
+    (r.cell == by_selection ? page->cell_by_selection_radio : page->fixed_cell_radio)->set_active(true);
+    page->terminal_cell_combo->set_value(r.cell == fixed_none ? CellRecord() : CellRecord("", 2));
+    press(*page->save_terminal_button);
+    EXPECT_EQ(boxes, *r.box ? Texts{r.box} : Texts{});
+    EXPECT_EQ(sql(std::string("select group_concat(wert,'|') from (select wert from global_settings where userid=0 and "
+                              "program='") + r.key + "' and name in ('terminal_name','cell_selection') order by name desc)"),
+              r.stored);
+    if (r.entry) {
+      EXPECT_EQ(page->terminal_name_entry->get_text(), r.entry);
+      EXPECT_TRUE(page->terminal_toolbar->is_sensitive());
+    } else {
+      EXPECT_TRUE(form_empty());
+    }
+    page->terminal_list->get_selection()->unselect_all();
+  }
+  EXPECT_EQ(terminals(), (Texts{"LINE 3|bench|00:0c:29:3e:5a:c1", std::string("||") + other_key}));
+}
+
+TEST_F(TerminalForm, ChoosingFillsTheFormAndDeleteRemovesEverySharedSettingOnYes) {
+  choose_key(plant_terminal_key);
+  EXPECT_EQ(page->terminal_name_entry->get_text(), "Line 3");
+  EXPECT_TRUE(page->fixed_cell_radio->get_active());
+  EXPECT_EQ(page->terminal_cell_combo->get_value().id, 7);
+  choose_key(other_key);
+  EXPECT_TRUE(page->cell_by_selection_radio->get_active());
+  EXPECT_FALSE(page->terminal_cell_combo->has_value());
+
+  answer = dialog_no;
+  press(*page->delete_terminal_button);
+  EXPECT_EQ(boxes, Texts{"Do you really want to delte this terminal?"});
+  EXPECT_EQ(count("global_settings where program='" + std::string(other_key) + "'"), 4);
+  EXPECT_EQ(page->terminal_name_entry->get_text(), "Line 1");
+
+  answer = dialog_yes;
+  press(*page->delete_terminal_button);
+  EXPECT_EQ(settings(other_key), "1 terminal_name=a user's own");
+  EXPECT_EQ(count("global_settings where program='" + std::string(plant_terminal_key) + "'"), 2);
+  EXPECT_TRUE(form_empty());
+  EXPECT_EQ(terminals(), Texts{"Line 3|Paint shop|00:0c:29:3e:5a:c1"});
+}
+
+TEST_F(TerminalForm, AMissingCellStopsTheRefreshWithTheDatabaseBoxAfterTheSteps) {
+  execute_statement("update global_settings set wert='99' where name='cell_selection' and program='" +
+                    std::string(plant_terminal_key) + "';"
+                    "insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'New step',1,2);"
+                    "insert into p_infr_wrench (id,wrench,serno,cell_id) values (3,'Q87-50',204513,2);");
+  as_handler([this] { page->refresh(&connection); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("DB-Error Code:100\n", 0), 0u) << boxes[0];
+  EXPECT_EQ(steps().size(), 3u);      // loaded before the terminals: new
+  EXPECT_EQ(terminals().size(), 2u);  // old rows
+  EXPECT_EQ(wrenches().size(), 2u);   // not reached: old rows
+}
+
+class WrenchForm : public SetupPage {
+ protected:
+  void SetUp() override {
+    SetupPage::SetUp();
+    execute_statement("insert into devices (serno,date,type) values (100,'2026-01-06','Q87'),(99,'2026-01-06',' Q87'),"
+                      "  (3000000000,'2026-01-06','Big');"
+                      "insert into p_infr_wrench (id,wrench,serno,cell_id) values (3,'Q87-200',204512,2),(4,'Ghost',555,42);");
+    page->refresh(&connection);
+  }
+  void connect(uint32_t serial, const std::string &name) {
+    connection.connected = true;
+    connection.serial = serial;
+    connection.device_name = name;
+    page->refresh(&connection);
+  }
+  std::string stored() { return sql("select id||'|'||wrench||'|'||serno||'|'||typeof(serno)||'|'||cell_id from p_infr_wrench order by id"); }
+  // Chooses a device type as the user does: typed, then Enter on the row equal to it.
+  void choose_type(const std::string &type) {
+    SetupPage::type(*page->wrench_type_combo, type);
+    entry(*page->wrench_type_combo).activate();
+    EXPECT_EQ(page->wrench_type_combo->current_value(), type);
+  }
+};
+
+TEST_F(WrenchForm, WithAWrenchConnectedOnlyItsRowsAndValuesAreOffered) {
+  EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "2|Q87-50|204513|Paint shop", "3|Q87-200|204512|bench"}));
+  connect(204512, "Q87-200");
+  EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "3|Q87-200|204512|bench"}));
+  type(*page->wrench_type_combo, "Big");
+  EXPECT_EQ(offered(*page->wrench_type_combo), Texts{"Q87-200"});
+  type(*page->wrench_serial_combo, "99");
+  EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
+  arrow(*page->wrench_serial_combo);
+  EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
+  page->wrench_serial_combo->select_value(204512);
+  EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");  // the device name follows the serial
+}
+
+TEST_F(WrenchForm, TheTypeListsOncePerDeviceAndNarrowsTheSerialsSortedAsText) {
+  arrow(*page->wrench_type_combo);
+  EXPECT_EQ(offered(*page->wrench_type_combo), (Texts{"Big", "Q87", "Q87", "Q87-200", "Q87-50"}));
+  arrow(*page->wrench_serial_combo);
+  EXPECT_EQ(offered(*page->wrench_serial_combo), (Texts{"100", "204512", "204513", "3000000000", "99"}));
+  choose_type("Q87");
+  arrow(*page->wrench_serial_combo);
+  EXPECT_EQ(offered(*page->wrench_serial_combo), (Texts{"100", "99"}));
+  type(*page->wrench_serial_combo, "9");
+  EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"99"});
+  type(*page->wrench_serial_combo, "2");
+  EXPECT_TRUE(offered(*page->wrench_serial_combo).empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTypeTrimmed) {
+  const std::string before = stored();
+  const struct {
+    const char *missing;
+    bool type, serial, cell;
+  } incomplete[] = {{"serial", true, false, true}, {"type", false, true, true}, {"cell", true, true, false}};
+  for (const auto &r : incomplete) {
+    page->clear_wrench_form();
+    if (r.serial) page->wrench_serial_combo->select_value(100);  // its device's type comes with it
+    if (r.type)
+      choose_type("Q87");
+    else
+      page->wrench_type_combo->clear_value();
+    if (r.cell) page->wrench_cell_combo->set_value(CellRecord("", 2));
+    press(*page->new_wrench_button);
+    EXPECT_EQ(stored(), before) << "without " << r.missing;
+  }
+
+  page->clear_wrench_form();
+  page->wrench_serial_combo->select_value(100);
+  choose_type("Q87");
+  type(*page->wrench_type_combo, "Foo ");  // offers nothing: the chosen value stays
+  page->wrench_cell_combo->set_value(CellRecord("", 2));
+  press(*page->new_wrench_button);
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Foo |100|2");
+  EXPECT_FALSE(page->save_wrench_button->is_sensitive());
+  EXPECT_EQ(page->wrench_type_combo->entry_text(), "");
+
+  choose(*page->wrench_list, "5|", 4);
+  EXPECT_EQ(page->step_wrench_combo->entry_text(), "5:bench");
+  EXPECT_EQ(page->step_wrench_combo->current_value(), 5);
+  press(*page->save_wrench_button);
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "Foo|100|integer");
+  EXPECT_EQ(page->step_wrench_combo->current_value(), 0);
+  connect(100, "Q87");
+  EXPECT_EQ(wrenches(), Texts{"5|Foo|100|bench"});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WrenchForm, ASerialOfThirtyTwoBitsRoundTrips) {
+  page->wrench_serial_combo->select_value(serial_value(3000000000u));
+  EXPECT_EQ(page->wrench_type_combo->entry_text(), "Big");
+  page->wrench_cell_combo->set_value(CellRecord("", 3));
+  press(*page->new_wrench_button);
+  EXPECT_EQ(sql("select serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "3000000000|integer");
+  choose(*page->wrench_list, "5|", 4);
+  EXPECT_EQ(page->wrench_serial_combo->entry_text(), "3000000000");
+  press(*page->save_wrench_button);
+  EXPECT_EQ(sql("select serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "3000000000|integer");
+  connect(3000000000u, "Big");
+  EXPECT_EQ(wrenches(), Texts{"5|Big|3000000000|Cellar"});
+}
+
+TEST_F(WrenchForm, DeleteAsksAndNoChangesNothing) {
+  const std::string before = stored();
+  choose(*page->wrench_list, "3|", 4);
+  answer = dialog_no;
+  press(*page->delete_wrench_button);
+  EXPECT_EQ(boxes, Texts{"Do you really want to delete this infrastructur?"});
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");
+  answer = dialog_yes;
+  press(*page->delete_wrench_button);
+  EXPECT_EQ(count("p_infr_wrench where id=3"), 0);
+  EXPECT_EQ(wrenches().size(), 2u);
+  EXPECT_FALSE(page->delete_wrench_button->is_sensitive());
+}
+
+class StepForm : public SetupPage {
+ protected:
+  void SetUp() override {
+    SetupPage::SetUp();
+    execute_statement("insert into sequence (id,name,deleted) values (3,'Old','true');"
+                      "insert into p_infr_wrench (id,wrench,serno,cell_id) values (5,'Q',1,3),(6,'Q',1,5),(7,'Q',1,4),"
+                      "  (8,'Q',1,6);"
+                      "insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw a',1,1),"
+                      "  (4,'Old step',3,2),(5,'Orphan',1,9);");
+    page->refresh(&connection);
+  }
+  std::string stored(int id) {
+    return sql("select '['||step||']|'||seq_id||'|'||inf_id from p_infr_process_step where id=" + std::to_string(id));
+  }
+  void fill(const std::string &name, int sequence, int wrench) {
+    type(*page->step_name_combo, name);
+    page->step_sequence_combo->select_value(sequence);
+    page->step_wrench_combo->select_value(wrench);
+  }
+};
+
+TEST_F(StepForm, ListedAreStepsWithWrenchAndSequenceDeletedSequencesIncludedNotOffered) {
+  EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors|Doors|2:Paint shop",
+                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop"}));
+  arrow(*page->step_sequence_combo);
+  EXPECT_EQ(offered(*page->step_sequence_combo), (Texts{"Doors", "Wheels"}));
+  choose(*page->step_list, "4|", 4);
+  EXPECT_EQ(page->step_sequence_combo->entry_text(), "Old");
+  EXPECT_EQ(page->step_sequence_combo->current_value(), 3);
+  for (const char *typed : {"ce", "CE"}) {
+    type(*page->step_wrench_combo, typed);
+    EXPECT_EQ(offered(*page->step_wrench_combo), (Texts{"6:Ce Line", "7:Cell 2", "5:Cellar"})) << typed;
+  }
+  type(*page->step_name_combo, "s");
+  EXPECT_EQ(offered(*page->step_name_combo), Texts{"screw a"});
+}
+
+TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) {
+  fill(" Screw A ", 2, 6);
+  press(*page->new_step_button);
+  EXPECT_EQ(boxes, Texts{"The name \" Screw A \" is already used for another process step.\nPlease enter another "
+                         "process step name.\n"});
+  EXPECT_EQ(count("p_infr_process_step"), 5);
+
+  boxes.clear();
+  fill(" Brand new ", 2, 6);
+  press(*page->new_step_button);
+  EXPECT_EQ(stored(6), "[ Brand new ]|2|6");
+  EXPECT_EQ(page->step_name_combo->entry_text(), "");
+  EXPECT_EQ(steps().size(), 5u);
+
+  for (const auto &[name, sequence, wrench] : {std::tuple<const char *, int, int>{"", 1, 1}, {"x", 0, 1}, {"x", 1, 0}}) {
+    page->clear_step_form();
+    type(*page->step_name_combo, name);
+    if (sequence) page->step_sequence_combo->select_value(sequence);
+    if (wrench) page->step_wrench_combo->select_value(wrench);
+    press(*page->new_step_button);
+    EXPECT_EQ(count("p_infr_process_step"), 6) << "[" << name << "] " << sequence << " " << wrench;
+  }
+  EXPECT_TRUE(boxes.empty());
+
+  choose(*page->step_list, "1|", 4);
+  press(*page->new_step_button);  // its own name is taken
+  EXPECT_EQ(boxes.size(), 1u);
+  press(*page->save_step_button);
+  EXPECT_EQ(stored(1), "[Mount wheels]|1|1");
+
+  choose(*page->step_list, "2|", 4);
+  type(*page->step_name_combo, " Mount wheels ");
+  press(*page->save_step_button);
+  EXPECT_EQ(stored(2), "[Mount wheels]|2|2");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(page->save_step_button->is_sensitive());
+
+  choose(*page->step_list, "2|", 4);
+  answer = dialog_no;
+  press(*page->delete_step_button);
+  EXPECT_EQ(count("p_infr_process_step"), 6);
+  answer = dialog_yes;
+  press(*page->delete_step_button);
+  EXPECT_EQ(boxes.back(), "Do you really want to delete this process step?");
+  EXPECT_EQ(count("p_infr_process_step where id=2"), 0);
+}
+
+TEST_F(StepForm, AStepWhoseWrenchHasNoCellStopsTheLoadWithCode100) {
+  execute_statement("update p_infr_wrench set cell_id=42 where id=2");
+  as_handler([this] { page->refresh(&connection); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("DB-Error Code:100\n", 0), 0u) << boxes[0];
+}
+
+TEST_F(SetupPage, ScreenshotWithTheThreeSectionsOpenAndFilled) {
+  page->refresh(&connection);
+  for (Gtk::Expander *e : {page->terminal_expander, page->wrench_expander, page->process_expander}) e->set_expanded(true);
+  window.resize(1200, 520);
+  choose(*page->terminal_list, "Line 3", 3);
+  choose(*page->wrench_list, "2|", 4);
+  choose(*page->step_list, "1|", 4);
+  gui::settle();
+  EXPECT_FALSE(gui::screenshot("infrastructure_setup", GTK_WIDGET(window.gobj())).empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The real main window against the simulated wrench on a pseudo-terminal: the device pages show what
+// the wrench holds, a changed setting saved lands in the wrench's image byte for byte, a deleted
+// message goes back inactive, the factory reset leaves no sequences, and the shipped example
+// description reads and saves back.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Ardelnix_Base/sql_test_db.h"
+#include "Hooks/dialog_hook.h"
+#include "app/program_errors.h"
+#include "app/program_start.h"
+#include "datastore/user_record.h"
+#include "dbconnect_shared.h"
+#include "records/le_bytes.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "main_window_workspace.h"
+
+namespace {
+
+// A tool button clicked as the user does: its inner button.
+void click(Gtk::ToolButton &tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool.gobj())))); }
+
+class TalkingWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  using main_corvan::machine;
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+// The 40 bytes of the settings chunk in a memory image.
+std::optional<SettingsBlock> settings_chunk(const std::vector<uint8_t> &image) {
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    if (image[pos] == WrenchMemory::chunk_settings && size >= 40) {
+      SettingsBlock block;
+      std::copy(image.begin() + pos, image.begin() + pos + 40, block.begin());
+      return block;
+    }
+    pos += size;
+  }
+  return std::nullopt;
+}
+
+int sequence_chunks(const std::vector<uint8_t> &image) {
+  int sequences = 0;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    sequences += image[pos] == WrenchMemory::chunk_sequence;
+    pos += size;
+  }
+  return sequences;
+}
+
+const char *const test_wrench = R"(
+[device]
+type = 21
+hardware = 5
+bootloader_version = 1.0.0
+firmware_version = 2.1.3
+serial = 987654321
+range = 20000
+nominal = 200000
+name = KESTRO Q87
+language = DE
+[loads]
+total = 1234
+top = 150000 1330589100
+[messages]
+current = 0xFFDF
+acknowledged = 0xFFFFFFFF
+stamp = 5 1700003600
+[settings]
+debug = 0
+tare = 2
+power_off = 20
+cycles = 3000
+limit = 5234
+next_calibration = 1735686000
+flags = 0xFFFF
+switches = 0x1FFF
+identity = LINE 4
+password = 1234
+tail = 0xA55A
+[image]
+time_base = 1700000000
+[fastener]
+name = M8
+attention = 80
+target = 25000
+mode = 2
+tol_torque = 1
+upper = 3277
+lower = 3277
+extension = 19
+[sequence]
+name = S1
+steps = 0
+[sequence]
+name = Wheel hub
+steps = 0 0
+)";
+
+class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    testing::internal::CaptureStdout();
+    open();
+    CorvanStateMachine::next_poll_time = 0;
+    CorvanStateMachine::upload_pending = false;
+    CorvanStateMachine::restart_after_write = true;
+  }
+  void TearDown() override {
+    if (window) window->stop_idle();
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (HasFailure()) {
+      std::ifstream transcript(dir + "/transcript");
+      std::cerr << "stdout:\n" << out << "\ntranscript:\n" << transcript.rdbuf();
+    }
+    window.reset();
+    gui::settle();
+    wrench.reset();
+    close();
+  }
+
+  void start(const wsim::WrenchState &state) {
+    wsim::Options options;
+    options.link_path = dir + "/wrench";
+    options.transcript_path = std::getenv("WSIM_TRANSCRIPT") ? "-" : dir + "/transcript";
+    wrench = std::make_unique<wsim::Simulator>(state, options);
+    wrench->start();
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", options.link_path.c_str(), 1);
+    window = std::make_unique<TalkingWindow>(UsageMode::standard);
+    boxes.clear();
+  }
+  // Connected, read, messages shown, and the buttons free again.
+  bool wrench_ready(int bound_ms = 60000) {
+    return gui::wait_until(
+        [&] {
+          return window->machine.connected && !window->machine.transfer_running() &&
+                 window->set_defaults_button->get_sensitive() &&
+                 window->tree_messages->getStore()->getModel().get_lines().size() == 14;
+        },
+        bound_ms);
+  }
+
+  std::unique_ptr<wsim::Simulator> wrench;
+  std::unique_ptr<TalkingWindow> window;
+};
+
+TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
+  start(wsim::parse_description(test_wrench));
+  TalkingWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  EXPECT_EQ(w.serial_number_label->get_text(), "987654321");
+  EXPECT_EQ(w.nominal_value_label->get_text(), "200 N\u00B7m");
+  EXPECT_EQ(w.firmware_version_entry->get_text(), "2.1.3");
+  EXPECT_EQ(w.bootloader_version_entry->get_text(), "1.0.0");
+  // the long device answer's minor byte follows the hardware version byte: 5 and 0 make 50
+  EXPECT_EQ(w.hardware_version_entry->get_text(), "21.50");
+  EXPECT_EQ(w.load_total_label->get_text(), "1234");
+  EXPECT_EQ(w.top_load1_value_label->get_text(), "150.000 Nm");
+  EXPECT_EQ(w.top_load1_date_label->get_text(), "2012-3-1");
+  EXPECT_EQ(w.top_load1_time_label->get_text(), "9:05");
+  const auto &rows = w.tree_messages->getStore()->getModel().get_lines();
+  EXPECT_EQ(rows[5]->column_value(2, nullptr)->text(), "active");
+  EXPECT_EQ(rows[5]->column_value(3, nullptr)->text(), "15.11.2023 0:13:20 +1");
+  EXPECT_EQ(w.identity_number_entry->get_text(), "LINE 4");
+  EXPECT_EQ(w.power_off_spin->get_value_as_int(), 20);
+  EXPECT_EQ(w.tara_check_combo->get_active_text(), "25%");
+  EXPECT_TRUE(w.cycles_check->get_active());
+  EXPECT_EQ(w.cycles_spin->get_value_as_int(), 4000);
+  EXPECT_EQ(w.calibration_datewin->read_date(), Ardelnix::Datum(1, 1, 2025));
+  EXPECT_TRUE(w.password_check->get_active());
+  EXPECT_EQ(w.password_digit4_spin->get_value_as_int(), 4);
+
+  // identity, minutes, password and a counter reset
+  w.identity_number_entry->set_text("AB12");
+  w.power_off_spin->set_value(30);
+  const int digits[] = {0, 0, 4, 2};
+  Gtk::SpinButton *spins[] = {w.password_digit1_spin, w.password_digit2_spin, w.password_digit3_spin,
+                              w.password_digit4_spin};
+  for (int i = 0; i < 4; ++i) spins[i]->set_value(digits[i]);
+  w.reset_loads_check->set_active(true);
+  w.cycles_spin->set_value(7000);
+  w.save_parameters_button->clicked();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
+  SettingsBlock expected{0x86, 40, 0x00, 2, 0, 30, 0x58, 0x1B, 0, 0, 0, 0};
+  put_u32(&expected[12], 1735686000);
+  put_u16(&expected[16], 0xFFFF);
+  put_u16(&expected[18], 0x1FFF);
+  const std::string identity = "AB12            ";
+  std::copy(identity.begin(), identity.end(), expected.begin() + 20);
+  put_u16(&expected[36], 42);
+  expected[38] = 0x5A;
+  expected[39] = 0xA5;
+  EXPECT_TRUE(gui::wait_until([&] { return settings_chunk(wrench->state().image) == expected; }, 60000));
+  ASSERT_TRUE(wrench_ready());
+  EXPECT_EQ(w.identity_number_entry->get_text(), "AB12");
+  EXPECT_FALSE(w.reset_loads_check->get_active());
+
+  // a deleted message goes back inactive
+  w.tree_messages->get_selection()->select(Gtk::TreePath("5"));
+  // (the idle handler keeps the loop busy: wait for a condition, never for the loop to run dry)
+  ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->get_sensitive(); }));
+  click(*w.delete_message_button);
+  ASSERT_TRUE(w.save_messages_button->get_sensitive());
+  click(*w.save_messages_button);
+  EXPECT_TRUE(gui::wait_until([&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) != 0; }, 60000));
+  ASSERT_TRUE(wrench_ready());
+  EXPECT_EQ(w.tree_messages->getStore()->getModel().get_lines()[5]->column_value(2, nullptr)->text(), "");
+
+  // the factory reset: one question, no sequences left on the wrench
+  ASSERT_EQ(sequence_chunks(wrench->state().image), 2);
+  boxes.clear();
+  w.set_defaults_button->clicked();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to set the device to factory settings now ?"});
+  EXPECT_TRUE(gui::wait_until([&] { return sequence_chunks(wrench->state().image) == 0; }, 60000));
+  EXPECT_TRUE(wrench_ready());
+}
+
+TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
+  const char *source = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  start(wsim::load_description(std::string(source) + "/tools/wrench-sim/examples/kestro_q87.wsim"));
+  TalkingWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  EXPECT_EQ(w.identity_number_entry->get_text(), "LINE 4 STATION 2");
+  w.identity_number_entry->set_text("LINE 5");
+  w.save_parameters_button->clicked();
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        const auto block = settings_chunk(wrench->state().image);
+        return block && std::string(block->begin() + 20, block->begin() + 26) == "LINE 5";
+      },
+      60000));
+  // The save's question (and the results' delete question of the first read), never the range refusal.
+  EXPECT_FALSE(boxes.empty());
+  for (const std::string &box : boxes) EXPECT_EQ(box.find("out of device measure range"), std::string::npos) << box;
+  EXPECT_EQ(sequence_chunks(wrench->state().image), 2);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The fastener library on the Database page of the real main window under Xvfb: the list filled from
+// a database the sqlite3 tool wrote, the edit dialog driven through its widgets while it runs, the
+// questions answered through the dialog hook, and the table read back with the sqlite3 tool.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/JointSettingsRow.h"
+#include "app/joints_edit.h"
+#include "app/program_errors.h"
+#include "app/torque_settings_dialog.h"
+#include "datastore/db_schema.h"
+#include "datastore/user_record.h"
+#include "dbconnect_shared.h"
+#include "window_work_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+
+namespace {
+
+class QuietMainWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  void stop_idle() { idle_connection.disconnect(); }
+
+ protected:
+  void step_conversation() override {}
+};
+
+// Plays the user in the next fastener dialog once it is on screen; fails the test when none comes.
+class DialogUser {
+ public:
+  explicit DialogUser(std::function<void(joints_edit &)> act) : act_(std::move(act)) {
+    connection_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &DialogUser::look), 20);
+  }
+  ~DialogUser() { connection_.disconnect(); }
+  bool acted = false;
+
+ private:
+  bool look() {
+    for (Gtk::Window *w : Gtk::Window::list_toplevels()) {
+      auto *dialog = dynamic_cast<joints_edit *>(w);
+      if (!dialog || !dialog->is_visible()) continue;
+      acted = true;
+      act_(*dialog);
+      return false;
+    }
+    if (++ticks_ < 500) return true;
+    ADD_FAILURE() << "no fastener dialog came up";
+    return false;
+  }
+  std::function<void(joints_edit &)> act_;
+  sigc::connection connection_;
+  int ticks_ = 0;
+};
+
+void close_window(Gtk::Dialog &dialog) {
+  GdkEvent *event = gdk_event_new(GDK_DELETE);
+  event->any.window = GDK_WINDOW(g_object_ref(dialog.get_window()->gobj()));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+void type_name_and_save(joints_edit &dialog, const std::string &name) {
+  dialog.panel->name_entry->set_text(name);
+  dialog.save_button->clicked();
+}
+
+class FastenerPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    static bool handler = (install_exception_handler(), true);
+    (void)handler;
+    ASSERT_NO_FATAL_FAILURE(run_dir.enter());
+    execute_statement(base_schema_script);
+    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
+                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
+      step();
+    current_user_id = -1;
+    set_dialog_answerer([this](const DialogRequest &r) {
+      questions.push_back(r.text);
+      if (r.kind != DialogRequest::question) return int(dialog_ok);
+      if (answers.empty()) return int(dialog_yes);
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    set_dialog_answerer({});
+    run_dir.leave();
+  }
+
+  // A fastener of method Torque in N·m; its tolerances are whole fractions of the wrench (8192/32768).
+  void add_fastener(int id, const std::string &name, double torque) {
+    ASSERT_EQ(sql("insert into joint_setting (id,name,unit,method,tolerance_fun,torque,angle,tol_lower,tol_upper,"
+                  "attention,extension,joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle,deleted) "
+                  "values (" + std::to_string(id) + ",'" + name + "',0,1,1," + std::to_string(torque) +
+                  ",NULL,25,25,80,19.5,0,0,0,0,'false')"),
+              "");
+  }
+  void build() {
+    window = std::make_unique<QuietMainWindow>(UsageMode::standard);
+    window->stop_idle();
+    ASSERT_TRUE(window->database_usable());
+    window->database_radio->set_active(true);
+    gui::settle();
+  }
+  std::string sql(const std::string &statement) { return run_dir.sql(statement); }
+  // The values of a fastener's row but its name and deleted flag.
+  std::string stored_values(int id) {
+    return sql("select unit,method,tolerance_fun,torque,coalesce(angle,0),coalesce(tol_lower,0),"
+               "coalesce(tol_upper,0),coalesce(attention,0),coalesce(extension,0),coalesce(joining_torque,0),"
+               "tolerance_fun_angle,tol_lower_angle,tol_upper_angle from joint_setting where id=" +
+               std::to_string(id));
+  }
+  std::vector<const JointSettingsRow *> listed() const {
+    std::vector<const JointSettingsRow *> rows;
+    for (const cH_RowDataBase &row : window->tree_fasteners->getStore()->getModel().get_lines())
+      rows.push_back(dynamic_cast<const JointSettingsRow *>(row.get()));
+    return rows;
+  }
+  std::vector<std::string> listed_names() const {
+    std::vector<std::string> names;
+    for (const JointSettingsRow *row : listed()) names.push_back(row->setting.name);
+    return names;
+  }
+  void choose(int id) {
+    for (const cH_RowDataBase &row : window->tree_fasteners->getStore()->getModel().get_lines())
+      if (dynamic_cast<const JointSettingsRow &>(*row).fastener_id == id) {
+        window->tree_fasteners->get_selection()->unselect_all();
+        window->tree_fasteners->select_row(row);
+        gui::settle();
+        return;
+      }
+    ADD_FAILURE() << "fastener " << id << " is not listed";
+  }
+  // Clicks a tool button of the page as the user would: only while it is sensitive.
+  void click(Gtk::ToolButton *button) {
+    ASSERT_TRUE(button->is_sensitive()) << button->get_tooltip_text();
+    g_signal_emit_by_name(button->gobj(), "clicked");
+    gui::settle();
+  }
+
+  WindowWorkDir run_dir;
+  std::deque<int> answers;
+  std::vector<std::string> questions;
+  std::unique_ptr<QuietMainWindow> window;
+};
+
+TEST_F(FastenerPage, ListShowsEveryFastenerWithItsFullIdAndCounts) {
+  add_fastener(9, "M9", 9);
+  add_fastener(3, "M3", 3);
+  add_fastener(7, "M7", 7);
+  add_fastener(263, "M263", 26.3);
+  add_fastener(5, "M5", 5);
+  ASSERT_EQ(sql("insert into sequence (id,name,deleted) values (1,'A','false'),(2,'B','false');"
+                "insert into sequence_joints values (1,1,5),(1,2,5),(2,1,5);"
+                "insert into joint_data (settings_id,deleted) values (5,'false'),(5,'false'),(5,'false');"
+                "update joint_setting set deleted='true' where id=9"),
+            "");
+  build();
+  std::vector<int> ids;
+  for (const JointSettingsRow *row : listed()) ids.push_back(row->fastener_id);
+  EXPECT_EQ(ids, (std::vector<int>{3, 5, 7, 263}));
+  const JointSettingsRow &m5 = *listed()[1];
+  EXPECT_EQ(m5.column_value(0, nullptr)->int_value(), 5);
+  EXPECT_EQ(m5.column_value(1, nullptr)->text(), "M5");
+  EXPECT_EQ(m5.column_value(2, nullptr)->text(), "Peak-hold");
+  EXPECT_EQ(m5.column_value(3, nullptr)->text(), "5.00N\u00b7m");
+  EXPECT_EQ(m5.column_value(4, nullptr)->int_value(), 3);
+  EXPECT_EQ(m5.column_value(5, nullptr)->int_value(), 3);
+  EXPECT_NE(m5.tooltip_markup(3, nullptr).find("Target Torque:\n 5.00\n"), std::string::npos);
+  EXPECT_EQ(m5.tooltip_markup(6, nullptr), "");
+  EXPECT_EQ(listed()[3]->column_value(0, nullptr)->int_value(), 263);
+
+  // Nothing chosen after a fill: only "create" is open.
+  EXPECT_TRUE(window->new_fastener_button->is_sensitive());
+  for (Gtk::ToolButton *b : {window->copy_fastener_button, window->edit_fastener_button,
+                             window->delete_fastener_button, window->add_step_button})
+    EXPECT_FALSE(b->is_sensitive()) << b->get_tooltip_text();
+  choose(5);
+  for (Gtk::ToolButton *b : {window->copy_fastener_button, window->edit_fastener_button,
+                             window->delete_fastener_button})
+    EXPECT_TRUE(b->is_sensitive()) << b->get_tooltip_text();
+  EXPECT_FALSE(window->add_step_button->is_sensitive()) << "no sequence is open";
+  window->show();
+  gui::screenshot("database_fasteners", GTK_WIDGET(window->gobj()));
+  window->tree_fasteners->get_selection()->unselect_all();
+  gui::settle();
+  EXPECT_FALSE(window->edit_fastener_button->is_sensitive());
+}
+
+TEST_F(FastenerPage, CreateSavesOnlyANameThatStaysAfterFiltering) {
+  build();
+  DialogUser user([](joints_edit &d) {
+    EXPECT_EQ(d.get_title(), "joints edit");
+    EXPECT_EQ(d.panel->name_entry->get_text(), "");
+    EXPECT_FALSE(d.save_button->is_sensitive());
+    d.panel->name_entry->set_text("\u00dc");
+    EXPECT_FALSE(d.save_button->is_sensitive()) << "'" << d.panel->name_entry->get_text() << "'";
+    d.panel->name_entry->set_text("M12");
+    EXPECT_TRUE(d.save_button->is_sensitive());
+    gui::screenshot("fastener_edit_dialog", GTK_WIDGET(d.gobj()));
+    d.save_button->clicked();
+  });
+  click(window->new_fastener_button);
+  EXPECT_TRUE(user.acted);
+  EXPECT_EQ(sql("select name,deleted from joint_setting"), "M12|false");
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M12"});
+}
+
+TEST_F(FastenerPage, EditOfAFastenerWithResultsChangesOnlyItsName) {
+  add_fastener(4, "M8", 25);
+  ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (4,'false')"), "");
+  const std::string before = stored_values(4);
+  build();
+  choose(4);
+  DialogUser user([](joints_edit &d) {
+    torque_settings_dialog &p = *d.panel;
+    EXPECT_EQ(p.name_entry->get_text(), "M8");
+    EXPECT_TRUE(p.name_entry->is_sensitive());
+    for (Gtk::Widget *field : std::initializer_list<Gtk::Widget *>{
+             p.method_combo, p.mode_combo, p.unit_combo, p.target_torque_spin, p.preload_spin, p.alert_spin,
+             p.extension_box, p.torque_lower_spin, p.torque_evaluation_yes_radio, p.angle_evaluation_yes_radio})
+      EXPECT_FALSE(field->is_sensitive()) << field->get_name();
+    type_name_and_save(d, "M8 flange");
+  });
+  click(window->edit_fastener_button);
+  EXPECT_TRUE(user.acted);
+  EXPECT_EQ(sql("select name from joint_setting where id=4"), "M8 flange");
+  EXPECT_EQ(stored_values(4), before);
+}
+
+TEST_F(FastenerPage, EditWithoutResultsSavesTheDialogsValues) {
+  add_fastener(4, "M8", 25);
+  build();
+  choose(4);
+  DialogUser user([](joints_edit &d) {
+    EXPECT_TRUE(d.panel->target_torque_spin->is_sensitive());
+    d.panel->target_torque_spin->set_value(30);
+    type_name_and_save(d, "M8 new");
+  });
+  testing::internal::CaptureStdout();
+  click(window->edit_fastener_button);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("saving now\n"), std::string::npos);
+  EXPECT_EQ(sql("select name,torque from joint_setting where id=4"), "M8 new|30.0");
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M8 new"});
+}
+
+TEST_F(FastenerPage, EditWithoutAWrenchKeepsATorqueBeyondEveryWrench) {
+  add_fastener(4, "M30", 650);
+  build();
+  choose(4);
+  DialogUser user([](joints_edit &d) { type_name_and_save(d, "M30 big"); });
+  click(window->edit_fastener_button);
+  EXPECT_EQ(sql("select name,torque from joint_setting where id=4"), "M30 big|650.0");
+}
+
+TEST_F(FastenerPage, CopyProposesTheNameAndStoresOnlyWhenSaved) {
+  add_fastener(4, "M8", 25);
+  build();
+  const std::function<void(joints_edit &)> leave[] = {
+      [](joints_edit &d) { d.cancel_button->clicked(); },
+      [](joints_edit &d) { close_window(d); },
+  };
+  for (const auto &how : leave) {
+    choose(4);
+    DialogUser user([&how](joints_edit &d) {
+      EXPECT_EQ(d.panel->name_entry->get_text(), "M8 (COPY)");
+      how(d);
+    });
+    click(window->copy_fastener_button);
+    EXPECT_TRUE(user.acted);
+    EXPECT_EQ(sql("select count(*) from joint_setting"), "1");
+  }
+  choose(4);
+  DialogUser user([](joints_edit &d) { d.save_button->clicked(); });
+  click(window->copy_fastener_button);
+  EXPECT_EQ(sql("select id,name from joint_setting order by id"), "4|M8\n5|M8 (COPY)");
+  EXPECT_EQ(stored_values(5), stored_values(4));
+  EXPECT_EQ(listed_names(), (std::vector<std::string>{"M8", "M8 (COPY)"}));
+}
+
+TEST_F(FastenerPage, DeleteRemovesMarksOrTakesTheStepsAlong) {
+  add_fastener(3, "free", 3);
+  add_fastener(4, "used", 4);
+  add_fastener(5, "in sequences", 5);
+  add_fastener(6, "late result", 6);
+  ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (4,'false');"
+                "insert into sequence (id,name,deleted) values (2,'Alpha','false'),(8,'Beta','false');"
+                "insert into sequence_joints values (8,1,5),(2,1,5),(2,2,3)"),
+            "");
+  build();
+  const std::string question = "Do you really want to delete this fastener ?";
+
+  // Declined: nothing changes.
+  choose(3);
+  answers = {dialog_no};
+  click(window->delete_fastener_button);
+  EXPECT_EQ(questions, std::vector<std::string>{question});
+  EXPECT_EQ(sql("select count(*) from joint_setting"), "4");
+
+  // Fastener 3 is used by one step: that is counted now, the list's count is older.
+  ASSERT_EQ(sql("delete from sequence_joints where joint=3"), "");
+  choose(3);
+  questions.clear();
+  click(window->delete_fastener_button);
+  EXPECT_EQ(questions, std::vector<std::string>{question});
+  EXPECT_EQ(sql("select count(*) from joint_setting where id=3"), "0");
+
+  choose(4);
+  click(window->delete_fastener_button);
+  EXPECT_EQ(sql("select deleted from joint_setting where id=4"), "true");
+
+  choose(5);
+  questions.clear();
+  click(window->delete_fastener_button);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[1], "There is at least one sequences using this fastener.\n\nAffected sequence: Alpha\n\n" +
+                              question);
+  EXPECT_EQ(sql("select count(*) from sequence_joints where joint=5"), "0");
+  EXPECT_EQ(sql("select count(*) from joint_setting where id=5"), "0");
+
+  // A result the import stored after the list was filled keeps the fastener's row.
+  ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (6,'false')"), "");
+  choose(6);
+  click(window->delete_fastener_button);
+  EXPECT_EQ(sql("select deleted from joint_setting where id=6"), "true");
+  EXPECT_EQ(listed_names(), std::vector<std::string>{});
+}
+
+TEST_F(FastenerPage, AFastenerAbove255IsTheOneActedOn) {
+  add_fastener(7, "M7", 7);
+  add_fastener(263, "M263", 26.3);
+  build();
+  choose(263);
+  DialogUser edit([](joints_edit &d) {
+    EXPECT_EQ(d.panel->name_entry->get_text(), "M263");
+    type_name_and_save(d, "M263 edited");
+  });
+  click(window->edit_fastener_button);
+  choose(263);
+  DialogUser copy([](joints_edit &d) {
+    EXPECT_EQ(d.panel->name_entry->get_text(), "M263 edited (COPY)");
+    d.save_button->clicked();
+  });
+  click(window->copy_fastener_button);
+  choose(263);
+  click(window->delete_fastener_button);
+  EXPECT_EQ(sql("select id,name from joint_setting order by id"), "7|M7\n264|M263 edited (COPY)");
+}
+
+TEST_F(FastenerPage, ADatabaseErrorEndsTheChangeAndTheListShowsTheTable) {
+  add_fastener(4, "M8", 25);
+  build();
+  choose(4);
+  ASSERT_EQ(sql("create trigger keep before delete on joint_setting begin select raise(abort,'kept by trigger'); end"),
+            "");
+  click(window->delete_fastener_button);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[1].find("kept by trigger"), std::string::npos) << questions[1];
+  EXPECT_EQ(sql("select count(*) from joint_setting"), "1");
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M8"});
+}
+
+}  // namespace

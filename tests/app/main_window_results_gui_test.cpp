@@ -1,0 +1,410 @@
+// The Fastener Data page's results list and the window's part of the import, on the real main
+// window under Xvfb: the delete through a selected leaf and the question, the week cumulation of
+// results no calendar week is computed for, the delete-joints dialog, the import's widget steps, and
+// the whole way from the simulated wrench into the list.
+
+#include "app/main_window/main_corvan.h"
+#include "app/combo_texts.h"
+
+#include "Ardelnix_Base/sql_test_db.h"
+#include "Hooks/dialog_hook.h"
+#include "app/DataRow.h"
+#include "app/delete_keyjoints_dialog.h"
+#include "app/dialog_answer.h"
+#include "rules/main_window_rules.h"
+#include "app/program_errors.h"
+#include "app/program_start.h"
+#include "datastore/user_record.h"
+#include "dbconnect_shared.h"
+#include "devicelink/corvan_session.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+#include "widgets/ComboValueMap.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "window_work_dir.h"
+
+#include "gui_support.h"
+
+namespace {
+
+const char delete_question[] =
+    "This is an unrecoverable operation.\n\nAre you sure, you want to delete selected data now ?";
+const char delete_joints_text[] =
+    "<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?";
+
+// A click as the toolkit delivers it, whatever the button's sensitivity.
+void click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
+
+// The toolkit's complaints but the layout's own (its spin buttons carry page sizes).
+std::vector<std::string> complaints() {
+  std::vector<std::string> ours;
+  for (const std::string &c : gui::complaints())
+    if (c.find("non-zero page size is deprecated") == std::string::npos) ours.push_back(c);
+  return ours;
+}
+
+// The window with its idle step and the import's display step in the test's hands.
+class ResultsWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  using main_corvan::importing;
+  std::function<void()> step, during_import;
+  int steps = 0;
+  bool talk = false;
+  void stop_idle() { idle_connection.disconnect(); }
+  void keep_display_alive() override {
+    if (during_import) during_import();
+    main_corvan::keep_display_alive();
+  }
+  void click_delete() { on_delete_results_clicked(); }
+
+ protected:
+  void step_conversation() override {
+    ++steps;
+    if (step) step();
+    if (talk) main_corvan::step_conversation();
+  }
+};
+
+class ResultsPage : public ::testing::Test, protected WindowWorkDir {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    enter();
+    if (HasFatalFailure()) return;
+    current_user_id = -1;
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      if (!r.dialog.empty()) dialogs.push_back(r.dialog);
+      return r.kind == DialogRequest::question ? answer : dialog_ok;
+    });
+    CorvanStateMachine::next_poll_time = 0;
+    CorvanStateMachine::upload_pending = false;
+    CorvanStateMachine::restart_after_write = true;
+    gui::complaints().clear();
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    set_dialog_answerer({});
+    leave();
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+
+  // The window on a database created at its first start, with a fastener and two sequences.
+  ResultsWindow &build() {
+    window = std::make_unique<ResultsWindow>(UsageMode::standard);
+    EXPECT_TRUE(window->database_usable());
+    window->stop_idle();
+    boxes.clear();
+    sql("insert into joint_setting (id,unit,method,tolerance_fun,torque,tol_lower,tol_upper,name,deleted) values "
+        "(1,0,0,1,25,5,5,'M8','false');"
+        "insert into sequence (id,name,deleted) values (1,'Wheel','false'),(2,'S1','false');");
+    return *window;
+  }
+  void add_result(int id, long long time, int sequence_id, unsigned long serno = 4711) {
+    sql("insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values (" +
+        std::to_string(id) + "," + std::to_string(serno) + "," + std::to_string(time) + "," +
+        std::to_string(24000 + 100 * id) + ",0," + std::to_string(sequence_id) + ",1,'false')");
+  }
+  void show_results_page() {
+    window->fastener_data_radio->set_active(true);
+    gui::settle();
+  }
+  int listed() { return int(window->tree_results->getStore()->getModel().get_lines().size()); }
+  // Groups the list by sequence name first.
+  void group_by(unsigned column) {
+    SimpleTreeGrouping::sequence_t order{column};
+    for (unsigned c = 1; c < DataRow::columns; ++c)
+      if (c != column) order.push_back(c);
+    window->tree_results->getStore()->apply_sequence(order);
+    gui::settle();
+  }
+  void select(const char *path) {
+    window->tree_results->get_selection()->select(Gtk::TreePath(path));
+    gui::settle();
+  }
+  bool delete_sensitive() { return window->delete_results_button->get_sensitive(); }
+
+  int answer = dialog_yes;
+  std::vector<std::string> boxes, dialogs;
+  std::unique_ptr<ResultsWindow> window;
+};
+
+TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterALeafAndTheQuestion) {
+  ResultsWindow &w = build();
+  for (int id = 1; id <= 5; ++id) add_result(id, 1714723200 + id * 3600, id <= 2 ? 2 : 1);
+  show_results_page();
+  ASSERT_EQ(listed(), 5);
+  EXPECT_EQ(w.tree_results->get_selection()->get_mode(), Gtk::SELECTION_MULTIPLE);
+  EXPECT_FALSE(delete_sensitive());
+
+  // Groups "S1" (ids 1, 2) and "Wheel" (ids 3 to 5). Selecting only a group changes nothing.
+  group_by(5);
+  w.tree_results->expand_all();
+  select("0");
+  EXPECT_FALSE(delete_sensitive());
+  w.tree_results->get_selection()->unselect_all();
+  select("1:0");
+  EXPECT_TRUE(delete_sensitive());
+  select("0");
+  EXPECT_TRUE(delete_sensitive());
+  w.show();
+  EXPECT_FALSE(gui::screenshot("fastener_data_results", GTK_WIDGET(w.gobj())).empty());
+
+  answer = dialog_no;
+  click(w.delete_results_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{delete_question});
+  EXPECT_EQ(sql("select count(*) from joint_data"), "5");
+  // The selection stays extended to the rows below the group.
+  EXPECT_EQ(w.tree_results->get_selection()->count_selected_rows(), 4);
+
+  answer = dialog_yes;
+  testing::internal::CaptureStdout();
+  click(w.delete_results_button);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "deleted data id:1\ndeleted data id:2\ndeleted data id:3\n");
+  EXPECT_EQ(sql("select group_concat(id) from joint_data"), "4,5");
+  EXPECT_EQ(listed(), 2);
+  EXPECT_FALSE(delete_sensitive());
+  EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft) {
+  ResultsWindow &w = build();
+  for (int id = 1; id <= 3; ++id) add_result(id, 1714723200 + id, 1);
+  sql("create trigger refuse before delete on joint_data when old.id=2 begin select raise(abort,'kept'); end");
+  show_results_page();
+  w.tree_results->get_selection()->select_all();
+  gui::settle();
+  testing::internal::CaptureStdout();
+  click(w.delete_results_button);
+  gui::settle();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("DB-Error Message:kept"), std::string::npos) << boxes[1];
+  EXPECT_EQ(sql("select group_concat(id) from joint_data"), "2,3");
+  EXPECT_EQ(listed(), 2);
+}
+
+TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek) {
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  ResultsWindow &w = build();
+  add_result(1, 0, 1);             // 1969-12-31 local
+  add_result(2, 4294967295ll, 1);  // 2106-02-07
+  add_result(3, 1735560000, 1);    // 2024-12-30: 2025/Week 1
+  add_result(4, 1609502400, 1);    // 2021-01-01: 2020/Week 53
+  show_results_page();
+  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
+  gui::settle();
+  ASSERT_EQ(listed(), 4);
+  group_by(16);
+  w.tree_results->expand_all();
+  w.tree_results->getStore()->set_ranking_column(16, false);
+  w.tree_results->getStore()->set_ranking_column(16, true);
+  gui::settle();
+  std::vector<std::string> cells;
+  for (const cH_RowDataBase &row : w.tree_results->getStore()->getModel().get_lines())
+    cells.push_back(row->column_value(16, nullptr)->text());
+  EXPECT_EQ(cells[2], "2025/Week 1");
+  EXPECT_EQ(cells[3], "2020/Week 53");
+  for (int i : {0, 1}) EXPECT_EQ(cells[i].find("Week"), std::string::npos) << cells[i];
+  EXPECT_EQ(w.tree_results->getStore()->get_root().children.size(), 4u);
+  w.show();
+  EXPECT_FALSE(gui::screenshot("fastener_data_week_cumulation", GTK_WIDGET(w.gobj())).empty());
+  EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+// The dialog's run as the hook's presenter runs it, answered from a timeout inside its loop.
+int run_answered(delete_keyjoints_dialog &dialog, const std::function<void()> &answer) {
+  sigc::connection later = Glib::signal_timeout().connect(
+      [&] {
+        if (!dialog.get_mapped()) return true;
+        answer();
+        return false;
+      },
+      10);
+  const int response = dialog.run();
+  later.disconnect();
+  return response;
+}
+
+Gtk::Button *button_of(Gtk::Dialog &dialog, const char *stock) {
+  for (Gtk::Widget *child : dialog.get_action_area()->get_children())
+    if (auto *button = dynamic_cast<Gtk::Button *>(child))
+      if (button->get_label() == stock) return button;
+  return nullptr;
+}
+
+void close_as_a_window_manager(Gtk::Window &window) {
+  GdkEvent *event = gdk_event_new(GDK_DELETE);
+  event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->any.send_event = TRUE;
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+TEST_F(ResultsPage, TheDeleteJointsDialogAnswersNoYesAndNoWhenClosed) {
+  {
+    delete_keyjoints_dialog dialog;
+    EXPECT_EQ(dialog.get_title(), "delete joints on device");
+    EXPECT_EQ(dialog.question_label->get_label(), delete_joints_text);
+    EXPECT_TRUE(dialog.question_label->get_use_markup());
+    EXPECT_EQ(dialog.question_label->get_text(),
+              "Reading joints from device to database\n\nDo you want to delete the joints from device now?");
+    EXPECT_FALSE(dialog.get_modal());
+    EXPECT_TRUE(dialog.get_resizable());
+    EXPECT_FALSE(dialog.get_has_separator());
+    Gtk::Button *no = button_of(dialog, "gtk-no"), *yes = button_of(dialog, "gtk-yes");
+    ASSERT_TRUE(no && yes);
+    EXPECT_EQ(gtk_dialog_get_response_for_widget(dialog.gobj(), GTK_WIDGET(no->gobj())), -9);
+    EXPECT_EQ(gtk_dialog_get_response_for_widget(dialog.gobj(), GTK_WIDGET(yes->gobj())), -8);
+    gui::settle();
+    EXPECT_FALSE(gui::screenshot("delete_joints_question", GTK_WIDGET(dialog.gobj())).empty());
+    EXPECT_EQ(run_answered(dialog, [&] { yes->clicked(); }), dialog_yes);
+    EXPECT_EQ(run_answered(dialog, [&] { no->clicked(); }), dialog_no);
+    const int closed = run_answered(dialog, [&] { close_as_a_window_manager(dialog); });
+    EXPECT_EQ(closed, dialog_delete_event);
+    EXPECT_FALSE(is_yes_answer(closed));
+  }
+  EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(ResultsPage, WhileTheRealDeleteJointsDialogIsOpenTheConversationIsNotStepped) {
+  ResultsWindow &w = build();
+  set_dialog_answerer({});
+  install_dialog_boxes();
+  // The question is asked from inside the idle handler, as the import asks it.
+  int steps_when_asked = -1, steps_when_answered = -1, polls = 0;
+  bool asked = false, said_yes = false;
+  w.step = [&] {
+    if (asked) return;
+    asked = true;
+    steps_when_asked = w.steps;
+    said_yes = w.ask_delete_joints();
+  };
+  sigc::connection answerer = Glib::signal_timeout().connect(
+      [&] {
+        for (Gtk::Window *top : Gtk::Window::list_toplevels())
+          if (top->get_mapped() && top->get_title() == "delete joints on device" && ++polls > 20) {
+            steps_when_answered = w.steps;
+            if (Gtk::Button *yes = button_of(*static_cast<Gtk::Dialog *>(top), "gtk-yes")) yes->clicked();
+            return false;
+          }
+        return true;
+      },
+      10);
+  w.on_idle();
+  answerer.disconnect();
+  set_dialog_presenter({});
+  EXPECT_TRUE(said_yes);
+  EXPECT_EQ(steps_when_answered, steps_when_asked);
+}
+
+// --- the import's widget steps, on a conversation filled as a read leaves it
+
+class ImportSteps : public ResultsPage {
+ protected:
+  void read(ResultsWindow &w, int results) {
+    CorvanStateMachine &m = *w.get_machine();
+    m.results.clear();
+    for (int i = 0; i < results; ++i) {
+      JointResultRecord r;
+      r.serno = 4711;
+      r.time = 1714723200 + i * 60;
+      r.max_torque = 25000 + i;
+      r.sequence_name = "Wheel";
+      r.joint_setting.name = "M8";
+      r.joint_setting.block.Torque_Set_Point = 25000;
+      m.results.push_back(r);
+    }
+  }
+};
+
+TEST_F(ImportSteps, TheQuestionOnlyWithoutDeleteOnConnectAndNoKeepsTheResults) {
+  ResultsWindow &w = build();
+  CorvanStateMachine &m = *w.get_machine();
+  struct Case {
+    const char *what;
+    bool on_connect;
+    int answer;
+    bool asked, deleted;
+  } cases[] = {
+      {"no", false, dialog_no, true, false},
+      {"closed", false, dialog_delete_event, true, false},
+      {"delete data on connect", true, dialog_no, false, true},
+      {"yes", false, dialog_yes, true, true},
+  };
+  for (const Case &c : cases) {
+    read(w, 3);
+    dialogs.clear();
+    answer = c.answer;
+    w.delete_on_connect_check->set_active(c.on_connect);
+    w.import_device_data();
+    EXPECT_EQ(dialogs.size(), c.asked ? 1u : 0u) << c.what;
+    EXPECT_EQ(m.results.empty(), c.deleted) << c.what;
+    // Every read stores its results once, and the list shows them.
+    EXPECT_EQ(sql("select count(*) from joint_data"), "3") << c.what;
+    EXPECT_EQ(listed(), 3) << c.what;
+    EXPECT_FALSE(w.importing);
+  }
+}
+
+TEST_F(ImportSteps, APendingUploadLeavesTheLanguageAloneAndAnUnreadableIdentityNeverReachesTheEntry) {
+  ResultsWindow &w = build();
+  CorvanStateMachine &m = *w.get_machine();
+  read(w, 1);
+  CorvanStateMachine::upload_pending = true;
+  const int language = w.wrench_language_combo->get_active_row_number();
+  std::fill(m.device_settings.begin() + 20, m.device_settings.begin() + 36, 0xFF);
+  answer = dialog_no;
+  gui::complaints().clear();
+  w.import_device_data();
+  EXPECT_TRUE(CorvanStateMachine::upload_pending);
+  EXPECT_EQ(w.wrench_language_combo->get_active_row_number(), language);
+  EXPECT_EQ(boxes, std::vector<std::string>{delete_joints_text});
+  EXPECT_EQ(w.identity_number_entry->get_text(), "");
+  EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsStored) {
+  ResultsWindow &w = build();
+  add_result(1, 1600000000, 1);
+  show_results_page();
+  select("0");
+  ASSERT_TRUE(delete_sensitive());
+  read(w, 4);
+  answer = dialog_no;
+  int during = 0;
+  w.during_import = [&] {
+    if (during++) return;
+    EXPECT_TRUE(w.importing);
+    EXPECT_FALSE(delete_sensitive());
+    // As if the click had been queued before the button went insensitive.
+    click(w.delete_results_button);
+    w.click_delete();
+  };
+  w.import_device_data();
+  EXPECT_EQ(during, 4);
+  EXPECT_EQ(boxes, std::vector<std::string>{delete_joints_text});
+  EXPECT_EQ(sql("select count(*) from joint_data"), "5");
+  EXPECT_EQ(listed(), 5);
+}
+
+}  // namespace

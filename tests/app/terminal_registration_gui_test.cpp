@@ -1,0 +1,268 @@
+// The new-terminal dialog and the easy frame's recognition on the plant's database, the dialog
+// answered from inside its runs: what a run leaves in the dialog, what the registration stores under
+// the adapter's key, a known terminal, its fixed cell, a cancel and a PC without adapter. Then the
+// same through the main window of the easy mode, where a stored cell that is gone is boxed.
+
+#include "app/cv_easy.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/main_window/main_corvan.h"
+#include "app/program_start.h"
+#include "datastore/infrastructure_test_db.h"
+#include "platform/adapter_addresses.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "app/terminal_dialog_script.h"
+#include "app/cell_combo_parts.h"
+
+namespace {
+
+const char *const new_key = "02:00:5e:10:00:07";
+const LinkAddress new_adapter{2, false, {0x02, 0x00, 0x5e, 0x10, 0x00, 0x07}};
+const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
+
+class TerminalRegistration : public PlantDb {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    PlantDb::SetUp();
+    use_adapter(new_adapter);
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return int(dialog_ok);
+    });
+  }
+  void TearDown() override {
+    set_dialog_answerer({});
+    set_link_address_source({});
+    PlantDb::TearDown();
+  }
+  static void use_adapter(const LinkAddress &adapter) {
+    set_link_address_source([adapter] { return std::vector<LinkAddress>{adapter}; });
+  }
+  std::string settings(const std::string &key) {
+    return sql("select userid||' '||name||'='||wert from global_settings where program='" + key + "' order by name");
+  }
+  std::vector<std::string> boxes;
+};
+
+TEST_F(TerminalRegistration, ARunEndsWithTheTrimmedNameAndTheCellTheChoiceMeans) {
+  new_terminal_dialog dialog;
+  std::string screenshot;
+  DialogScript script({
+      [&](new_terminal_dialog &d) {
+        d.name_entry->set_text("  Line 3  ");
+        d.cell_combo->set_value(CellRecord("", 7));
+        screenshot = gui::screenshot("new_terminal_dialog", GTK_WIDGET(d.gobj()));
+        d.save_button->clicked();
+      },
+      [](new_terminal_dialog &d) {  // "cell by selection" with a cell chosen: no cell
+        d.cell_by_selection_radio->set_active(true);
+        d.name_entry->set_text("\tLine 3 ");
+        d.save_button->clicked();
+      },
+      [](new_terminal_dialog &d) {  // "fixed to cell" without a cell: no cell either
+        d.fixed_cell_radio->set_active(true);
+        d.save_button->clicked();
+      },
+  });
+  EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
+  EXPECT_EQ(dialog.name_entry->get_text(), "Line 3");
+  EXPECT_EQ(dialog.get_cell().id, 7);
+  EXPECT_EQ(dialog.get_cell().name, "Paint shop");
+  EXPECT_FALSE(screenshot.empty());
+
+  EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
+  EXPECT_EQ(dialog.name_entry->get_text(), "\tLine 3");  // only spaces are trimmed
+  EXPECT_EQ(dialog.get_cell().id, 0);
+  EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
+  EXPECT_EQ(dialog.get_cell().id, 0);
+  EXPECT_EQ(dialog.run(), Gtk::RESPONSE_DELETE_EVENT);  // closed
+  EXPECT_EQ(script.runs(), 4u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TerminalRegistration, ACellCreatedInTheDialogIsItsCell) {
+  new_terminal_dialog dialog;
+  DialogScript script({[](new_terminal_dialog &d) {
+    entry_of(*d.cell_combo).set_text("Cell A");
+    Gtk::Button &create = new_button_of(*d.cell_combo);
+    EXPECT_TRUE(create.is_visible());
+    create.clicked();
+    save_as("Line 9")(d);
+  }});
+  EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
+  EXPECT_EQ(dialog.get_cell().id, 8);
+  EXPECT_EQ(dialog.get_cell().name, "Cell A");
+  EXPECT_EQ(sql("select name from p_infr_cell where id=8"), "Cell A");
+}
+
+TEST_F(TerminalRegistration, TheRecognitionRegistersAnUnknownTerminalAndKnowsARegisteredOne) {
+  const DialogStep fixed_to_7 = [](new_terminal_dialog &d) {
+    d.cell_combo->set_value(CellRecord("", 7));
+    save_as("  Line 3  ")(d);
+  };
+  const struct {
+    const char *what;
+    LinkAddress adapter;
+    const char *before;  // statements run first
+    std::vector<DialogStep> steps;
+    bool recognised;
+    size_t runs;
+    std::string key, stored, name;
+    int cell;
+  } rows[] = {
+      {"a first start", new_adapter, "", {fixed_to_7}, true, 1, new_key,
+       "0 cell_selection=7\n0 terminal_name=Line 3", "Line 3", 7},
+      {"empty and blank names ask again", new_adapter, "", {save_as(""), save_as("   "), save_as("Line 4")}, true, 3,
+       new_key, "0 cell_selection=0\n0 terminal_name=Line 4", "Line 4", 0},
+      {"cancelled", new_adapter, "", {respond(Gtk::RESPONSE_CANCEL)}, false, 1, new_key, "", "", 0},
+      {"closed", new_adapter, "", {respond(Gtk::RESPONSE_DELETE_EVENT)}, false, 1, new_key, "", "", 0},
+      {"another terminal's name", new_adapter, "", {save_as("Line 3")}, true, 1, new_key,
+       "0 cell_selection=0\n0 terminal_name=Line 3", "Line 3", 0},
+      {"a known terminal and its fixed cell", plant_adapter, "", {}, true, 0, plant_terminal_key,
+       "0 cell_selection=7\n0 terminal_name=Line 3", "Line 3", 7},
+      {"a known terminal with cell_selection 0", plant_adapter,
+       "update global_settings set wert='0' where name='cell_selection'", {}, true, 0, plant_terminal_key,
+       "0 cell_selection=0\n0 terminal_name=Line 3", "Line 3", 0},
+      {"a known terminal without cell_selection", plant_adapter,
+       "delete from global_settings where name='cell_selection'", {}, true, 0, plant_terminal_key,
+       "0 terminal_name=Line 3", "Line 3", 0},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    execute_statement(std::string("delete from global_settings;") + plant_terminal_rows);
+    if (*r.before) execute_statement(r.before);
+    use_adapter(r.adapter);
+    cv_easy frame(nullptr);
+    DialogScript script(r.steps);
+    EXPECT_EQ(frame.recognise_terminal(nullptr), r.recognised);
+    EXPECT_EQ(frame.terminal_valid, r.recognised);
+    EXPECT_EQ(script.runs(), r.runs);
+    EXPECT_EQ(frame.key, r.key);
+    EXPECT_EQ(frame.name, r.name);
+    EXPECT_EQ(settings(r.key), r.stored);
+    EXPECT_EQ(frame.fixed_cell.id, r.cell);
+    if (r.cell == 7) {
+      EXPECT_EQ(frame.fixed_cell.name, "Paint shop");
+    }
+    int slot = -1;
+    EXPECT_FALSE(frame.get_slot_id(slot));
+    EXPECT_EQ(slot, 0);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {
+  set_link_address_source([] { return std::vector<LinkAddress>{{1, true, {0, 0, 0, 0, 0, 0}}}; });
+  cv_easy frame(nullptr);
+  DialogScript script({});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(frame.recognise_terminal(nullptr));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no network adapter"), std::string::npos);
+  EXPECT_FALSE(frame.terminal_valid);
+  EXPECT_EQ(script.runs(), 0u);
+  EXPECT_EQ(frame.key, "");
+  EXPECT_EQ(count("global_settings"), 2);
+}
+
+// The main window whose idle handler a test can stop: it keeps the loop busy for good, and a
+// screenshot waits for the loop to run dry.
+class EasyWindow : public main_corvan {
+ public:
+  EasyWindow() : main_corvan(UsageMode::easy) {}
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+// The main window of the easy mode on the plant's database, in a working directory with the run
+// directory's language database.
+class EasyWindowRecognition : public TerminalRegistration {
+ protected:
+  void SetUp() override {
+    TerminalRegistration::SetUp();
+    setenv("LS_IMPL", "serial", 1);
+    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    old_cwd = std::filesystem::current_path();
+    const char *bin = std::getenv("NORVANE_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
+    std::filesystem::current_path(dir.path);
+    dbclose();
+    ASSERT_EQ(open_main_database(path), "");
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
+    TerminalRegistration::TearDown();
+  }
+  void build() { window = std::make_unique<EasyWindow>(); }
+  bool frame_sensitive() const { return window->easy_frame->get_sensitive(); }
+
+  std::filesystem::path old_cwd;
+  std::unique_ptr<EasyWindow> window;
+};
+
+TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndClosesIt) {
+  use_adapter(plant_adapter);
+  build();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(frame_sensitive());
+  EXPECT_TRUE(window->easy_frame->terminal_valid);
+  EXPECT_TRUE(window->terminal_valid());
+  EXPECT_EQ(window->running_slot_id(), 0);
+  window->stop_idle();
+  window->show();
+  EXPECT_FALSE(gui::screenshot("easy_frame", GTK_WIDGET(window->gobj())).empty());
+
+  // The stored cell is gone when the user comes back to the frame: boxed, the frame closed, the
+  // terminal still valid as before. (It goes while the setup page is shown, which listed it.)
+  window->show_configuration();
+  execute_statement("update global_settings set wert='99' where name='cell_selection'");
+  window->back_to_assembly_button->clicked();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("DB-Error Code:100"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(frame_sensitive());
+  EXPECT_TRUE(window->easy_frame->terminal_valid);
+  EXPECT_EQ(window->top_notebook->get_current_page(), 1);
+}
+
+TEST_F(EasyWindowRecognition, TheMissingCellAtStartCancelAndNoAdapterLeaveTheFrameClosed) {
+  const struct {
+    const char *what;
+    std::function<void()> arrange;
+    std::vector<DialogStep> steps;
+    size_t boxes;
+  } rows[] = {
+      {"cell 99", [] { execute_statement("update global_settings set wert='99' where name='cell_selection'"); },
+       {}, 1},
+      {"cancelled", [] { use_adapter(new_adapter); }, {respond(Gtk::RESPONSE_CANCEL)}, 0},
+      {"no adapter", [] { set_link_address_source([] { return std::vector<LinkAddress>{}; }); }, {}, 0},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    execute_statement(std::string("delete from global_settings;") + plant_terminal_rows);
+    use_adapter(plant_adapter);
+    boxes.clear();
+    r.arrange();
+    DialogScript script(r.steps);
+    testing::internal::CaptureStderr();
+    build();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes.size(), r.boxes);
+    EXPECT_FALSE(frame_sensitive());
+    EXPECT_FALSE(window->easy_frame->terminal_valid);
+    EXPECT_EQ(script.runs(), r.steps.size());
+    EXPECT_EQ(count("global_settings where program<>'" + std::string(plant_terminal_key) + "'"), 0);
+    window.reset();
+    gui::settle();
+  }
+}
+
+}  // namespace

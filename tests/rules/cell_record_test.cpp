@@ -1,0 +1,41 @@
+// A cell read by its id, and the names the cell chooser tests and stores.
+
+#include "rules/cell_record.h"
+
+#include "FetchIStream_common.h"
+#include "datastore/infrastructure_test_db.h"
+
+namespace {
+
+class CellRecordTest : public PlantDb {};
+
+TEST_F(CellRecordTest, AnIdReadsItsNameZeroReadsNothingAMissingRowIsAnEmptyResult) {
+  EXPECT_EQ(CellRecord(7).name, "Paint shop");
+  EXPECT_EQ(CellRecord(7).id, 7);
+  execute_statement("drop table p_infr_cell");
+  const CellRecord none(0);
+  EXPECT_EQ(none.name, "");
+  EXPECT_EQ(none.id, 0);
+  execute_statement(infrastructure_script());
+  try {
+    CellRecord missing(99);
+    FAIL() << "read " << missing.name;
+  } catch (const SQLerror_sqlite &e) {
+    EXPECT_EQ(e.Code(), 100);
+  }
+}
+
+TEST_F(CellRecordTest, ANameIsTakenWhateverItsCaseAndOuterSpacesANewOneIsStoredTrimmed) {
+  for (const char *taken : {"Paint shop", "paint SHOP", "  paint shop  ", "dock"}) EXPECT_TRUE(cell_name_taken(taken)) << taken;
+  for (const char *free : {"Paint", "paint  shop", "Cell A"}) EXPECT_FALSE(cell_name_taken(free)) << free;
+
+  const int id = insert_cell("  Cell A  ");
+  EXPECT_EQ(id, 8);
+  EXPECT_EQ(sql("select '[' || name || ']' from p_infr_cell where id=8"), "[Cell A]");
+  EXPECT_TRUE(cell_name_taken("cell a"));
+  // Only spaces go: a tab stays part of the name.
+  insert_cell("\tTabbed ");
+  EXPECT_EQ(sql("select name = char(9) || 'Tabbed' from p_infr_cell where id=9"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Which of the main window's actions the user may take in a state of the window.
+
+#include "rules/window_actions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using A = WindowAction;
+
+TEST(WindowActionsDevice, TheWrenchButtonsNeedAWrenchThatIsFree) {
+  const struct {
+    const char *name;
+    bool connected, transfer, held, allowed;
+  } rows[] = {
+      {"connected and idle", true, false, false, true},
+      {"no wrench", false, false, false, false},
+      {"a read or write runs", true, true, false, false},
+      {"held by a save", true, false, true, false},
+  };
+  for (const auto &r : rows) {
+    WindowState s;
+    s.connected = r.connected;
+    s.transfer_running = r.transfer;
+    s.device_buttons_held = r.held;
+    const WindowActions on = sensitive_actions(s);
+    for (A a : {A::save_parameters, A::read_again, A::set_defaults}) EXPECT_EQ(allows(on, a), r.allowed) << r.name;
+  }
+}
+
+TEST(WindowActionsDevice, MessagesAreDeletedWhileActiveAndSavedAfterADelete) {
+  const struct {
+    const char *name;
+    bool connected, active_selected, edited, delete_on, save_on;
+  } rows[] = {
+      {"nothing selected", true, false, false, false, false},
+      {"an active message selected", true, true, false, true, false},
+      {"deleted, not saved", true, false, true, false, true},
+      {"deleted, wrench gone", false, false, true, false, false},
+  };
+  for (const auto &r : rows) {
+    WindowState s;
+    s.connected = r.connected;
+    s.active_message_selected = r.active_selected;
+    s.messages_selected = r.active_selected;
+    s.messages_edited = r.edited;
+    const WindowActions on = sensitive_actions(s);
+    EXPECT_EQ(allows(on, A::delete_message), r.delete_on) << r.name;
+    EXPECT_EQ(allows(on, A::save_messages), r.save_on) << r.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The main window's one sensitivity rule: which actions a state allows, and that an action whose
+// handler is not built is never offered.
+
+#include "rules/window_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using A = WindowAction;
+
+const UsageMode all_modes[] = {UsageMode::standard, UsageMode::admin, UsageMode::easy, UsageMode::debug,
+                               UsageMode::full};
+
+// The actions the state allows, less those not built yet.
+WindowActions built_of(std::initializer_list<A> allowed) {
+  WindowActions on;
+  for (A action : allowed)
+    if (window_action_built(action)) on.set(int(action));
+  return on;
+}
+
+std::string names(const WindowActions &actions) {
+  std::string text;
+  for (int i = 0; i < window_action_count; ++i)
+    if (actions.test(i)) text += std::to_string(i) + " ";
+  return text;
+}
+
+// What every state allows: the filter of the results and the Infrastruktur page's own buttons.
+constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter, A::reset_filter,
+                                              A::back_to_assembly, A::lock,        A::unlock,
+                                              A::locking_state};
+
+struct Row {
+  const char *what;
+  WindowState state;
+  std::initializer_list<A> allowed;  // besides `always`
+};
+
+WindowState connected(bool transfer) {
+  WindowState s;
+  s.database_usable = true;
+  s.connected = true;
+  s.transfer_running = transfer;
+  return s;
+}
+
+WindowState selected(int WindowState::*rows, int count) {
+  WindowState s;
+  s.database_usable = true;
+  s.*rows = count;
+  return s;
+}
+
+// The import holds its transaction open while the window draws: nothing that writes the library.
+WindowState importing_with_a_fastener_and_an_open_sequence() {
+  WindowState s = selected(&WindowState::fasteners_selected, 1);
+  s.sequence_open = true;
+  s.importing = true;
+  return s;
+}
+
+TEST(WindowActions, EachStateAllowsItsActionsInEveryMode) {
+  const Row rows[] = {
+      {"nothing connected or selected", WindowState{}, {}},
+      {"a wrench connected and idle", connected(false),
+       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener}},
+      {"a transfer running", connected(true), {}},
+      {"an import running", importing_with_a_fastener_and_an_open_sequence(), {A::add_step}},
+      {"wrench sequences selected",
+       selected(&WindowState::wrench_sequences_selected, 2),
+       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener}},
+      {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
+       {A::database_to_wrench, A::new_sequence, A::new_fastener}},
+      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener}},
+  };
+  for (const Row &row : rows)
+    for (UsageMode mode : all_modes) {
+      SCOPED_TRACE(std::string(row.what) + ", mode " + std::to_string(int(mode)));
+      WindowState state = row.state;
+      state.mode = mode;
+      const WindowActions expected = built_of(always) | built_of(row.allowed);
+      EXPECT_EQ(sensitive_actions(state), expected)
+          << "got " << names(sensitive_actions(state)) << "expected " << names(expected);
+    }
+}
+
+TEST(WindowActions, AnActionNotBuiltIsNeverSensitive) {
+  WindowActions ever;
+  for (UsageMode mode : all_modes)
+    for (bool connected : {false, true})
+      for (bool transfer : {false, true})
+        for (int selected : {0, 1, 3})
+          for (bool open : {false, true}) {
+            WindowState s;
+            s.mode = mode;
+            s.database_usable = true;
+            s.connected = connected;
+            s.transfer_running = transfer;
+            s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = selected;
+            s.fasteners_selected = s.results_selected = s.messages_selected = selected;
+            s.sequence_open = open;
+            // the page flags that open their own actions
+            s.active_message_selected = s.messages_edited = selected > 0;
+            s.sequence_steps_changed = s.results_leaf_selected = open;
+            ever |= sensitive_actions(s);
+          }
+  // and each action built is offered in some state
+  for (int i = 0; i < window_action_count; ++i)
+    EXPECT_EQ(ever.test(i), window_action_built(A(i))) << "action " << i;
+}
+
+}  // namespace
