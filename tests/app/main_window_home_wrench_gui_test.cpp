@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -80,7 +81,9 @@ class HomeWithWrench : public ::testing::Test {
     work.create_schema();
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? dialog_no : dialog_ok;
+      // The save goes ahead; the read keeps the wrench's results.
+      if (r.kind != DialogRequest::question) return dialog_ok;
+      return r.text.find("Do you want to save now?") != std::string::npos ? dialog_yes : dialog_no;
     });
   }
   void TearDown() override {
@@ -103,6 +106,11 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   wsim::Options options;
   options.link_path = work.dir + "/wrench";
   options.transcript_path = work.dir + "/transcript";
+  // The cable is pulled in the middle of the first read.
+  options.knobs.vanish = wsim::Selector::parse("12#2");
+  options.knobs.vanish_ms = 300;
+  // The wrench stays on the line when the save restarts it.
+  options.knobs.reboot = wsim::Reboot::Stay;
   wsim::Simulator wrench(wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
                                                  corvan_test::two_results()),
                          options);
@@ -110,8 +118,6 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   setenv("LS_COM0", options.link_path.c_str(), 1);
   CorvanStateMachine::next_poll_time = 0;
   CorvanStateMachine::upload_pending = false;
-  // The write ends with the commit and a fresh read, so the wrench stays connected.
-  CorvanStateMachine::restart_after_write = false;
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -120,11 +126,18 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   CorvanStateMachine &conversation = *w.get_machine();
   const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
   const auto idle = [&] { return conversation.connected && !conversation.transfer_running(); };
+  // Read to its end (the messages too) and waiting for the next request.
+  const auto settled = [&] {
+    return idle() && conversation.ctx.state == LSM_FIRMWARE &&
+           conversation.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
+  };
 
   EXPECT_TRUE(gui::wait_until([&] { return idle() && sql("select count(*) from joint_data") == "2"; }, 60000));
   EXPECT_EQ(wrench_rows(), 2u) << "S1 and Wheel hub";
   EXPECT_EQ(w.direct_method_label->get_label().empty(), false) << "Direct Input shows the preset";
   EXPECT_GT(w.steps_in_transfer, 0);
+  const std::string lost = "Lost connection. Data transfer incomplete.";
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 0) << "a first read cut short is read again without a box";
 
   // A library sequence of id 400 with fastener 300 goes in, and the write puts both on the wrench.
   for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines())
@@ -133,26 +146,47 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   click(w.database_to_wrench_button);
   EXPECT_EQ(wrench_rows(), 3u);
   EXPECT_EQ(conversation.sequences.back().position, 400 & 0xFF);
-  // PLACEHOLDER [M2]: the save button's handler (on_save_parameters_clicked) starts this write.
-  EXPECT_TRUE(conversation.start_writing());
+  EXPECT_TRUE(gui::wait_until([&] { return settled() && w.save_parameters_button->is_sensitive(); }, 20000));
+  w.save_parameters_button->clicked();
+  EXPECT_TRUE(conversation.transfer_running());
   EXPECT_TRUE(gui::wait_until(
       [&] {
         const std::vector<uint8_t> image = wrench.state().image;
-        return idle() && holds(chunk_names(image, WrenchMemory::chunk_sequence), "LibSeq") &&
+        return settled() && holds(chunk_names(image, WrenchMemory::chunk_sequence), "LibSeq") &&
                holds(chunk_names(image, WrenchMemory::chunk_fastener), "LibF");
       },
       60000));
 
-  // The cable pulled in the middle of a read: the window goes on and reads the wrench again.
-  conversation.start_reading();
+  // The lock buttons reach the wrench, which answers on the Infrastruktur page.
+  const struct {
+    Gtk::Button *button;
+    Gtk::Label *answer;
+    int wrench_lock;
+  } locks[] = {{w.lock_button, w.lock_answer_label, 1},
+               {w.locking_state_button, w.locking_state_label, 1},
+               {w.unlock_button, w.unlock_answer_label, 0}};
+  for (const auto &lock : locks) {
+    lock.answer->set_text("");
+    lock.button->clicked();
+    EXPECT_TRUE(gui::wait_until([&] { return !lock.answer->get_text().empty() && settled(); }, 20000))
+        << lock.button->get_label();
+    EXPECT_EQ(wrench.state().lock, lock.wrench_lock) << lock.button->get_label();
+  }
+  EXPECT_EQ(w.lock_answer_label->get_text(), "01");
+  EXPECT_EQ(w.locking_state_label->get_text(), "01");
+
+  // The cable pulled in the middle of a read the user asked for: the box tells, and the window reads
+  // the wrench again when it is back.
+  boxes.clear();
+  w.read_again_button->clicked();
   EXPECT_TRUE(gui::wait_until([&] { return conversation.transfer_running(); }, 20000));
   wrench.vanish(1500);
   EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
   EXPECT_TRUE(gui::wait_until([&] { return idle() && wrench_rows() == 3u; }, 60000));
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 1);
 
   EXPECT_FALSE(w.sensitive_during_transfer) << "save and read-again stay insensitive while a transfer runs";
   w.stop_idle();
-  CorvanStateMachine::restart_after_write = true;
   const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
   if (HasFailure()) {
     std::ifstream transcript(options.transcript_path);
