@@ -5,6 +5,7 @@
 #include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Misc/created_file.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
 
@@ -154,22 +155,6 @@ void put_results(std::string &out, int id) {
     out += result_line(r.serno, load_joint_setting(r.setting), r.torque, r.angle, std::time_t(r.time));
 }
 
-bool write_all(int fd, const std::string &bytes, int &error) {
-  const char *p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      return false;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void csv_put_text(std::string &out, const std::string &utf8) {
@@ -238,11 +223,12 @@ int write_slot_csv(const std::string &name, int id) {
   }
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return -2;
-  int error = 0;
-  const bool written = write_all(fd, bytes, error);
-  if (::close(fd) != 0 && written) error = errno;
-  if (written && error == 0) return 0;
-  ::unlink(name.c_str());
+  const CreatedFile created(fd);
+  int error = write_fully(fd, bytes.data(), bytes.size());
+  // Some file systems report a failed write only at the close.
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error) return 0;
+  created.remove_at(name);
   show_error_box(compose_text(norvane_tr("The slot file %1 could not be written:\n%2"), name, std::strerror(error)));
   return 0;
 }

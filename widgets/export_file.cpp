@@ -35,18 +35,8 @@ class ExportFile::Buffer : public std::streambuf {
   void reset() { setp(space.data(), space.data() + space.size()); }
   bool drain() {
     if (error) return false;
-    const char *p = pbase();
-    size_t left = size_t(pptr() - pbase());
-    while (left > 0) {
-      const ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : EIO;
-        return false;
-      }
-      p += n;
-      left -= size_t(n);
-    }
+    error = write_fully(fd, pbase(), size_t(pptr() - pbase()));
+    if (error) return false;
     reset();
     return true;
   }

@@ -7,7 +7,7 @@
 // regular file that this export created or truncated is ever removed, and only while the path
 // still names it.
 
-#include "widgets/created_file.h"
+#include "Misc/created_file.h"
 
 #include <memory>
 #include <ostream>

@@ -6,13 +6,9 @@
 
 #include "app/assembly_slot.h"
 
-#include "Hooks/dialog_hook.h"
 #include "app/CellCombo.h"
 #include "app/cv_easy.h"
 #include "app/main_window/main_corvan.h"
-#include "app/program_start.h"
-#include "datastore/infrastructure_test_db.h"
-#include "platform/adapter_addresses.h"
 
 #include <gtkmm/notebook.h>
 #include <gtkmm/treeviewcolumn.h>
@@ -24,20 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "window_work_dir.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "app/cell_combo_parts.h"
+#include "app/plant_window.h"
 
 namespace {
 
-const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
 constexpr uint32_t right_serial = 204513, wrong_serial = 4000000001u;  // the second needs 32 unsigned bits
-
-class EasyWindow : public main_corvan {
- public:
-  EasyWindow() : main_corvan(UsageMode::easy) {}
-  void stop_idle() { idle_connection.disconnect(); }
-};
 
 SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::vector<int> steps) {
   SequenceRecord s;
@@ -47,34 +39,12 @@ SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::v
   return s;
 }
 
-class AssemblySlot : public PlantDb {
+class AssemblySlot : public PlantWindow {
  protected:
   void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    PlantDb::SetUp();
-    set_link_address_source([] { return std::vector<LinkAddress>{plant_adapter}; });
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return int(dialog_ok);
-    });
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
-    std::filesystem::current_path(dir.path);
-    dbclose();
-    ASSERT_EQ(open_main_database(path), "");
+    PlantWindow::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     build();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    set_dialog_answerer({});
-    set_link_address_source({});
-    PlantDb::TearDown();
   }
   void build() {
     window = std::make_unique<EasyWindow>();
@@ -121,11 +91,8 @@ class AssemblySlot : public PlantDb {
                std::to_string(id));
   }
 
-  std::filesystem::path old_cwd;
-  std::unique_ptr<EasyWindow> window;
   assembly_slot *slot = nullptr;
   CorvanStateMachine *machine = nullptr;
-  std::vector<std::string> boxes;
 };
 
 const char *const connect_text = "<big>Please connect the device</big>";
@@ -286,13 +253,7 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
   auto listed = [&](const std::string &typed) {
     entry.set_text("something else");
     entry.set_text(typed);
-    std::vector<std::string> names;
-    for (const Gtk::TreeRow &row : entry.get_completion()->get_model()->children()) {
-      Glib::ustring text;
-      row.get_value(0, text);
-      names.push_back(text);
-    }
-    return names;
+    return choices_of(entry);
   };
   EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Sanding", "Screw base", "screw lid"}));
   EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
@@ -396,7 +357,7 @@ TEST_F(AssemblySlot, ScreenshotsOfThePanelUnboundAndInStateOne) {
   EXPECT_FALSE(gui::screenshot("assembly_slot_state_1", GTK_WIDGET(window->gobj())).empty());
 }
 
-TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
+TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndItsOrder) {
   const std::vector<std::string> titles = {"ID",       "State",    "Dev. S/N", "Starting Time", "Finishing Time",
                                            "Cell",     "Terminal", "Operator", "Sequence",      "Process Step",
                                            "Serial Number"};
@@ -423,12 +384,26 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumn) {
   EXPECT_NE(sql("select wert from global_settings where program='CVSlotMonitor' and "
                 "name='slot_monitor_list:visible'"),
             "");
+  // "Cell", then "State" clicked twice: these two lead, the rest follows in its own order.
+  auto click_title = [&](unsigned column) {
+    const auto &order = store->get_sequence();
+    for (unsigned p = 0; p < store->get_shown_columns(); ++p)
+      if (order[p] == column) return window->tree_slot_monitor->get_column(int(p) + 1)->clicked();
+    ADD_FAILURE() << column << " is not shown";
+  };
+  click_title(5);
+  click_title(1);
+  click_title(1);
+  EXPECT_EQ(sql("select wert from global_settings where program='CVSlotMonitor' and "
+                "name='slot_monitor_list:order'"),
+            "5,1,");
+  std::vector<std::string> reordered = {"Cell", "State", "ID", "Dev. S/N", "Finishing Time", "Terminal",
+                                        "Operator", "Sequence", "Process Step", "Serial Number"};
+  EXPECT_EQ(shown(), reordered);
   window.reset();
   gui::settle();
   build();
-  std::vector<std::string> without = titles;
-  without.erase(without.begin() + 3);
-  EXPECT_EQ(shown(), without);
+  EXPECT_EQ(shown(), reordered);
 }
 
 }  // namespace

@@ -20,15 +20,22 @@
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 #include "widgets/ComboValueMap.h"
+#include "widgets/export_requests.h"
+#include "widgets/xls_oracles.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +76,12 @@ class ResultsWindow : public main_corvan {
     main_corvan::keep_display_alive();
   }
   void click_delete() { on_delete_results_clicked(); }
+  // Imports done, counted when each has ended.
+  int imports = 0;
+  void import_device_data() override {
+    main_corvan::import_device_data();
+    ++imports;
+  }
 
  protected:
   void step_conversation() override {
@@ -229,6 +242,27 @@ TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek
   w.show();
   EXPECT_FALSE(gui::screenshot("fastener_data_week_cumulation", GTK_WIDGET(w.gobj())).empty());
   EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(ResultsPage, AResultsTableWithoutAColumnTheListReadsIsBoxedAndTheWindowGoesOnWithoutIt) {
+  build();
+  add_result(1, 1714723200, 1);
+  window.reset();
+  gui::settle();
+  // A schema changed by hand: the check only warns, and the list's statement cannot be run.
+  sql("alter table joint_data drop column max_angle");
+  boxes.clear();
+  window = std::make_unique<ResultsWindow>(UsageMode::standard);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_NE(boxes[0].find(" not supported by program.\nYou may experience problems during operation."), std::string::npos)
+      << boxes[0];
+  EXPECT_NE(boxes[1].find("DB-Error Message:no such column: max_angle"), std::string::npos) << boxes[1];
+  EXPECT_FALSE(window->database_usable());
+  EXPECT_FALSE(window->idle_connected());
+  show_results_page();
+  EXPECT_EQ(listed(), 0);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(sql("select count(*) from joint_data"), "1");
 }
 
 // The dialog's run as the hook's presenter runs it, answered from a timeout inside its loop.
@@ -405,6 +439,203 @@ TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsSto
   EXPECT_EQ(boxes, std::vector<std::string>{delete_joints_text});
   EXPECT_EQ(sql("select count(*) from joint_data"), "5");
   EXPECT_EQ(listed(), 5);
+}
+
+// --- the whole way: a simulated wrench read by the window, its results listed and exported
+
+// Three fastenings of the wrench's two fasteners in its two sequences, in N·m.
+const char three_results[] =
+    "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
+    "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
+    "[result]\nsequence = 1\nfastener = 0\noffset = 180\ntorque = 24600\nangle = 0\n";
+const std::vector<double> three_torques = {24.6, 25.1, 50.2};
+const char wrench_serial[] = "123456789";
+
+std::string read_text(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class WrenchResults : public ResultsPage {
+ protected:
+  void TearDown() override {
+    if (window) window->stop_idle();
+    window.reset();
+    gui::settle();
+    wrench.reset();
+    ResultsPage::TearDown();
+  }
+
+  // The wrench holding the three results, and the window on a new database talking to it.
+  ResultsWindow &start() {
+    wsim::Options options;
+    options.link_path = dir + "/wrench";
+    options.transcript_path = dir + "/transcript";
+    options.dump_image_path = dir + "/wrench.image";
+    wrench = std::make_unique<wsim::Simulator>(
+        wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results), options);
+    wrench->start();
+    setenv("LS_COM0", options.link_path.c_str(), 1);
+    window = std::make_unique<ResultsWindow>(UsageMode::standard);
+    EXPECT_TRUE(window->database_usable());
+    window->talk = true;
+    boxes.clear();
+    dialogs.clear();
+    return *window;
+  }
+  // Waits until the `imports`th import has ended and the conversation is idle again.
+  bool imported(int imports) {
+    const CorvanStateMachine &m = *window->get_machine();
+    return gui::wait_until([&] { return window->imports >= imports && m.connected && !m.transfer_running(); },
+                           60000);
+  }
+  // The cable pulled for a moment; true once the window has noticed.
+  bool pull_cable() {
+    wrench->vanish(1500);
+    return gui::wait_until([&] { return !window->get_machine()->connected; }, 30000);
+  }
+  // Ends the wrench; the results left in the memory image it dumped.
+  int results_left_on_the_wrench() {
+    wrench->stop();
+    std::ifstream in(dir + "/wrench.image", std::ios::binary);
+    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(image.empty());
+    return corvan_test::result_chunks(image);
+  }
+  std::string transcript() { return read_text(dir + "/transcript"); }
+  // The S/N cells of the list.
+  std::vector<std::string> listed_serials() {
+    std::vector<std::string> serials;
+    for (const cH_RowDataBase &row : window->tree_results->getStore()->getModel().get_lines())
+      serials.push_back(row->column_value(3, nullptr)->text());
+    return serials;
+  }
+  // Chooses an entry of the results list's column menu, as a click does.
+  void choose_in_menu(const std::string &label) {
+    Gtk::MenuItem *chosen = nullptr;
+    for (Gtk::Widget *child : window->tree_results->get_menu()->get_children())
+      if (auto *item = dynamic_cast<Gtk::MenuItem *>(child))
+        if (item->get_label() == label) chosen = item;
+    ASSERT_NE(chosen, nullptr) << label;
+    chosen->activate();
+    gui::settle();
+  }
+
+  std::unique_ptr<wsim::Simulator> wrench;
+};
+
+// xlrd's cells of a workbook's first sheet: row, column and the value as Python writes it.
+struct XlsCell {
+  int row, column;
+  std::string kind, value;
+};
+std::vector<XlsCell> xlrd_cells(const std::string &path) {
+  std::vector<XlsCell> cells;
+  std::istringstream lines(xls_oracle::xlrd_cells(path));
+  static const std::regex cell(R"(r(\d+) c(\d+) (\w+) xf=\d+ (.*))");
+  std::smatch m;
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_match(line, m, cell)) cells.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3], m[4]});
+  return cells;
+}
+// The values below the title `title` (its text cell in row 0).
+std::vector<std::string> xls_column(const std::vector<XlsCell> &cells, const std::string &title) {
+  int column = -1;
+  for (const XlsCell &c : cells)
+    if (c.row == 0 && c.value == "'" + title + "'") column = c.column;
+  std::vector<std::string> values;
+  for (const XlsCell &c : cells)
+    if (c.row > 0 && c.column == column) values.push_back(c.kind + " " + c.value);
+  return values;
+}
+
+TEST_F(WrenchResults, YesEmptiesTheWrenchAndTheListedResultsExportAsTheyAreShown) {
+  ResultsWindow &w = start();
+  answer = dialog_yes;
+  // The read, the question, the write of the wrench without its results and the read after it.
+  ASSERT_TRUE(imported(2)) << wrench->requests() << " requests\n" << transcript();
+  EXPECT_EQ(dialogs, std::vector<std::string>{delete_keyjoints_dialog::name});
+  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 0);
+  EXPECT_EQ(sql("select count(*) from joint_data"), "3");
+  EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle from joint_data order by time"),
+            "123456789|60|50200|312\n123456789|120|25100|905\n123456789|180|24600|0");
+
+  // Back after a pulled cable, the wrench has nothing to store and nothing is asked.
+  ASSERT_TRUE(pull_cable());
+  ASSERT_TRUE(imported(3)) << transcript();
+  EXPECT_EQ(sql("select count(*) from joint_data"), "3");
+  EXPECT_EQ(dialogs.size(), 1u);
+  w.stop_idle();
+
+  // The list shows them; a result of another wrench goes when only the connected one's are asked for.
+  add_result(100, 1700000300, 1, 4711);
+  show_results_page();
+  EXPECT_EQ(listed(), 4);
+  w.connected_device_only_check->set_active(true);
+  gui::settle();
+  EXPECT_EQ(listed_serials(), std::vector<std::string>(3, wrench_serial));
+
+  // Exported through the column menu, the save dialog answered with a file of the test's.
+  w.tree_results->expand_all();
+  select("0");
+  const std::string csv_path = dir + "/results.csv", xls_path = dir + "/results.xls";
+  {
+    export_test::RecordedRequests save(csv_path);
+    choose_in_menu("Export to .CSV");
+    ASSERT_EQ(save.requests.size(), 1u);
+  }
+  {
+    export_test::RecordedRequests save(xls_path);
+    testing::internal::CaptureStdout();
+    choose_in_menu("Export to .XLS");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(save.requests.size(), 1u);
+  }
+  w.show();
+  EXPECT_FALSE(gui::screenshot("fastener_data_wrench_results_exported", GTK_WIDGET(w.gobj())).empty());
+
+  // LibreOffice reads the workbook's rows as the CSV export wrote them.
+  const std::vector<std::string> office = xls_oracle::libreoffice_csv(dir, {xls_path});
+  ASSERT_EQ(office.size(), 1u);
+  {
+    std::ofstream(dir + "/office.csv", std::ios::binary) << office[0];
+  }
+  EXPECT_EQ(xls_oracle::output_of(std::string(NORVANE_PYTHON) + " " +
+                                  xls_oracle::quoted(std::string(std::getenv("NORVANE_SOURCE_DIR")) +
+                                                     "/tests/app/same_table_rows.py") +
+                                  " " + xls_oracle::quoted(csv_path) + " " + xls_oracle::quoted(dir + "/office.csv")),
+            "rows 4 4\n")
+      << "export:\n" << read_text(csv_path) << "\nLibreOffice:\n" << office[0];
+
+  // xlrd finds the wrench's serial and each result's torque in their columns.
+  const std::vector<XlsCell> cells = xlrd_cells(xls_path);
+  EXPECT_EQ(xls_column(cells, "S/N"), std::vector<std::string>(3, std::string("number ") + wrench_serial + ".0"));
+  std::vector<double> torques;
+  for (const std::string &cell : xls_column(cells, "Torque")) {
+    EXPECT_EQ(cell.rfind("number ", 0), 0u) << cell;
+    torques.push_back(std::stod(cell.substr(7)));
+  }
+  std::sort(torques.begin(), torques.end());
+  ASSERT_EQ(torques.size(), three_torques.size());
+  for (size_t i = 0; i < torques.size(); ++i) EXPECT_NEAR(torques[i], three_torques[i], 1e-9);
+
+  EXPECT_EQ(results_left_on_the_wrench(), 0);
+}
+
+TEST_F(WrenchResults, NoKeepsTheResultsOnTheWrenchAndEveryReadAsksAgainWithoutStoringThemTwice) {
+  ResultsWindow &w = start();
+  answer = dialog_no;
+  ASSERT_TRUE(imported(1)) << wrench->requests() << " requests\n" << transcript();
+  EXPECT_EQ(dialogs, std::vector<std::string>{delete_keyjoints_dialog::name});
+  EXPECT_EQ(sql("select count(*) from joint_data"), "3");
+  ASSERT_TRUE(pull_cable());
+  ASSERT_TRUE(imported(2)) << transcript();
+  EXPECT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(sql("select count(*) from joint_data"), "3");
+  w.stop_idle();
+  show_results_page();
+  EXPECT_EQ(listed_serials(), std::vector<std::string>(3, wrench_serial));
+  EXPECT_EQ(results_left_on_the_wrench(), 3);
 }
 
 }  // namespace

@@ -111,6 +111,19 @@ class ProgramBlackBox : public ::testing::Test {
     ASSERT_FALSE(id.empty());
     std::system(("xdotool windowfocus --sync " + id + " key " + key).c_str());
   }
+  // Whether the window `id` is gone from the screen within the bound.
+  bool closed(const std::string &id, int bound_ms = 20000) {
+    const std::string command =
+        "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name . 2>/dev/null";
+    return gui::wait_until(
+        [&] {
+          std::istringstream ids(command_output(command));
+          for (std::string shown; std::getline(ids, shown);)
+            if (shown == id) return false;
+          return true;
+        },
+        bound_ms);
+  }
   // The user closes the window: what a window manager sends.
   void close_window(const std::string &id) {
     ASSERT_FALSE(id.empty());
@@ -307,9 +320,7 @@ int occurrences(const std::string &text, const std::string &what, std::size_t fr
 // idle handler reads the wrench and the import stores its results (which stay on the wrench when the
 // question whether it may forget them is closed); a pulled cable is noticed, the program goes on and reads the
 // wrench again when it returns.
-// Disabled while the results' delete question (a real dialog in this run) is not yet answered
-// reliably from outside: after it is closed the program does not read the returning wrench in time.
-TEST_F(ProgramBlackBox, DISABLED_TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCable) {
+TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCable) {
   const char *simulator = std::getenv("WRENCH_SIM");
   ASSERT_NE(simulator, nullptr);
   make_database();
@@ -332,17 +343,22 @@ TEST_F(ProgramBlackBox, DISABLED_TheProgramTalksToTheSimulatedWrenchAndOutlivesA
   start();
   const std::string main = window("^Norvane 1\\.2\\.4$");
   ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
-  EXPECT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2"; }, 60000))
-      << read_file(dir + "/transcript");
+  // The question whether the wrench may forget its results comes once they are stored: closed, which
+  // keeps them on the wrench.
+  const std::string delete_question = "^delete joints on device$";
+  const std::string question = window(delete_question, 60000);
+  ASSERT_FALSE(question.empty()) << read_file(dir + "/err") << read_file(dir + "/transcript");
   EXPECT_EQ(sql("select serno, time-1700000000, max_torque, max_angle from joint_data order by time"),
             "123456789|60|25100|905\n123456789|120|50200|312");
-  // The question whether the wrench may forget them: closed, which keeps them on the wrench.
-  const std::string question = window("^delete joints on device$");
-  ASSERT_FALSE(question.empty()) << read_file(dir + "/err");
   press(question, "Escape");
+  ASSERT_TRUE(closed(question)) << read_file(dir + "/err");
 
-  // The cable is pulled; once the wrench is back, it is read again to its messages (0x22).
+  // The cable is pulled; once the wrench is back, it is read again. Its results are still on it, so
+  // that read asks again, and the conversation goes on to the messages (0x22) once it is closed too.
   kill(wrench_pid, SIGUSR1);
+  const std::string again = window(delete_question, 60000);
+  ASSERT_FALSE(again.empty()) << read_file(dir + "/transcript");
+  press(again, "Escape");
   const std::string pulled = "cable pulled";
   const bool read_again = gui::wait_until(
       [&] {
@@ -352,10 +368,6 @@ TEST_F(ProgramBlackBox, DISABLED_TheProgramTalksToTheSimulatedWrenchAndOutlivesA
       },
       60000);
   EXPECT_TRUE(read_again) << read_file(dir + "/transcript");
-  // The results are still on the wrench, so the second read asks again: closed too.
-  const std::string again = window("^delete joints on device$");
-  EXPECT_FALSE(again.empty());
-  if (!again.empty()) press(again, "Escape");
   EXPECT_EQ(window("^Norvane 1\\.2\\.4$"), main);
   close_window(main);
   EXPECT_EQ(wait_exit(), 0);

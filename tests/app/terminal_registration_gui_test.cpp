@@ -16,16 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "window_work_dir.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "app/terminal_dialog_script.h"
 #include "app/cell_combo_parts.h"
+#include "app/plant_window.h"
 
 namespace {
 
 const char *const new_key = "02:00:5e:10:00:07";
 const LinkAddress new_adapter{2, false, {0x02, 0x00, 0x5e, 0x10, 0x00, 0x07}};
-const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
+
+void use_adapter(const LinkAddress &adapter) {
+  set_link_address_source([adapter] { return std::vector<LinkAddress>{adapter}; });
+}
 
 class TerminalRegistration : public PlantDb {
  protected:
@@ -42,9 +48,6 @@ class TerminalRegistration : public PlantDb {
     set_dialog_answerer({});
     set_link_address_source({});
     PlantDb::TearDown();
-  }
-  static void use_adapter(const LinkAddress &adapter) {
-    set_link_address_source([adapter] { return std::vector<LinkAddress>{adapter}; });
   }
   std::string settings(const std::string &key) {
     return sql("select userid||' '||name||'='||wert from global_settings where program='" + key + "' order by name");
@@ -172,41 +175,11 @@ TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {
   EXPECT_EQ(count("global_settings"), 2);
 }
 
-// The main window whose idle handler a test can stop: it keeps the loop busy for good, and a
-// screenshot waits for the loop to run dry.
-class EasyWindow : public main_corvan {
- public:
-  EasyWindow() : main_corvan(UsageMode::easy) {}
-  void stop_idle() { idle_connection.disconnect(); }
-};
-
-// The main window of the easy mode on the plant's database, in a working directory with the run
-// directory's language database.
-class EasyWindowRecognition : public TerminalRegistration {
+// The main window of the easy mode on the plant's database.
+class EasyWindowRecognition : public PlantWindow {
  protected:
-  void SetUp() override {
-    TerminalRegistration::SetUp();
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
-    old_cwd = std::filesystem::current_path();
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir.file("norvane_i18n.db"));
-    std::filesystem::current_path(dir.path);
-    dbclose();
-    ASSERT_EQ(open_main_database(path), "");
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
-    TerminalRegistration::TearDown();
-  }
   void build() { window = std::make_unique<EasyWindow>(); }
   bool frame_sensitive() const { return window->easy_frame->get_sensitive(); }
-
-  std::filesystem::path old_cwd;
-  std::unique_ptr<EasyWindow> window;
 };
 
 TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndClosesIt) {

@@ -23,8 +23,9 @@
 #include <vector>
 
 struct WindowWorkDir {
-  // Enters it; a failed step fails the test (check HasFatalFailure after).
-  void enter() {
+  // Enters it and opens `database` (relative to it, or a prepared one elsewhere); a failed step
+  // fails the test (check HasFatalFailure after).
+  void enter(const std::string &database = "norvane.db") {
     static bool handler = (install_exception_handler(), true);
     (void)handler;
     // No wrench anywhere: the link looks for one on a serial port that is not there.
@@ -40,7 +41,8 @@ struct WindowWorkDir {
     ASSERT_NE(bin, nullptr);
     std::filesystem::copy_file(std::string(bin) + "/run/norvane_i18n.db", dir + "/norvane_i18n.db");
     std::filesystem::current_path(dir);
-    ASSERT_EQ(open_main_database("norvane.db"), "");
+    database_file = std::filesystem::path(database).is_absolute() ? database : dir + "/" + database;
+    ASSERT_EQ(open_main_database(database), "");
   }
   // The current schema in the main database, as a first start leaves it.
   static void create_schema() {
@@ -58,7 +60,7 @@ struct WindowWorkDir {
   }
   // The sqlite3 tool's output of a statement on the main database, without the final line feed.
   std::string sql(const std::string &statement) const {
-    std::string out = sqlite3_cli(dir + "/norvane.db", statement);
+    std::string out = sqlite3_cli(database_file, statement);
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
@@ -66,6 +68,7 @@ struct WindowWorkDir {
   std::filesystem::path old_cwd;
   std::unique_ptr<TempDir> temp;
   std::string dir;
+  std::string database_file;
 };
 
 #endif

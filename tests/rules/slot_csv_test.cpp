@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,6 +123,18 @@ TEST_F(SlotFile, ADirectoryInPlaceOfTheFileGivesTheBoxWithNameAndMinusTwo) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(example_name), std::string::npos);
   EXPECT_NE(boxes[0].find("-2"), std::string::npos);
+}
+
+// A device that takes nothing in place of the file: the box with the name and the reason, and the
+// device is still there (only a file the writer made is removed).
+TEST_F(SlotFile, AFailedWriteIsBoxedAndLeavesWhatTheWriterDidNotMake) {
+  if (mknod(example_name, S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node here: " << errno;
+  export_slot_csv(17);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], std::string("The slot file ") + example_name + " could not be written:\nNo space left on device");
+  struct stat st;
+  ASSERT_EQ(stat(example_name, &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(SlotFile, AFastenerRowThatCannotBeReadGivesTheDatabaseBoxAndNoFile) {

@@ -1,6 +1,6 @@
 #include "widgets/xls/ExcelBook.h"
 
-#include "widgets/created_file.h"
+#include "Misc/created_file.h"
 #include "widgets/xls/compound_file.h"
 
 #include "Misc/Check.h"

@@ -1,9 +1,10 @@
-#ifndef NORVANE_WIDGETS_CREATED_FILE_H
-#define NORVANE_WIDGETS_CREATED_FILE_H
+#ifndef ARDELNIX_MISC_CREATED_FILE_H
+#define ARDELNIX_MISC_CREATED_FILE_H
 
-// The regular file an export created or truncated, so that a failed export removes that file only,
+// The regular file a writer created or truncated, so that a failed write removes that file only,
 // and only while the path still names it: never a device, never a file someone put there since.
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 
@@ -19,5 +20,9 @@ class CreatedFile {
   dev_t device = 0;
   ino_t inode = 0;
 };
+
+// Writes all `size` bytes to `fd`, again after an interruption: 0, or the errno of the first failure
+// (EIO when the file takes nothing).
+int write_fully(int fd, const char *data, size_t size);
 
 #endif

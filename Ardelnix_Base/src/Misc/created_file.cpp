@@ -1,5 +1,6 @@
-#include "widgets/created_file.h"
+#include "Misc/created_file.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,4 +18,15 @@ void CreatedFile::remove_at(const std::string &path) const {
   struct stat st;
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode)
     ::unlink(path.c_str());
+}
+
+int write_fully(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    data += n;
+    size -= size_t(n);
+  }
+  return 0;
 }

@@ -1,0 +1,63 @@
+// The main window of the easy mode on the plant's database (datastore/infrastructure_test_db.h),
+// opened in a window test's working directory (window_work_dir.h) on the PC of the plant's
+// registered terminal; every box answered OK and kept. Include window_work_dir.h before
+// gui_support.h, and this after it.
+#ifndef NORVANE_TESTS_APP_PLANT_WINDOW_H
+#define NORVANE_TESTS_APP_PLANT_WINDOW_H
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "datastore/infrastructure_test_db.h"
+#include "platform/adapter_addresses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "window_work_dir.h"
+
+namespace {
+
+// The adapter whose address is the registered terminal's key.
+const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
+
+// The main window whose idle handler a test can stop: it keeps the loop busy for good, and a
+// screenshot waits for the loop to run dry.
+class EasyWindow : public main_corvan {
+ public:
+  EasyWindow() : main_corvan(UsageMode::easy) {}
+  void stop_idle() { idle_connection.disconnect(); }
+};
+
+class PlantWindow : public PlantDb {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    PlantDb::SetUp();
+    dbclose();
+    ASSERT_NO_FATAL_FAILURE(work.enter(path));
+    set_link_address_source([] { return std::vector<LinkAddress>{plant_adapter}; });
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return int(dialog_ok);
+    });
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    set_dialog_answerer({});
+    work.leave();
+    PlantDb::TearDown();
+  }
+
+  WindowWorkDir work;
+  std::unique_ptr<EasyWindow> window;
+  std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+#endif
