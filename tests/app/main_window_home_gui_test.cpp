@@ -13,7 +13,8 @@
 #include "datastore/user_record.h"
 #include "records/le_bytes.h"
 #include "widgets/ComboValueMap.h"
-#include "window_work_dir.h"
+#include "library_rows.h"
+#include "main_window_workspace.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
@@ -61,17 +62,13 @@ JointSettingRecord wrench_fastener(const std::string &name, int32_t torque) {
   return r;
 }
 
-class HomePage : public ::testing::Test {
+class HomePage : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    work.enter();
+    open();
     if (HasFatalFailure()) return;
-    work.create_schema();
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? dialog_yes : dialog_ok;
-    });
+    create_schema();
     gui::complaints().clear();
   }
   void TearDown() override {
@@ -79,8 +76,7 @@ class HomePage : public ::testing::Test {
     deferred_unselect = false;
     window.reset();
     gui::settle();
-    set_dialog_answerer({});
-    work.leave();
+    close();
   }
 
   HomeWindow &build(UsageMode mode = UsageMode::standard) {
@@ -91,18 +87,9 @@ class HomePage : public ::testing::Test {
     boxes.clear();
     return *window;
   }
-  std::string sql(const std::string &statement) { return work.sql(statement); }
-  void fastener(int id, const std::string &name) {
-    sql("insert into joint_setting (id,name,method,unit,torque,deleted) values (" + std::to_string(id) + ",'" + name +
-        "',0,0," + std::to_string(id) + ",'false')");
-  }
+  void fastener(int id, const std::string &name) { sql(library_fastener_sql(id, name, id)); }
   void sequence(int id, const std::string &name, const std::vector<int> &steps) {
-    std::string text = "insert into sequence (id,name,deleted) values (" + std::to_string(id) + ",'" + name +
-                       "','false');";
-    for (std::size_t i = 0; i < steps.size(); ++i)
-      text += "insert into sequence_joints values (" + std::to_string(id) + "," + std::to_string(i) + "," +
-              std::to_string(steps[i]) + ");";
-    sql(text);
+    sql(library_sequence_sql(id, name, steps));
   }
 
   std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
@@ -140,9 +127,7 @@ class HomePage : public ::testing::Test {
     return sql("select wert from global_settings where program='corvanteril' and name='" + name + "'");
   }
 
-  WindowWorkDir work;
   std::unique_ptr<HomeWindow> window;
-  std::vector<std::string> boxes;
 };
 
 TEST_F(HomePage, WrenchSequencesAreListedMovedAndRemovedInTheConversationsList) {

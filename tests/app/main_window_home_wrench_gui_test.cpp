@@ -10,7 +10,8 @@
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
-#include "window_work_dir.h"
+#include "library_rows.h"
+#include "main_window_workspace.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
@@ -72,40 +73,30 @@ bool holds(const std::vector<std::string> &names, const std::string &name) {
   return false;
 }
 
-class HomeWithWrench : public ::testing::Test {
+class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    work.enter();
+    open();
     if (HasFatalFailure()) return;
-    work.create_schema();
-    set_dialog_answerer([this](const DialogRequest &r) {
-      boxes.push_back(r.text);
-      // The save goes ahead; the read keeps the wrench's results.
-      if (r.kind != DialogRequest::question) return dialog_ok;
-      return r.text.find("Do you want to save now?") != std::string::npos ? dialog_yes : dialog_no;
-    });
+    create_schema();
+    // The read keeps the wrench's results.
+    answer = dialog_no;
   }
   void TearDown() override {
     window.reset();
     gui::settle();
-    set_dialog_answerer({});
-    work.leave();
+    close();
   }
-  std::string sql(const std::string &statement) { return work.sql(statement); }
 
-  WindowWorkDir work;
   std::unique_ptr<TalkingWindow> window;
-  std::vector<std::string> boxes;
 };
 
 TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
-  sql("insert into joint_setting (id,name,method,unit,torque,deleted) values (300,'LibF',0,0,30,'false');"
-      "insert into sequence (id,name,deleted) values (400,'LibSeq','false');"
-      "insert into sequence_joints values (400,0,300)");
+  sql(library_fastener_sql(300, "LibF", 30) + library_sequence_sql(400, "LibSeq", {300}));
   wsim::Options options;
-  options.link_path = work.dir + "/wrench";
-  options.transcript_path = work.dir + "/transcript";
+  options.link_path = dir + "/wrench";
+  options.transcript_path = dir + "/transcript";
   // The cable is pulled in the middle of the first read.
   options.knobs.vanish = wsim::Selector::parse("12#2");
   options.knobs.vanish_ms = 300;
@@ -147,7 +138,9 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   EXPECT_EQ(wrench_rows(), 3u);
   EXPECT_EQ(conversation.sequences.back().position, 400 & 0xFF);
   EXPECT_TRUE(gui::wait_until([&] { return settled() && w.save_parameters_button->is_sensitive(); }, 20000));
+  answer = dialog_yes;  // the save's question
   w.save_parameters_button->clicked();
+  answer = dialog_no;
   EXPECT_TRUE(conversation.transfer_running());
   EXPECT_TRUE(gui::wait_until(
       [&] {

@@ -5,6 +5,7 @@
 
 #include "datastore/joint_setting_store.h"
 #include "datastore/store_test_db.h"
+#include "library_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -74,17 +75,9 @@ TEST(WrenchSequences, FindSequenceWantsTheWholeNameAndTheStepCount) {
 
 class WrenchLibrary : public StoreTestDb {
  protected:
-  void fastener(int id, const std::string &name, int torque) {
-    sql("insert into joint_setting (id,name,method,unit,torque,deleted) values (" + std::to_string(id) + ",'" + name +
-        "',0,0," + std::to_string(torque) + ",'false')");
-  }
+  void fastener(int id, const std::string &name, int torque) { sql(library_fastener_sql(id, name, torque)); }
   void sequence(int id, const std::string &name, const std::vector<int> &steps) {
-    std::string text = "insert into sequence (id,name,deleted) values (" + std::to_string(id) + ",'" + name +
-                       "','false');";
-    for (std::size_t i = 0; i < steps.size(); ++i)
-      text += "insert into sequence_joints values (" + std::to_string(id) + "," + std::to_string(i) + "," +
-              std::to_string(steps[i]) + ");";
-    sql(text);
+    sql(library_sequence_sql(id, name, steps));
   }
   WrenchMemory wrench;
 };
