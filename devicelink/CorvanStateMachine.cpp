@@ -162,6 +162,10 @@ bool CorvanStateMachine::transfer_running() const {
   }
 }
 
+bool CorvanStateMachine::request_open() const {
+  return ctx.state == LSM_FIRMWARE && ctx.target_sub_state != SUBS_IDLE;
+}
+
 void CorvanStateMachine::message(const char *text) const {
   fputs(text, stdout);
   std::size_t n = strlen(text);
@@ -267,7 +271,7 @@ void CorvanStateMachine::begin_write() {
 
 void CorvanStateMachine::request_lock(LockRequest request) {
   const uint8_t argument = uint8_t(request);
-  if (transfer_running()) {
+  if (request_open()) {
     queued_.lock = true;
     queued_.lock_argument = argument;
     return;
@@ -277,7 +281,7 @@ void CorvanStateMachine::request_lock(LockRequest request) {
 }
 
 void CorvanStateMachine::request_activate_joint(uint8_t position) {
-  if (transfer_running()) {
+  if (request_open()) {
     queued_.activate = true;
     queued_.activate_argument = position;
     return;
@@ -287,7 +291,7 @@ void CorvanStateMachine::request_activate_joint(uint8_t position) {
 }
 
 void CorvanStateMachine::request_set_messages() {
-  if (transfer_running()) {
+  if (request_open()) {
     queued_.set_messages = true;
     return;
   }
@@ -295,7 +299,7 @@ void CorvanStateMachine::request_set_messages() {
 }
 
 void CorvanStateMachine::request_get_messages() {
-  if (transfer_running()) {
+  if (request_open()) {
     queued_.get_messages = true;
     return;
   }

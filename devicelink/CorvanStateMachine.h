@@ -76,6 +76,10 @@ public:
   uint32_t serial_number() const;
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
+  // Whether the wrench is asked something now (a transfer, the messages, a lock, an activation).
+  // A lock, activation or message request made meanwhile waits for it: setting its own target
+  // would abandon the open one, whose answer would then be dropped.
+  bool request_open() const;
 
   int last_state = 5;
   uint8_t info_command = 1;

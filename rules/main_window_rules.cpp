@@ -27,9 +27,9 @@ ModeView mode_view(UsageMode mode) {
     case UsageMode::easy:
       return {Show::show, Show::show, Show::keep, true, true, true, 1};
     case UsageMode::debug:
-      return {Show::keep, Show::show, Show::keep, false, false, false, 0};
+      return {Show::keep, Show::show, Show::keep, false, false, false, 0, true};
     case UsageMode::full:
-      return {Show::show, Show::show, Show::show, false, true, false, 0};
+      return {Show::show, Show::show, Show::show, false, true, false, 0, true};
     default:
       return {Show::hide, Show::keep, Show::hide, false, false, false, 0};
   }

@@ -30,6 +30,7 @@ struct ModeView {
   bool recognise_terminal;  // the terminal recognition runs
   bool default_box_hidden;  // hidden and insensitive
   int top_page;             // page of the top notebook
+  bool page_tabs = false;   // the main notebook shows its tabs (the only way to the Infrastruktur page)
 };
 ModeView mode_view(UsageMode mode);
 

@@ -12,6 +12,8 @@ constexpr A built_actions[] = {
     A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
     A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
     A::delete_results,
+    // Home: the wrench's sequences; Presets and Fastener Data: the program options
+    A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::database_to_wrench, A::program_options,
 };
 
 }  // namespace
@@ -34,14 +36,19 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::read_again, device_free);
   grant(A::set_defaults, device_free);
 
-  grant(A::wrench_up, s.wrench_sequences_selected > 0);
-  grant(A::wrench_down, s.wrench_sequences_selected > 0);
-  grant(A::wrench_to_database, s.wrench_sequences_selected > 0);
-  grant(A::wrench_remove, s.wrench_sequences_selected > 0);
-  grant(A::database_to_wrench, s.database_sequences_selected > 0);
-
   // The library is written only while no transfer runs and no import holds its transaction open.
   const bool writable = database_writable(s);
+
+  // The wrench's lists stay as they are while a transfer reads or writes them.
+  const bool lists_free = !s.transfer_running;
+  const bool wrench_chosen = s.wrench_sequences_selected > 0 && lists_free;
+  grant(A::wrench_up, wrench_chosen);
+  grant(A::wrench_down, wrench_chosen);
+  grant(A::wrench_to_database, wrench_chosen && writable);
+  grant(A::wrench_remove, wrench_chosen);
+  grant(A::database_to_wrench, s.database_sequences_selected > 0 && s.database_usable && lists_free);
+  grant(A::program_options, writable);
+
   grant(A::new_sequence, writable);
   grant(A::save_sequence, writable && s.sequence_steps_changed);
   grant(A::copy_sequence, writable && s.sequence_open);
@@ -60,7 +67,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::show_filter, true);
   grant(A::hide_filter, true);
   grant(A::reset_filter, true);
-  grant(A::delete_results, database_writable(s) && s.results_leaf_selected);
+  grant(A::delete_results, writable && s.results_leaf_selected);
 
   grant(A::delete_message, s.active_message_selected);
   grant(A::save_messages, s.connected && s.messages_edited);

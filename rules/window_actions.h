@@ -48,6 +48,8 @@ enum class WindowAction {
   lock,
   unlock,
   locking_state,
+  // the stored program options ("delete data on connect", "connencted device data only")
+  program_options,
   count
 };
 

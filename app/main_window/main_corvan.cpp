@@ -19,10 +19,15 @@
 #include <glibmm/main.h>
 
 #include <iostream>
+#include <iterator>
 
 bool deferred_unselect = false;
 
 namespace {
+
+// What an idle pass waits while the link is not to be polled yet: as long as a poll that finds no
+// wrench waits, so the window answers as quickly as then.
+constexpr gulong idle_wait_us = 10000;
 
 void set_shown(Gtk::Widget *widget, Show show, bool with_sensitivity) {
   if (!widget || show == Show::keep) return;
@@ -112,6 +117,7 @@ void main_corvan::apply_usage_mode() {
   }
   if (view.recognise_terminal) recognise_terminal();
   top_notebook->set_current_page(view.top_page);
+  main_notebook->set_show_tabs(view.page_tabs);
   if (save_assembly_object_check) {
     save_assembly_object_check->set_sensitive(false);
     save_assembly_object_check->hide();
@@ -140,6 +146,7 @@ void main_corvan::fill_lists() {
   fill_sequences(machine.connected);
   init_fastener_tree();
   init_message_tree();
+  load_program_settings();
   init_results_list();
   init_slot_monitor_list();
 }
@@ -150,7 +157,12 @@ void main_corvan::step_conversation() { lsm_poll(&machine.ctx); }
 
 bool main_corvan::on_idle() {
   try {
-    if (machine.poll_due()) step_conversation();
+    // Before the poll time the pass waits a little instead of returning at once: an idle handler
+    // that returns at once is called again at once and keeps a core busy for the whole wait.
+    if (machine.poll_due())
+      step_conversation();
+    else
+      g_usleep(idle_wait_us);
     if (deferred_unselect) {
       tree_sequence_steps->get_selection()->unselect_all();
       deferred_unselect = false;
@@ -163,7 +175,9 @@ bool main_corvan::on_idle() {
 
 // --- navigation
 
-void main_corvan::show_main_page(MainPage page) { main_notebook->set_current_page(int(page)); }
+void main_corvan::show_main_page(MainPage page) {
+  if (!following_tab) main_notebook->set_current_page(int(page));
+}
 void main_corvan::on_start_toggled() { show_main_page(MainPage::home); }
 void main_corvan::on_settings_toggled() { show_main_page(MainPage::presets); }
 void main_corvan::on_database_toggled() { show_main_page(MainPage::database); }
@@ -171,12 +185,23 @@ void main_corvan::on_fastener_data_toggled() { show_main_page(MainPage::fastener
 void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
-  if (MainPage(page_number) == MainPage::fastener_data) refresh_results();
-  if (MainPage(page_number) == MainPage::infrastructure) infrastructure_setup->refresh(this);
+  const MainPage page = MainPage(page_number);
+  if (page == MainPage::fastener_data) refresh_results();
+  if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
+  if (page == MainPage::home && usable) fill_sequences(machine.connected);
+  // A page chosen by its tab (modes with tabs) shows its radio chosen as well.
+  Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
+                                      messages_radio};
+  if (page_number < std::size(radios) && radios[page_number] && !radios[page_number]->get_active()) {
+    // The radio going off would show its own page again in the middle of this switch.
+    following_tab = true;
+    radios[page_number]->set_active(true);
+    following_tab = false;
+  }
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};
   for (SimpleTree *list : lists) list->get_selection()->unselect_all();
-  current_sequence_id = -1;
+  if (usable) clear_sequence_editor();
   deferred_unselect = true;
   datewin *const dates[] = {calibration_datewin, filter_from_datewin, filter_to_datewin};
   for (datewin *date : dates)
@@ -185,6 +210,8 @@ void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_num
 }
 
 // --- sensitivity
+
+bool main_corvan::allowed(WindowAction action) const { return allows(sensitive_actions(window_state()), action); }
 
 WindowState main_corvan::window_state() const {
   WindowState s;
@@ -244,6 +271,8 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::lock, lock_button},
       {A::unlock, unlock_button},
       {A::locking_state, locking_state_button},
+      {A::program_options, delete_on_connect_check},
+      {A::program_options, connected_device_only_check},
   };
 }
 

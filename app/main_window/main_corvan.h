@@ -77,9 +77,14 @@ class main_corvan : public main_corvan_glade,
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
-  // The list of sequences in the wrench and the Direct Input group of the direct preset.
+  // The list of the wrench's sequences (as the conversation holds them) and the Direct Input group
+  // of its direct preset.
   void fill_wrench_sequences();
   void show_direct_input();
+
+  // --- Presets: the program options (main_corvan_presets.cpp)
+  // The three option checks as the current user stored them.
+  void load_program_settings();
 
   // --- Database: the sequence lists and the editor (main_corvan_database.cpp)
   // Refills the sequence list and the sequences-in-database list (library sequences and, in the
@@ -188,6 +193,11 @@ class main_corvan : public main_corvan_glade,
   void on_no_wrench_sequence_selected();
   void on_database_sequence_selected();
   void on_no_database_sequence_selected();
+  void on_move_up_clicked() override;
+  void on_move_down_clicked() override;
+  void on_remove_from_wrench_clicked() override;
+  void on_add_to_wrench_clicked() override;
+  void on_copy_to_database_clicked() override;
 
   // --- Presets handlers (main_corvan_presets.cpp)
   void on_cycles_to_calibration_toggled() override;
@@ -195,11 +205,14 @@ class main_corvan : public main_corvan_glade,
   void on_reset_loads_toggled() override;
   void on_date_of_calibration_toggled() override;
   void on_password_toggled() override;
+  void on_delete_data_on_connect_toggled() override;
+  void on_save_assembly_object_data_toggled() override;
   void on_set_to_defaults_clicked() override;
   void on_identity_number_changed();
 
   // --- Database handlers (main_corvan_database.cpp)
   void on_no_step_selected();
+  void on_step_selected();
   void on_new_sequence_clicked() override;
   void on_save_sequence_clicked() override;
   bool on_sequence_name_key_release(GdkEventKey *event) override;
@@ -257,6 +270,8 @@ class main_corvan : public main_corvan_glade,
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
+  // Whether `action` is allowed now: a handler whose action the rule refuses does nothing.
+  bool allowed(WindowAction action) const;
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   // The progress pulse of the whole program (data conversions, the conversation, the import).
@@ -269,9 +284,15 @@ class main_corvan : public main_corvan_glade,
   void set_device_settings_defaults();
   Gtk::CheckButton *debug_flag_check(int bit) const;
   void init_preset_panel();
+  // Stores the option of `check` as it now shows (not while the options are loaded).
+  void store_option(Gtk::CheckButton *check, const char *name);
 
   // --- Home (main_corvan_home.cpp)
   void init_sequence_trees();
+  // Moves the one selected wrench sequence a place up (-1) or down (+1), still selected after.
+  void move_wrench_sequence(int direction);
+  // The library lists after the library changed.
+  void refill_library_lists();
 
   // --- Database (main_corvan_database.cpp)
   void init_sequence_editor();
@@ -324,6 +345,9 @@ class main_corvan : public main_corvan_glade,
 
  private:
   bool usable = false;
+  bool loading_options = false;
+  // The radios follow a page chosen by its tab, without switching pages themselves.
+  bool following_tab = false;
 
  protected:
   sigc::connection idle_connection;

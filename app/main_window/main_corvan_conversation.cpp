@@ -54,7 +54,8 @@ void main_corvan::reset_device_page() {
   set_status("...", false);
   for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(false);
   reset_messages();
-  clear_direct_input();
+  // Without a wrench it empties the group.
+  show_direct_input();
 }
 
 void main_corvan::import_device_data() {

@@ -50,6 +50,19 @@ void main_corvan::on_no_step_selected() {
   update_sensitivity();
 }
 
+// The chosen step's fastener becomes the one the fastener buttons act on. Its sequence count stays:
+// the fastener delete counts usage again when it asks.
+void main_corvan::on_step_selected() {
+  if (tree_sequence_steps->get_selection()->count_selected_rows() == 0) return;
+  try {
+    selected_fastener_id = step_of(tree_sequence_steps->selected_row()).fastener_id();
+  } catch (const SimpleTree_Basic::SelectionError &) {
+    return;
+  }
+  selected_fastener_results = fastener_usage(selected_fastener_id).results;
+  update_sensitivity();
+}
+
 // --- the sequence lists
 
 void main_corvan::init_sequence_editor() {
@@ -58,7 +71,7 @@ void main_corvan::init_sequence_editor() {
   sequence_name_entry->set_max_length(sequence_size_limit);
   tree_sequences->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_sequence_selected)));
   tree_sequences->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_sequence_selection_cleared));
-  tree_sequence_steps->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::update_sensitivity)));
+  tree_sequence_steps->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_step_selected)));
   connect_sequence_name();
   clear_sequence_editor();
 }

@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "rules/program_options.h"
 #include "app/combo_texts.h"
 #include "rules/main_window_rules.h"
 #include "Hooks/dialog_hook.h"
@@ -98,7 +99,10 @@ void main_corvan::on_delete_results_clicked() {
   refresh_results();
 }
 
-void main_corvan::on_connected_device_only_toggled() { refresh_results(); }
+void main_corvan::on_connected_device_only_toggled() {
+  store_option(connected_device_only_check, option_connected_device_only);
+  if (!loading_options) refresh_results();
+}
 
 void main_corvan::on_show_filter_clicked() {
   results_notebook->set_current_page(1);

@@ -1,8 +1,29 @@
-// The Home page: the sequences in the wrench and the library's, and what moves between them.
+// The Home page: the sequences in the wrench and the library's, what moves between them, and the
+// wrench's direct preset. The wrench's lists change here only in memory; a save writes them.
 
 #include "app/main_window/main_corvan.h"
 
+#include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "SQLerror_sqlite.h"
+#include "app/SequenceRows.h"
+#include "rules/direct_input.h"
+#include "rules/wrench_sequences.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+// The wrench indexes of the selected rows of the wrench's list, in list order.
+std::vector<int> selected_indexes(const SimpleTree &tree) {
+  std::vector<int> indexes;
+  for (const cH_RowDataBase &row : tree.selected_rows(false))
+    indexes.push_back(static_cast<const SequenceInKeyRow &>(*row).index());
+  return indexes;
+}
+
+}  // namespace
 
 void main_corvan::init_sequence_trees() {
   tree_wrench_sequences->set_reorderable(true);
@@ -25,15 +46,90 @@ void main_corvan::on_no_wrench_sequence_selected() { update_sensitivity(); }
 void main_corvan::on_database_sequence_selected() { update_sensitivity(); }
 void main_corvan::on_no_database_sequence_selected() { update_sensitivity(); }
 
-// [M3] fills these two.
-void main_corvan::fill_wrench_sequences() {}
-void main_corvan::show_direct_input() {}
-
 bool main_corvan::find_sequence(const SequenceRecord &wanted, uint8_t &position) const {
-  for (const SequenceRecord &s : machine.sequences)
-    if (s.name == wanted.name && s.steps.size() == wanted.steps.size()) {
-      position = s.position;
-      return true;
+  return find_sequence_position(machine.sequences, wanted, position);
+}
+
+// --- the wrench's sequences
+
+void main_corvan::fill_wrench_sequences() {
+  std::vector<cH_RowDataBase> rows;
+  for (int i : listed_sequences(machine.sequences))
+    rows.push_back(new SequenceInKeyRow(machine.sequences[std::size_t(i)], i, machine.joint_settings));
+  tree_wrench_sequences->getStore()->getModel().replace_lines(rows);
+  if (rows.empty()) std::cout << "sequences is EMPTY" << std::endl;
+  tree_wrench_sequences->get_selection()->unselect_all();
+  tree_wrench_sequences->enable_tooltips(true);
+  update_sensitivity();
+}
+
+void main_corvan::move_wrench_sequence(int direction) {
+  if (tree_wrench_sequences->get_selection()->count_selected_rows() != 1) return;
+  const int index = selected_indexes(*tree_wrench_sequences).front();
+  const int rows = int(tree_wrench_sequences->getStore()->getModel().get_lines().size());
+  const int to = wrench_move_target(rows, int(machine.sequences.size()), index, direction);
+  if (to < 0) return;
+  machine.swap_sequences(std::min(index, to), std::max(index, to));
+  fill_wrench_sequences();
+  for (const cH_RowDataBase &row : tree_wrench_sequences->getStore()->getModel().get_lines())
+    if (static_cast<const SequenceInKeyRow &>(*row).index() == to) tree_wrench_sequences->select_row(row);
+}
+
+void main_corvan::on_move_up_clicked() { move_wrench_sequence(-1); }
+void main_corvan::on_move_down_clicked() { move_wrench_sequence(+1); }
+
+void main_corvan::on_remove_from_wrench_clicked() {
+  remove_sequences(machine.sequences, selected_indexes(*tree_wrench_sequences));
+  fill_wrench_sequences();
+}
+
+void main_corvan::on_add_to_wrench_clicked() {
+  if (!allowed(WindowAction::database_to_wrench)) return;
+  try {
+    for (const cH_RowDataBase &row : tree_database_sequences->selected_rows(false)) {
+      const auto &entry = static_cast<const SequenceListRow &>(*row);
+      if (entry.member<2>() == 0) {
+        show_error_box(norvane_tr("Empty Sequence will be skipped."));
+        continue;
+      }
+      add_library_entry(machine, entry.id(), entry.is_fastener());
     }
-  return false;
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+  }
+  fill_wrench_sequences();
+}
+
+void main_corvan::on_copy_to_database_clicked() {
+  // Never inside a transfer (nor, by the same rule, the import's open transaction).
+  if (!allowed(WindowAction::wrench_to_database)) return;
+  try {
+    for (int index : selected_indexes(*tree_wrench_sequences))
+      if (index < int(machine.sequences.size())) copy_to_library(machine, index, std::cerr);
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+  }
+  refill_library_lists();
+}
+
+void main_corvan::refill_library_lists() {
+  fill_sequences(machine.connected);
+  fill_fasteners(machine.connected);
+  update_sensitivity();
+}
+
+// --- Direct Input
+
+void main_corvan::show_direct_input() {
+  clear_direct_input();
+  const DirectInputTexts t = direct_input_texts(machine.direct_preset.block, machine.connected);
+  const std::pair<Gtk::Label *, const std::string *> labels[] = {
+      {direct_method_label, &t.method},           {direct_mode_label, &t.mode},
+      {direct_extension_label, &t.extension},     {direct_alert_label, &t.alert},
+      {direct_m_minus_label, &t.m_minus},         {direct_mt_label, &t.mt},
+      {direct_m_plus_label, &t.m_plus},           {direct_angle_minus_label, &t.angle_minus},
+      {direct_angle_target_label, &t.angle_target}, {direct_angle_plus_label, &t.angle_plus},
+      {direct_mf_label, &t.mf},
+  };
+  for (const auto &[label, markup] : labels) label->set_markup(*markup);
 }

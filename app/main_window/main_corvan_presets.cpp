@@ -9,6 +9,8 @@
 #include "records/le_bytes.h"
 #include "app/combo_texts.h"
 #include "app/torque_settings_dialog.h"
+#include "rules/program_options.h"
+#include "widgets/ComboValueMap.h"
 #include "rules/main_window_rules.h"
 
 void main_corvan::init_tara_check() {
@@ -168,4 +170,30 @@ void main_corvan::on_identity_number_changed() {
   const std::string kept = filter_name(text);
   if (kept != text) identity_number_entry->set_text(kept);
   identity_number_connection.unblock();
+}
+
+// --- program options: stored at once, per user
+
+void main_corvan::load_program_settings() {
+  loading_options = true;
+  const std::pair<Gtk::CheckButton *, const char *> checks[] = {
+      {delete_on_connect_check, option_delete_on_connect},
+      {connected_device_only_check, option_connected_device_only},
+      {save_assembly_object_check, option_save_assembly_object},
+  };
+  for (const auto &[check, name] : checks)
+    if (check) check->set_active(program_option(name));
+  loading_options = false;
+}
+
+void main_corvan::store_option(Gtk::CheckButton *check, const char *name) {
+  if (loading_options || !check || !allowed(WindowAction::program_options)) return;
+  store_program_option(name, check->get_active());
+}
+
+void main_corvan::on_delete_data_on_connect_toggled() {
+  store_option(delete_on_connect_check, option_delete_on_connect);
+}
+void main_corvan::on_save_assembly_object_data_toggled() {
+  store_option(save_assembly_object_check, option_save_assembly_object);
 }

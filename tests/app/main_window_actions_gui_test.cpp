@@ -162,8 +162,9 @@ TEST_P(MainWindowActions, EverySensitiveButtonHasABuiltHandler) {
   }
   std::vector<GtkWidget *> pressed;
   collect(GTK_WIDGET(w.gobj()), pressed);
+  // Entries act on Enter, the option checks store at once when toggled.
   for (const auto &[widget, action] : action_of)
-    if (GTK_IS_ENTRY(widget)) pressed.push_back(widget);
+    if (GTK_IS_ENTRY(widget) || GTK_IS_TOGGLE_BUTTON(widget)) pressed.push_back(widget);
   int offered = 0;
   for (GtkWidget *widget : pressed) {
     const auto action = action_of.find(widget);

@@ -227,6 +227,7 @@ TEST_F(DevicePages, ADisconnectLeavesTheDefaults) {
   read_wrench();
   DeviceWindow &w = *window;
   w.cycles_check->set_active(true);
+  EXPECT_EQ(w.direct_method_label->get_label(), "<b>Torque</b>") << "the read showed its direct preset";
   w.machine.connected = false;
   w.machine.ctx.state = LSM_NO_DEVICE;
   w.reset_device_page();
@@ -258,6 +259,9 @@ TEST_F(DevicePages, ADisconnectLeavesTheDefaults) {
   EXPECT_TRUE(message_column(0).empty());
   EXPECT_FALSE(w.delete_message_button->get_sensitive() || w.save_messages_button->get_sensitive());
   EXPECT_TRUE(wrench_buttons_sensitive(false));
+  for (Gtk::Label *label : {w.direct_method_label, w.direct_mode_label, w.direct_extension_label, w.direct_alert_label,
+                            w.direct_mt_label, w.direct_mf_label})
+    EXPECT_EQ(label->get_label(), "");
   for (Gtk::Widget *button : {static_cast<Gtk::Widget *>(w.wrench_up_button), static_cast<Gtk::Widget *>(w.wrench_down_button),
                               static_cast<Gtk::Widget *>(w.wrench_to_database_button),
                               static_cast<Gtk::Widget *>(w.wrench_remove_button),

@@ -42,10 +42,7 @@ class SequenceEditor : public ::testing::Test {
     GUI_REQUIRE_DISPLAY();
     work.enter();
     if (HasFatalFailure()) return;
-    execute_statement(base_schema_script);
-    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
-                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
-      step();
+    work.create_schema();
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
       return r.kind == DialogRequest::question ? dialog_yes : dialog_ok;

@@ -420,4 +420,66 @@ TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCab
   EXPECT_EQ(corvan_test::result_chunks(std::vector<uint8_t>(image.begin(), image.end())), 2);
 }
 
+// Seconds of CPU time process `pid` has used (user and system), from /proc/<pid>/stat.
+double cpu_seconds(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int n = 3; n <= 15 && fields >> field; ++n) {
+    if (n == 14) utime = std::stoul(field);
+    if (n == 15) stime = std::stoul(field);
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Share of a core process `pid` uses over the next `ms` milliseconds. The wait is the measurement
+// itself, not a guess at how long something takes.
+double cpu_share(pid_t pid, int ms) {
+  const double before = cpu_seconds(pid);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return (cpu_seconds(pid) - before) / wall;
+}
+
+// The idle program looks for a wrench without keeping a core busy, also in the seconds after a
+// wrench connects, when the conversation waits before its first request; the wrench it then finds
+// is still read.
+TEST_F(ProgramBlackBox, IdlingAndTheWaitAfterAConnectLeaveTheCoreFree) {
+  const char *simulator = std::getenv("WRENCH_SIM");
+  ASSERT_NE(simulator, nullptr);
+  make_database();
+  wrench = dir + "/wrench";
+  start();
+  const std::string main = window("^Norvane 1\\.2\\.4$");
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  EXPECT_LT(cpu_share(pid, 10000), 0.05) << "no wrench attached";
+
+  {
+    std::ofstream description(dir + "/wrench.wsim");
+    description << corvan_test::kestro(corvan_test::fasteners_and_sequences());
+  }
+  wrench_pid = fork();
+  ASSERT_GE(wrench_pid, 0);
+  if (wrench_pid == 0) {
+    if (!freopen((dir + "/wrench.out").c_str(), "w", stdout)) _exit(127);
+    execl(simulator, simulator, "--link", wrench.c_str(), "--transcript", (dir + "/transcript").c_str(),
+          (dir + "/wrench.wsim").c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  // The program found the wrench: its first telegram reached it.
+  ASSERT_TRUE(gui::wait_until([&] { return read_file(dir + "/transcript").find(" H>W ") != std::string::npos; },
+                              30000))
+      << read_file(dir + "/transcript");
+  EXPECT_LT(cpu_share(pid, 3000), 0.20) << "the wait before the first request";
+  // Read to its messages (0x22), the read's last request.
+  EXPECT_TRUE(gui::wait_until(
+      [&] { return occurrences(read_file(dir + "/transcript"), " H>W AB 05 22 ") > 0; }, 60000))
+      << read_file(dir + "/transcript");
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+}
+
 }  // namespace

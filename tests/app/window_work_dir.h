@@ -6,8 +6,10 @@
 // process-wide exception handler that boxes what leaves a handler.
 
 #include "Ardelnix_Base/sql_test_db.h"
+#include "FetchIStream_common.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
+#include "datastore/db_schema.h"
 #include "dbconnect_shared.h"
 #include "platform/adapter_addresses.h"
 #include "temp_dir.h"
@@ -41,6 +43,13 @@ struct WindowWorkDir {
     std::filesystem::current_path(dir);
     database_file = std::filesystem::path(database).is_absolute() ? database : dir + "/" + database;
     ASSERT_EQ(open_main_database(database), "");
+  }
+  // The current schema in the main database, as a first start leaves it.
+  static void create_schema() {
+    execute_statement(base_schema_script);
+    for (void (*step)() : {upgrade_schema_1_to_2, upgrade_schema_2_to_3, upgrade_schema_3_to_4,
+                           upgrade_schema_4_to_5, upgrade_schema_5_to_6, upgrade_schema_6_to_7})
+      step();
   }
   void leave() {
     set_link_address_source({});

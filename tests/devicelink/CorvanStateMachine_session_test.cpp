@@ -288,6 +288,59 @@ TEST(CorvanSession, RequestsDuringAReadWaitForIt) {
   expect_example_read(c);
 }
 
+// A request made while another waits for its answer (the read's closing message request, a lock)
+// waits in turn: neither is abandoned, and each answer is applied.
+TEST(CorvanSession, RequestWhileAnotherIsOpenWaitsForIt) {
+  using Lock = CorvanStateMachine::LockRequest;
+  enum Moment { in_the_import, messages_asked, lock_asked };
+  struct Case {
+    const char *name;
+    Moment moment;
+    const char *late;  // the wrench's answer that comes late, so the second request meets the first open
+    std::vector<std::string> order;
+  } cases[] = {
+      {"lock clicked in the import, messages not yet asked", in_the_import, "", {"22", "DE 01"}},
+      {"lock clicked while the messages are asked", messages_asked, "22", {"22", "DE 01"}},
+      {"messages asked while the lock is on its way", lock_asked, "DE", {"DE 01", "22"}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    wsim::Knobs knobs;
+    if (*k.late) knobs.delay = wsim::Selector::parse(k.late);
+    knobs.delay_ms = 60;
+    Session s(kestro(), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    const auto sent = [&](const std::string &request) {
+      const auto r = s.requests(false);
+      return std::find(r.begin(), r.end(), request) != r.end();
+    };
+    if (k.moment == in_the_import) s.host.on_import = [&] { c.request_lock(Lock::lock); };
+    if (k.moment == messages_asked) {
+      ASSERT_TRUE(s.run_until([&] { return sent("22"); }));
+      c.request_lock(Lock::lock);
+    }
+    if (k.moment == lock_asked) {
+      ASSERT_TRUE(s.run_until_call("show_device_messages"));
+      c.request_lock(Lock::lock);
+      ASSERT_TRUE(s.run_until([&] { return sent("DE 01"); }));
+      c.request_get_messages();
+    }
+    const bool both = s.run_until([&] {
+      return s.host.called("lock 01") && s.host.called("show_device_messages") &&
+             c.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
+    });
+    EXPECT_TRUE(both) << "lock shown " << s.host.called("lock 01") << ", messages shown "
+                      << s.host.called("show_device_messages");
+    if (!both) continue;
+    auto r = flow(s);
+    r.erase(std::remove(r.begin(), r.end(), "C3 FF 00"), r.end());
+    const auto first = std::find(r.begin(), r.end(), k.order[0]);
+    ASSERT_NE(first, r.end());
+    EXPECT_THAT(std::vector<std::string>(first, r.end()), ElementsAreArray(k.order));
+    EXPECT_EQ(s.sim->state().lock, 1);
+  }
+}
+
 TEST(CorvanSession, RequestDuringAWriteWaitsAndTheImageIsComplete) {
   Session s(kestro(corvan_test::fasteners_and_sequences()));
   wsim::Knobs knobs;

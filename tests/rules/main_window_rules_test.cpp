@@ -42,13 +42,14 @@ TEST(MainWindowModes, EachModeShowsItsParts) {
     Show location, debug, infrastructure;
     bool easy, recognise, default_hidden;
     int top_page;
+    bool tabs;
   };
   const Row rows[] = {
-      {0, Show::hide, Show::keep, Show::hide, false, false, false, 0},
-      {1, Show::hide, Show::keep, Show::hide, false, false, false, 0},
-      {2, Show::show, Show::show, Show::keep, true, true, true, 1},
-      {3, Show::keep, Show::show, Show::keep, false, false, false, 0},
-      {4, Show::show, Show::show, Show::show, false, true, false, 0},
+      {0, Show::hide, Show::keep, Show::hide, false, false, false, 0, false},
+      {1, Show::hide, Show::keep, Show::hide, false, false, false, 0, false},
+      {2, Show::show, Show::show, Show::keep, true, true, true, 1, false},
+      {3, Show::keep, Show::show, Show::keep, false, false, false, 0, true},
+      {4, Show::show, Show::show, Show::show, false, true, false, 0, true},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.mode);
@@ -60,6 +61,7 @@ TEST(MainWindowModes, EachModeShowsItsParts) {
     EXPECT_EQ(v.recognise_terminal, r.recognise);
     EXPECT_EQ(v.default_box_hidden, r.default_hidden);
     EXPECT_EQ(v.top_page, r.top_page);
+    EXPECT_EQ(v.page_tabs, r.tabs);
   }
 }
 

@@ -1,4 +1,5 @@
-// When the sequence editor's actions are allowed.
+// When the sequence editor's actions, the Home page's actions on the wrench's sequences and the
+// program options are allowed.
 
 #include "rules/window_actions.h"
 
@@ -6,14 +7,23 @@
 
 namespace {
 
+using A = WindowAction;
+
+struct Case {
+  const char *what;
+  WindowState state;
+  A action;
+  bool allowed;
+};
+
+template <std::size_t N> void check(const Case (&cases)[N]) {
+  for (const Case &c : cases) {
+    EXPECT_TRUE(window_action_built(c.action)) << c.what;
+    EXPECT_EQ(allows(sensitive_actions(c.state), c.action), c.allowed) << c.what;
+  }
+}
+
 TEST(WindowActionsSequences, EditorActionsFollowTheOpenSequenceAndTheChosenRows) {
-  using A = WindowAction;
-  struct Case {
-    const char *what;
-    WindowState state;
-    A action;
-    bool allowed;
-  };
   WindowState usable;
   usable.database_usable = true;
   WindowState open = usable;
@@ -43,10 +53,39 @@ TEST(WindowActionsSequences, EditorActionsFollowTheOpenSequenceAndTheChosenRows)
       {"down", step, A::step_down, true},
       {"remove", step, A::remove_step, true},
   };
-  for (const Case &c : cases) {
-    EXPECT_TRUE(window_action_built(c.action)) << c.what;
-    EXPECT_EQ(allows(sensitive_actions(c.state), c.action), c.allowed) << c.what;
-  }
+  check(cases);
+}
+
+TEST(WindowActionsWrench, WrenchListActionsFollowTheChosenRowsAndStopDuringATransfer) {
+  WindowState usable;
+  usable.database_usable = true;
+  WindowState wrench_row = usable;
+  wrench_row.wrench_sequences_selected = 1;
+  WindowState wrench_row_reading = wrench_row;
+  wrench_row_reading.transfer_running = true;
+  WindowState library_row = usable;
+  library_row.database_sequences_selected = 2;
+  WindowState library_row_reading = library_row;
+  library_row_reading.transfer_running = true;
+  WindowState reading = usable;
+  reading.transfer_running = true;
+  const Case cases[] = {
+      {"up without a row", usable, A::wrench_up, false},
+      {"up", wrench_row, A::wrench_up, true},
+      {"down", wrench_row, A::wrench_down, true},
+      {"remove", wrench_row, A::wrench_remove, true},
+      {"copy to the library", wrench_row, A::wrench_to_database, true},
+      {"up while reading", wrench_row_reading, A::wrench_up, false},
+      {"remove while reading", wrench_row_reading, A::wrench_remove, false},
+      {"copy while reading", wrench_row_reading, A::wrench_to_database, false},
+      {"add without a library row", usable, A::database_to_wrench, false},
+      {"add", library_row, A::database_to_wrench, true},
+      {"add while reading", library_row_reading, A::database_to_wrench, false},
+      {"options", usable, A::program_options, true},
+      {"options while reading", reading, A::program_options, false},
+      {"options without a database", WindowState{}, A::program_options, false},
+  };
+  check(cases);
 }
 
 }  // namespace

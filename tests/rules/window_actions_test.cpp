@@ -68,15 +68,15 @@ TEST(WindowActions, EachStateAllowsItsActionsInEveryMode) {
   const Row rows[] = {
       {"nothing connected or selected", WindowState{}, {}},
       {"a wrench connected and idle", connected(false),
-       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener}},
+       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options}},
       {"a transfer running", connected(true), {}},
       {"an import running", importing_with_a_fastener_and_an_open_sequence(), {A::add_step}},
       {"wrench sequences selected",
        selected(&WindowState::wrench_sequences_selected, 2),
-       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener}},
+       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options}},
       {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
-       {A::database_to_wrench, A::new_sequence, A::new_fastener}},
-      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener}},
+       {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options}},
+      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener, A::program_options}},
   };
   for (const Row &row : rows)
     for (UsageMode mode : all_modes) {

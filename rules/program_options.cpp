@@ -1,0 +1,24 @@
+#include "rules/program_options.h"
+
+#include "Global_Settings.h"
+#include "datastore/user_record.h"
+
+#include <cstdlib>
+
+const char option_delete_on_connect[] = "del_on_connect";
+const char option_connected_device_only[] = "sel_data_by_serno";
+const char option_save_assembly_object[] = "save_asembly_object_data";
+
+namespace {
+const char program_key[] = "corvanteril";
+}
+
+bool option_value_on(const std::string &stored) { return std::atoi(stored.c_str()) != 0; }
+
+bool program_option(const char *name) {
+  return option_value_on(Global_Settings(get_current_user_id(), program_key, name).value());
+}
+
+void store_program_option(const char *name, bool on) {
+  Global_Settings::save_value(get_current_user_id(), program_key, name, on ? "1" : "0");
+}

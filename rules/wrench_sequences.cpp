@@ -1,0 +1,73 @@
+#include "rules/wrench_sequences.h"
+
+#include "datastore/joint_setting_store.h"
+#include "datastore/sequence_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+const char single_fastener_glyph[] = "\xE2\x8F\xA3";
+
+std::vector<int> listed_sequences(const std::vector<SequenceRecord> &sequences) {
+  std::vector<int> listed;
+  for (std::size_t i = 0; i < sequences.size(); ++i)
+    if (!sequences[i].steps.empty() || !sequences[i].name.empty()) listed.push_back(int(i));
+  return listed;
+}
+
+int wrench_move_target(int rows, int count, int index, int direction) {
+  const int to = index + direction;
+  if (index < 0 || index >= count || to < 0 || to >= std::min(rows, count)) return -1;
+  return to;
+}
+
+void remove_sequences(std::vector<SequenceRecord> &sequences, std::vector<int> indexes) {
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  for (auto i = indexes.rbegin(); i != indexes.rend(); ++i)
+    if (*i >= 0 && *i < int(sequences.size())) sequences.erase(sequences.begin() + *i);
+}
+
+bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const SequenceRecord &wanted,
+                            uint8_t &position) {
+  for (const SequenceRecord &s : sequences)
+    if (s.name == wanted.name && s.steps.size() == wanted.steps.size()) {
+      position = s.position;
+      return true;
+    }
+  return false;
+}
+
+void add_library_entry(WrenchMemory &memory, int id, bool fastener) {
+  SequenceRecord record;
+  if (fastener) {
+    const JointSettingRecord setting = load_joint_setting(id);
+    record.position = uint8_t(id & 0xFF);
+    record.name = single_fastener_glyph + setting.name;
+    record.single_fastener = 1;
+    record.steps = {id};
+  } else {
+    record = load_sequence(id);
+  }
+  // Load every fastener before anything goes in, so a failing step leaves this entry out whole.
+  std::vector<JointSettingRecord> settings;
+  for (int step : record.steps) settings.push_back(load_joint_setting(step));
+  for (std::size_t i = 0; i < settings.size(); ++i) record.steps[i] = memory.add_joint_setting(settings[i]);
+  memory.add_sequence(record);
+}
+
+void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err) {
+  const SequenceRecord &source = memory.sequences.at(std::size_t(index));
+  SequenceRecord copy;
+  copy.name = source.name;
+  for (int j : source.steps) {
+    if (j < 0 || j >= int(memory.joint_settings.size())) {
+      err << "sequence " << index << ": invalid joint no " << j << std::endl;
+      continue;
+    }
+    copy.steps.push_back(store_joint_setting(memory.joint_settings[std::size_t(j)], false));
+  }
+  if (copy.name.compare(0, std::strlen(single_fastener_glyph), single_fastener_glyph) != 0)
+    store_sequence(copy, false);
+}

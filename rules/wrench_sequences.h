@@ -1,0 +1,45 @@
+#ifndef NORVANE_RULES_WRENCH_SEQUENCES_H
+#define NORVANE_RULES_WRENCH_SEQUENCES_H
+
+// The Home page's edits of the wrench's sequence list before it is saved: which rows it lists, where a
+// sequence moves, which go, what the library adds to it and what it copies into the library. Nothing
+// is sent to the wrench here. Library ids are full; only the position byte the wrench gets is 8 bits.
+
+#include "devicelink/WrenchMemory.h"
+#include "records/SequenceRecord.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Indexes of the records the list shows: all but those with neither steps nor a name.
+std::vector<int> listed_sequences(const std::vector<SequenceRecord> &sequences);
+
+// Where the record at `index` goes when moved one place up (-1) or down (+1) in a list of `rows`
+// rows that also lie in `sequences` (size `count`); -1 when it cannot move.
+int wrench_move_target(int rows, int count, int index, int direction);
+
+// Erases the records at `indexes` (any order; repeats and indexes outside the list ignored) from the
+// largest down, so each erase hits the record chosen. Position bytes stay as they are.
+void remove_sequences(std::vector<SequenceRecord> &sequences, std::vector<int> indexes);
+
+// The first wrench sequence with the name (byte for byte) and the step count of `wanted`: its position
+// byte.
+bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const SequenceRecord &wanted,
+                            uint8_t &position);
+
+// The glyph U+23E3 that marks a single fastener put into the wrench as its own sequence.
+extern const char single_fastener_glyph[];
+
+// Puts library sequence `id`, or fastener `id` as a one-step sequence, with its fasteners into the
+// wrench's lists; equal records are reused, so adding twice leaves one copy. SQL errors propagate
+// with nothing added for this entry beyond the fasteners already put in.
+void add_library_entry(WrenchMemory &memory, int id, bool fastener);
+
+// Stores the wrench's sequence at `index` and its fasteners in the library (equal rows are reused).
+// A step outside `joint_settings` is dropped with "sequence <index>: invalid joint no <j>" on `err`;
+// a single fastener sequence stores only its fastener. SQL errors propagate.
+void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err);
+
+#endif

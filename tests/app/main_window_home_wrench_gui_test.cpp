@@ -1,0 +1,190 @@
+// The Home page against the simulated wrench on a pty: the read shows the wrench's sequences and its
+// direct preset, the transfer buttons stay insensitive at every idle step of a transfer, a library
+// sequence of full id above 255 goes into the wrench and the write puts it there with its fastener,
+// and a cable pulled mid-read is picked up again.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/SequenceRows.h"
+#include "devicelink/corvan_session.h"
+#include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_simulator.h"
+#include "library_rows.h"
+#include "main_window_workspace.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/toolbar.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+
+namespace {
+
+class TalkingWindow : public main_corvan {
+ public:
+  using main_corvan::main_corvan;
+  void stop_idle() { idle_connection.disconnect(); }
+  // A transfer button was sensitive at an idle step while a transfer ran.
+  bool sensitive_during_transfer = false;
+  int steps_in_transfer = 0;
+
+ protected:
+  void step_conversation() override {
+    main_corvan::step_conversation();
+    if (get_machine()->transfer_running()) {
+      ++steps_in_transfer;
+      if (save_parameters_button->is_sensitive() || read_again_button->is_sensitive())
+        sensitive_during_transfer = true;
+    }
+  }
+};
+
+void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
+
+// The names of the chunks of tag `tag` (0x82 sequences: name from byte 4 on, after the steps; 0x87
+// fasteners: name from byte 26 on) in a memory image.
+std::vector<std::string> chunk_names(const std::vector<uint8_t> &image, uint8_t tag) {
+  std::vector<std::string> names;
+  for (std::size_t pos = 0; pos < image.size();) {
+    const std::size_t size = WrenchMemory::chunk_size(&image[pos]);
+    if (size == 0 || pos + size > image.size()) break;
+    if (image[pos] == tag) {
+      const std::size_t length = image[pos + 1];
+      const std::size_t from = tag == WrenchMemory::chunk_sequence ? 4 + image[pos + 3] : 26;
+      std::string name;
+      for (std::size_t i = from; i < length && image[pos + i] != 0; ++i) name += char(image[pos + i]);
+      names.push_back(name);
+    }
+    pos += size;
+  }
+  return names;
+}
+
+bool holds(const std::vector<std::string> &names, const std::string &name) {
+  for (const std::string &n : names)
+    if (n == name) return true;
+  return false;
+}
+
+class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    open();
+    if (HasFatalFailure()) return;
+    create_schema();
+    // The read keeps the wrench's results.
+    answer = dialog_no;
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    close();
+  }
+
+  std::unique_ptr<TalkingWindow> window;
+};
+
+TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
+  sql(library_fastener_sql(300, "LibF", 30) + library_sequence_sql(400, "LibSeq", {300}));
+  wsim::Options options;
+  options.link_path = dir + "/wrench";
+  options.transcript_path = dir + "/transcript";
+  // The cable is pulled in the middle of the first read.
+  options.knobs.vanish = wsim::Selector::parse("12#2");
+  options.knobs.vanish_ms = 300;
+  // The wrench stays on the line when the save restarts it.
+  options.knobs.reboot = wsim::Reboot::Stay;
+  wsim::Simulator wrench(wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
+                                                 corvan_test::two_results()),
+                         options);
+  wrench.start();
+  setenv("LS_COM0", options.link_path.c_str(), 1);
+  CorvanStateMachine::next_poll_time = 0;
+  CorvanStateMachine::upload_pending = false;
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  window = std::make_unique<TalkingWindow>(UsageMode::standard);
+  TalkingWindow &w = *window;
+  CorvanStateMachine &conversation = *w.get_machine();
+  const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
+  const auto idle = [&] { return conversation.connected && !conversation.transfer_running(); };
+  // Read to its end (the messages too) and waiting for the next request.
+  const auto settled = [&] {
+    return idle() && conversation.ctx.state == LSM_FIRMWARE &&
+           conversation.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
+  };
+
+  EXPECT_TRUE(gui::wait_until([&] { return idle() && sql("select count(*) from joint_data") == "2"; }, 60000));
+  EXPECT_EQ(wrench_rows(), 2u) << "S1 and Wheel hub";
+  EXPECT_EQ(w.direct_method_label->get_label().empty(), false) << "Direct Input shows the preset";
+  EXPECT_GT(w.steps_in_transfer, 0);
+  const std::string lost = "Lost connection. Data transfer incomplete.";
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 0) << "a first read cut short is read again without a box";
+
+  // A library sequence of id 400 with fastener 300 goes in, and the write puts both on the wrench.
+  for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines())
+    if (static_cast<const SequenceListRow &>(*row).id() == 400 && !static_cast<const SequenceListRow &>(*row).is_fastener())
+      w.tree_database_sequences->select_row(row);
+  click(w.database_to_wrench_button);
+  EXPECT_EQ(wrench_rows(), 3u);
+  EXPECT_EQ(conversation.sequences.back().position, 400 & 0xFF);
+  EXPECT_TRUE(gui::wait_until([&] { return settled() && w.save_parameters_button->is_sensitive(); }, 20000));
+  answer = dialog_yes;  // the save's question
+  w.save_parameters_button->clicked();
+  answer = dialog_no;
+  EXPECT_TRUE(conversation.transfer_running());
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        const std::vector<uint8_t> image = wrench.state().image;
+        return settled() && holds(chunk_names(image, WrenchMemory::chunk_sequence), "LibSeq") &&
+               holds(chunk_names(image, WrenchMemory::chunk_fastener), "LibF");
+      },
+      60000));
+
+  // The lock buttons reach the wrench, which answers on the Infrastruktur page.
+  const struct {
+    Gtk::Button *button;
+    Gtk::Label *answer;
+    int wrench_lock;
+  } locks[] = {{w.lock_button, w.lock_answer_label, 1},
+               {w.locking_state_button, w.locking_state_label, 1},
+               {w.unlock_button, w.unlock_answer_label, 0}};
+  for (const auto &lock : locks) {
+    lock.answer->set_text("");
+    lock.button->clicked();
+    EXPECT_TRUE(gui::wait_until([&] { return !lock.answer->get_text().empty() && settled(); }, 20000))
+        << lock.button->get_label();
+    EXPECT_EQ(wrench.state().lock, lock.wrench_lock) << lock.button->get_label();
+  }
+  EXPECT_EQ(w.lock_answer_label->get_text(), "01");
+  EXPECT_EQ(w.locking_state_label->get_text(), "01");
+
+  // The cable pulled in the middle of a read the user asked for: the box tells, and the window reads
+  // the wrench again when it is back.
+  boxes.clear();
+  w.read_again_button->clicked();
+  EXPECT_TRUE(gui::wait_until([&] { return conversation.transfer_running(); }, 20000));
+  wrench.vanish(1500);
+  EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
+  EXPECT_TRUE(gui::wait_until([&] { return idle() && wrench_rows() == 3u; }, 60000));
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 1);
+
+  EXPECT_FALSE(w.sensitive_during_transfer) << "save and read-again stay insensitive while a transfer runs";
+  w.stop_idle();
+  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  if (HasFailure()) {
+    std::ifstream transcript(options.transcript_path);
+    std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The Home page's edits of the wrench's sequence list: which rows are listed, moves and removals,
+// the search by name, and what the library adds to the wrench and takes back from it (by full ids).
+
+#include "rules/wrench_sequences.h"
+
+#include "datastore/joint_setting_store.h"
+#include "datastore/store_test_db.h"
+#include "library_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+SequenceRecord named(const std::string &name, std::vector<int> steps, uint8_t position = 0) {
+  SequenceRecord r;
+  r.name = name;
+  r.steps = std::move(steps);
+  r.position = position;
+  return r;
+}
+
+std::string names_of(const std::vector<SequenceRecord> &sequences) {
+  std::string out;
+  for (const SequenceRecord &s : sequences) out += (out.empty() ? "" : " ") + s.name;
+  return out;
+}
+
+TEST(WrenchSequences, ListedRowsSkipOnlyRecordsWithNeitherStepsNorName) {
+  const std::vector<SequenceRecord> sequences = {named("", {}), named("named", {}), named("", {0}), named("both", {1})};
+  EXPECT_EQ(listed_sequences(sequences), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(listed_sequences({named("", {})}).empty());
+}
+
+TEST(WrenchSequences, MovesStayInsideTheListAndRemovalsHitTheChosenRecords) {
+  struct Move {
+    int rows, count, index, direction, to;
+  } moves[] = {
+      {5, 5, 4, +1, -1}, {5, 5, 0, -1, -1}, {5, 5, 2, +1, 3}, {5, 5, 2, -1, 1},
+      {5, 3, 2, +1, -1},  // a row beyond the records never moves
+      {5, 5, 7, -1, -1},
+  };
+  for (const Move &m : moves)
+    EXPECT_EQ(wrench_move_target(m.rows, m.count, m.index, m.direction), m.to) << m.index << " by " << m.direction;
+
+  std::vector<SequenceRecord> sequences;
+  for (const char *n : {"s0", "s1", "s2", "s3", "s4"}) sequences.push_back(named(n, {0}, 9));
+  remove_sequences(sequences, {3, 1, 3, 17, -2});
+  EXPECT_EQ(names_of(sequences), "s0 s2 s4");
+  EXPECT_EQ(sequences[1].position, 9) << "position bytes stay";
+}
+
+TEST(WrenchSequences, FindSequenceWantsTheWholeNameAndTheStepCount) {
+  const std::vector<SequenceRecord> wrench = {named("Wheel", {0, 1}, 4), named("Wheel", {0}, 5),
+                                              named("Wheel", {2}, 6)};
+  struct Case {
+    SequenceRecord wanted;
+    bool found;
+    uint8_t position;
+  } cases[] = {
+      {named("Whee", {0}), false, 0},
+      {named("Wheel", {0, 1, 2}), false, 0},
+      {named("Wheel", {7}), true, 5},
+      {named("Wheel", {7, 7}), true, 4},
+  };
+  for (const Case &c : cases) {
+    uint8_t position = 0;
+    EXPECT_EQ(find_sequence_position(wrench, c.wanted, position), c.found) << c.wanted.name;
+    EXPECT_EQ(position, c.position) << c.wanted.name;
+  }
+}
+
+class WrenchLibrary : public StoreTestDb {
+ protected:
+  void fastener(int id, const std::string &name, int torque) { sql(library_fastener_sql(id, name, torque)); }
+  void sequence(int id, const std::string &name, const std::vector<int> &steps) {
+    sql(library_sequence_sql(id, name, steps));
+  }
+  WrenchMemory wrench;
+};
+
+TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
+  fastener(7, "F7", 7);
+  fastener(263, "F263", 263);
+  fastener(44, "F44", 44);
+  sequence(44, "Low", {7});
+  sequence(300, "High", {263, 44, 263});
+
+  add_library_entry(wrench, 300, false);
+  add_library_entry(wrench, 300, false);
+  ASSERT_EQ(wrench.sequences.size(), 1u) << "the same sequence twice is one copy";
+  EXPECT_EQ(wrench.sequences[0].name, "High");
+  EXPECT_EQ(wrench.sequences[0].position, 300 & 0xFF);
+  EXPECT_EQ(wrench.sequences[0].steps, (std::vector<int>{0, 1, 0})) << "a fastener used twice is in once";
+  ASSERT_EQ(wrench.joint_settings.size(), 2u);
+  EXPECT_EQ(wrench.joint_settings[0].name, "F263");
+  EXPECT_EQ(wrench.joint_settings[1].name, "F44");
+
+  add_library_entry(wrench, 263, true);
+  ASSERT_EQ(wrench.sequences.size(), 2u);
+  const SequenceRecord &single = wrench.sequences[1];
+  EXPECT_EQ(single.name, "\xE2\x8F\xA3""F263");
+  EXPECT_EQ(single.single_fastener, 1);
+  EXPECT_EQ(single.position, 263 & 0xFF);
+  EXPECT_EQ(single.steps, (std::vector<int>{0})) << "fastener 263 itself, not 7";
+  EXPECT_EQ(wrench.joint_settings.size(), 2u);
+
+  EXPECT_THROW(add_library_entry(wrench, 301, false), std::exception);
+  EXPECT_EQ(wrench.sequences.size(), 2u);
+}
+
+TEST_F(WrenchLibrary, CopyingStoresTheSequenceAndItsFastenersButOnlyTheFastenerOfASingle) {
+  fastener(1, "M8", 8);
+  add_library_entry(wrench, 1, true);
+  ASSERT_EQ(wrench.sequences[0].name, "\xE2\x8F\xA3M8");
+  wrench.sequences.push_back(named("Wheel", {0, 5, 0}));
+  std::ostringstream err;
+  copy_to_library(wrench, 0, err);
+  EXPECT_EQ(count("sequence"), 0) << "a single fastener stores no sequence";
+  EXPECT_EQ(count("joint_setting"), 1);
+  copy_to_library(wrench, 1, err);
+  EXPECT_EQ(err.str(), "sequence 1: invalid joint no 5\n");
+  EXPECT_EQ(sql("select name from sequence"), "Wheel");
+  EXPECT_EQ(sql("select group_concat(joint) from (select joint from sequence_joints order by _order)"), "1,1");
+  EXPECT_EQ(count("joint_setting"), 1) << "the fastener stored is found again";
+}
+
+}  // namespace
