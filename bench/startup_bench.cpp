@@ -88,7 +88,9 @@ class RunDir {
 class MapWatch {
  public:
   MapWatch() : display(XOpenDisplay(nullptr)) {
-    if (!display) throw std::runtime_error("no X display");
+    if (!display) throw std::runtime_error(std::string("no X display ") + (getenv("DISPLAY") ? getenv("DISPLAY") : "(DISPLAY unset)"));
+    // A window may be gone before its title is asked for: that error only means "not ours".
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
   }
@@ -133,7 +135,8 @@ class MapWatch {
 // Seconds from the fork to the window titled `title` mapped; the process is ended afterwards.
 double start_until_mapped(const fs::path &cwd, const std::string &program, const char *argument,
                           const std::string &title) {
-  MapWatch watch;
+  // One connection for the whole run, listening before the first fork.
+  static MapWatch watch;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
