@@ -1,6 +1,8 @@
 // Cost of the grouping tree store against the number of rows N: rebuilds, regrouping, ranking,
-// single appends and removals, walks by iterator and by path, and GTK's own Gtk::TreeStore filled
-// flat with the same rows as a baseline.
+// single appends, removals and cell changes, walks by iterator and by path, and GTK's own
+// Gtk::TreeStore filled flat with the same rows as a baseline. Ranking and regrouping are set
+// against the std::sort of the same rows by the same cells plus one fill of the store
+// (BM_Baseline_SortAndFill at the same N).
 //
 //   build-x/bench/SimpleTreeStore_bench --benchmark_filter=Rebuild
 
@@ -13,7 +15,9 @@
 #include <gtkmm/main.h>
 #include <gtkmm/treestore.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,24 +92,68 @@ template <Shape shape, bool ranked> void BM_AppendOne(benchmark::State &state) {
   state.SetComplexityN(n);
 }
 
-// One row taken out of the middle and put back; only the removal is timed. With `changed` the row
-// was changed in place first, so the search by keys fails and the whole tree is walked.
-template <Shape shape, bool changed> void BM_RemoveOne(benchmark::State &state) {
+// A row from the middle of a filled store at each pass: `timed` is measured, `untimed` puts the
+// store back as it was.
+typedef std::function<void(SimpleTreeModel &, const cH_RowDataBase &, std::string &cell)> RowStep;
+void one_row_bench(benchmark::State &state, Shape shape, const RowStep &timed, const RowStep &untimed) {
   const long n = long(state.range(0));
   auto store = filled_store(shape, n, 5);
-  const auto &lines = store->getModel().get_lines();
+  SimpleTreeModel &model = store->getModel();
+  const auto &lines = model.get_lines();
   long i = n / 2;
   for (auto _ : state) {
     const cH_RowDataBase row = lines[size_t(i++ % n)];
-    BenchRow &r = const_cast<BenchRow &>(static_cast<const BenchRow &>(*row));
-    const std::string old = r.values[1];
-    if (changed) r.values[1] = "~changed";
+    std::string &cell = static_cast<const BenchRow &>(*row).values[1];
+    const std::string old = cell;
     const auto start = std::chrono::steady_clock::now();
-    store->getModel().signal_line_to_remove().emit(row);
+    timed(model, row, cell);
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    r.values[1] = old;
-    store->getModel().signal_line_appended().emit(row);
+    untimed(model, row, cell);
+    cell = old;
+    model.signal_line_appended().emit(row);
+  }
+  state.SetComplexityN(n);
+}
+
+// One row taken out of the middle and put back; only the removal is timed. With `changed` the row
+// was changed in place first, so the search by keys fails and the whole tree is walked.
+template <Shape shape, bool changed> void BM_RemoveOne(benchmark::State &state) {
+  one_row_bench(
+      state, shape,
+      [](SimpleTreeModel &model, const cH_RowDataBase &row, std::string &cell) {
+        if (changed) cell = "~changed";  // a string assignment beside the removal
+        model.signal_line_to_remove().emit(row);
+      },
+      [](SimpleTreeModel &, const cH_RowDataBase &, std::string &) {});
+}
+
+// One row's cell changed as an edit does it: the row leaves the tree, changes, comes back.
+template <Shape shape> void BM_ChangeOne(benchmark::State &state) {
+  one_row_bench(
+      state, shape,
+      [](SimpleTreeModel &model, const cH_RowDataBase &row, std::string &cell) {
+        model.signal_line_to_remove().emit(row);
+        cell = "~changed";
+        model.signal_line_appended().emit(row);
+      },
+      [](SimpleTreeModel &model, const cH_RowDataBase &row, std::string &) {
+        model.signal_line_to_remove().emit(row);
+      });
+}
+
+// What ranking may cost at most twice: the rows sorted by the cells of one column, then the store
+// filled once with them.
+template <unsigned columns> void BM_Baseline_SortAndFill(benchmark::State &state) {
+  const long n = long(state.range(0));
+  auto store = filled_store(grouped, 0, columns);
+  const auto rows = make_rows(grouped, n, columns);
+  for (auto _ : state) {
+    std::vector<cH_RowDataBase> sorted(rows);
+    std::sort(sorted.begin(), sorted.end(), [](const cH_RowDataBase &a, const cH_RowDataBase &b) {
+      return *a->column_value(4, nullptr) < *b->column_value(4, nullptr);
+    });
+    store->getModel().replace_lines(sorted);
   }
   state.SetComplexityN(n);
 }
@@ -189,6 +237,10 @@ BENCHMARK_TEMPLATE(BM_AppendOne, grouped, true)
 BENCHMARK_TEMPLATE(BM_RemoveOne, flat, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
 BENCHMARK_TEMPLATE(BM_RemoveOne, grouped, false)->ArgsProduct({sizes})->UseManualTime()->Complexity();
 BENCHMARK_TEMPLATE(BM_RemoveOne, grouped, true)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_ChangeOne, flat)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_ChangeOne, grouped)->ArgsProduct({sizes})->UseManualTime()->Complexity();
+BENCHMARK_TEMPLATE(BM_Baseline_SortAndFill, 5)->Apply(all_sizes);
+BENCHMARK_TEMPLATE(BM_Baseline_SortAndFill, 18)->Apply(all_sizes);
 BENCHMARK_TEMPLATE(BM_IterWalk, flat)->Apply(all_sizes);
 BENCHMARK_TEMPLATE(BM_PathWalk, flat)
     ->ArgsProduct({{1 << 10, 1 << 12, 1 << 14}})

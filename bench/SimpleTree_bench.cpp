@@ -1,7 +1,9 @@
 // The grouping list widget with 100,000 results-list rows in a 1000x700 window: a refill as a list
 // owner does it, timed until the toolkit is idle (every row measured, the first frame drawn), and
-// scrolls to the last leaf and back to the first. Baseline: a plain Gtk::TreeView over GTK's own
-// tree store holding the same rows flat. Needs a display:
+// scrolls to the last leaf and back to the first. Baseline at each unfold depth: a plain
+// Gtk::TreeView over GTK's own tree store holding the same tree (the same nodes, texts and open
+// rows), the store filled, set as the model and its rows opened inside the timed region, as our
+// refill rebuilds its store and unfolds. Needs a display:
 //
 //   xvfb-run -a build/bench/SimpleTree_bench
 
@@ -137,13 +139,54 @@ void BM_SimpleTree_Scroll(benchmark::State &state) {
   scroll_bench(state, t.view, state.range(1) != 0);
 }
 
-// Baseline: the same rows flat in GTK's own store, its texts made before timing.
+// The tree our list shows, as texts: what the baseline's store holds.
+struct PlanRow {
+  std::vector<std::string> texts;
+  std::vector<PlanRow> children;
+};
+
+std::vector<PlanRow> plan_of(const Gtk::TreeModel::Children &rows, const SimpleTreeStore::ModelColumns &m) {
+  std::vector<PlanRow> plan;
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    PlanRow r;
+    for (unsigned c = 0; c < columns; ++c) r.texts.push_back(it->get_value(m.cols[c]));
+    r.children = plan_of(it->children(), m);
+    plan.push_back(std::move(r));
+  }
+  return plan;
+}
+
+// Children in order, each put in front from the last on (appending walks the sibling list in GTK 2).
+void fill(GtkTreeStore *store, GtkTreeIter *parent, const std::vector<PlanRow> &rows) {
+  std::vector<int> indexes;
+  for (unsigned c = 0; c < columns; ++c) indexes.push_back(int(c));
+  std::vector<GValue> values(columns);
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    for (unsigned c = 0; c < columns; ++c) {
+      values[c] = G_VALUE_INIT;
+      g_value_init(&values[c], G_TYPE_STRING);
+      g_value_set_static_string(&values[c], row->texts[c].c_str());
+    }
+    GtkTreeIter it;
+    gtk_tree_store_insert_with_valuesv(store, &it, parent, 0, indexes.data(), values.data(), int(columns));
+    if (!row->children.empty()) fill(store, &it, row->children);
+  }
+}
+
+// Baseline: the tree our list shows at this depth, in GTK's own store under a plain view.
 struct Baseline : Shown<Gtk::TreeView> {
-  Glib::RefPtr<Gtk::TreeStore> store;
-  Baseline() {
-    std::vector<std::vector<std::string>> texts;
-    for (long i = 0; i < rows_count; ++i) texts.push_back(row_values(grouped, i, columns));
-    store = Glib::wrap(gtk_store_of(texts, columns));
+  std::vector<PlanRow> plan;
+  std::vector<Gtk::TreePath> open;
+  explicit Baseline(unsigned depth) {
+    {
+      ShownTree ours(depth);
+      ours.refill();
+      plan = plan_of(ours.view.get_model()->children(), ours.view.getStore()->get_model_columns());
+      ours.view.get_model()->foreach_path([&](const Gtk::TreePath &p) {
+        if (ours.view.row_expanded(p)) open.push_back(p);
+        return false;
+      });
+    }
     for (unsigned c = 0; c < columns; ++c) {
       Gtk::CellRendererText *text = Gtk::manage(new Gtk::CellRendererText());
       Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn("c" + std::to_string(c), *text));
@@ -151,14 +194,19 @@ struct Baseline : Shown<Gtk::TreeView> {
       view.append_column(*column);
     }
   }
+  // The store filled, set, opened as ours, until idle.
   void attach() {
-    view.set_model(store);
+    std::vector<GType> types(columns, G_TYPE_STRING);
+    GtkTreeStore *store = gtk_tree_store_newv(int(columns), types.data());
+    fill(store, nullptr, plan);
+    view.set_model(Glib::wrap(store));
+    for (const Gtk::TreePath &p : open) view.expand_row(p, false);
     until_idle();
   }
 };
 
-void BM_Baseline_TreeView_SetModel(benchmark::State &state) {
-  Baseline b;
+void BM_Baseline_TreeView_Refill(benchmark::State &state) {
+  Baseline b(unsigned(state.range(0)));
   for (auto _ : state) {
     b.view.unset_model();
     until_idle();
@@ -170,9 +218,9 @@ void BM_Baseline_TreeView_SetModel(benchmark::State &state) {
 }
 
 void BM_Baseline_TreeView_Scroll(benchmark::State &state) {
-  Baseline b;
+  Baseline b(unsigned(state.range(0)));
   b.attach();
-  scroll_bench(state, b.view, state.range(0) != 0);
+  scroll_bench(state, b.view, state.range(1) != 0);
 }
 
 }  // namespace
@@ -184,8 +232,12 @@ BENCHMARK(BM_SimpleTree_Scroll)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_TreeView_SetModel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_TreeView_Scroll)->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_TreeView_Refill)->Arg(7)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_TreeView_Scroll)
+    ->ArgsProduct({{7, 1}, {1, 0}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   if (!gtk_init_check(&argc, &argv)) {

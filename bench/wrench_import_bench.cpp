@@ -168,17 +168,29 @@ double seconds(const std::function<void()> &work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The import on the empty database, for the runs on fuller ones.
-double import_on_empty_s = 0;
+// The import on an empty database of its own, measured within each case: a case's figure never
+// depends on which cases ran before it.
+double import_on_empty_s(CorvanStateMachine &conversation, WrenchImportHost &ui,
+                         const std::vector<JointResultRecord> &read, int times) {
+  BenchDb empty(0);
+  double total = 0;
+  for (int i = 0; i < times; ++i) {
+    empty.forget_new_rows();
+    conversation.results = read;
+    total += seconds([&] { import_wrench_data(conversation, ui); });
+  }
+  return total / times;
+}
 
 // The floor, the scan, the import and the old way in turn on the same file, so that the disk's
 // changing load hits them alike. The iteration time is the import's; the counters give them all.
 void BM_Import(benchmark::State &state) {
-  BenchDb db(int(state.range(0)));
   QuietHost host;
   QuietImportHost ui;
   CorvanStateMachine conversation(&host);
   const std::vector<JointResultRecord> read = wrench_read();
+  const double on_empty = import_on_empty_s(conversation, ui, read, 3);
+  BenchDb db(int(state.range(0)));
   double floor_total = 0, import_total = 0, scan_total = 0, per_result_total = 0;
   for (auto _ : state) {
     db.forget_new_rows();
@@ -193,12 +205,11 @@ void BM_Import(benchmark::State &state) {
     per_result_total += seconds([&] { insert_rows(read, false); });
   }
   const double n = double(state.iterations());
-  if (state.range(0) == 0) import_on_empty_s = import_total / n;
   state.counters["floor_s"] = floor_total / n;
   state.counters["import_s"] = import_total / n;
   state.counters["import/floor"] = import_total / floor_total;
   state.counters["scan_s"] = scan_total / n;
-  state.counters["import_minus_empty_s"] = import_total / n - import_on_empty_s;
+  state.counters["import_minus_empty_s"] = import_total / n - on_empty;
   state.counters["per_result_commits_s"] = per_result_total / n;
 }
 

@@ -1,10 +1,11 @@
-// The workbook kit writing a full sheet: 65,535 rows of twelve columns (a small integer, two
+// The workbook kit writing a full sheet: 65,535 rows of twelve columns (the row's number, two
 // integers beyond RK's 30 bits, two fixed-point numbers, a timestamp in the date format, three
 // ASCII texts out of 200, a text with "ä", a text of its own per row, an empty cell), against
 // python3-xlwt writing the same cells with the same types and formats in a child process; the
 // memory the kit needs beyond the table it writes (children measured by getrusage); and the whole
-// SimpleTree::write_xls of a list of 65,535 rows, its words on standard output sent to /dev/null.
-// The last needs a display; run as
+// SimpleTree::write_xls of a list of 65,535 rows giving those very cells, its words on standard
+// output sent to /dev/null, against the same xlwt run. The figures of the goal are xlwt's writing
+// over the whole write_xls, with the kit's alone beside it. The list needs a display; run as
 //
 //   xvfb-run -a build/bench/xls_export_bench
 //
@@ -53,7 +54,7 @@ std::vector<TableRow> make_table(int rows) {
   std::vector<TableRow> table;
   table.reserve(size_t(rows));
   for (int r = 0; r < rows; ++r)
-    table.push_back({r % 1000, 536870912 + r, -536870913 - r, 1000 + r % 5000, r % 3600,
+    table.push_back({r, 536870912 + r, -536870913 - r, 1000 + r % 5000, r % 3600,
                      first_time + 37 * std::time_t(r), "text " + std::to_string(r % 200),
                      "text " + std::to_string(r * 7 % 200), "text " + std::to_string(r * 13 % 200),
                      "Maß ä " + std::to_string(r % 50), "row " + std::to_string(r) + " serial " + std::to_string(r * 7919)});
@@ -106,6 +107,52 @@ void BM_Kit_WriteFullSheet(benchmark::State &state) {
   std::remove(path.c_str());
 }
 
+// A list row of the value classes the export tells apart; column 0 numbers the rows, so that
+// every row is a leaf of its own.
+class ListRow : public RowDataBase {
+ public:
+  ListRow(const TableRow &r, int number) : row(r), number(number) {}
+  cH_EntryValueBase column_value(unsigned c, const void *) const override {
+    switch (c) {
+      case 0: return cH_EntryValueBase(new EntryValueIntString(number));
+      case 1: return cH_EntryValueBase(new EntryValueIntString(row.big));
+      case 2: return cH_EntryValueBase(new EntryValueIntString(row.below));
+      case 3: return cH_EntryValueBase(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(row.torque)));
+      case 4: return cH_EntryValueBase(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(row.angle)));
+      case 5: return cH_EntryValueBase(new EntryValueTimeStamp(Zeitpunkt_new(row.time)));
+      case 6: return row.a;
+      case 7: return row.b;
+      case 8: return row.c;
+      case 9: return row.umlaut;
+      case 10: return row.unique;
+      default: return cH_EntryValueBase();
+    }
+  }
+
+ private:
+  TableRow row;
+  int number;
+};
+
+// A list of the table's rows in a view, as the export finds it.
+struct ListView {
+  SimpleTree view{12};
+  explicit ListView(const std::vector<TableRow> &table) {
+    view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+    std::vector<cH_RowDataBase> rows;
+    for (size_t i = 0; i < table.size(); ++i) rows.push_back(cH_RowDataBase(new ListRow(table[i], int(i))));
+    view.getStore()->getModel().replace_lines(rows);
+  }
+};
+
+// The whole export of the list, its words to /dev/null.
+void write_list(SimpleTree &view, const std::string &path) {
+  std::ofstream null("/dev/null");
+  std::streambuf *out = std::cout.rdbuf(null.rdbuf());
+  view.write_xls(path);
+  std::cout.rdbuf(out);
+}
+
 // xlwt writes the same cells: it builds the same table first, then times its own writing.
 const char xlwt_script[] = R"(
 import sys, time
@@ -113,7 +160,7 @@ started = time.perf_counter()
 import xlwt
 rows, path = int(sys.argv[1]), sys.argv[2]
 titles = ['Small', 'Big', 'Below', 'Torque', 'Angle', 'Time', 'A', 'B', 'C', 'Umlaut', 'Unique', 'Empty']
-table = [(r % 1000, 536870912 + r, -536870913 - r, 1000 + r % 5000, r % 3600, 1262347200 + 37 * r,
+table = [(r, 536870912 + r, -536870913 - r, 1000 + r % 5000, r % 3600, 1262347200 + 37 * r,
           'text %d' % (r % 200), 'text %d' % (r * 7 % 200), 'text %d' % (r * 13 % 200),
           'Maß ä %d' % (r % 50), 'row %d serial %d' % (r, r * 7919)) for r in range(rows)]
 ready = time.perf_counter()
@@ -142,13 +189,21 @@ print(time.perf_counter() - ready, ready - started)
 
 // The kit's best of three against xlwt's writing time (and, apart, its start-up: interpreter,
 // import and building its table).
-void report_against_xlwt() {
+void report_against_xlwt(bool display) {
   const std::vector<TableRow> table = make_table(full_rows);
-  double kit = 1e9;
+  double kit = 1e9, whole = 1e9;
   for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
     write_with_kit(table, temp_path("kit.xls"));
     kit = std::min(kit, seconds_since(start));
+  }
+  if (display) {
+    ListView list(table);
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      write_list(list.view, temp_path("tree.xls"));
+      whole = std::min(whole, seconds_since(start));
+    }
   }
   const std::string script = temp_path("xlwt.py");
   std::ofstream(script) << xlwt_script;
@@ -157,13 +212,16 @@ void report_against_xlwt() {
   double writing = 0, setup = 0;
   if (!p || std::fscanf(p, "%lf %lf", &writing, &setup) != 2) std::fprintf(stderr, "xlwt did not run (python3-xlwt)\n");
   if (p) pclose(p);
-  const double whole = seconds_since(start);
+  const double process = seconds_since(start);
   std::printf("\n%d rows x 12 columns\n", full_rows);
-  std::printf("  kit, best of 3:        %8.1f ms\n", kit * 1000);
-  std::printf("  xlwt, writing:         %8.1f ms  (%.1f times the kit's)\n", writing * 1000, writing / kit);
-  std::printf("  xlwt, start-up apart:  %8.1f ms  (interpreter, import, its table; process %.1f ms)\n",
-              (whole - writing) * 1000, whole * 1000);
-  for (const char *f : {"kit.xls", "xlwt.xls", "xlwt.py"}) std::remove(temp_path(f).c_str());
+  if (display)
+    std::printf("  whole write_xls, best of 3: %8.1f ms  (xlwt's writing is %.1f times it)\n", whole * 1000,
+                writing / whole);
+  std::printf("  kit alone, best of 3:       %8.1f ms  (xlwt's writing is %.1f times it)\n", kit * 1000, writing / kit);
+  std::printf("  xlwt, writing:              %8.1f ms\n", writing * 1000);
+  std::printf("  xlwt, start-up apart:       %8.1f ms  (interpreter, import, its table; process %.1f ms)\n",
+              (process - writing) * 1000, process * 1000);
+  for (const char *f : {"kit.xls", "tree.xls", "xlwt.xls", "xlwt.py"}) std::remove(temp_path(f).c_str());
 }
 
 // The peak resident set of a child running `work`, in bytes.
@@ -196,45 +254,10 @@ void report_memory() {
   std::remove(temp_path("mem.xls").c_str());
 }
 
-// A list row of the value classes the export tells apart; column 0 numbers the rows, so that
-// every row is a leaf of its own.
-class ListRow : public RowDataBase {
- public:
-  ListRow(const TableRow &r, int number) : row(r), number(number) {}
-  cH_EntryValueBase column_value(unsigned c, const void *) const override {
-    switch (c) {
-      case 0: return cH_EntryValueBase(new EntryValueIntString(number));
-      case 1: return cH_EntryValueBase(new EntryValueIntString(row.big));
-      case 2: return cH_EntryValueBase(new EntryValueIntString(row.below));
-      case 3: return cH_EntryValueBase(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(row.torque)));
-      case 4: return cH_EntryValueBase(new EntryValueFixed<1>(fixedpoint<1>::from_scaled(row.angle)));
-      case 5: return cH_EntryValueBase(new EntryValueTimeStamp(Zeitpunkt_new(row.time)));
-      case 6: return row.a;
-      case 7: return row.b;
-      case 8: return row.c;
-      case 9: return row.umlaut;
-      case 10: return row.unique;
-      default: return cH_EntryValueBase();
-    }
-  }
-
- private:
-  TableRow row;
-  int number;
-};
-
 void BM_SimpleTree_WriteXls(benchmark::State &state) {
-  SimpleTree view(12);
-  view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
-  std::vector<cH_RowDataBase> rows;
-  const std::vector<TableRow> table = make_table(full_rows);
-  for (int i = 0; i < full_rows; ++i) rows.push_back(cH_RowDataBase(new ListRow(table[size_t(i)], i)));
-  view.getStore()->getModel().replace_lines(rows);
+  ListView list(make_table(full_rows));
   const std::string path = temp_path("tree.xls");
-  std::ofstream null("/dev/null");
-  std::streambuf *out = std::cout.rdbuf(null.rdbuf());
-  for (auto _ : state) view.write_xls(path);
-  std::cout.rdbuf(out);
+  for (auto _ : state) write_list(list.view, path);
   std::remove(path.c_str());
 }
 
@@ -243,19 +266,18 @@ void BM_SimpleTree_WriteXls(benchmark::State &state) {
 int main(int argc, char **argv) {
   // The children first, while this process is small.
   report_memory();
-  report_against_xlwt();
+  std::unique_ptr<Gtk::Main> toolkit;
+  const bool display = gtk_init_check(&argc, &argv);
+  if (display) toolkit = std::make_unique<Gtk::Main>(argc, argv);
+  else std::fprintf(stderr, "no display: the whole write_xls left out (run under xvfb-run -a)\n");
+  report_against_xlwt(display);
   std::printf("\n");
   std::fflush(stdout);
   benchmark::RegisterBenchmark("BM_Kit_WriteFullSheet", BM_Kit_WriteFullSheet)->Iterations(5)->Unit(benchmark::kMillisecond);
-  std::unique_ptr<Gtk::Main> toolkit;
-  if (gtk_init_check(&argc, &argv)) {
-    toolkit = std::make_unique<Gtk::Main>(argc, argv);
+  if (display)
     benchmark::RegisterBenchmark("BM_SimpleTree_WriteXls", BM_SimpleTree_WriteXls)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
-  } else {
-    std::fprintf(stderr, "no display: BM_SimpleTree_WriteXls left out (run under xvfb-run -a)\n");
-  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

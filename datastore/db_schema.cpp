@@ -9,6 +9,7 @@
 #include "Hooks/i18n.h"
 
 #include <iostream>
+#include <string>
 
 const std::string base_schema_script =
     "CREATE TABLE global_settings (\n  userid integer NOT NULL,\n  program text NOT NULL,\n  name text NOT NULL,\n"
@@ -93,11 +94,18 @@ const UpgradeStep upgrade_steps[] = {
 
 // SQLite 3.40 stores `default false` as the integer 0, while every query compares deleted with the
 // text 'false'. The schema text must not change, so the rows are mended instead; this changes no
-// digest.
+// digest. The program's own inserts name the text, so only rows an older version wrote need it:
+// the mending runs once per database, and the file's user_version (outside the schema text the
+// digest reads) remembers that it ran. Mending scans every table, which at a million results is
+// felt at every start.
+const int deleted_flags_repaired = 1;
+
 void repair_deleted_flags() {
+  if (Query("PRAGMA user_version").FetchOne<int>() >= deleted_flags_repaired) return;
   execute_statement("update joint_setting set deleted='false' where deleted=0");
   execute_statement("update sequence set deleted='false' where deleted=0");
   execute_statement("update joint_data set deleted='false' where deleted=0");
+  execute_statement("PRAGMA user_version=" + std::to_string(deleted_flags_repaired));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 const int SimpleTreeGrouping::trace_channel = Trace::new_channel();
 static Trace::EnvSwitch sts_trace_switch("STS_TRACE", SimpleTreeGrouping::trace_channel);
@@ -103,7 +104,6 @@ void SimpleTreeGrouping::insert_line(Node &parent, const cH_RowDataBase &row, un
     }
   }
   const iterator leaf = parent.children.emplace_hint(pos, v, Node(deep, &parent, row, 0));
-  forget_positions();
   if (notify) notify_row_inserted(leaf);
 }
 
@@ -123,7 +123,6 @@ SimpleTreeGrouping::iterator SimpleTreeGrouping::split_node(iterator K, unsigned
   c.parent = &k;
   c.deep = at;
   for (auto &e : c.children) e.second.parent = &c;
-  forget_positions();
   if (notify) notify_split(K, old_children);
   return K;
 }
@@ -152,7 +151,6 @@ void SimpleTreeGrouping::rebuild() {
   please_detach.emit();
   bump_stamp();
   root.children.clear();
-  forget_positions();
   for (const cH_RowDataBase &row : model->get_lines()) insert_line(root, row, 0, 0, false);
   if (sortierspalte != invisible_column) {
     const auto it = std::find(sequence.begin(), sequence.end(), unsigned(sortierspalte));
@@ -167,11 +165,12 @@ void SimpleTreeGrouping::resort(Node &node, unsigned limit) {
   check_node(node);
   const unsigned c = unsigned(sortierspalte);
   const bool reverse = inverted_columns.at(c);
-  Children old;
-  old.swap(node.children);
-  while (!old.empty()) {
-    // Re-keying by extraction keeps every node where it is.
-    auto nh = old.extract(old.begin());
+  // Re-keying by extraction keeps every node where it is; the new keys are sorted once, and the
+  // entries go back in that order (equal keys in the order they had).
+  std::vector<Children::node_type> entries;
+  entries.reserve(node.children.size());
+  while (!node.children.empty()) {
+    Children::node_type nh = node.children.extract(node.children.begin());
     const Node &x = nh.mapped();
     const cH_EntryValueBase s =
         x.sum_row ? x.sum_row->column_value(c, value_data()) : x.leafdata->column_value(c, value_data());
@@ -180,11 +179,16 @@ void SimpleTreeGrouping::resort(Node &node, unsigned limit) {
       nh.key() = cH_EntryValueBase(new EntryValueReverseSort(s, oldkey));
     else
       nh.key() = cH_EntryValueBase(new EntryValueSort(s, oldkey));
-    const iterator it = node.children.insert(std::move(nh));
+    entries.push_back(std::move(nh));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Children::node_type &a, const Children::node_type &b) {
+    return KeyLess()(a.key(), b.key());
+  });
+  for (Children::node_type &nh : entries) {
+    const iterator it = node.children.insert(node.children.end(), std::move(nh));
     it->second.parent = &node;
     if (it->second.childrens_deep < limit) resort(it->second, limit);
   }
-  forget_positions();
 }
 
 bool SimpleTreeGrouping::find_row_below(Node &n, const cH_RowDataBase &row, bool optimize,
@@ -263,56 +267,9 @@ void SimpleTreeGrouping::default_sequence() {
     if (visible_columns.at(c)) sequence.push_back(c);
 }
 
-size_t SimpleTreeGrouping::position_of(iterator entry) const {
-  const Children &siblings = entry->second.parent->children;
-  if (last_position.children == &siblings && last_position.entry == entry) return last_position.index;
-  // Counted from the nearer end: both ways at once.
-  iterator back = entry, ahead = entry;
-  size_t index;
-  for (size_t steps = 0;; ++steps) {
-    check_node(back->second);
-    if (back == siblings.begin()) {
-      index = steps;
-      break;
-    }
-    if (++ahead == siblings.end()) {
-      index = siblings.size() - 1 - steps;
-      break;
-    }
-    check_node(ahead->second);
-    --back;
-  }
-  last_position = Position{&siblings, index, entry};
-  return index;
-}
-
 SimpleTreeGrouping::iterator SimpleTreeGrouping::nth_entry(const Children &children, size_t n) const {
-  ADN_CHECK(n<children.size());
-  // Stepping starts at whichever is nearest: the first entry, the end, or the last position.
-  Children &map = const_cast<Children &>(children);
-  iterator it = map.begin();
-  size_t at = 0;
-  if (children.size() - n < n) {
-    it = map.end();
-    at = children.size();
-  }
-  if (last_position.children == &children) {
-    const size_t last = last_position.index;
-    if ((last > n ? last - n : n - last) < (at > n ? at - n : n - at)) {
-      it = last_position.entry;
-      at = last;
-    }
-  }
-  for (; at < n; ++at) {
-    check_node(it->second);
-    ++it;
-  }
-  for (; at > n; --at) {
-    --it;
-    check_node(it->second);
-  }
+  const iterator it = children.nth(n);
   check_node(it->second);
-  last_position = Position{&children, n, it};
   return it;
 }
 

@@ -11,12 +11,12 @@
 
 #include "widgets/SimpleTreeModel.h"
 #include "widgets/SimpleTreeModel_Properties.h"
+#include "widgets/ranked_multimap.h"
 
 #include <sigc++/sigc++.h>
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +30,8 @@ class SimpleTreeGrouping : public SimpleTreeModel_Proxy, public SimpleTreeModel_
   struct KeyLess {
     bool operator()(const cH_EntryValueBase &a, const cH_EntryValueBase &b) const { return *a < *b; }
   };
-  typedef std::multimap<cH_EntryValueBase, Node, KeyLess> Children;
+  // Siblings in key order; positions cost the log of their number.
+  typedef RankedMultimap<cH_EntryValueBase, Node, KeyLess> Children;
   typedef Children::iterator iterator;
   typedef Children::const_iterator const_iterator;
   typedef std::deque<unsigned> sequence_t;
@@ -163,18 +164,7 @@ class SimpleTreeGrouping : public SimpleTreeModel_Proxy, public SimpleTreeModel_
   // Row signals for a split node K whose old content moved into its first child.
   void notify_split(iterator K, size_t old_children);
   // The entry's index among its siblings.
-  size_t position_of(iterator entry) const;
-  // Called whenever a children map gains or loses an entry.
-  void forget_positions() const { last_position = Position(); }
-
-  // The last position looked up or counted. Views ask for rows one after the other, and a map
-  // counts positions only by stepping, so the next one is found by stepping from here.
-  struct Position {
-    const Children *children = nullptr;
-    size_t index = 0;
-    iterator entry;
-  };
-  mutable Position last_position;
+  size_t position_of(iterator entry) const { return entry->second.parent->children.position(entry); }
 
   sigc::signal<void> please_detach;
   sigc::signal<void> please_attach;

@@ -45,7 +45,6 @@ void SimpleTreeGrouping::on_line_removed(const cH_RowDataBase &row_ref) {
   {
     const NodePath path = getPath(chain[0]);
     parent_of(0).children.erase(chain[0]);
-    forget_positions();
     notify_row_deleted(path);
   }
   for (size_t k = 1; k < chain.size(); ++k) {
@@ -56,7 +55,6 @@ void SimpleTreeGrouping::on_line_removed(const cH_RowDataBase &row_ref) {
       if (a.children.empty()) {
         const NodePath path = getPath(A);
         parent_of(k).children.erase(A);
-        forget_positions();
         notify_row_deleted(path);
         continue;
       }

@@ -28,7 +28,8 @@ void SimpleTree_Basic::setup() {
   store->signal_please_detach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_detach));
   store->signal_please_attach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_attach));
   store->signal_spalten_geaendert().connect(sigc::mem_fun(*this, &SimpleTree_Basic::build_columns));
-  build_menu();
+  // The column menu waits for its first use: most lists are never right-clicked, and building
+  // every list's menu made up a good part of the main window's start.
   signal_button_press_event().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_button_press), false);
   set_enable_search(false);
 }
@@ -118,15 +119,23 @@ void SimpleTree_Basic::build_columns() {
 
 void SimpleTree_Basic::set_column_titles(const std::vector<std::string> &titles) {
   set_standard_titles(titles);
+  rebuild_menu();
+}
+
+void SimpleTree_Basic::rebuild_menu() {
+  if (!menu) return;
   delete menu;
   menu = nullptr;
   build_menu();
 }
 
+Gtk::Menu *SimpleTree_Basic::get_menu() {
+  if (!menu) build_menu();
+  return menu;
+}
+
 void SimpleTree_Basic::on_column_changed() {
-  delete menu;
-  menu = nullptr;
-  build_menu();
+  rebuild_menu();
   build_columns();
 }
 

@@ -110,8 +110,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   // Every visible column in ascending order, unfolded to all but the last.
   void reset_order();
   const std::deque<unsigned> &get_clicked_columns() const { return clicked_columns; }
-  // The popup menu; rebuilt (a new one) whenever the columns change.
-  Gtk::Menu *get_menu() const { return menu; }
+  // The popup menu, built on its first use; rebuilt (a new one) whenever the columns change.
+  Gtk::Menu *get_menu();
 
   sigc::signal<void> selection_cleared;
   sigc::signal<void, const cH_RowDataBase &> leaf_selected;
@@ -124,6 +124,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
 
   // The column menu and what it edits.
   void build_menu();
+  // A menu already built is built anew; none stays none.
+  void rebuild_menu();
   void on_title_clicked(unsigned position);
   void on_ranking_activated(int column);
   bool on_button_press(GdkEventButton *event);

@@ -94,9 +94,9 @@ void SimpleTree_Basic::build_menu() {
 void SimpleTree_Basic::on_ranking_activated(int column) { store->set_ranking_column(column, true); }
 
 bool SimpleTree_Basic::on_button_press(GdkEventButton *event) {
-  if (event->type != GDK_BUTTON_PRESS || event->button != 3 || !menu) return false;
+  if (event->type != GDK_BUTTON_PRESS || event->button != 3) return false;
   // Taken before the toolkit sees it: the selection stays as it is.
-  menu->popup(event->button, event->time);
+  get_menu()->popup(event->button, event->time);
   return true;
 }
 

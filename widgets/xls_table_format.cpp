@@ -12,6 +12,10 @@
 #include "win32_utf8.h"
 
 #include <charconv>
+#include <ctime>
+#include <typeinfo>
+
+using Ardelnix::Datum;
 
 namespace {
 
@@ -42,15 +46,29 @@ bool fixed_number(const EntryValueFixedBase &f, XlsCellValue &cell) {
   return true;
 }
 
-// The timestamp's wall-clock time counted in days from 1899-12-30 (serial 25569 is 1970-01-01).
-// The seconds are summed in 64 bits: 32 would wrap after 2038-01-19.
-void timestamp_number(const Zeitpunkt_new &t, XlsCellValue &cell) {
+void timestamp_number(const Zeitpunkt_new &t, XlsTimeSerial &times, XlsCellValue &cell) {
   if (!t.valid()) return;
-  const int64_t s = t.seconds_since_epoch() + 60 * int64_t(t.gmt_offset());
   cell.kind = XlsCellValue::number_cell;
-  cell.number = double(s) / 86400.0 + 25569;
+  cell.number = times.serial(t);
   cell.format = 4;
   cell.word = "time " + g6(cell.number) + "\n";
+}
+
+// The zone's standard offset in seconds at the time value t.
+int64_t standard_offset(std::time_t t) {
+  std::tm g{};
+  if (!gmtime_r(&t, &g)) return 0;
+  g.tm_isdst = 0;
+  return int64_t(t) - int64_t(std::mktime(&g));
+}
+
+int64_t fields_as_utc(const Zeitpunkt_new &t) {
+  const int64_t days = t.date() - Datum(1, 1, 1970, false);
+  // Fields below the precision do not count.
+  const int p = t.get_precision();
+  const int h = p >= Zeitpunkt_new::hours ? t.hour() : 0, m = p >= Zeitpunkt_new::minutes ? t.minute() : 0,
+            s = p >= Zeitpunkt_new::seconds ? t.second() : 0;
+  return days * 86400 + h * 3600 + m * 60 + s;
 }
 
 }  // namespace
@@ -61,14 +79,37 @@ bool is_ascii7(const std::string &text) {
   return true;
 }
 
-XlsCellValue xls_cell_value(const EntryValueBase &value) {
-  XlsCellValue cell;
-  std::string text = value.text();
-  if (const auto *f = dynamic_cast<const EntryValueFixedBase *>(&value)) {
-    if (fixed_number(*f, cell)) return cell;
+double XlsTimeSerial::serial(const Zeitpunkt_new &t) {
+  const int64_t wall = fields_as_utc(t);
+  const int64_t day = wall >= 0 ? wall / 86400 : -((-wall + 86399) / 86400);
+  auto known = steady_days.find(day);
+  if (known == steady_days.end()) {
+    const int64_t before = (day - 1) * 86400, after = (day + 2) * 86400;
+    known = steady_days.emplace(day, standard_offset(std::time_t(before)) == standard_offset(std::time_t(after))).first;
   }
-  if (const auto *s = dynamic_cast<const EntryValueIntString *>(&value)) {
-    const int n = s->int_value();
+  int64_t s = wall;
+  // Where the standard offset changes, the fields read as standard time name an instant whose
+  // offset is not the one they were read with: the conversion through the zone tells what it gives.
+  if (!known->second) s = t.seconds_since_epoch() + 60 * int64_t(t.gmt_offset());
+  return double(s) / 86400.0 + 25569;
+}
+
+XlsCellValue xls_cell_value(const EntryValueBase &value, XlsTimeSerial &times) {
+  XlsCellValue cell;
+  // The family names the class (one virtual call), and only a text cell needs the text.
+  switch (value.family()) {
+    case EntryValueBase::family_fixed:
+      if (fixed_number(static_cast<const EntryValueFixedBase &>(value), cell)) return cell;
+      break;
+    case EntryValueBase::family_timestamp:
+      timestamp_number(static_cast<const EntryValueTimeStamp &>(value).timestamp(), times, cell);
+      return cell;
+    default:
+      break;
+  }
+  std::string text = value.text();
+  if (typeid(value) == typeid(EntryValueIntString)) {
+    const int n = value.int_value();
     if (text == int_text(n)) {
       if (YExcel::fits_rk_integer(n)) {
         cell.kind = XlsCellValue::integer_cell;
@@ -81,14 +122,15 @@ XlsCellValue xls_cell_value(const EntryValueBase &value) {
       return cell;
     }
   }
-  if (const auto *t = dynamic_cast<const EntryValueTimeStamp *>(&value)) {
-    timestamp_number(t->timestamp(), cell);
-    return cell;
-  }
   if (text.empty()) return cell;
   cell.kind = is_ascii7(text) ? XlsCellValue::text8_cell : XlsCellValue::text16_cell;
   cell.text = std::move(text);
   return cell;
+}
+
+XlsCellValue xls_cell_value(const EntryValueBase &value) {
+  XlsTimeSerial times;
+  return xls_cell_value(value, times);
 }
 
 void put_xls_cell(YExcel::ExcelCell &cell, const XlsCellValue &value) {
@@ -139,11 +181,13 @@ void XlsLineSink::line(int number, const std::vector<cH_EntryValueBase> &fields)
   if (number >= YExcel::sheet_rows) return;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!fields[i]) continue;
-    const XlsCellValue value = xls_cell_value(*fields[i]);
+    const XlsCellValue value = xls_cell_value(*fields[i], times);
     if (value.kind == XlsCellValue::no_cell) continue;
     YExcel::ExcelCell *cell = sheet.cell(number, int(i));
-    if (!cell) return;
+    if (!cell) break;
     put_xls_cell(*cell, value);
-    words << value.word;
+    line_words += value.word;
   }
+  words.write(line_words.data(), std::streamsize(line_words.size()));
+  line_words.clear();
 }

@@ -8,7 +8,10 @@
 #include "widgets/table_row_walk.h"
 #include "widgets/xls/ExcelSheet.h"
 
+#include "Zeitpunkt_new.h"
+
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,8 +29,22 @@ struct XlsCellValue {
   std::string word;  // the diagnostic line, line feed included; empty for none
 };
 
+// A timestamp's wall-clock time in days from 1899-12-30 (serial 25569 is 1970-01-01). The zone
+// matters only on the days its standard offset changes (the fields are read as standard time):
+// one export asks the zone once per day it meets, not twice per cell.
+class XlsTimeSerial {
+ public:
+  double serial(const Zeitpunkt_new &t);
+
+ private:
+  // Per day (counted from 1970-01-01): whether the standard offset holds from the day before to
+  // the day after.
+  std::map<int64_t, bool> steady_days;
+};
+
 // The first matching rule: the fixed-point classes that are numbers, an integer text, a timestamp
 // (none for an invalid date), an empty text (none), else a text cell, 8-bit when pure ASCII.
+XlsCellValue xls_cell_value(const EntryValueBase &value, XlsTimeSerial &times);
 XlsCellValue xls_cell_value(const EntryValueBase &value);
 
 // Puts a value into a cell (nothing for no_cell).
@@ -52,6 +69,9 @@ class XlsLineSink : public TableLineSink {
  private:
   YExcel::ExcelSheet &sheet;
   std::ostream &words;
+  XlsTimeSerial times;
+  // A line's words go out in one write.
+  std::string line_words;
 };
 
 #endif

@@ -253,31 +253,69 @@ TEST_F(SchemaFile, NotADatabaseStaysByteIdentical) {
   EXPECT_EQ(read_file(path), junk);
 }
 
-// Rows written before the deleted columns existed, and rows that took SQLite's integer 0 from the
-// column default, are all listed by the lists' deleted='false' selects after the check.
-TEST_F(SchemaFile, DeletedFlagsReadAsTheTextFalse) {
-  build_version(path, 1);
+std::string sqlite_cli(const std::string &path, const std::string &sql) {
+  const std::string cmd = "sqlite3 '" + path + "' '" + sql + "'";
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return "popen failed";
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+std::string listed_names(const char *table) {
+  Query q(std::string("select ifnull(group_concat(name,','),'') from (select name from ") + table +
+          " where deleted='false' order by id)");
+  return q.FetchOne<std::string>();
+}
+
+// Rows an older version wrote (before the deleted columns existed, or taking SQLite's integer 0
+// from the column default) are listed by the lists' deleted='false' selects after the first check.
+// The mending is remembered in the file's user_version, outside the digest: a later check no longer
+// scans the tables, which the rows written with 0 behind its back show.
+struct OlderDatabase {
+  const char *name;
+  int version;
+};
+
+class DeletedFlags : public SchemaFile, public testing::WithParamInterface<OlderDatabase> {};
+
+TEST_P(DeletedFlags, MendedOnFirstStartOnly) {
+  build_version(path, GetParam().version);
   with_db(path, [] {
     execute_statement("insert into joint_setting (name) values ('old fastener')");
     execute_statement("insert into sequence (name) values ('old sequence')");
     execute_statement("insert into joint_data (serno) values (7)");
   });
+  if (GetParam().version == 7) {
+    EXPECT_EQ(sqlite_cli(path, "select deleted from joint_setting"), "0\n");
+  }
+  EXPECT_EQ(sqlite_cli(path, "PRAGMA user_version"), "0\n");
   ASSERT_TRUE(run_check(path, false).result);
+  EXPECT_EQ(sqlite_cli(path, "PRAGMA user_version"), "1\n");
+  EXPECT_EQ(oracle_digest(path), v7_digest);
   with_db(path, [] {
+    EXPECT_EQ(listed_names("joint_setting"), "old fastener");
+    EXPECT_EQ(listed_names("sequence"), "old sequence");
+    EXPECT_EQ(Query("select count(*) from joint_data where deleted='false'").FetchOne<int>(), 1);
     execute_statement("insert into joint_setting (name) values ('defaulted')");
     execute_statement("insert into joint_setting (name,deleted) values ('named','false')");
     execute_statement("insert into joint_setting (name,deleted) values ('gone','true')");
-    execute_statement("insert into sequence (name) values ('defaulted')");
   });
-  ASSERT_TRUE(run_check(path, false).result);
-  with_db(path, [] {
-    Query js("select group_concat(name,',') from (select name from joint_setting where deleted='false' order by id)");
-    EXPECT_EQ(js.FetchOne<std::string>(), "old fastener,defaulted,named");
-    EXPECT_EQ(Query("select count(*) from sequence where deleted='false'").FetchOne<int>(), 2);
-    EXPECT_EQ(Query("select count(*) from joint_data where deleted='false'").FetchOne<int>(), 1);
-  });
+
+  const Outcome second = run_check(path, false);
+  EXPECT_TRUE(second.result);
+  EXPECT_TRUE(second.boxes.empty());
+  EXPECT_EQ(sqlite_cli(path, "select name||\":\"||deleted from joint_setting order by id"),
+            "old fastener:false\ndefaulted:0\nnamed:false\ngone:true\n");
+  EXPECT_EQ(sqlite_cli(path, "PRAGMA user_version"), "1\n");
   EXPECT_EQ(oracle_digest(path), v7_digest);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, DeletedFlags,
+                         testing::Values(OlderDatabase{"Version1", 1}, OlderDatabase{"Version7", 7}),
+                         [](const testing::TestParamInfo<OlderDatabase> &i) { return std::string(i.param.name); });
 
 TEST(SchemaText, BaseScriptIsVersionOne) {
   EXPECT_EQ(base_schema_script.size(), 794u);

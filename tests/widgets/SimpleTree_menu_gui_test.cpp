@@ -183,6 +183,17 @@ TEST_F(TreeMenu, RightClickBelowTheRowsOpensTheMenuAndKeepsTheSelection) {
   menu->popdown();
 }
 
+// A list builds its menu on the first right click, not before: that click still opens it.
+TEST_F(TreeMenu, TheFirstRightClickOfANewListOpensItsMenu) {
+  ShownTree t(3);
+  t.refill({text_row("r1", {"x", "a", "1"})});
+  send_button(t.view, GDK_BUTTON_PRESS, 3, 40, 300);
+  Gtk::Menu *menu = t.view.get_menu();
+  EXPECT_TRUE(gui::wait_until([&] { return menu->get_mapped(); }, 5000));
+  EXPECT_EQ(t.view.get_menu(), menu);
+  menu->popdown();
+}
+
 TEST_F(TreeMenu, ScreenshotOfTheOpenMenuWithItsRankingSubmenu) {
   ShownTree t(3, 520, 300);
   t.view.set_column_titles({"Serial", "Fastener", "Torque"});

@@ -15,6 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
+#include <iomanip>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 using Ardelnix::Datum;
@@ -101,6 +106,68 @@ TEST(XlsCellRule, TimestampsAreWallClockSerialDays) {
     for (const Rule &r : rules) expect_rule(r, zone);
   }
   set_zone("Europe/Berlin");
+}
+
+// Time stamps around Berlin's daylight-saving changes, and around the day the zone took its
+// standard offset, give the cells the conversion through the zone gave per cell (two mktime calls
+// each): the values below are what it wrote.
+TEST(XlsTableFormat, TimestampCellsAcrossZoneChanges) {
+  set_zone("Europe/Berlin");
+  struct Fields {
+    const char *what;
+    int day, month, year, hour, minute, second, precision, offset;
+    double serial;
+  } fields[] = {
+      {"before the spring change", 31, 3, 2024, 1, 59, 59, 3, 60, 45382.083321759259},
+      {"the missing hour", 31, 3, 2024, 2, 30, 0, 3, 60, 45382.104166666672},
+      {"the first summer minute", 31, 3, 2024, 3, 0, 0, 3, 60, 45382.125},
+      {"summer, offset read as +2", 31, 3, 2024, 3, 30, 0, 3, 120, 45382.145833333328},
+      {"the first of the doubled hour", 27, 10, 2024, 2, 0, 0, 3, 60, 45592.083333333328},
+      {"inside the doubled hour", 27, 10, 2024, 2, 30, 15, 3, 60, 45592.10434027778},
+      {"after the autumn change", 27, 10, 2024, 3, 0, 1, 3, 60, 45592.12501157407},
+      {"minutes precision drops the seconds", 27, 10, 2024, 2, 59, 59, 2, 60, 45592.124305555553},
+      {"spring 2021", 28, 3, 2021, 2, 15, 0, 3, 60, 44283.09375},
+      {"autumn 2021", 31, 10, 2021, 2, 45, 30, 3, 60, 44500.114930555559},
+      {"the day the zone took CET", 1, 4, 1893, 0, 10, 0, 3, 60, -2463.9975925925937},
+      {"the evening before CET", 31, 3, 1893, 23, 50, 0, 3, 53, -2464.0069444444453},
+  };
+  // Time values as the wrench gives them, read as local fields.
+  struct Instant {
+    std::time_t t;
+    double serial;
+  } instants[] = {{1711846799, 45382.083321759259}, {1711846800, 45382.125},
+                  {1711848600, 45382.145833333328}, {1729987200, 45592.083333333328},
+                  {1729990799, 45592.12498842593},  {1729990800, 45592.083333333328},
+                  {1729992600, 45592.104166666672}};
+  std::vector<std::pair<std::string, cH_EntryValueBase>> stamps;
+  std::vector<double> expected;
+  for (const Fields &f : fields) {
+    stamps.emplace_back(f.what, stamp(Zeitpunkt_new(Datum(f.day, f.month, f.year, false), f.hour, f.minute, f.second,
+                                                    0, f.precision, f.offset)));
+    expected.push_back(f.serial);
+  }
+  for (const Instant &i : instants) {
+    stamps.emplace_back(std::to_string(i.t), stamp(Zeitpunkt_new(i.t)));
+    expected.push_back(i.serial);
+  }
+  // One export: the lines share the sink, and with it what it learnt of the zone.
+  YExcel::ExcelBook book;
+  book.new_book(1);
+  YExcel::ExcelSheet &s = *book.sheet(0);
+  std::ostringstream words;
+  XlsLineSink sink(s, words);
+  for (size_t i = 0; i < stamps.size(); ++i) sink.line(int(i + 1), {stamps[i].second});
+  std::istringstream lines(words.str());
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    const YExcel::ExcelCell &cell = *s.cell(int(i + 1), 0);
+    EXPECT_EQ(cell.kind(), YExcel::ExcelCell::number) << stamps[i].first;
+    EXPECT_EQ(cell.format(), 4) << stamps[i].first;
+    EXPECT_TRUE(same_bits(cell.double_value(), expected[i]))
+        << stamps[i].first << ": " << std::setprecision(17) << cell.double_value();
+    std::string word;
+    std::getline(lines, word);
+    EXPECT_EQ(word + "\n", xls_cell_value(*stamps[i].second).word) << stamps[i].first;
+  }
 }
 
 class XlsCellRuleGerman : public GermanLocale {};
