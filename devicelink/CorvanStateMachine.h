@@ -102,6 +102,10 @@ public:
   static bool restart_after_write;
   // The language upload under way or last made.
   LanguageUpload language_upload;
+  // Read time-outs the wrench is given after each accepted part of a language upload before the
+  // next goes out (time to store it). A link whose peer stores at once may shorten it.
+  static constexpr uint8_t default_upload_pause = 3;
+  uint8_t upload_pause = default_upload_pause;
 
 protected:
   // The language upload (sub-states 12, 13 and 15 and the answers to them). False when there
