@@ -38,7 +38,6 @@ enum : uint8_t { INFO_DEVICE = 0x00, INFO_LOADS = 0x03, INFO_IDLE = 0xFF };
 enum : uint8_t { FONT_GET_LANGUAGE = 2, FONT_ERROR = 0xFE };
 constexpr uint8_t font_upload_timeouts = 150;
 constexpr uint8_t write_quiet = 3;
-constexpr uint8_t idle_quiet = 50;
 
 std::string hex2(unsigned value) {
   char text[8];
@@ -465,7 +464,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
         send_sub_state(ctx.target_sub_state);
         break;
       }
-      ctx.quiet_count = idle_quiet;
+      ctx.quiet_count = idle_pause;
       begin(CMD_INFO);
       add(INFO_IDLE);
       add(0);

@@ -106,6 +106,14 @@ public:
   static bool restart_after_write;
   // The language upload under way or last made.
   LanguageUpload language_upload;
+  // Read time-outs between the idle polls, the pace of a connected wrench left alone; a request
+  // made meanwhile goes when it has passed. A test of a peer that needs no pace may shorten it.
+  static constexpr uint8_t default_idle_pause = 50;
+  uint8_t idle_pause = default_idle_pause;
+  // Read time-outs the wrench is given after each accepted part of a language upload before the
+  // next goes out (time to store it). A link whose peer stores at once may shorten it.
+  static constexpr uint8_t default_upload_pause = 3;
+  uint8_t upload_pause = default_upload_pause;
 
 protected:
   // The language upload (sub-states 12, 13 and 15 and the answers to them). False when there

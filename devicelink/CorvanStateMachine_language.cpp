@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint16_t builtin_language = 'D' | ('E' << 8);
-constexpr uint8_t upload_quiet = 3;
 constexpr uint8_t upload_timeouts = 150;
 
 void out(const std::string &text) {
@@ -171,7 +170,7 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
   std::string echo = hex_bytes(p, length_byte, "+0x") + "\n";
   if (p[0] == LanguageUpload::start) {
     set_target(SUBS_FONT_DATA);
-    ctx.quiet_count = upload_quiet;
+    ctx.quiet_count = upload_pause;
     ctx.answer_timeouts_left = upload_timeouts;
     out("FONT TRANSFER STARTED:\n" + echo);
   } else if (p[0] == LanguageUpload::datagram) {
@@ -190,7 +189,7 @@ void CorvanStateMachine::datagram_accepted() {
   u.datagram_count += 1;
   out("FONT TRANSFER RUNNING font_written,fontmap_size,fontlen_towrite" + std::to_string(u.language_sent) + "," +
       std::to_string(u.language_length) + "," + std::to_string(u.datagram_length) + "\n");
-  ctx.quiet_count = upload_quiet;
+  ctx.quiet_count = upload_pause;
   ctx.answer_timeouts_left = upload_timeouts;
   if (u.language_sent >= u.language_length) {
     set_target(SUBS_FONT_END);

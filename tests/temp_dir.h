@@ -1,8 +1,8 @@
 #ifndef NORVANE_TESTS_TEMP_DIR_H
 #define NORVANE_TESTS_TEMP_DIR_H
 
-// A folder of its own under /tmp for one test case or fixture, removed with everything in it when the
-// object goes, also when the test stopped at a failed assertion.
+// A folder of its own under $TMPDIR (else /tmp) for one test case or fixture, removed with everything in
+// it when the object goes, also when the test stopped at a failed assertion.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,9 @@
 class TempDir {
 public:
   TempDir() {
-    char name[] = "/tmp/norvane_XXXXXX";
-    if (mkdtemp(name))
+    const char *top = std::getenv("TMPDIR");
+    std::string name = std::string(top && *top ? top : "/tmp") + "/norvane_XXXXXX";
+    if (mkdtemp(name.data()))
       path = name;
     EXPECT_FALSE(path.empty()) << "no temporary folder";
   }

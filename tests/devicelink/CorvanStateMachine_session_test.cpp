@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 using corvan_test::kestro;
 using corvan_test::Session;
 using testing::ElementsAre;
@@ -254,6 +257,26 @@ TEST(CorvanSession, LockUnlockAndLockState) {
     EXPECT_THAT(std::vector<std::string>(r.begin() + asked, r.end()), ElementsAre(c.request));
   }
   EXPECT_EQ(s.sim->state().lock, 1);
+}
+
+// Left alone, a connected wrench is polled once per idle pause of read time-outs, on the line's own
+// time; the other sessions shorten the pause.
+TEST(CorvanSession, IdlePollsKeepTheWrenchsPace) {
+  Session s(kestro());
+  s.conversation->idle_pause = CorvanStateMachine::default_idle_pause;
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  ASSERT_TRUE(s.run_idle_polls(3));
+  std::vector<double> polls;  // seconds of the idle polls in the transcript
+  std::istringstream lines(s.transcript());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    if (w.size() > 9 && w[1] == "H>W" && w[4] == "C3" && w[9] == "FF") polls.push_back(std::stod(w[0]));
+  }
+  ASSERT_GE(polls.size(), 3u);
+  const double pause_s = CorvanStateMachine::default_idle_pause * s.conversation->link->serdev->read_timeout_ms / 1000.0;
+  for (size_t i = polls.size() - 2; i < polls.size(); ++i)
+    EXPECT_GE(polls[i] - polls[i - 1], pause_s - 0.001) << "idle poll " << i;
 }
 
 TEST(CorvanSession, ActivationIsFollowedByUnlock) {

@@ -86,6 +86,7 @@ struct FakeHost : CorvanHost {
 // A simulated wrench, the conversation with it and the recording host.
 class Session {
 public:
+  static constexpr uint8_t quick_idle_pause = 5;
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
     wsim::Options o;
     o.link_path = dir_ + "/wrench";
@@ -99,6 +100,9 @@ public:
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
     conversation = std::make_unique<CorvanStateMachine>(&host);
+    // The simulated wrench needs no idle pace: a request made from idle goes after five read
+    // time-outs instead of fifty (CorvanSession.IdlePollsKeepTheWrenchsPace checks the real pace).
+    conversation->idle_pause = quick_idle_pause;
     // The wrench's clock is set two seconds after the wrench is found, when the idle handler
     // steps the link again: to 1700000000, the time of the examples.
     clock.now = 1700000000 - 2;

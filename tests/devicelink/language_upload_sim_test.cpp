@@ -30,10 +30,14 @@ class Machine : public CorvanStateMachine {
 public:
   // The read time-out of the FTDI transport, which the wrench normally uses: 10 ms, the COM port's,
   // leaves a simulator starved by a loaded test machine too little time to answer.
+  // The simulated wrench stores a datagram at once, so it is given one read time-out before the
+  // next instead of the real wrench's three; UploadFlow keeps the real pause and checks it.
   explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {
     if (link->serdev)
-      ls_set_read_timeout(link->serdev, 20);
+      ls_set_read_timeout(link->serdev, read_timeout_ms);
+    upload_pause = 1;
   }
+  static constexpr uint32_t read_timeout_ms = 20;
   ~Machine() override { tgm_link_delete(link); }
   bool telegram_received() override {
     answered.push_back(link->rx.bytes[TGM_CMD]);
@@ -157,12 +161,29 @@ protected:
     return true;
   }
   static void poll_for(Machine &m, uint32_t ms) { poll_until(m, [] { return false; }, ms); }
+  // Long enough for a repeat of the last request or the next request to go out.
+  static constexpr uint32_t nothing_follows_ms = 2 * CorvanStateMachine::resend_grace * Machine::read_timeout_ms;
 
   // Reads the wrench, saves, and goes on until the wrench has answered the restart.
   static void save_after_reading(Machine &m, const LanguageFakeHost &host) {
     ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
     ASSERT_TRUE(m.start_writing());
     ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  }
+
+  // The shortest time between an answer of the wrench to a language telegram and the host's next
+  // language telegram, from the transcript.
+  long long least_upload_pause_ms() const {
+    long long least = -1, answered = -1;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(directory_ + "/transcript")) {
+      if (!e.remark.empty() || e.bytes.size() < 3 || e.bytes[2] != 0x15)
+        continue;
+      if (e.direction == "W>H")
+        answered = e.ms;
+      else if (e.direction == "H>W" && answered >= 0 && (least < 0 || e.ms - answered < least))
+        least = e.ms - answered;
+    }
+    return least;
   }
 
   // Stops the wrench and returns what the host sent it.
@@ -283,6 +304,7 @@ TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
   std::reverse(host.builtin.data.begin(), host.builtin.data.end());
   host.new_wrench_wants_upload = c.pending;
   Machine m(&host);
+  m.upload_pause = CorvanStateMachine::default_upload_pause;
   if (c.write == Write::import_deletion)
     host.on_import = [&](int n) {
       if (n == 1) {  // results stored: delete them on the wrench
@@ -311,6 +333,8 @@ TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
   EXPECT_FALSE(CorvanStateMachine::upload_pending);
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.writes_completed, c.write == Write::import_deletion ? 1 : 0);
+  // The real wrench's pause: three read time-outs after each answer (the transcript counts whole ms).
+  EXPECT_GE(least_upload_pause_ms(), 3 * Machine::read_timeout_ms - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,7 +376,7 @@ TEST_P(UploadLog, UnbuiltTextsAreRefusedWithOrWithoutTheLog) {
     ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
   } else {
     ASSERT_TRUE(poll_until(m, [&] { return host.errors.size() == (c.log_writable ? 1u : 2u); }));
-    poll_for(m, 1000);  // nothing more may start
+    poll_for(m, nothing_follows_ms);  // nothing more may start
   }
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
@@ -414,7 +438,7 @@ TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
     ASSERT_TRUE(m.start_writing());
   }
   ASSERT_TRUE(poll_until(m, [&] { return !host.errors.empty(); }));
-  poll_for(m, 1000);  // no retry, no write
+  poll_for(m, nothing_follows_ms);  // no retry, no write
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
 

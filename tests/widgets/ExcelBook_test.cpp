@@ -232,7 +232,7 @@ TEST(ExcelBookStream, GlobalsThenSheetsInOrder) {
 }
 
 // A stream below 4096 bytes lives in the compound file's mini stream.
-TEST(ExcelBookOracles, SmallWorkbookAsTheWalkerXlrdAndLibreOfficeReadIt) {
+TEST(ExcelBookOracles, SmallWorkbookAsTheWalkerAndXlrdReadIt) {
   TempDir dir;
   YExcel::ExcelBook book;
   prototype(book);
@@ -293,17 +293,14 @@ TEST(ExcelBookOracles, SmallWorkbookAsTheWalkerXlrdAndLibreOfficeReadIt) {
             "r2 c3 text xf=0 '12,3'\n"
             "r2 c4 date xf=4 40179.5 (2010, 1, 1, 12, 0, 0)\n"
             "r2 c5 text xf=0 'smile 😀'\n");
-  EXPECT_THAT(xls_oracle::libreoffice_csv(dir.path, {path}),
-              ElementsAre("ID;Name⇓;;Torque;Time;Big\n"
-                          "536870911;Grad° ä;;12.34;01/01/2010 12:00:00;536870912\n"
-                          "-536870912;007;;12,3;01/01/2010 12:00:00;smile 😀\n"));
 }
 
 // Strings of 9000 characters, three 8-bit and four UTF-16, among three thousand short ones: the table goes on
 // in CONTINUE records and every string reads back whole.
-TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
-  TempDir dir;
-  YExcel::ExcelBook book;
+namespace {
+
+// The sheet of long strings; returns the CSV LibreOffice should read from it.
+std::string long_strings(YExcel::ExcelBook &book) {
   book.new_book(1);
   YExcel::ExcelSheet &s = *book.sheet(0);
   std::u16string wide;
@@ -324,6 +321,15 @@ TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
     }
     expected_csv += "\n";
   }
+  return expected_csv;
+}
+
+}  // namespace
+
+TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
+  TempDir dir;
+  YExcel::ExcelBook book;
+  long_strings(book);
   const std::string path = dir.file("strings.xls");
   ASSERT_TRUE(book.save_as(path.c_str()));
   const std::string walked = xls_oracle::walker_records(path, 4);
@@ -332,9 +338,6 @@ TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
   EXPECT_THAT(walked, HasSubstr(" r1 c0 SST-8bit  xf=0 'bbbbbbbbbb"));
   EXPECT_THAT(walked, HasSubstr(" r2 c1 SST-utf16 xf=0 'ä⇓zä⇓z"));
   EXPECT_THAT(xls_oracle::xlrd_cells(path, 0), HasSubstr("rows 3003, columns 2, text 3007\n"));
-  const auto csv = xls_oracle::libreoffice_csv(dir.path, {path});
-  ASSERT_EQ(csv.size(), 1u);
-  EXPECT_TRUE(csv[0] == expected_csv) << "LibreOffice read the strings otherwise";
 }
 
 namespace {
@@ -387,7 +390,7 @@ std::string full_sheet(YExcel::ExcelBook &book) {
 TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
   TempDir dir;
   YExcel::ExcelBook book;
-  const std::string expected_csv = full_sheet(book);
+  full_sheet(book);
   const std::string path = dir.file("full.xls");
   ASSERT_TRUE(book.save_as(path.c_str()));
   struct stat st;
@@ -412,11 +415,29 @@ TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
                                 " r1 c10 SST-8bit  xf=0 'row 1'\n"));
   EXPECT_THAT(xls_oracle::xlrd_cells(path, 0),
               HasSubstr("rows 65536, columns 12, date 65535, number 327675, text 327687\n"));
-  const auto csv = xls_oracle::libreoffice_csv(dir.path, {path});
-  ASSERT_EQ(csv.size(), 1u);
-  EXPECT_TRUE(csv[0] == expected_csv) << "LibreOffice read " << csv[0].size() << " bytes, "
-                                      << expected_csv.size() << " expected; it begins\n"
-                                      << csv[0].substr(0, 600);
+}
+
+// LibreOffice reads the small, the long-string and the full workbook as they were written; one run of
+// it converts all three, as its start costs more than the three conversions.
+TEST(ExcelBookOracles, LibreOfficeReadsEveryWorkbookAsWritten) {
+  TempDir dir;
+  YExcel::ExcelBook small, strings, full;
+  prototype(small);
+  const std::vector<std::string> expected = {
+      "ID;Name⇓;;Torque;Time;Big\n"
+      "536870911;Grad° ä;;12.34;01/01/2010 12:00:00;536870912\n"
+      "-536870912;007;;12,3;01/01/2010 12:00:00;smile 😀\n",
+      long_strings(strings), full_sheet(full)};
+  const std::vector<std::string> paths = {dir.file("small.xls"), dir.file("strings.xls"), dir.file("full.xls")};
+  ASSERT_TRUE(small.save_as(paths[0].c_str()));
+  ASSERT_TRUE(strings.save_as(paths[1].c_str()));
+  ASSERT_TRUE(full.save_as(paths[2].c_str()));
+  const auto csv = xls_oracle::libreoffice_csv(dir.path, paths);
+  ASSERT_EQ(csv.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    EXPECT_TRUE(csv[i] == expected[i]) << "LibreOffice read " << csv[i].size() << " bytes of " << paths[i] << ", "
+                                       << expected[i].size() << " expected; it begins\n"
+                                       << csv[i].substr(0, 600);
 }
 
 TEST(ExcelBookSave, CreatesOrReplacesTheFileAtExactlyThatPath) {
