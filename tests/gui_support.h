@@ -58,9 +58,11 @@ struct DisplayEnvironment : testing::Environment {
 };
 inline testing::Environment *const display_environment = testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
-// Runs the main loop until nothing is pending.
-inline void settle() {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+// Runs the main loop until nothing is pending, or for at most `bound_ms`: a window that steps its wrench
+// from an idle handler always has something pending.
+inline void settle(int bound_ms = 2000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+  while (gtk_events_pending() && std::chrono::steady_clock::now() < end) gtk_main_iteration_do(FALSE);
 }
 
 // Runs the main loop until `done` holds or `bound_ms` passed; returns whether it holds.

@@ -210,7 +210,7 @@ TEST_F(WrenchLanguageWindow, TheTransferWindowShowsAnUploadThenAReadAndStaysOne)
   EXPECT_EQ(first->text_label->get_text(), "Setting up \"DE\" language data on the wrench.");
   window->progress_fraction(0.4);
   EXPECT_DOUBLE_EQ(first->progress_bar->get_fraction(), 0.4);
-  EXPECT_NE(gui::screenshot("transfer_window", GTK_WIDGET(first->gobj())), "");
+  EXPECT_NE(gui::screenshot("transfer_window_fraction", GTK_WIDGET(first->gobj())), "");
 
   window->progress_hide();
   EXPECT_FALSE(first->get_visible());

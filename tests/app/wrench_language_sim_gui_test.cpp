@@ -122,6 +122,7 @@ TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
       },
       90000));
   EXPECT_EQ(transfer_window->text_label->get_text(), "Setting up \"DE\" language data on the wrench.");
+  EXPECT_NE(gui::screenshot("transfer_window", GTK_WIDGET(transfer_window->gobj())), "");
   EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
                                                                                   language_key("DE"); },
                               90000));
