@@ -13,7 +13,10 @@ namespace {
 const char program_key[] = "corvanteril";
 }
 
-bool option_value_on(const std::string &stored) { return std::atoi(stored.c_str()) != 0; }
+bool option_value_on(const std::string &stored) {
+  // strtol, not atoi: a number beyond int is still not 0, where atoi's cut to int may give 0.
+  return std::strtol(stored.c_str(), nullptr, 10) != 0;
+}
 
 bool program_option(const char *name) {
   return option_value_on(Global_Settings(get_current_user_id(), program_key, name).value());

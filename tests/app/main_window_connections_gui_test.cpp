@@ -217,7 +217,6 @@ TEST_F(MainWindowConnections, EveryConnectedSignalReachesExactlyItsHandlerOnItsS
 }
 
 TEST_F(MainWindowConnections, EnterAndTheSaveButtonSaveTheSequenceAlike) {
-  if (!window_action_built(WindowAction::save_sequence)) GTEST_SKIP() << "saving a sequence is not built";
   RecordingMainWindow &w = *window;
   w.database_radio->set_active(true);
   w.main_notebook->set_current_page(int(MainPage::database));
