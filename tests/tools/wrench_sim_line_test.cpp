@@ -380,13 +380,13 @@ TEST(WrenchSimLine, AnswerNotYetTakenByTheHostIsCountedAtOnce) {
 }
 
 TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {
-  const unsigned reboot_ms = 200;
+  const long reboot_ms = 200;
   for (wsim::Reboot mode : {wsim::Reboot::Vanish, wsim::Reboot::Silent, wsim::Reboot::Stay}) {
     TempDir dir;
     wsim::Options o;
     o.link_path = dir.file("q87");
     o.knobs.reboot = mode;
-    o.knobs.reboot_ms = reboot_ms;
+    o.knobs.reboot_ms = unsigned(reboot_ms);
     wsim::Simulator sim(wsim::WrenchState(), o);
     sim.start();
     HostLine host(o.link_path);
@@ -408,13 +408,15 @@ TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {
       while (answer.empty() && steady_clock::now() - asked < milliseconds(3000))
         answer = host.ask(idle, 20, 20);
       EXPECT_EQ(answer, idle_answer);
-      EXPECT_GE(steady_clock::now() - asked, milliseconds(reboot_ms)) << "silent for the whole restart";
+      EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - asked).count(), reboot_ms)
+          << "silent for the whole restart";
       break;
     }
     case wsim::Reboot::Vanish: {
       EXPECT_TRUE(host.hung_up(1500));
       ASSERT_TRUE(wait_for_path(o.link_path, 3000));
-      EXPECT_GE(steady_clock::now() - asked, milliseconds(reboot_ms)) << "away for the whole restart";
+      EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - asked).count(), reboot_ms)
+          << "away for the whole restart";
       HostLine again(o.link_path);
       EXPECT_EQ(again.ask(idle, 50), idle_answer);
       break;
