@@ -15,14 +15,14 @@ def show(data, shown=None):  # the workbook's bytes, cells to print
              xlrd.XL_CELL_BLANK: 'blank', xlrd.XL_CELL_BOOLEAN: 'bool', xlrd.XL_CELL_ERROR: 'error'}
     cells, counts = [], {}
     for r in range(sh.nrows):
-        for c in range(sh.ncols):
-            cell = sh.cell(r, c)
-            if cell.ctype == xlrd.XL_CELL_EMPTY:
+        for c, ctype in enumerate(sh.row_types(r)):                # the types alone: no cell made to count it
+            if ctype == xlrd.XL_CELL_EMPTY:
                 continue
-            kind = names[cell.ctype]
+            kind = names[ctype]
             counts[kind] = counts.get(kind, 0) + 1
             if shown is not None and len(cells) >= shown:
                 continue
+            cell = sh.cell(r, c)
             line = 'r%d c%d %s xf=%d %r' % (r, c, kind, cell.xf_index, cell.value)
             if kind == 'date':
                 line += ' %r' % (xlrd.xldate_as_tuple(cell.value, b.datemode),)
