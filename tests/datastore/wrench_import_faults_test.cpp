@@ -153,6 +153,7 @@ struct LineCase {
   void (*set)(wsim::Knobs &, unsigned results_at);
   long reads;  // of the memory from its start before the deletion write
   long max_repeats = -1;  // memory requests sent again at the most (-1: not counted)
+  uint32_t read_timeout_ms = 0;  // the link's read time-out, which the usual wait counts (0: the port's)
 };
 
 void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
@@ -168,6 +169,9 @@ TEST_P(WrenchImportLineFault, StoresWhatTheWrenchHeldOnce) {
   wsim::Knobs knobs;
   GetParam().set(knobs, results_at);
   start(wrench_with_results(52), knobs);
+  if (GetParam().read_timeout_ms) {
+    ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(GetParam().read_timeout_ms));
+  }
   // The first read, the deletion write with its commit, the read that follows.
   ASSERT_TRUE(run_until_imports(2, 120));
 
@@ -208,13 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                    k.delay_ms = 150;
                  },
                  1},
-        // Slower than the usual wait: without a longer wait every memory request would go twice.
+        // Slower than the usual wait (ten read time-outs; one and a half of it here, on a line of
+        // short time-outs that keeps the many answers quick): without a longer wait every memory
+        // request would go twice.
         LineCase{"every_answer_late",
                  [](wsim::Knobs &k, unsigned) {
                    k.delay = wsim::Selector::parse("*");
-                   k.delay_ms = 150;
+                   k.delay_ms = 3 * CorvanStateMachine::resend_grace;
                  },
-                 1, 3},
+                 1, 3, 2},
         LineCase{"sent_twice_in_the_lists", [](wsim::Knobs &k, unsigned) { k.twice = wsim::Selector::parse("12#2"); },
                  1},
         LineCase{"sent_twice_among_the_results",

@@ -121,6 +121,13 @@ public:
     sim->stop();
   }
 
+  // Sets the link's read time-out (the COM port's 10 ms otherwise) until the link is opened again:
+  // every wait of the conversation is counted in read time-outs, so a test scales them all by it.
+  void use_read_timeout(uint32_t ms) {
+    ASSERT_NE(conversation->link->serdev, nullptr) << "no link to the simulated wrench";
+    ASSERT_EQ(ls_set_read_timeout(conversation->link->serdev, ms), 0);
+  }
+
   // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
   // idle handler would wait for the poll time, the clock is turned to it.
   bool run_until(const std::function<bool()> &done, double seconds = 15) {

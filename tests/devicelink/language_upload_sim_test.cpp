@@ -30,12 +30,13 @@ class Machine : public CorvanStateMachine {
 public:
   // The read time-out of the FTDI transport, which the wrench normally uses: 10 ms, the COM port's,
   // leaves a simulator starved by a loaded test machine too little time to answer.
-  // The simulated wrench stores a datagram at once, so it is given one read time-out before the
-  // next instead of the real wrench's three; UploadFlow keeps the real pause and checks it.
+  // The simulated wrench stores a datagram at once, so the next goes as soon as it is answered
+  // instead of after the real wrench's three read time-outs; UploadFlow keeps the real pause and
+  // checks it.
   explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {
     if (link->serdev)
       ls_set_read_timeout(link->serdev, read_timeout_ms);
-    upload_pause = 1;
+    upload_pause = 0;
   }
   static constexpr uint32_t read_timeout_ms = 20;
   ~Machine() override { tgm_link_delete(link); }

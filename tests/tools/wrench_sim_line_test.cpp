@@ -78,9 +78,9 @@ public:
     }
     return got;
   }
-  std::string ask(const Bytes &b, int quiet_ms = 150) {
+  std::string ask(const Bytes &b, int quiet_ms = 150, int first_ms = 1000) {
     send(b);
-    return to_hex(receive(quiet_ms));
+    return to_hex(receive(quiet_ms, 3000, first_ms));
   }
   // True when the other end went away within ms.
   bool hung_up(int ms) {
@@ -380,34 +380,45 @@ TEST(WrenchSimLine, AnswerNotYetTakenByTheHostIsCountedAtOnce) {
 }
 
 TEST(WrenchSimLine, RestartEndsAsTheRebootKnobSays) {
+  const long reboot_ms = 200;
   for (wsim::Reboot mode : {wsim::Reboot::Vanish, wsim::Reboot::Silent, wsim::Reboot::Stay}) {
     TempDir dir;
     wsim::Options o;
     o.link_path = dir.file("q87");
     o.knobs.reboot = mode;
-    o.knobs.reboot_ms = 400;
+    o.knobs.reboot_ms = unsigned(reboot_ms);
     wsim::Simulator sim(wsim::WrenchState(), o);
     sim.start();
     HostLine host(o.link_path);
-    EXPECT_EQ(host.ask(request(0x0F)), "AE 01 0F BE");
-    EXPECT_EQ(host.ask(request(0x14, "00 00 85 04 01 00")), "AE 02 14 00 C4");
+    EXPECT_EQ(host.ask(request(0x0F), 50), "AE 01 0F BE");
+    EXPECT_EQ(host.ask(request(0x14, "00 00 85 04 01 00"), 50), "AE 02 14 00 C4");
+    // The restart cannot begin before its request goes out.
+    const auto asked = steady_clock::now();
     EXPECT_EQ(host.ask(request(0x16), 50), "AE 01 16 C5") << "the host gets the answer before the restart";
     EXPECT_EQ(to_hex(sim.state().image), "85 04 01 00");
     Bytes idle = request(0xC3, "FF 00");
+    const char *const idle_answer = "AE 02 C3 FF 72";
     switch (mode) {
     case wsim::Reboot::Stay:
-      EXPECT_EQ(host.ask(idle, 50), "AE 02 C3 FF 72");
+      EXPECT_EQ(host.ask(idle, 50), idle_answer);
       break;
-    case wsim::Reboot::Silent:
-      EXPECT_EQ(host.ask(idle, 50), "") << "silent while restarting";
-      std::this_thread::sleep_for(milliseconds(450));
-      EXPECT_EQ(host.ask(idle, 50), "AE 02 C3 FF 72");
+    case wsim::Reboot::Silent: {
+      EXPECT_EQ(host.ask(idle, 20, 50), "") << "silent while restarting";
+      std::string answer;
+      while (answer.empty() && steady_clock::now() - asked < milliseconds(3000))
+        answer = host.ask(idle, 20, 20);
+      EXPECT_EQ(answer, idle_answer);
+      EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - asked).count(), reboot_ms)
+          << "silent for the whole restart";
       break;
+    }
     case wsim::Reboot::Vanish: {
       EXPECT_TRUE(host.hung_up(1500));
       ASSERT_TRUE(wait_for_path(o.link_path, 3000));
+      EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - asked).count(), reboot_ms)
+          << "away for the whole restart";
       HostLine again(o.link_path);
-      EXPECT_EQ(again.ask(idle, 50), "AE 02 C3 FF 72");
+      EXPECT_EQ(again.ask(idle, 50), idle_answer);
       break;
     }
     }

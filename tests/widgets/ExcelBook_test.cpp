@@ -396,7 +396,7 @@ TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_GT(st.st_size, 7 * 1024 * 1024);
-  const std::string walked = xls_oracle::walker_records(path, 23);
+  const auto [walked, cells] = xls_oracle::walker_and_xlrd(path, 23, 0);
   EXPECT_THAT(walked, HasSubstr(", DIFAT 1, stream " + std::to_string(book.workbook_stream().size()) + " bytes\n"));
   EXPECT_THAT(walked, HasSubstr("sheet 'Sheet1', BOF at "));
   EXPECT_THAT(walked, HasSubstr("right after the globals: True\n"));
@@ -413,8 +413,7 @@ TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
                                 " r1 c8 SST-8bit  xf=0 'text 13'\n"
                                 " r1 c9 SST-utf16 xf=0 'ä 1'\n"
                                 " r1 c10 SST-8bit  xf=0 'row 1'\n"));
-  EXPECT_THAT(xls_oracle::xlrd_cells(path, 0),
-              HasSubstr("rows 65536, columns 12, date 65535, number 327675, text 327687\n"));
+  EXPECT_THAT(cells, HasSubstr("rows 65536, columns 12, date 65535, number 327675, text 327687\n"));
 }
 
 // LibreOffice reads the small, the long-string and the full workbook as they were written; one run of

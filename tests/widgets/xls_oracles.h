@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xls_oracle {
@@ -53,12 +55,59 @@ inline std::string walker_records(const std::string &path, int cells = -1) {
                    (cells >= 0 ? " " + std::to_string(cells) : ""));
 }
 
+// The record walker's view with `walked` cells and xlrd's with `cells`, from one read of a large
+// workbook by one interpreter (xls_both.py), the two parsing side by side.
+inline std::pair<std::string, std::string> walker_and_xlrd(const std::string &path, int walked, int cells) {
+  const std::string both = output_of(std::string(NORVANE_PYTHON) + " " + quoted(script("xls_both.py")) + " " +
+                                     quoted(path) + " " + std::to_string(walked) + " " + std::to_string(cells));
+  const std::string::size_type split = both.find("-- xlrd\n");
+  EXPECT_NE(split, std::string::npos) << both;
+  if (split == std::string::npos) return {both, ""};
+  return {both.substr(0, split), both.substr(split + 8)};
+}
+
+// LibreOffice's user profile for the running test, kept in the build folder, one per test: a second
+// soffice on a profile in use hands its files to the first instead of converting them. Without a
+// build folder, in `folder`. A new profile is told the version that last ran in it: else every start
+// counts as the first after an upgrade and runs LibreOffice's graphics self-test, seconds of CPU.
+inline std::string libreoffice_profile(const std::string &folder) {
+  const char *build = std::getenv("NORVANE_BINARY_DIR");
+  std::string profile = folder + "/lo-profile";
+  if (build && *build) {
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    for (char &c : name)
+      if (c == '/') c = '_';
+    profile = std::string(build) + "/lo-profiles/" + name;
+  }
+  // A run killed midway leaves its lock behind; no other run of this test uses the profile now.
+  std::error_code ignored;
+  std::filesystem::remove(profile + "/.lock", ignored);
+  const std::string settings = profile + "/user/registrymodifications.xcu";
+  if (!std::filesystem::exists(settings)) {
+    std::string version = output_of("soffice --version");  // "LibreOffice 7.4.7.2 40(Build:2)"
+    version = version.substr(std::min(version.find(' ') + 1, version.size()));
+    const std::string::size_type minor = version.find('.');
+    version = version.substr(0, minor == std::string::npos ? 0 : version.find('.', minor + 1));
+    EXPECT_FALSE(version.empty()) << "no version from soffice --version";
+    std::filesystem::create_directories(profile + "/user");
+    std::ofstream(settings) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                               "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                               "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+                               "oor:op=\"fuse\"><value>"
+                            << version << "</value></prop></item>\n</oor:items>\n";
+  }
+  return profile;
+}
+
 // LibreOffice's CSV of each workbook (";" between fields, UTF-8, raw values, en-US), in order; one
 // run converts them all. soffice exits 0 even when it could not load a file: its output decides.
 inline std::vector<std::string> libreoffice_csv(const std::string &folder, const std::vector<std::string> &files) {
   const std::string out = folder + "/csv";
-  std::string command = "HOME=" + quoted(folder) + " soffice --headless --norestore -env:UserInstallation=file://" +
-                        folder + "/lo-profile --convert-to " +
+  std::string command = "HOME=" + quoted(folder) + " soffice --headless --norestore " +
+                        quoted("-env:UserInstallation=file://" + libreoffice_profile(folder)) + " --convert-to " +
                         quoted("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,false,true,false") + " --outdir " +
                         quoted(out);
   for (const std::string &f : files) command += " " + quoted(f);
