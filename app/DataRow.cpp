@@ -40,24 +40,26 @@ std::string limits_text(const std::string &lower, const std::string &upper, cons
 void set_results_cumulation_source(std::function<int()> source) { cumulation_source() = std::move(source); }
 
 cH_EntryValueBase DataRow::time_cell() const {
-  int key = cumulation_source() ? cumulation_source()() : 0;
-  time_t t = record_.time;
-  Ardelnix::Datum date(t);
-  switch (key) {
-    case 1: return new EntryValueDatum(date);
-    case 2:
-      try {
-        Kalenderwoche week = date.week_of_year();
-        return cH_EntryValueBase(int_text(week.year()) + "/" + norvane_tr("Week") + " " + int_text(week.week()));
-      } catch (const std::exception &) {
-        break;  // outside the years a calendar week is computed for: shown as a time
-      }
-    case 3: return cH_EntryValueBase(int_text(date.year()) + "'" + int_text(date.month()));
-    case 4:
-      return cH_EntryValueBase(int_text(date.year()) + "/" + norvane_tr("Quarter") + " " +
-                               int_text((date.month() - 1) / 3 + 1));
-    case 5: return cH_EntryValueBase(date.year());
-    default: break;
+  const int key = cumulation_source() ? cumulation_source()() : 0;
+  const time_t t = record_.time;
+  // The time form, the most asked, needs no calendar date of its own.
+  if (key >= 1 && key <= 5) {
+    Ardelnix::Datum date(t);
+    switch (key) {
+      case 1: return new EntryValueDatum(date);
+      case 2:
+        try {
+          Kalenderwoche week = date.week_of_year();
+          return cH_EntryValueBase(int_text(week.year()) + "/" + norvane_tr("Week") + " " + int_text(week.week()));
+        } catch (const std::exception &) {
+          break;  // outside the years a calendar week is computed for: shown as a time
+        }
+      case 3: return cH_EntryValueBase(int_text(date.year()) + "'" + int_text(date.month()));
+      case 4:
+        return cH_EntryValueBase(int_text(date.year()) + "/" + norvane_tr("Quarter") + " " +
+                                 int_text((date.month() - 1) / 3 + 1));
+      default: return cH_EntryValueBase(date.year());
+    }
   }
   return new EntryValueTimeStamp(Zeitpunkt_new(t));
 }

@@ -5,13 +5,14 @@
 #include "widgets/RowDataBase.h"
 
 #include <functional>
+#include <utility>
 
 // The results list's row: 18 columns (export, id, assembly object, serial number, direct/edited,
 // sequence, setting, target torque, torque, torque tolerance, target angle, angle, angle tolerance,
 // preload, unit, method, time, result).
 class DataRow : public RowDataBase {
  public:
-  explicit DataRow(const JointResultRecord &record) : record_(record) {}
+  explicit DataRow(JointResultRecord record) : record_(std::move(record)) {}
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
   const JointResultRecord &record() const { return record_; }
 

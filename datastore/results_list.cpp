@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <utility>
 
 const char results_list_query[] =
     "select jd.id,serno,time,max_torque,max_angle,seq.name,st.name,st.torque,st.angle,st.unit,st.method,"
@@ -79,9 +80,9 @@ int64_t day_start(const Ardelnix::Datum &date, int day_after) {
   return int64_t(std::mktime(&tm));
 }
 
-// Fastener columns 7 .. 20 of the statement, in the order read_joint_setting_columns knows.
-JointSettingColumns setting_columns(sqlite3_stmt *s) {
-  JointSettingColumns c;
+// Fastener columns 6 .. 20 of the statement into `c`, in the order read_joint_setting_columns
+// knows. The name's buffer is reused: a run of rows of one fastener allocates nothing.
+void read_setting_columns(sqlite3_stmt *s, JointSettingColumns &c) {
   c.torque = sqlite3_column_double(s, 7);
   c.angle = sqlite3_column_double(s, 8);
   c.unit = int_at(s, 9);
@@ -91,12 +92,12 @@ JointSettingColumns setting_columns(sqlite3_stmt *s) {
   c.tol_upper = sqlite3_column_double(s, 13);
   c.attention = sqlite3_column_double(s, 14);
   c.extension = sqlite3_column_double(s, 15);
-  c.name = text_at(s, 6);
+  const unsigned char *name = sqlite3_column_text(s, 6);
+  c.name.assign(name ? reinterpret_cast<const char *>(name) : "", name ? size_t(sqlite3_column_bytes(s, 6)) : 0);
   c.joining_torque = sqlite3_column_double(s, 17);
   c.tolerance_fun_angle = int_at(s, 18);
   c.tol_lower_angle = sqlite3_column_double(s, 19);
   c.tol_upper_angle = sqlite3_column_double(s, 20);
-  return c;
 }
 
 bool same_columns(const JointSettingColumns &a, const JointSettingColumns &b) {
@@ -109,8 +110,8 @@ bool same_columns(const JointSettingColumns &a, const JointSettingColumns &b) {
 
 }  // namespace
 
-std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
-                                            const std::function<void()> &each_row) {
+void for_each_result(uint32_t serno, const ResultDates &dates, const std::function<void(JointResultRecord &&)> &take,
+                     const std::function<void()> &each_row) {
   std::string text = results_list_query;
   if (serno) text += " where jd.serno=? ";
   Statement statement(text);
@@ -123,9 +124,8 @@ std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &d
   const int64_t first = from_set ? day_start(dates.from, 0) : std::numeric_limits<int64_t>::min();
   const int64_t end = to_set ? day_start(dates.to, 1) : std::numeric_limits<int64_t>::max();
 
-  std::vector<JointResultRecord> records;
   // Results come in runs of one fastener: its block is rebuilt once per run.
-  JointSettingColumns last_columns;
+  JointSettingColumns columns, last_columns;
   JointSettingRecord last_setting;
   bool have_setting = false;
   while (statement.step()) {
@@ -139,17 +139,23 @@ std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &d
     r.max_torque = int_at(s, 3);
     r.set_angle(int16_t(round_half_away(sqlite3_column_double(s, 4))));
     r.sequence_name = text_at(s, 5);
-    JointSettingColumns columns = setting_columns(s);
+    read_setting_columns(s, columns);
     if (!have_setting || !same_columns(columns, last_columns)) {
       last_setting = joint_setting_from_columns(columns);
-      last_columns = std::move(columns);
+      std::swap(columns, last_columns);
       have_setting = true;
     }
     r.joint_setting = last_setting;
     r.tolerance_ok = in_tolerance(r.joint_setting.block, r.max_torque, r.angle());
     r.assembly_ident = text_at(s, 21);
-    records.push_back(std::move(r));
+    take(std::move(r));
   }
+}
+
+std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
+                                            const std::function<void()> &each_row) {
+  std::vector<JointResultRecord> records;
+  for_each_result(serno, dates, [&records](JointResultRecord &&r) { records.push_back(std::move(r)); }, each_row);
   return records;
 }
 

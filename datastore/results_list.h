@@ -26,6 +26,10 @@ struct ResultDates {
 std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
                                             const std::function<void()> &each_row = nullptr);
 
+// The same rows handed one by one to `take`, which may keep them: no list of records in between.
+void for_each_result(uint32_t serno, const ResultDates &dates, const std::function<void(JointResultRecord &&)> &take,
+                     const std::function<void()> &each_row = nullptr);
+
 // Removes one result row; the statement commits by itself. Throws SQLerror_sqlite.
 void delete_result(int id);
 

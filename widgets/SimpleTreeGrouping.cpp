@@ -4,6 +4,7 @@
 #include "widgets/SimpleTreeTrace.h"
 
 #include "Misc/Check.h"
+#include "zone_offset_days.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,11 +67,31 @@ cH_EntryValueBase SimpleTreeGrouping::natural_key(const cH_RowDataBase &row, uns
   return column_key(row, sequence[p]);
 }
 
+const cH_EntryValueBase &SimpleTreeGrouping::row_cell(const cH_RowDataBase &row, unsigned column) {
+  cH_EntryValueBase &cell = row_cells.at(column);
+  if (!cell) cell = row->column_value(column, value_data());
+  return cell;
+}
+
+cH_EntryValueBase SimpleTreeGrouping::row_key(const cH_RowDataBase &row, unsigned p) {
+  const unsigned column = sequence[p];
+  const cH_EntryValueBase &v = row_cell(row, column);
+  if (inverted_columns.at(column)) return cH_EntryValueBase(new EntryValueInvert(v));
+  return v;
+}
+
 void SimpleTreeGrouping::insert_line(Node &parent, const cH_RowDataBase &row, unsigned p, unsigned deep,
                                      bool notify) {
+  row_cells.assign(column_count, cH_EntryValueBase(static_cast<const EntryValueBase *>(nullptr)));
+  place_line(parent, row, p, deep, notify);
+  row_cells.clear();
+}
+
+void SimpleTreeGrouping::place_line(Node &parent, const cH_RowDataBase &row, unsigned p, unsigned deep,
+                                    bool notify) {
   check_node(parent);
   if (p >= sequence.size()) return;
-  const cH_EntryValueBase v = natural_key(row, p);
+  const cH_EntryValueBase v = row_key(row, p);
   const bool last = p + 1 == sequence.size();
   iterator pos = parent.children.lower_bound(v);
   if (pos != parent.children.end() && *v == *pos->first) {
@@ -89,7 +110,7 @@ void SimpleTreeGrouping::insert_line(Node &parent, const cH_RowDataBase &row, un
           break;
         }
         const unsigned c = sequence[p];
-        if (!(*row->column_value(c, value_data()) == *K->second.leafdata->column_value(c, value_data()))) {
+        if (!(*row_cell(row, c) == *K->second.leafdata->column_value(c, value_data()))) {
           split_node(K, deep, i, c, notify);
           break;
         }
@@ -99,7 +120,7 @@ void SimpleTreeGrouping::insert_line(Node &parent, const cH_RowDataBase &row, un
         k.sum_row->add_row(row);
         if (notify) notify_row_changed(K);
       }
-      insert_line(k, row, p, i, notify);
+      place_line(k, row, p, i, notify);
       return;
     }
   }
@@ -148,6 +169,8 @@ void SimpleTreeGrouping::notify_split(iterator K, size_t old_children) {
 }
 
 void SimpleTreeGrouping::rebuild() {
+  // Rows that make time stamps ask the zone once per day, not once per cell.
+  ZoneOffsetDays zone;
   please_detach.emit();
   bump_stamp();
   root.children.clear();

@@ -161,6 +161,13 @@ class SimpleTreeGrouping : public SimpleTreeModel_Proxy, public SimpleTreeModel_
 
  private:
   bool find_row_below(Node &node, const cH_RowDataBase &row, bool optimize, std::vector<iterator> &chain);
+  // insert_line for the row whose cells row_cells holds: each cell is made once per row, not
+  // once per level and comparison.
+  void place_line(Node &parent, const cH_RowDataBase &row, unsigned p, unsigned deep, bool notify);
+  const cH_EntryValueBase &row_cell(const cH_RowDataBase &row, unsigned column);
+  cH_EntryValueBase row_key(const cH_RowDataBase &row, unsigned p);
+  // The cells of the row being placed by column (null: not made yet).
+  std::vector<cH_EntryValueBase> row_cells;
   // Row signals for a split node K whose old content moved into its first child.
   void notify_split(iterator K, size_t old_children);
   // The entry's index among its siblings.

@@ -1,8 +1,16 @@
 #include "widgets/SimpleTreeModel.h"
 
+#include <utility>
+
 void SimpleTreeModel::replace_lines(const std::vector<cH_RowDataBase> &rows) {
   please_detach.emit();
   lines = rows;
+  please_attach.emit();
+}
+
+void SimpleTreeModel::replace_lines(std::vector<cH_RowDataBase> &&rows) {
+  please_detach.emit();
+  lines = std::move(rows);
   please_attach.emit();
 }
 

@@ -22,6 +22,7 @@ class SimpleTreeModel : public sigc::trackable {
 
   // please_detach, the new rows, please_attach.
   void replace_lines(const std::vector<cH_RowDataBase> &rows);
+  void replace_lines(std::vector<cH_RowDataBase> &&rows);
   // please_detach, no rows, please_attach.
   void remove_all();
   // Appends, then announces the row (already the last element).

@@ -36,9 +36,28 @@ void SimpleTree_Basic::setup() {
 
 // --- model
 
-void SimpleTree_Basic::on_please_detach() { unset_model(); }
+void SimpleTree_Basic::on_please_detach() {
+  attach_pending = false;
+  model_set = false;
+  unset_model();
+}
+
+void SimpleTree_Basic::hold_attach(bool held) {
+  attach_held = held;
+  if (!held && attach_pending) set_store_model();
+}
 
 void SimpleTree_Basic::on_please_attach() {
+  if (attach_held) {
+    attach_pending = true;
+    return;
+  }
+  set_store_model();
+}
+
+void SimpleTree_Basic::set_store_model() {
+  attach_pending = false;
+  model_set = true;
   set_model(store);
   if (store->unfold_selected && store->unfold_depth != 0) {
     Gtk::TreeModel::Path path;

@@ -62,8 +62,14 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
 
   // --- model and columns
   void on_please_detach();
-  // Sets the model and unfolds to the store's unfold depth (when its option says so).
+  // Sets the model and unfolds to the store's unfold depth (when its option says so); while the
+  // attach is held, only once it is released.
   void on_please_attach();
+  // For a long list on a page not shown yet: setting the model makes the toolkit measure every
+  // top-level row, wasted while nobody sees them. Releasing attaches what waited.
+  void hold_attach(bool held);
+  // Whether the view shows the store now (false while an attach waits).
+  bool attached() const { return model_set; }
   void build_columns();
   void set_column_titles(const std::vector<std::string> &titles);
   void on_column_changed();
@@ -138,6 +144,10 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   sigc::connection tooltip_connection;
 
  private:
+  void set_store_model();
+  bool attach_held = false;
+  bool attach_pending = false;
+  bool model_set = false;
   // Cut first on destruction: the toolkit reports the selection's end while the view goes.
   sigc::connection selection_connection;
   // The model row of the one selected path; false when none or several are selected.

@@ -54,14 +54,6 @@ void timestamp_number(const Zeitpunkt_new &t, XlsTimeSerial &times, XlsCellValue
   cell.word = "time " + g6(cell.number) + "\n";
 }
 
-// The zone's standard offset in seconds at the time value t.
-int64_t standard_offset(std::time_t t) {
-  std::tm g{};
-  if (!gmtime_r(&t, &g)) return 0;
-  g.tm_isdst = 0;
-  return int64_t(t) - int64_t(std::mktime(&g));
-}
-
 int64_t fields_as_utc(const Zeitpunkt_new &t) {
   const int64_t days = t.date() - Datum(1, 1, 1970, false);
   // Fields below the precision do not count.
@@ -82,15 +74,10 @@ bool is_ascii7(const std::string &text) {
 double XlsTimeSerial::serial(const Zeitpunkt_new &t) {
   const int64_t wall = fields_as_utc(t);
   const int64_t day = wall >= 0 ? wall / 86400 : -((-wall + 86399) / 86400);
-  auto known = steady_days.find(day);
-  if (known == steady_days.end()) {
-    const int64_t before = (day - 1) * 86400, after = (day + 2) * 86400;
-    known = steady_days.emplace(day, standard_offset(std::time_t(before)) == standard_offset(std::time_t(after))).first;
-  }
   int64_t s = wall;
   // Where the standard offset changes, the fields read as standard time name an instant whose
   // offset is not the one they were read with: the conversion through the zone tells what it gives.
-  if (!known->second) s = t.seconds_since_epoch() + 60 * int64_t(t.gmt_offset());
+  if (!zone.steady(day)) s = t.seconds_since_epoch() + 60 * int64_t(t.gmt_offset());
   return double(s) / 86400.0 + 25569;
 }
 

@@ -9,9 +9,9 @@
 #include "widgets/xls/ExcelSheet.h"
 
 #include "Zeitpunkt_new.h"
+#include "zone_offset_days.h"
 
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,15 +31,14 @@ struct XlsCellValue {
 
 // A timestamp's wall-clock time in days from 1899-12-30 (serial 25569 is 1970-01-01). The zone
 // matters only on the days its standard offset changes (the fields are read as standard time):
-// one export asks the zone once per day it meets, not twice per cell.
+// one export asks the zone once or twice per day it meets, not per cell. While it lives, the time
+// stamps the list's rows make take their offsets from the same days.
 class XlsTimeSerial {
  public:
   double serial(const Zeitpunkt_new &t);
 
  private:
-  // Per day (counted from 1970-01-01): whether the standard offset holds from the day before to
-  // the day after.
-  std::map<int64_t, bool> steady_days;
+  ZoneOffsetDays zone;
 };
 
 // The first matching rule: the fixed-point classes that are numbers, an integer text, a timestamp

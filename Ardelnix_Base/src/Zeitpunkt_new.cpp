@@ -1,16 +1,15 @@
 #include "Zeitpunkt_new.h"
 
 #include "Misc/Check.h"
+#include "zone_offset_days.h"
 
 using Ardelnix::Datum;
 
 namespace {
-// The zone's standard offset at the time value L: L's UTC fields read back as local standard time.
+// The zone's standard offset at the time value L, in minutes; from the thread's day table when one lives.
 int standard_offset_minutes(std::time_t local) {
-  std::tm g{};
-  if (!gmtime_r(&local, &g)) return 0;
-  g.tm_isdst = 0;
-  return int((local - std::mktime(&g)) / 60);
+  ZoneOffsetDays *days = ZoneOffsetDays::current();
+  return int((days ? days->standard_offset(local) : ZoneOffsetDays::ask_zone(local)) / 60);
 }
 } // namespace
 

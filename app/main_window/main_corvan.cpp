@@ -186,7 +186,10 @@ void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
   const MainPage page = MainPage(page_number);
-  if (page == MainPage::fastener_data) refresh_results();
+  if (page == MainPage::fastener_data) {
+    refresh_results();
+    tree_results->hold_attach(false);
+  }
   if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
   if (page == MainPage::home && usable) fill_sequences(machine.connected);
   // A page chosen by its tab (modes with tabs) shows its radio chosen as well.

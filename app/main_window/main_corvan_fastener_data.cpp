@@ -16,6 +16,7 @@
 #include "widgets/ComboValueMap.h"
 
 #include <iostream>
+#include <utility>
 
 void main_corvan::init_results_filter() {
   cumulation_choices = combo_texts(cumulation_texts());
@@ -36,6 +37,9 @@ uint32_t main_corvan::results_serial_filter() const {
 void main_corvan::init_results_list() {
   tree_results->getStore()->use_properties(new tree_results_prop, true);
   tree_results->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
+  // A start must not wait for the toolkit to measure every result of a page not shown yet: the
+  // list is filled, and the view shows it from the page's first showing on.
+  tree_results->hold_attach(main_notebook->get_current_page() != int(MainPage::fastener_data));
   tree_results->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_results_selected)));
   tree_results->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_results_selection_cleared));
   set_results_cumulation_source(
@@ -46,12 +50,13 @@ void main_corvan::init_results_list() {
 void main_corvan::fill_results(uint32_t serno) {
   const ResultDates dates{readable_bound([this] { return filter_from_datewin->read_date(); }, "from-date"),
                           readable_bound([this] { return filter_to_datewin->read_date(); }, "to-date")};
-  const std::vector<JointResultRecord> records = load_results(serno, dates, [] { progress_pulse(); });
+  // Each record goes straight into its row: a hundred thousand results are not copied twice.
   std::vector<cH_RowDataBase> rows;
-  rows.reserve(records.size());
-  for (const JointResultRecord &record : records) rows.emplace_back(new DataRow(record));
+  for_each_result(
+      serno, dates, [&rows](JointResultRecord &&record) { rows.emplace_back(new DataRow(std::move(record))); },
+      [] { progress_pulse(); });
   tree_results->on_please_detach();
-  tree_results->getStore()->getModel().replace_lines(rows);
+  tree_results->getStore()->getModel().replace_lines(std::move(rows));
   tree_results->on_please_attach();
   tree_results->get_selection()->unselect_all();
   results_leaf_selected = false;

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 using Ardelnix::Datum;
@@ -168,6 +169,12 @@ TEST(EntryValue, ComparisonTable) {
     EXPECT_EQ(c.a < c.b, c.a_less); // through the handles
     EXPECT_EQ(c.b < c.a, c.b_less);
     EXPECT_EQ(c.a == c.b, c.equal);
+    // Two text cells compare by their own shortcut: it must give what the base rules give.
+    if (typeid(*c.a) == typeid(EntryValueIntString) && typeid(*c.b) == typeid(EntryValueIntString)) {
+      EXPECT_EQ(c.a->EntryValueBase::operator<(*c.b), c.a_less);
+      EXPECT_EQ(c.b->EntryValueBase::operator<(*c.a), c.b_less);
+      EXPECT_EQ(c.a->EntryValueBase::operator==(*c.b), c.equal);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,17 @@ TEST(Handles, LifeCycleTable) {
          return h->count_word();
        },
        1, 2},
+      {"a move hands the reference over and leaves the source null",
+       [](int &d, std::vector<Node *> &) {
+         Handle<Node> h(new Node(&d));
+         Handle<Node> moved(std::move(h));
+         EXPECT_TRUE(h.is_null());
+         std::vector<Handle<Node>> grown;
+         for (int i = 0; i < 9; ++i) grown.push_back(moved);  // reallocations move the handles
+         grown.clear();
+         return moved->count_word();
+       },
+       1, 1},
       {"a handle to the base shares the count",
        [](int &d, std::vector<Node *> &) {
          Node *n = new Node(&d);

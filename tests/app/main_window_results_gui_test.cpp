@@ -198,6 +198,47 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
   EXPECT_EQ(complaints(), std::vector<std::string>{});
 }
 
+// The ids of the view's top-level rows, in the order shown (the default layout lists one per id).
+std::vector<int> shown_ids(SimpleTree &tree) {
+  std::vector<int> ids;
+  if (!tree.get_model()) return ids;
+  const SimpleTreeStore::ModelColumns &m = tree.getStore()->get_model_columns();
+  for (const Gtk::TreeRow &row : tree.get_model()->children())
+    ids.push_back(static_cast<const DataRow &>(*row.get_value(m.leafdata)).record().id);
+  return ids;
+}
+
+TEST_F(ResultsPage, TheListIsFilledAtTheStartAndItsViewShowsTheRowsFromThePagesFirstShowingOn) {
+  build();
+  for (int id = 1; id <= 3; ++id) add_result(id, 1714723200 + id * 3600, 1);
+  // The next start finds the results stored.
+  window.reset();
+  gui::settle();
+  window = std::make_unique<ResultsWindow>(UsageMode::standard);
+  window->stop_idle();
+  ResultsWindow &w = *window;
+  EXPECT_EQ(listed(), 3);
+  EXPECT_FALSE(w.tree_results->attached());
+  EXPECT_EQ(shown_ids(*w.tree_results), std::vector<int>{});
+  w.show();
+  gui::settle();
+  EXPECT_FALSE(w.tree_results->attached()) << "the Home page shows: the list's rows wait";
+
+  show_results_page();
+  EXPECT_TRUE(w.tree_results->attached());
+  EXPECT_EQ(shown_ids(*w.tree_results), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(gui::screenshot("fastener_data_first_showing", GTK_WIDGET(w.gobj())).empty());
+
+  // Once shown, a refill from another page reaches the view at once.
+  w.start_radio->set_active(true);
+  gui::settle();
+  add_result(4, 1714723200, 1);
+  w.refresh_results();
+  EXPECT_TRUE(w.tree_results->attached());
+  EXPECT_EQ(shown_ids(*w.tree_results), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
 TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft) {
   ResultsWindow &w = build();
   for (int id = 1; id <= 3; ++id) add_result(id, 1714723200 + id, 1);

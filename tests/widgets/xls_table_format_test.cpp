@@ -18,6 +18,7 @@
 #include <ctime>
 #include <iomanip>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include <sstream>
@@ -168,6 +169,51 @@ TEST(XlsTableFormat, TimestampCellsAcrossZoneChanges) {
     std::getline(lines, word);
     EXPECT_EQ(word + "\n", xls_cell_value(*stamps[i].second).word) << stamps[i].first;
   }
+}
+
+// The list's rows make their time stamps while the export runs, and the export's day table then
+// gives them their offsets: the cells must be those of stamps made alone, asking the zone each,
+// around daylight-saving changes and the days a zone changed its standard offset.
+TEST(XlsTableFormat, TimeStampsTheRowsMakeDuringTheExportAreThoseMadeAlone) {
+  struct Around {
+    const char *zone;
+    std::time_t t;
+  } changes[] = {{"Europe/Berlin", 1711846800},  {"Europe/Berlin", 1729990800}, {"Europe/Berlin", -2422054408},
+                 {"Europe/Moscow", 1301180400},  {"Europe/Moscow", 1414274400}, {"Pacific/Apia", 1325239200}};
+  for (const Around &c : changes) {
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.t));
+    set_zone(c.zone);
+    // Not the times in an hour the clock showed twice: the zone names no one instant for their
+    // fields, and per cell they came out by what the zone had been asked just before.
+    const auto wall = [](std::time_t t) {
+      std::tm f{};
+      localtime_r(&t, &f);
+      return std::make_tuple(f.tm_year, f.tm_yday, f.tm_hour, f.tm_min, f.tm_sec);
+    };
+    std::vector<std::time_t> times;
+    for (std::time_t t = c.t - 2 * 86400; t <= c.t + 2 * 86400; t += 23 * 60)
+      if (wall(t) != wall(t - 3600) && wall(t) != wall(t + 3600)) times.push_back(t);
+    EXPECT_GT(times.size(), 200u);
+    std::vector<XlsCellValue> alone;
+    for (std::time_t t : times) alone.push_back(xls_cell_value(*stamp(Zeitpunkt_new(t))));
+    YExcel::ExcelBook book;
+    book.new_book(1);
+    YExcel::ExcelSheet &s = *book.sheet(0);
+    std::ostringstream words;
+    {
+      XlsLineSink sink(s, words);
+      for (size_t i = 0; i < times.size(); ++i) sink.line(int(i + 1), {stamp(Zeitpunkt_new(times[i]))});
+    }
+    std::string expected_words;
+    for (size_t i = 0; i < times.size(); ++i) {
+      const YExcel::ExcelCell &cell = *s.cell(int(i + 1), 0);
+      EXPECT_TRUE(same_bits(cell.double_value(), alone[i].number))
+          << times[i] << ": " << std::setprecision(17) << cell.double_value() << " alone " << alone[i].number;
+      expected_words += alone[i].word;
+    }
+    EXPECT_EQ(words.str(), expected_words);
+  }
+  set_zone("Europe/Berlin");
 }
 
 class XlsCellRuleGerman : public GermanLocale {};

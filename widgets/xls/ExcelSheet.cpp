@@ -2,6 +2,7 @@
 
 #include "Misc/Check.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace YExcel {
@@ -57,35 +58,46 @@ ExcelCell *ExcelSheet::cell(int row, int column) {
   if (row < 0 || row >= sheet_rows || column < 0 || column >= sheet_columns) return nullptr;
   if (size_t(row) >= rows.size()) rows.resize(size_t(row) + 1);
   std::vector<ExcelCell *> &line = rows[size_t(row)];
-  if (size_t(column) >= line.size()) line.resize(size_t(column) + 1, nullptr);
+  if (size_t(column) >= line.size()) {
+    widest = std::max(widest, size_t(column) + 1);
+    if (line.capacity() < widest) line.reserve(widest);
+    line.resize(size_t(column) + 1, nullptr);
+  }
   ExcelCell *&c = line[size_t(column)];
   if (!c) {
-    cells.push_back(ExcelCell(strings));
-    c = &cells.back();
+    if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+      blocks.emplace_back();
+      blocks.back().reserve(block_cells);
+    }
+    blocks.back().push_back(ExcelCell(strings));
+    c = &blocks.back().back();
   }
   return c;
 }
 
 uint32_t ExcelSheet::text_cells() const {
   uint32_t n = 0;
-  for (const ExcelCell &c : cells) n += c.kind() == ExcelCell::text;
+  for (const std::vector<ExcelCell> &block : blocks)
+    for (const ExcelCell &c : block) n += c.kind() == ExcelCell::text;
   return n;
 }
 
 size_t ExcelSheet::stream_size() const {
   // BOF, DIMENSIONS, WINDOW2 and EOF, then the cells' records.
   size_t n = 20 + 18 + 22 + 4;
-  for (const ExcelCell &c : cells) {
-    switch (c.kind()) {
-      case ExcelCell::empty:
-        break;
-      case ExcelCell::integer:
-      case ExcelCell::text:
-        n += 14;
-        break;
-      case ExcelCell::number:
-        n += 18;
-        break;
+  for (const std::vector<ExcelCell> &block : blocks) {
+    for (const ExcelCell &c : block) {
+      switch (c.kind()) {
+        case ExcelCell::empty:
+          break;
+        case ExcelCell::integer:
+        case ExcelCell::text:
+          n += 14;
+          break;
+        case ExcelCell::number:
+          n += 18;
+          break;
+      }
     }
   }
   return n;

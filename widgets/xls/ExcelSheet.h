@@ -8,7 +8,6 @@
 #include "widgets/xls/biff8_records.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -67,9 +66,13 @@ class ExcelSheet {
  private:
   SharedStrings *strings;
   std::u16string name_;
-  // The cells in order of first use, and for each row the cell of each column (null: none).
-  std::deque<ExcelCell> cells;
+  // The cells in order of first use, in blocks filled up to their capacity, never beyond: a cell
+  // never moves. For each row the cell of each column (null: none), room made at once for as
+  // many columns as the widest row so far.
+  static constexpr size_t block_cells = 4096;
+  std::vector<std::vector<ExcelCell>> blocks;
   std::vector<std::vector<ExcelCell *>> rows;
+  size_t widest = 0;
 };
 
 }  // namespace YExcel

@@ -7,25 +7,28 @@
 namespace YExcel {
 
 uint32_t SharedStrings::add_8bit(const char *text, size_t length) {
-  std::string stored(1, '\0');
-  stored.append(text, length);
-  return add(std::move(stored));
+  key.assign(1, '\0');
+  key.append(text, length);
+  return add();
 }
 
 uint32_t SharedStrings::add_utf16(const char16_t *text, size_t length) {
-  std::string stored(1 + 2 * length, '\1');
+  key.assign(1 + 2 * length, '\1');
   for (size_t i = 0; i < length; ++i) {
-    stored[1 + 2 * i] = char(text[i] & 0xFF);
-    stored[2 + 2 * i] = char(text[i] >> 8);
+    key[1 + 2 * i] = char(text[i] & 0xFF);
+    key[2 + 2 * i] = char(text[i] >> 8);
   }
-  return add(std::move(stored));
+  return add();
 }
 
-uint32_t SharedStrings::add(std::string stored) {
-  ADN_CHECK(stored.size() > 1);
-  const auto found = index.emplace(std::move(stored), uint32_t(order.size()));
-  if (found.second) order.push_back(&found.first->first);
-  return found.first->second;
+uint32_t SharedStrings::add() {
+  ADN_CHECK(key.size() > 1);
+  // Most adds meet a text already there: looked up in the reused key, a copy only when new.
+  const auto known = index.find(key);
+  if (known != index.end()) return known->second;
+  const auto added = index.emplace(key, uint32_t(order.size())).first;
+  order.push_back(&added->first);
+  return added->second;
 }
 
 void SharedStrings::write(RecordWriter &w, uint32_t references) const {

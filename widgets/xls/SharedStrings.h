@@ -26,8 +26,10 @@ class SharedStrings {
   void write(RecordWriter &w, uint32_t references) const;
 
  private:
-  // A string as stored: its flags byte (0 8-bit, 1 UTF-16), then its characters' bytes.
-  uint32_t add(std::string stored);
+  // Adds `key`: a string as stored, its flags byte (0 8-bit, 1 UTF-16), then its characters' bytes.
+  uint32_t add();
+
+  std::string key;
 
   std::unordered_map<std::string, uint32_t> index;
   std::vector<const std::string *> order;

@@ -15,6 +15,10 @@ public:
   int int_value() const override { return int_; }
   double double_value() const override { return int_; }
   bool bool_value() const override { return text_ == "t"; }
+  // The base rules; between two of this class without copying the texts (a list's grouping
+  // compares cells many times per row).
+  bool operator==(const EntryValueBase &b) const override;
+  bool operator<(const EntryValueBase &b) const override;
 
 private:
   int int_;

@@ -65,6 +65,9 @@ template <class T> class Handle {
     HandleContent::ref(_data);
   }
 
+  // Takes the reference over, leaving `b` null: vectors of handles grow without touching counts.
+  Handle(Handle &&b) noexcept : _data(b._data) { b._data = nullptr; }
+
   // A handle to a derived (or less const) type converts to a handle to its base.
   template <class U> Handle(const Handle<U> &b) : _data(b._data) {
     ADN_HANDLE_CHECK(_data);
