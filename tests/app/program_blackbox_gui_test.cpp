@@ -444,6 +444,19 @@ double cpu_share(pid_t pid, int ms) {
   return (cpu_seconds(pid) - before) / wall;
 }
 
+// The sanitizers multiply the cost of every pass of the main loop; scaled, the bounds still tell a
+// spinning core (a share of 1) from an idle one.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORVANE_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(NORVANE_TEST_SANITIZED)
+constexpr double pass_cost_factor = 4;
+#else
+constexpr double pass_cost_factor = 1;
+#endif
+
 // The idle program looks for a wrench without keeping a core busy, also in the seconds after a
 // wrench connects, when the conversation waits before its first request; the wrench it then finds
 // is still read.
@@ -455,7 +468,7 @@ TEST_F(ProgramBlackBox, IdlingAndTheWaitAfterAConnectLeaveTheCoreFree) {
   start();
   const std::string main = window("^Norvane 1\\.2\\.4$");
   ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
-  EXPECT_LT(cpu_share(pid, 10000), 0.05) << "no wrench attached";
+  EXPECT_LT(cpu_share(pid, 10000), 0.05 * pass_cost_factor) << "no wrench attached";
 
   {
     std::ofstream description(dir + "/wrench.wsim");
@@ -473,7 +486,7 @@ TEST_F(ProgramBlackBox, IdlingAndTheWaitAfterAConnectLeaveTheCoreFree) {
   ASSERT_TRUE(gui::wait_until([&] { return read_file(dir + "/transcript").find(" H>W ") != std::string::npos; },
                               30000))
       << read_file(dir + "/transcript");
-  EXPECT_LT(cpu_share(pid, 3000), 0.20) << "the wait before the first request";
+  EXPECT_LT(cpu_share(pid, 3000), 0.20 * pass_cost_factor) << "the wait before the first request";
   // Read to its messages (0x22), the read's last request.
   EXPECT_TRUE(gui::wait_until(
       [&] { return occurrences(read_file(dir + "/transcript"), " H>W AB 05 22 ") > 0; }, 60000))
