@@ -159,6 +159,8 @@ std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &d
   return records;
 }
 
+void check_results_query() { Statement statement(results_list_query); }
+
 void delete_result(int id) {
   Query q("delete from joint_data where id=?");
   q << id;

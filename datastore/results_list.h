@@ -30,6 +30,10 @@ std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &d
 void for_each_result(uint32_t serno, const ResultDates &dates, const std::function<void(JointResultRecord &&)> &take,
                      const std::function<void()> &each_row = nullptr);
 
+// Compiles the list's statement without reading a row: a table the list cannot read is found as a
+// fill would find it, at the cost of no scan. Throws SQLerror_sqlite.
+void check_results_query();
+
 // Removes one result row; the statement commits by itself. Throws SQLerror_sqlite.
 void delete_result(int id);
 

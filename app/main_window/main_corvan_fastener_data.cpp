@@ -37,14 +37,19 @@ uint32_t main_corvan::results_serial_filter() const {
 void main_corvan::init_results_list() {
   tree_results->getStore()->use_properties(new tree_results_prop, true);
   tree_results->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
-  // A start must not wait for the toolkit to measure every result of a page not shown yet: the
-  // list is filled, and the view shows it from the page's first showing on.
-  tree_results->hold_attach(main_notebook->get_current_page() != int(MainPage::fastener_data));
+  // A start must not wait for reading, sorting and measuring every stored result for a page not shown
+  // yet: every showing of the page fills the list anyway, and a fill before the first one (an import)
+  // leaves the view detached until then.
+  const bool shown = main_notebook->get_current_page() == int(MainPage::fastener_data);
+  tree_results->hold_attach(!shown);
   tree_results->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_results_selected)));
   tree_results->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_results_selection_cleared));
   set_results_cumulation_source(
       [this] { return ComboValueMap<int>::get_active_key(*cumulation_combo, cumulation_choices); });
-  refresh_results();
+  if (shown)
+    refresh_results();
+  else if (usable)
+    check_results_query();
 }
 
 void main_corvan::fill_results(uint32_t serno) {

@@ -208,21 +208,24 @@ std::vector<int> shown_ids(SimpleTree &tree) {
   return ids;
 }
 
-TEST_F(ResultsPage, TheListIsFilledAtTheStartAndItsViewShowsTheRowsFromThePagesFirstShowingOn) {
+TEST_F(ResultsPage, TheListIsReadOnThePagesFirstShowingAndAnImportBeforeItWaitsForItDetached) {
   build();
   for (int id = 1; id <= 3; ++id) add_result(id, 1714723200 + id * 3600, 1);
-  // The next start finds the results stored.
+  // The next start finds the results stored, and does not read them for the Home page.
   window.reset();
   gui::settle();
   window = std::make_unique<ResultsWindow>(UsageMode::standard);
   window->stop_idle();
   ResultsWindow &w = *window;
+  EXPECT_EQ(listed(), 0);
+  w.show();
+  gui::settle();
+  EXPECT_EQ(listed(), 0) << "the Home page shows: the list waits";
+  // A fill before the first showing (as an import's) reaches the store, not yet the view.
+  w.refresh_results();
   EXPECT_EQ(listed(), 3);
   EXPECT_FALSE(w.tree_results->attached());
   EXPECT_EQ(shown_ids(*w.tree_results), std::vector<int>{});
-  w.show();
-  gui::settle();
-  EXPECT_FALSE(w.tree_results->attached()) << "the Home page shows: the list's rows wait";
 
   show_results_page();
   EXPECT_TRUE(w.tree_results->attached());
