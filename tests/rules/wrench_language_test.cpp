@@ -89,8 +89,8 @@ TEST_F(WrenchLanguageOffer, DecisionTable) {
     answer = c.answer;
     const bool pending = check_new_wrench(nullptr, {4711, language_key(c.letters), "Q87 200"}, c.program, chooser());
     EXPECT_EQ(pending, c.result);
-    EXPECT_EQ(main_sql("select serno, type from devices"), c.rows_after);
-    EXPECT_EQ(main_sql("select date = date('now') from devices"), "1\n");
+    EXPECT_EQ(main_sql("select serno, type from devices; select date = date('now') from devices"),
+              std::string(c.rows_after) + "1\n");
     EXPECT_EQ(questions(), c.asked ? std::vector<std::string>{first_question} : std::vector<std::string>{});
     EXPECT_EQ(chosen, c.result ? std::vector<uint16_t>{language_key("DE")} : std::vector<uint16_t>{});
     EXPECT_EQ(language_store.built_language_block(language_key("DE")).data.empty(), !c.result);
