@@ -54,8 +54,8 @@ class LanguageTestDb : public ::testing::Test {
                           "create table global_settings (userid integer, program text NOT NULL,"
                           " name text NOT NULL, wert text);"),
               "");
-    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
-    std::filesystem::copy_file(language_file, fixture_copy);
+    make_language_database();
+    if (HasFatalFailure()) return;
     main_connection.dbase = main_file;
     dbconnect(main_connection);
     language_database_file = language_file;
@@ -80,6 +80,13 @@ class LanguageTestDb : public ::testing::Test {
     if (!db_connection) return "none";
     Query q("select count(*) from sqlite_master where name='joint_data'");
     return q.FetchOne<int>() ? "main" : "language";
+  }
+
+  // The language database the test starts from: the generator's fixture, a copy of it kept for
+  // renew_fixture_language_database().
+  virtual void make_language_database() {
+    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
+    std::filesystem::copy_file(language_file, fixture_copy);
   }
 
   // The language database as the generator made it for this test, again: a case of a table starts
