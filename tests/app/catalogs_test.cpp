@@ -33,7 +33,8 @@ std::string run(const std::string &cmd, int &status) {
 }
 
 std::string check_catalogs(const std::string &source, int &status) {
-  return run("python3 " + shell_quote(source_dir() + "/tools/languages/check_catalogs.py") + " " + shell_quote(source),
+  return run(std::string(NORVANE_PYTHON) + " " + shell_quote(source_dir() + "/tools/languages/check_catalogs.py") + " " +
+                 shell_quote(source),
              status);
 }
 

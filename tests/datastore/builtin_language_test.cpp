@@ -74,10 +74,7 @@ TEST(BuiltinLanguage, Glyphs) {
 
 class GeneratedLanguageDatabase : public LanguageTestDb {
  protected:
-  void SetUp() override {
-    LanguageTestDb::SetUp();
-    use_run_language_database();
-  }
+  void make_language_database() override { use_run_language_database(); }
 };
 
 TEST_F(GeneratedLanguageDatabase, GermanBuildsExactlyTheBuiltInBlock) {

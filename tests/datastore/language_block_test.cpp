@@ -99,7 +99,7 @@ TEST_F(LanguageBlockBuild, TextsUpToTheBoundsFit) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
+    renew_fixture_language_database();
     ASSERT_EQ(language_sql(c.sql), "");
     build_en();
     EXPECT_TRUE(boxes.empty());
@@ -130,7 +130,7 @@ TEST_F(LanguageBlockBuild, TablesThatMakeNoWholeBlockLeaveTheStoreAsItWas) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
+    renew_fixture_language_database();
     ASSERT_EQ(language_sql(c.sql), "");
     boxes.clear();
     const StoreBytes before = store_bytes();

@@ -54,7 +54,8 @@ class LanguageTestDb : public ::testing::Test {
                           "create table global_settings (userid integer, program text NOT NULL,"
                           " name text NOT NULL, wert text);"),
               "");
-    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
+    make_language_database();
+    if (HasFatalFailure()) return;
     main_connection.dbase = main_file;
     dbconnect(main_connection);
     language_database_file = language_file;
@@ -81,6 +82,19 @@ class LanguageTestDb : public ::testing::Test {
     return q.FetchOne<int>() ? "main" : "language";
   }
 
+  // The language database the test starts from: the generator's fixture, a copy of it kept for
+  // renew_fixture_language_database().
+  virtual void make_language_database() {
+    ASSERT_EQ(run_language_generator("--fixture " + shell_quote(language_file)), "");
+    std::filesystem::copy_file(language_file, fixture_copy);
+  }
+
+  // The language database as the generator made it for this test, again: a case of a table starts
+  // from it without running the generator once more.
+  void renew_fixture_language_database() {
+    std::filesystem::copy_file(fixture_copy, language_file, std::filesystem::copy_options::overwrite_existing);
+  }
+
   // The language database of the run directory in place of the fixture's: every language the
   // program ships.
   void use_run_language_database() {
@@ -97,6 +111,7 @@ class LanguageTestDb : public ::testing::Test {
   const TempDir temp;
   const std::string dir = temp.path;
   std::string main_file, language_file;
+  const std::string fixture_copy = dir + "/fixture_i18n.db";
   std::vector<ShownBox> boxes;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,11 @@ class SequenceStore : public StoreTestDb {
     StoreTestDb::SetUp();
     execute_statement("insert into joint_setting (id,name,deleted) values (1,'a','false'), (2,'b','false'), "
                       "(3,'c','false'), (9,'gone','true')");
+  }
+  // The count of sequences and of step rows, from one call of the tool.
+  std::pair<int, int> sequences_and_steps() {
+    const std::string out = sql("select count(*) from sequence; select count(*) from sequence_joints");
+    return {std::stoi(out), std::stoi(out.substr(out.find('\n') + 1))};
   }
   // The fastener ids of every step row of a sequence, in step order, blank-separated.
   std::string steps_of(int id) {
@@ -56,15 +62,14 @@ TEST_F(SequenceStore, FindsOrStoresByNameAndLiveSteps) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const int sequences = count("sequence");
-    const int rows = count("sequence_joints");
+    const std::pair<int, int> before = sequences_and_steps();
     EXPECT_EQ(store_sequence(c.record, true), c.lookup);
-    EXPECT_EQ(count("sequence") + count("sequence_joints"), sequences + rows);
+    EXPECT_EQ(sequences_and_steps(), before);
 
     const int id = store_sequence(c.record, false);
     if (c.stored) {
       EXPECT_EQ(id, c.stored);
-      EXPECT_EQ(count("sequence"), sequences);
+      EXPECT_EQ(sequences_and_steps().first, before.first);
     } else {
       EXPECT_GT(id, 14);
       EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)),

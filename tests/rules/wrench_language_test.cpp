@@ -22,8 +22,6 @@ class WrenchLanguageOffer : public LanguageTestDb {
  protected:
   void SetUp() override {
     LanguageTestDb::SetUp();
-    // Its languages can be built.
-    use_run_language_database();
     if (HasFatalFailure()) return;
     ASSERT_EQ(main_sql(devices_table), "");
     ::testing::internal::CaptureStdout();
@@ -35,6 +33,9 @@ class WrenchLanguageOffer : public LanguageTestDb {
       return answer;
     });
   }
+
+  // Its languages can be built.
+  void make_language_database() override { use_run_language_database(); }
 
   ChooseWrenchLanguage chooser() {
     return [this](uint16_t key) {
@@ -82,15 +83,16 @@ TEST_F(WrenchLanguageOffer, DecisionTable) {
   };
   for (const NewWrenchCase &c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.program + "/" + c.letters + " answer " + std::to_string(c.answer));
-    ASSERT_EQ(main_sql(std::string("delete from devices;") + c.row), "");
+    // Set up through the program's own connection; the sqlite3 tool witnesses what it stored.
+    execute_statement(std::string("delete from devices;") + c.row);
     boxes.clear();
     chosen.clear();
     language_store.clear_language_data();
     answer = c.answer;
     const bool pending = check_new_wrench(nullptr, {4711, language_key(c.letters), "Q87 200"}, c.program, chooser());
     EXPECT_EQ(pending, c.result);
-    EXPECT_EQ(main_sql("select serno, type from devices"), c.rows_after);
-    EXPECT_EQ(main_sql("select date = date('now') from devices"), "1\n");
+    EXPECT_EQ(main_sql("select serno, type from devices; select date = date('now') from devices"),
+              std::string(c.rows_after) + "1\n");
     EXPECT_EQ(questions(), c.asked ? std::vector<std::string>{first_question} : std::vector<std::string>{});
     EXPECT_EQ(chosen, c.result ? std::vector<uint16_t>{language_key("DE")} : std::vector<uint16_t>{});
     EXPECT_EQ(language_store.built_language_block(language_key("DE")).data.empty(), !c.result);

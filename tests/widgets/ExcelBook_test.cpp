@@ -342,22 +342,31 @@ TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
 
 namespace {
 
-// A full sheet: 65535 lines of twelve columns below the header, as a results list gives them.
-std::string full_sheet(YExcel::ExcelBook &book) {
+// The header of the compound file maps at most 109 FAT sectors of 128 sectors of 512 bytes; a larger
+// file needs DIFAT sectors to list the rest.
+constexpr long header_fat_bytes = 109L * 128 * 512;
+
+// A workbook beyond what the header's FAT maps: lines of twelve columns below the header, as a
+// results list gives them, the last column empty, then a long text in each line, each different, that
+// makes up the size; the last line on the last row of the sheet. Returns the CSV LibreOffice should read.
+std::string beyond_the_header_fat(YExcel::ExcelBook &book) {
   book.new_book(1);
   YExcel::ExcelSheet &s = *book.sheet(0);
   const char *titles[] = {"Small", "Big", "Below", "Fixed", "Tenth", "Time",
-                          "A",     "B",   "C",     "Umlaut", "Unique", "Empty"};
+                          "A",     "B",   "C",     "Umlaut", "Unique", "Empty", "Long"};
   std::string csv;
-  for (int c = 0; c < 12; ++c) {
+  for (int c = 0; c < 13; ++c) {
     s.cell(0, c)->set_string(titles[c]);
     s.cell(0, c)->set_format(2);
     csv += std::string(c ? ";" : "") + titles[c];
   }
   csv += "\n";
   char number[64];
-  for (int r = 1; r <= 65535; ++r) {
-    s.cell(r, 0)->set_int(r % 1000);
+  for (int line = 1; line <= 230; ++line) {
+    // The last line on the sheet's last row, the rows between empty.
+    const int r = line < 230 ? line : 65535;
+    for (int empty = line; empty < r; ++empty) csv += std::string(12, ';') + "\n";
+    s.cell(r, 0)->set_int(r % 100);
     s.cell(r, 1)->set_int(536870912 + r);
     s.cell(r, 2)->set_int(-536870913 - r);
     s.cell(r, 3)->set_double(r * 0.010000000000000002);
@@ -366,41 +375,46 @@ std::string full_sheet(YExcel::ExcelBook &book) {
     s.cell(r, 5)->set_double(double(t) / 86400.0 + 25569);
     s.cell(r, 5)->set_format(4);
     const std::string fifty = std::to_string(r % 50);
-    const std::string texts[] = {"text " + std::to_string(r % 200), "text " + std::to_string(r * 7 % 200),
-                                 "text " + std::to_string(r * 13 % 200), "\u00e4 " + fifty, "row " + std::to_string(r)};
+    const std::string row = std::to_string(r);
+    const std::string texts[] = {"text " + std::to_string(r % 20), "text " + std::to_string(r * 7 % 20),
+                                 "text " + std::to_string(r * 13 % 20), "\u00e4 " + fifty, "row " + row,
+                                 row + std::string(32767 - row.size(), char('a' + r % 26))};
     for (int c = 6; c < 9; ++c) s.cell(r, c)->set_string(texts[c - 6].c_str());
     s.cell(r, 9)->set_wide_string((u"\u00e4 " + std::u16string(fifty.begin(), fifty.end())).c_str());
     s.cell(r, 10)->set_string(texts[4].c_str());
-    csv += std::to_string(r % 1000) + ";" + std::to_string(536870912 + r) + ";" + std::to_string(-536870913 - r);
+    s.cell(r, 12)->set_string(texts[5].c_str());
+    csv += std::to_string(r % 100) + ";" + std::to_string(536870912 + r) + ";" + std::to_string(-536870913 - r);
     std::snprintf(number, sizeof number, ";%.15g;%.15g;", r * 0.010000000000000002, r * 0.1);
     csv += number;
     std::tm tm{};
     gmtime_r(&t, &tm);
     std::strftime(number, sizeof number, "%m/%d/%Y %H:%M:%S", &tm);
     csv += number;
-    for (const std::string &text : texts) csv += ";" + text;
-    csv += ";\n";
+    for (int i = 0; i < 5; ++i) csv += ";" + texts[i];
+    csv += ";;" + texts[5] + "\n";
   }
   return csv;
 }
 
 }  // namespace
 
-// Above 7 MB the compound file needs DIFAT sectors for its allocation table.
-TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
+// The allocation table continues in DIFAT sectors, which both readers follow to the stream's end.
+TEST(ExcelBookOracles, ALargeWorkbookNeedsDifatSectors) {
   TempDir dir;
   YExcel::ExcelBook book;
-  full_sheet(book);
-  const std::string path = dir.file("full.xls");
+  beyond_the_header_fat(book);
+  const std::string path = dir.file("large.xls");
   ASSERT_TRUE(book.save_as(path.c_str()));
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_GT(st.st_size, 7 * 1024 * 1024);
-  const auto [walked, cells] = xls_oracle::walker_and_xlrd(path, 23, 0);
+  EXPECT_GT(st.st_size, header_fat_bytes);
+  const auto [walked, cells] = xls_oracle::walker_and_xlrd(path, 25, 0);
   EXPECT_THAT(walked, HasSubstr(", DIFAT 1, stream " + std::to_string(book.workbook_stream().size()) + " bytes\n"));
-  EXPECT_THAT(walked, HasSubstr("sheet 'Sheet1', BOF at "));
+  const std::string::size_type bof = walked.find("sheet 'Sheet1', BOF at ");
+  ASSERT_NE(bof, std::string::npos) << walked;
+  EXPECT_GT(std::stol(walked.substr(bof + 23)), header_fat_bytes) << "the sheet lies where only DIFAT leads";
   EXPECT_THAT(walked, HasSubstr("right after the globals: True\n"));
-  EXPECT_THAT(walked, HasSubstr("SST total=327687 unique=65797 CONTINUE="));
+  EXPECT_THAT(walked, HasSubstr("SST total=1393 unique=543 CONTINUE="));
   EXPECT_THAT(walked, HasSubstr("EXTSST offsets ok\nunexpected cell records: none\n"));
   EXPECT_THAT(walked, HasSubstr(" r1 c0 RK-int    xf=0 1\n"
                                 " r1 c1 NUMBER    xf=0 536870913.0\n"
@@ -412,25 +426,26 @@ TEST(ExcelBookOracles, AFullSheetNeedsDifatSectors) {
                                 " r1 c7 SST-8bit  xf=0 'text 7'\n"
                                 " r1 c8 SST-8bit  xf=0 'text 13'\n"
                                 " r1 c9 SST-utf16 xf=0 'ä 1'\n"
-                                " r1 c10 SST-8bit  xf=0 'row 1'\n"));
-  EXPECT_THAT(cells, HasSubstr("rows 65536, columns 12, date 65535, number 327675, text 327687\n"));
+                                " r1 c10 SST-8bit  xf=0 'row 1'\n"
+                                " r1 c12 SST-8bit  xf=0 '1bbbbbbb"));
+  EXPECT_THAT(cells, HasSubstr("rows 65536, columns 13, date 230, number 1150, text 1393\n"));
 }
 
-// LibreOffice reads the small, the long-string and the full workbook as they were written; one run of
+// LibreOffice reads the small, the long-string and the large workbook as they were written; one run of
 // it converts all three, as its start costs more than the three conversions.
 TEST(ExcelBookOracles, LibreOfficeReadsEveryWorkbookAsWritten) {
   TempDir dir;
-  YExcel::ExcelBook small, strings, full;
+  YExcel::ExcelBook small, strings, large;
   prototype(small);
   const std::vector<std::string> expected = {
       "ID;Name⇓;;Torque;Time;Big\n"
       "536870911;Grad° ä;;12.34;01/01/2010 12:00:00;536870912\n"
       "-536870912;007;;12,3;01/01/2010 12:00:00;smile 😀\n",
-      long_strings(strings), full_sheet(full)};
-  const std::vector<std::string> paths = {dir.file("small.xls"), dir.file("strings.xls"), dir.file("full.xls")};
+      long_strings(strings), beyond_the_header_fat(large)};
+  const std::vector<std::string> paths = {dir.file("small.xls"), dir.file("strings.xls"), dir.file("large.xls")};
   ASSERT_TRUE(small.save_as(paths[0].c_str()));
   ASSERT_TRUE(strings.save_as(paths[1].c_str()));
-  ASSERT_TRUE(full.save_as(paths[2].c_str()));
+  ASSERT_TRUE(large.save_as(paths[2].c_str()));
   const auto csv = xls_oracle::libreoffice_csv(dir.path, paths);
   ASSERT_EQ(csv.size(), paths.size());
   for (size_t i = 0; i < paths.size(); ++i)
@@ -480,7 +495,7 @@ TEST(ExcelBookSave, FailuresTellWhyAndLeaveNoFile) {
   const std::string path = dir.file("t.xls");
   EXPECT_EQ(save_limited(book, path, 2000), "failed: File too large");
   YExcel::ExcelBook large;
-  full_sheet(large);
+  beyond_the_header_fat(large);
   EXPECT_EQ(save_limited(large, path, 1000000), "failed: File too large");
   EXPECT_FALSE(exists(path));
 
