@@ -66,6 +66,10 @@ class SimpleTreeStore : public Gtk::TreeModel,
   Gtk::TreeModel::Path getPath(iterator entry);
   // The path of the row's leaf; empty when the tree does not hold the row.
   Gtk::TreeModel::Path path_of_row(const cH_RowDataBase &row);
+  // The node of an iterator of this store now; null for a cleared or stale one.
+  const Node *node_of(const GtkTreeIter *iter) const;
+  // A model column's value into an empty value; left empty for a column the store does not have.
+  void value_of(const GtkTreeIter *iter, int column, GValue *value) const;
 
  protected:
   explicit SimpleTreeStore(unsigned columns);
@@ -101,14 +105,10 @@ class SimpleTreeStore : public Gtk::TreeModel,
   struct Direct;
   // Answers the toolkit's hottest questions without the C++ wrappers (see Direct).
   void answer_directly();
-  // The node of an iterator of this store now; null for a cleared or stale one.
-  const Node *node_of(const GtkTreeIter *iter) const;
   // The toolkit's questions on plain iterators; a null parent or iterator is the top level.
   bool next(const GtkTreeIter *iter, GtkTreeIter *next) const;
   bool first_child(const GtkTreeIter *parent, GtkTreeIter *iter) const;
   int count_children(const GtkTreeIter *iter) const;
-  // Leaves the value untouched for a column the store does not have.
-  void value_of(const GtkTreeIter *iter, int column, GValue *value) const;
   // Non-const access for the toolkit's const callbacks: iterators carry mutable map entries.
   SimpleTreeStore *self() const { return const_cast<SimpleTreeStore *>(this); }
   bool nth_child(const SimpleTreeGrouping::Children &children, int n, TreeIter &iter) const;
