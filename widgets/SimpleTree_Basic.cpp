@@ -107,10 +107,15 @@ void SimpleTree_Basic::set_store_model() {
   attach_pending = false;
   model_set = true;
   set_model(store);
-  if (store->unfold_selected && store->unfold_depth != 0) {
-    Gtk::TreeModel::Path path;
-    unfold_to_depth(store->children(), path, store->unfold_depth);
+  if (!store->unfold_selected || store->unfold_depth == 0) return;
+  // A group's children always start deeper than it, and no group starts at the last position:
+  // from the last but one on, every group opens, and the toolkit opens them all in one call.
+  if (store->unfold_depth + 1 >= store->get_sequence().size()) {
+    expand_all();
+    return;
   }
+  Gtk::TreeModel::Path path;
+  unfold_to_depth(store->children(), path, store->unfold_depth);
 }
 
 void SimpleTree_Basic::unfold_to_depth(const Gtk::TreeModel::Children &children, Gtk::TreeModel::Path &path,
