@@ -21,6 +21,11 @@ CellRendererSimpleTree<Base>::CellRendererSimpleTree(unsigned position_)
     : Base(), position(position_), childrens_deep(*this, "childrens_deep", 0u),
       children_count(*this, "children_count", 0u) {}
 
+template <class Base> void CellRendererSimpleTree<Base>::set_shape(unsigned deep, unsigned count) {
+  if (childrens_deep.get_value() != deep) childrens_deep.set_value(deep);
+  if (children_count.get_value() != count) children_count.set_value(count);
+}
+
 template <class Base> bool CellRendererSimpleTree<Base>::expander_cell() const {
   return tree_expander::is_expander_cell(position, childrens_deep.get_value());
 }

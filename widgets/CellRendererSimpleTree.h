@@ -6,8 +6,8 @@
 // differ (the expander cell), folds and unfolds when that cell is clicked, and a text column can
 // show the node's number of children there. Every other cell is the toolkit's text or check box.
 //
-// The view binds "childrens_deep" (always) and "children_count" (while the children count is
-// shown) to the store's model columns; `position` is the renderer's display position.
+// The view sets "childrens_deep" and "children_count" (0 while the children count is not shown)
+// from the store's row with every cell's value; `position` is the renderer's display position.
 
 #include <glibmm/property.h>
 #include <gtkmm/cellrenderertext.h>
@@ -18,6 +18,9 @@ template <class Base> class CellRendererSimpleTree : public Base {
   Glib::PropertyProxy<unsigned> property_childrens_deep() { return childrens_deep.get_proxy(); }
   Glib::PropertyProxy<unsigned> property_children_count() { return children_count.get_proxy(); }
   unsigned get_position() const { return position; }
+  // The row's shape as the two properties, touched only when it differs from the last row's:
+  // neighbouring rows mostly share it.
+  void set_shape(unsigned childrens_deep, unsigned children_count);
   // Whether the row whose values the view set last has its expander in this cell.
   bool expander_cell() const;
 

@@ -15,11 +15,17 @@ static_assert(std::is_trivially_copyable<SimpleTreeGrouping::iterator>::value, "
 
 namespace {
 
-template <class T> void put(Glib::ValueBase &value, const T &x) {
+template <class T> void put(GValue *value, const T &x) {
   Glib::Value<T> v;
   v.init(Glib::Value<T>::value_type());
   v.set(x);
-  value.init(v.gobj());
+  g_value_init(value, G_VALUE_TYPE(v.gobj()));
+  g_value_copy(v.gobj(), value);
+}
+
+GQuark store_quark() {
+  static const GQuark quark = g_quark_from_static_string("norvane-simple-tree-store");
+  return quark;
 }
 
 const void *user_data(const Gtk::TreeModel::iterator &iter) { return iter.gobj()->user_data; }
@@ -71,6 +77,7 @@ SimpleTreeStore::SimpleTreeStore(unsigned columns)
     colors.push_back(color);
   }
   ADN_CHECK(colors.size()==num_colors);
+  answer_directly();
 }
 
 SimpleTreeStore::~SimpleTreeStore() {}
@@ -79,20 +86,69 @@ Glib::RefPtr<SimpleTreeStore> SimpleTreeStore::create(unsigned columns) {
   return Glib::RefPtr<SimpleTreeStore>(new SimpleTreeStore(columns));
 }
 
+// --- the toolkit's hot questions
+
+// Measuring a list asks every cell of every row and walks every row. Through the C++ wrappers each
+// question looks up the wrapper twice with dynamic casts and copies the iterators and the value;
+// these entry points reach the store through one look-up and answer in place. The C++ overrides
+// answer with the same code, for callers that go through them.
+struct SimpleTreeStore::Direct {
+  static const SimpleTreeStore &of(GtkTreeModel *model) {
+    return *static_cast<const SimpleTreeStore *>(g_object_get_qdata(G_OBJECT(model), store_quark()));
+  }
+  static gboolean iter_next(GtkTreeModel *model, GtkTreeIter *iter) { return of(model).next(iter, iter); }
+  static gboolean iter_children(GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent) {
+    return of(model).first_child(parent, iter);
+  }
+  static gboolean iter_has_child(GtkTreeModel *model, GtkTreeIter *iter) {
+    const Node *n = of(model).node_of(iter);
+    return n && !n->children.empty();
+  }
+  static gint iter_n_children(GtkTreeModel *model, GtkTreeIter *iter) { return of(model).count_children(iter); }
+  static void get_value(GtkTreeModel *model, GtkTreeIter *iter, gint column, GValue *value) {
+    of(model).value_of(iter, column, value);
+  }
+};
+
+void SimpleTreeStore::answer_directly() {
+  GObject *object = Glib::Object::gobj();
+  g_object_set_qdata(object, store_quark(), this);
+  // The table belongs to the store's type (a derived store names its own): every instance answers
+  // alike, and the overrides in this class are final.
+  auto *iface = static_cast<GtkTreeModelIface *>(g_type_interface_peek(G_OBJECT_GET_CLASS(object), GTK_TYPE_TREE_MODEL));
+  ADN_CHECK(iface!=nullptr);
+  iface->iter_next = &Direct::iter_next;
+  iface->iter_children = &Direct::iter_children;
+  iface->iter_has_child = &Direct::iter_has_child;
+  iface->iter_n_children = &Direct::iter_n_children;
+  iface->get_value = &Direct::get_value;
+}
+
 // --- iterators
 
 bool SimpleTreeStore::iter_valid(const TreeIter &iter) const { return unsigned(iter.gobj()->stamp) == stamp; }
 
-void SimpleTreeStore::iterinit(TreeIter &iter, iterator entry) const {
+void SimpleTreeStore::iterinit(GtkTreeIter *g, iterator entry) const {
   check_node(entry->second);
-  GtkTreeIter *g = const_cast<GtkTreeIter *>(iter.gobj());
   g->stamp = int(stamp);
   g->user_data = nullptr;
   std::memcpy(&g->user_data, &entry, sizeof entry);
   g->user_data2 = nullptr;
   g->user_data3 = nullptr;
-  iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
   sts_trace_line("iterinit", g->stamp, g->user_data, g->user_data2, g->user_data3);
+}
+
+void SimpleTreeStore::iterinit(TreeIter &iter, iterator entry) const {
+  iterinit(const_cast<GtkTreeIter *>(iter.gobj()), entry);
+  iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
+}
+
+const SimpleTreeGrouping::Node *SimpleTreeStore::node_of(const GtkTreeIter *iter) const {
+  if (!iter || unsigned(iter->stamp) != stamp) return nullptr;
+  iterator entry;
+  std::memcpy(static_cast<void *>(&entry), &iter->user_data, sizeof entry);
+  check_node(entry->second);
+  return &entry->second;
 }
 
 SimpleTreeStore::TreeIter SimpleTreeStore::iterinit(iterator entry) const {
@@ -168,16 +224,36 @@ GType SimpleTreeStore::get_column_type_vfunc(int index) const {
   return G_TYPE_STRING;
 }
 
-bool SimpleTreeStore::iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const {
-  StsTraceScope scope("iter_next_vfunc", user_data(iter));
-  iterclear(iter_next);
-  if (!iter_valid(iter)) return false;
-  iterator entry = iterconv(iter);
+bool SimpleTreeStore::next(const GtkTreeIter *iter, GtkTreeIter *next) const {
+  StsTraceScope scope("iter_next_vfunc", iter->user_data);
+  if (!node_of(iter)) return false;
+  iterator entry;
+  std::memcpy(static_cast<void *>(&entry), &iter->user_data, sizeof entry);
   const SimpleTreeGrouping::Children &siblings = entry->second.parent->children;
   if (++entry == siblings.end()) return false;
-  iterinit(iter_next, entry);
-  sts_trace_line("new iter", user_data(iter_next));
+  iterinit(next, entry);
+  sts_trace_line("new iter", next->user_data);
   return true;
+}
+
+bool SimpleTreeStore::iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const {
+  iterclear(iter_next);
+  if (!next(iter.gobj(), const_cast<GtkTreeIter *>(iter_next.gobj()))) return false;
+  iter_next.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
+  return true;
+}
+
+bool SimpleTreeStore::first_child(const GtkTreeIter *parent, GtkTreeIter *iter) const {
+  StsTraceScope scope("iter_children_vfunc", parent ? parent->user_data : nullptr);
+  const Node *n = parent ? node_of(parent) : &root;
+  if (!n || n->children.empty()) return false;
+  iterinit(iter, nth_entry(n->children, 0));
+  return true;
+}
+
+int SimpleTreeStore::count_children(const GtkTreeIter *iter) const {
+  const Node *n = iter ? node_of(iter) : &root;
+  return n ? int(n->children.size()) : 0;
 }
 
 bool SimpleTreeStore::nth_child(const SimpleTreeGrouping::Children &children, int n, TreeIter &iter) const {
@@ -206,10 +282,10 @@ bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
 }
 
 bool SimpleTreeStore::iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const {
-  StsTraceScope scope("iter_children_vfunc", user_data(parent));
   iterclear(iter);
-  if (!iter_valid(parent)) return false;
-  return nth_child(iterconv(parent)->second.children, 0, iter);
+  if (!iter_valid(parent) || !first_child(parent.gobj(), const_cast<GtkTreeIter *>(iter.gobj()))) return false;
+  iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
+  return true;
 }
 
 bool SimpleTreeStore::iter_parent_vfunc(const TreeIter &child, TreeIter &iter) const {
@@ -238,13 +314,12 @@ bool SimpleTreeStore::iter_nth_root_child_vfunc(int n, TreeIter &iter) const {
 }
 
 bool SimpleTreeStore::iter_has_child_vfunc(const TreeIter &iter) const {
-  if (!iter_valid(iter)) return false;
-  return !iterconv(iter)->second.children.empty();
+  const Node *n = node_of(iter.gobj());
+  return n && !n->children.empty();
 }
 
 int SimpleTreeStore::iter_n_children_vfunc(const TreeIter &iter) const {
-  if (!iter_valid(iter)) return 0;
-  return int(iterconv(iter)->second.children.size());
+  return iter_valid(iter) ? count_children(iter.gobj()) : 0;
 }
 
 int SimpleTreeStore::iter_n_root_children_vfunc() const { return int(root.children.size()); }
@@ -268,34 +343,49 @@ std::string SimpleTreeStore::cell_text(const Node &n, unsigned p) const {
   return std::string();
 }
 
-void SimpleTreeStore::get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const {
+void SimpleTreeStore::value_of(const GtkTreeIter *iter, int column, GValue *value) const {
   if (column < 0 || column >= get_n_columns_vfunc()) return;
-  if (!iter_valid(iter)) {
+  const Node *node = node_of(iter);
+  if (!node) {
     // The toolkit reads the value whatever happens here: an uninitialised one is garbage to it.
-    value.init(get_column_type_vfunc(column));
+    g_value_init(value, get_column_type_vfunc(column));
     return;
   }
-  const Node &n = iterconv(iter)->second;
+  const Node &n = *node;
   switch (column) {
     case s_row: put(value, n.sum_row); return;
-    case s_deep: put(value, n.deep); return;
-    case s_childrens_deep: put(value, n.childrens_deep); return;
     case s_leafdata: put(value, n.leafdata); return;
-    case s_background: put(value, colors[n.deep % num_colors]); return;
-    case s_children_count: put(value, unsigned(n.children.size())); return;
+    case s_deep:
+    case s_childrens_deep:
+    case s_children_count:
+      g_value_init(value, G_TYPE_UINT);
+      g_value_set_uint(value, column == s_deep             ? n.deep
+                              : column == s_childrens_deep ? n.childrens_deep
+                                                           : unsigned(n.children.size()));
+      return;
+    case s_background:
+      g_value_init(value, GDK_TYPE_COLOR);
+      g_value_set_boxed(value, colors[n.deep % num_colors].gobj());
+      return;
     default: break;
   }
   const unsigned p = unsigned(column - s_text_start);
-  if (p >= shown_columns) {
-    put(value, Glib::ustring());
+  if (p < shown_columns && props->ColumnKind(sequence[p]) == 1) {
+    g_value_init(value, G_TYPE_BOOLEAN);
+    g_value_set_boolean(value, n.leafdata->column_value(sequence[p], value_data())->int_value() != 0);
     return;
   }
-  const unsigned c = sequence[p];
-  if (props->ColumnKind(c) == 1) {
-    put(value, n.leafdata->column_value(c, value_data())->int_value() != 0);
-    return;
-  }
-  put(value, Glib::ustring(cell_text(n, p)));
+  g_value_init(value, G_TYPE_STRING);
+  if (p < shown_columns) g_value_set_string(value, cell_text(n, p).c_str());
+  else g_value_set_static_string(value, "");
+}
+
+void SimpleTreeStore::get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const {
+  GValue v = G_VALUE_INIT;
+  value_of(iter.gobj(), column, &v);
+  if (!G_VALUE_TYPE(&v)) return;
+  value.init(&v);
+  g_value_unset(&v);
 }
 
 // --- drag and drop: rows may be picked up, but nothing is handed over or accepted

@@ -58,6 +58,7 @@ class SimpleTreeStore : public Gtk::TreeModel,
 
   bool iter_valid(const TreeIter &iter) const;
   void iterinit(TreeIter &iter, iterator entry) const;
+  void iterinit(GtkTreeIter *iter, iterator entry) const;
   TreeIter iterinit(iterator entry) const;
   // The entry of a valid iterator; a stale one ends the program.
   iterator iterconv(const TreeIter &iter) const;
@@ -65,6 +66,10 @@ class SimpleTreeStore : public Gtk::TreeModel,
   Gtk::TreeModel::Path getPath(iterator entry);
   // The path of the row's leaf; empty when the tree does not hold the row.
   Gtk::TreeModel::Path path_of_row(const cH_RowDataBase &row);
+  // The node of an iterator of this store now; null for a cleared or stale one.
+  const Node *node_of(const GtkTreeIter *iter) const;
+  // A model column's value into an empty value; left empty for a column the store does not have.
+  void value_of(const GtkTreeIter *iter, int column, GValue *value) const;
 
  protected:
   explicit SimpleTreeStore(unsigned columns);
@@ -72,17 +77,17 @@ class SimpleTreeStore : public Gtk::TreeModel,
   Gtk::TreeModelFlags get_flags_vfunc() const override;
   int get_n_columns_vfunc() const override;
   GType get_column_type_vfunc(int index) const override;
-  bool iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const override;
+  bool iter_next_vfunc(const TreeIter &iter, TreeIter &iter_next) const final;
   bool get_iter_vfunc(const Path &path, TreeIter &iter) const override;
-  bool iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const override;
+  bool iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const final;
   bool iter_parent_vfunc(const TreeIter &child, TreeIter &iter) const override;
   bool iter_nth_child_vfunc(const TreeIter &parent, int n, TreeIter &iter) const override;
   bool iter_nth_root_child_vfunc(int n, TreeIter &iter) const override;
-  bool iter_has_child_vfunc(const TreeIter &iter) const override;
-  int iter_n_children_vfunc(const TreeIter &iter) const override;
+  bool iter_has_child_vfunc(const TreeIter &iter) const final;
+  int iter_n_children_vfunc(const TreeIter &iter) const final;
   int iter_n_root_children_vfunc() const override;
   Path get_path_vfunc(const TreeIter &iter) const override;
-  void get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const override;
+  void get_value_vfunc(const TreeIter &iter, int column, Glib::ValueBase &value) const final;
 
   bool row_draggable_vfunc(const Path &path) const override;
   bool drag_data_get_vfunc(const Path &path, Gtk::SelectionData &selection_data) const override;
@@ -97,6 +102,13 @@ class SimpleTreeStore : public Gtk::TreeModel,
 
  private:
   static Gtk::TreeModel::Path to_tree_path(const SimpleTreeGrouping::NodePath &path);
+  struct Direct;
+  // Answers the toolkit's hottest questions without the C++ wrappers (see Direct).
+  void answer_directly();
+  // The toolkit's questions on plain iterators; a null parent or iterator is the top level.
+  bool next(const GtkTreeIter *iter, GtkTreeIter *next) const;
+  bool first_child(const GtkTreeIter *parent, GtkTreeIter *iter) const;
+  int count_children(const GtkTreeIter *iter) const;
   // Non-const access for the toolkit's const callbacks: iterators carry mutable map entries.
   SimpleTreeStore *self() const { return const_cast<SimpleTreeStore *>(this); }
   bool nth_child(const SimpleTreeGrouping::Children &children, int n, TreeIter &iter) const;

@@ -7,6 +7,54 @@
 
 #include <iostream>
 
+namespace {
+
+// What a view column shows of a store row: the value, the row's shape for the expander cell and
+// the colour of its level. One call per cell replaces a model look-up and a property set by name
+// for each bound attribute, which made up much of measuring a long list; the colour is set
+// only when it changes.
+template <class Renderer> struct CellBinding {
+  SimpleTreeStore *store;
+  Renderer *renderer;
+  int model_column;
+  const char *value_property;
+  bool count;
+  bool colorize;
+  int colour = -1;
+
+  static void set(GtkTreeViewColumn *, GtkCellRenderer *cell, GtkTreeModel *, GtkTreeIter *iter, gpointer data) {
+    CellBinding &b = *static_cast<CellBinding *>(data);
+    GValue value = G_VALUE_INIT;
+    b.store->value_of(iter, b.model_column, &value);
+    g_object_set_property(G_OBJECT(cell), b.value_property, &value);
+    g_value_unset(&value);
+    const SimpleTreeGrouping::Node *n = b.store->node_of(iter);
+    if (!n) return;
+    b.renderer->set_shape(n->childrens_deep, b.count ? unsigned(n->children.size()) : 0u);
+    const int colour = int(n->deep % SimpleTreeStore::num_colors);
+    if (b.colorize && colour != b.colour) {
+      b.colour = colour;
+      g_object_set(cell, "cell-background-gdk", b.store->get_colors()[size_t(colour)].gobj(), nullptr);
+    }
+  }
+  static void destroy(gpointer data) { delete static_cast<CellBinding *>(data); }
+};
+
+template <class Renderer>
+void bind_cells(Gtk::TreeViewColumn &column, Renderer &renderer, SimpleTreeStore &store, unsigned position,
+                const char *value_property) {
+  auto *binding = new CellBinding<Renderer>{&store,
+                                            &renderer,
+                                            SimpleTreeStore::s_text_start + int(position),
+                                            value_property,
+                                            store.show_children_count,
+                                            store.colorize};
+  gtk_tree_view_column_set_cell_data_func(column.gobj(), renderer.Gtk::CellRenderer::gobj(),
+                                          &CellBinding<Renderer>::set, binding, &CellBinding<Renderer>::destroy);
+}
+
+}  // namespace
+
 SimpleTree_Basic::SimpleTree_Basic(unsigned columns) : SimpleTreeStore_Proxy(columns) { setup(); }
 
 SimpleTree_Basic::~SimpleTree_Basic() {
@@ -59,10 +107,15 @@ void SimpleTree_Basic::set_store_model() {
   attach_pending = false;
   model_set = true;
   set_model(store);
-  if (store->unfold_selected && store->unfold_depth != 0) {
-    Gtk::TreeModel::Path path;
-    unfold_to_depth(store->children(), path, store->unfold_depth);
+  if (!store->unfold_selected || store->unfold_depth == 0) return;
+  // A group's children always start deeper than it, and no group starts at the last position:
+  // from the last but one on, every group opens, and the toolkit opens them all in one call.
+  if (store->unfold_depth + 1 >= store->get_sequence().size()) {
+    expand_all();
+    return;
   }
+  Gtk::TreeModel::Path path;
+  unfold_to_depth(store->children(), path, store->unfold_depth);
 }
 
 void SimpleTree_Basic::unfold_to_depth(const Gtk::TreeModel::Children &children, Gtk::TreeModel::Path &path,
@@ -96,12 +149,12 @@ void SimpleTree_Basic::build_columns() {
   tree->set_fixed_width(1);
   append_column(*tree);
 
-  const SimpleTreeStore::ModelColumns &model = store->get_model_columns();
+  SimpleTreeStore &shown = *store.operator->();
   const SimpleTreeModel_Properties &P = store->Properties();
   for (unsigned p = 0; p < store->get_shown_columns(); ++p) {
     const unsigned c = store->get_sequence()[p];
     Gtk::CellRenderer *renderer;
-    const char *value_property;
+    Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn(store->header_text(p)));
     if (P.ColumnKind(c) == 1) {
       CellRendererSimpleTreeBool *check = Gtk::manage(new CellRendererSimpleTreeBool(p));
       if (P.ColumnEditable(c)) {
@@ -109,7 +162,8 @@ void SimpleTree_Basic::build_columns() {
         check->signal_toggled().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_cell_toggled), c));
       }
       renderer = check;
-      value_property = "active";
+      column->pack_start(*check);
+      bind_cells(*column, *check, shown, p, "active");
     } else {
       CellRendererSimpleTreeText *text = Gtk::manage(new CellRendererSimpleTreeText(p));
       if (P.ColumnEditable(c)) {
@@ -117,15 +171,11 @@ void SimpleTree_Basic::build_columns() {
         text->signal_edited().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_cell_edited), c));
       }
       renderer = text;
-      value_property = "text";
+      column->pack_start(*text);
+      bind_cells(*column, *text, shown, p, "text");
     }
-    Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn(store->header_text(p), *renderer));
-    column->add_attribute(*renderer, value_property, model.cols[p]);
-    column->add_attribute(*renderer, "childrens_deep", model.childrens_deep);
-    if (store->show_children_count) column->add_attribute(*renderer, "children_count", model.children_count);
     renderer->property_xalign() = P.ColumnAlignment(c);
     column->signal_clicked().connect(sigc::bind(sigc::mem_fun(*this, &SimpleTree_Basic::on_title_clicked), p));
-    if (store->colorize) column->add_attribute(renderer->property_cell_background_gdk(), model.background);
     column->set_alignment(P.ColumnAlignment(c));
     const int sizing = P.ColumnSizing(c);
     column->set_sizing(Gtk::TreeViewColumnSizing(sizing));

@@ -65,7 +65,8 @@ TEST_F(SimpleTreeView, NoModelUntilTheFirstAttach) {
 }
 
 TEST_F(SimpleTreeView, UnfoldsExactlyTheNodesWithinTheDepth) {
-  for (unsigned depth : {0u, 1u, 2u, 3u}) {
+  // From depth 3 on (the last but one of four columns) every group opens.
+  for (unsigned depth : {0u, 1u, 2u, 3u, 4u}) {
     ShownTree t(4);
     t.store().unfold_depth = depth;
     testing::internal::CaptureStderr();
@@ -81,7 +82,7 @@ TEST_F(SimpleTreeView, UnfoldsExactlyTheNodesWithinTheDepth) {
       EXPECT_EQ(t.view.row_expanded(Gtk::TreePath(row.first)), want) << "depth " << depth << " row " << row.first;
       open += want;
     }
-    const unsigned expected_open[] = {0, 1, 3, 5};
+    const unsigned expected_open[] = {0, 1, 3, 5, 5};
     EXPECT_EQ(open, expected_open[depth]);
   }
 }
