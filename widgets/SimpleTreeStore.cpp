@@ -96,9 +96,16 @@ struct SimpleTreeStore::Direct {
   static const SimpleTreeStore &of(GtkTreeModel *model) {
     return *static_cast<const SimpleTreeStore *>(g_object_get_qdata(G_OBJECT(model), store_quark()));
   }
-  static gboolean iter_next(GtkTreeModel *model, GtkTreeIter *iter) { return of(model).next(iter, iter); }
+  // Without a row to name, the iterator is made invalid, as the toolkit promises its callers.
+  static gboolean invalid(GtkTreeIter *iter) {
+    std::memset(iter, 0, sizeof *iter);
+    return false;
+  }
+  static gboolean iter_next(GtkTreeModel *model, GtkTreeIter *iter) {
+    return of(model).next(iter, iter) || invalid(iter);
+  }
   static gboolean iter_children(GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent) {
-    return of(model).first_child(parent, iter);
+    return of(model).first_child(parent, iter) || invalid(iter);
   }
   static gboolean iter_has_child(GtkTreeModel *model, GtkTreeIter *iter) {
     const Node *n = of(model).node_of(iter);

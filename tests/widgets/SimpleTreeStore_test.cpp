@@ -107,11 +107,14 @@ TEST_F(StoreTest, IteratorsTakenBeforeAStructuralChangeAreRefused) {
     change.second();
     GtkTreeIter it = old, out;
     EXPECT_FALSE(gtk_tree_model_iter_next(m, &it)) << change.first;
+    EXPECT_EQ(it.stamp, 0) << change.first << ": made invalid";
+    out.stamp = 5;
     SimpleTreeStore::TreeIter next(store.operator->());
     next.set_stamp(5);
     EXPECT_FALSE(store->iter_next_vfunc(SimpleTreeStore::TreeIter(m, &old), next));
     EXPECT_EQ(next.get_stamp(), 0) << "cleared";
     EXPECT_FALSE(gtk_tree_model_iter_children(m, &out, &old));
+    EXPECT_EQ(out.stamp, 0) << change.first << ": made invalid";
     EXPECT_FALSE(gtk_tree_model_iter_has_child(m, &old));
     EXPECT_EQ(gtk_tree_model_iter_n_children(m, &old), 0);
     EXPECT_FALSE(gtk_tree_model_iter_parent(m, &out, &old));
@@ -155,6 +158,16 @@ TEST_F(StoreTest, PathsResolveAndOutOfRangeIndexesGiveNothing) {
   EXPECT_EQ(store->get_path(first).to_string(), "1:0");
   EXPECT_FALSE(store->iter_nth_child_vfunc(x, 2, first));
   EXPECT_EQ(first.gobj()->stamp, 0);
+  // Through the toolkit's own calls: past the last row and below a leaf there is no row.
+  GtkTreeModel *m = gtk_model(store);
+  GtkTreeIter last, below;
+  ASSERT_TRUE(gtk_tree_model_get_iter_from_string(m, &last, "1:1:1"));
+  EXPECT_FALSE(gtk_tree_model_iter_next(m, &last));
+  EXPECT_EQ(last.stamp, 0);
+  ASSERT_TRUE(gtk_tree_model_get_iter_from_string(m, &last, "0"));
+  below.stamp = 77;
+  EXPECT_FALSE(gtk_tree_model_iter_children(m, &below, &last));
+  EXPECT_EQ(below.stamp, 0);
 
   EXPECT_FALSE(iter_at(store, "1")->parent());
   EXPECT_EQ(store->get_path(iter_at(store, "1:1:0")->parent()).to_string(), "1:1");
