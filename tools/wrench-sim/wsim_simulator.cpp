@@ -247,8 +247,7 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
   auto hit = [&](const Selector &s) { return s.matches(command, count.of_command, count.overall); };
   if (knobs.echo) {
     pace(request_raw.size(), knobs.baud);
-    if (write_all(request_raw))
-      transcript_->wrench(request_raw, "echo");
+    send(request_raw, "echo");
   }
   if (hit(knobs.delay))
     sleep_ms(knobs.delay_ms);
@@ -280,8 +279,7 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
     return;
   }
   pace(out.size(), knobs.baud);
-  if (write_all(out))
-    transcript_->wrench(out, remark);
+  send(out, remark);
 }
 
 void Simulator::pace(size_t bytes, unsigned baud) {
@@ -298,6 +296,14 @@ void Simulator::pace_arrival(size_t bytes, unsigned baud) {
     return;
   auto start = std::max(arrived_, host_wire_free_);
   host_wire_free_ = start + std::chrono::microseconds(uint64_t(bytes) * 10 * 1000000 / baud);
+}
+
+bool Simulator::send(const Bytes &b, const char *remark) {
+  const auto began = std::chrono::steady_clock::now();
+  const bool written = write_all(b);
+  if (written)
+    transcript_->wrench(b, remark, began);
+  return written;
 }
 
 bool Simulator::write_all(const Bytes &b) {

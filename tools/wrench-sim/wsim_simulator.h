@@ -72,6 +72,9 @@ private:
   void transmit(const Reply &reply, const Bytes &request_raw, const Knobs &knobs, uint8_t command,
                 RequestCount count);
   bool write_all(const Bytes &b);
+  // Writes a telegram and puts it in the transcript, stamped with the moment the write began: the
+  // host may read it from then on, however late this thread gets to the transcript.
+  bool send(const Bytes &b, const char *remark);
   void pace(size_t bytes, unsigned baud);
   // Notes when a host telegram of this many bytes, seen at arrived_, has crossed the line: nothing
   // is sent before then.

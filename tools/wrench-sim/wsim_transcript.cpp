@@ -26,12 +26,15 @@ Transcript::~Transcript() {
 }
 
 void Transcript::line(const char *direction, const std::string &text) {
+  line(direction, text, std::chrono::steady_clock::now());
+}
+
+void Transcript::line(const char *direction, const std::string &text, std::chrono::steady_clock::time_point at) {
   if (!file_)
     return;
   std::lock_guard<std::mutex> lock(mutex_);
   // Whole numbers only: the decimal point must not follow the process's locale.
-  long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
-                     .count();
+  long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - start_).count();
   std::fprintf(file_, "%6lld.%03lld %s %s\n", ms / 1000, ms % 1000, direction, text.c_str());
   std::fflush(file_);
 }
@@ -42,6 +45,10 @@ void Transcript::host(const Bytes &b, const char *remark) {
 
 void Transcript::wrench(const Bytes &b, const char *remark) {
   line("W>H", remark ? to_hex(b) + "  (" + remark + ")" : to_hex(b));
+}
+
+void Transcript::wrench(const Bytes &b, const char *remark, std::chrono::steady_clock::time_point sent) {
+  line("W>H", remark ? to_hex(b) + "  (" + remark + ")" : to_hex(b), sent);
 }
 
 void Transcript::note(const std::string &text) { line("--", text); }

@@ -38,10 +38,13 @@ public:
 
   void host(const Bytes &b, const char *remark = nullptr);
   void wrench(const Bytes &b, const char *remark = nullptr);
+  // A telegram stamped with the moment its write began rather than with the line's writing.
+  void wrench(const Bytes &b, const char *remark, std::chrono::steady_clock::time_point sent);
   void note(const std::string &text);
 
 private:
   void line(const char *direction, const std::string &text);
+  void line(const char *direction, const std::string &text, std::chrono::steady_clock::time_point at);
 
   FILE *file_ = nullptr;
   bool own_ = false;
