@@ -201,7 +201,7 @@ void Simulator::on_bytes(const uint8_t *data, size_t n) {
 }
 
 void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
-  transcript_->host(raw);
+  transcript_->host(raw, arrived_);
   RequestCount count;
   Reply reply;
   Knobs knobs;
@@ -299,7 +299,7 @@ void Simulator::pace_arrival(size_t bytes, unsigned baud) {
 }
 
 bool Simulator::send(const Bytes &b, const char *remark) {
-  const auto began = std::chrono::steady_clock::now();
+  const auto began = Clock::now();
   const bool written = write_all(b);
   if (written)
     transcript_->wrench(b, remark, began);

@@ -73,7 +73,8 @@ private:
                 RequestCount count);
   bool write_all(const Bytes &b);
   // Writes a telegram and puts it in the transcript, stamped with the moment the write began: the
-  // host may read it from then on, however late this thread gets to the transcript.
+  // host may read it from then on, however late this thread gets to the transcript. (A host's
+  // telegram is stamped with the moment its bytes were read, for the same reason.)
   bool send(const Bytes &b, const char *remark);
   void pace(size_t bytes, unsigned baud);
   // Notes when a host telegram of this many bytes, seen at arrived_, has crossed the line: nothing

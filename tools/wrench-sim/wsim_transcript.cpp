@@ -47,6 +47,8 @@ void Transcript::wrench(const Bytes &b, const char *remark) {
   line("W>H", remark ? to_hex(b) + "  (" + remark + ")" : to_hex(b));
 }
 
+void Transcript::host(const Bytes &b, std::chrono::steady_clock::time_point read) { line("H>W", to_hex(b), read); }
+
 void Transcript::wrench(const Bytes &b, const char *remark, std::chrono::steady_clock::time_point sent) {
   line("W>H", remark ? to_hex(b) + "  (" + remark + ")" : to_hex(b), sent);
 }

@@ -38,7 +38,9 @@ public:
 
   void host(const Bytes &b, const char *remark = nullptr);
   void wrench(const Bytes &b, const char *remark = nullptr);
-  // A telegram stamped with the moment its write began rather than with the line's writing.
+  // Telegrams stamped with the moment they crossed (a host's read, a wrench's write begun) rather
+  // than with the later moment the line is written.
+  void host(const Bytes &b, std::chrono::steady_clock::time_point read);
   void wrench(const Bytes &b, const char *remark, std::chrono::steady_clock::time_point sent);
   void note(const std::string &text);
 
