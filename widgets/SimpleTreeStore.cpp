@@ -107,10 +107,7 @@ struct SimpleTreeStore::Direct {
   static gboolean iter_children(GtkTreeModel *model, GtkTreeIter *iter, GtkTreeIter *parent) {
     return of(model).first_child(parent, iter) || invalid(iter);
   }
-  static gboolean iter_has_child(GtkTreeModel *model, GtkTreeIter *iter) {
-    const Node *n = of(model).node_of(iter);
-    return n && !n->children.empty();
-  }
+  static gboolean iter_has_child(GtkTreeModel *model, GtkTreeIter *iter) { return of(model).has_child(iter); }
   static gint iter_n_children(GtkTreeModel *model, GtkTreeIter *iter) { return of(model).count_children(iter); }
   static void get_value(GtkTreeModel *model, GtkTreeIter *iter, gint column, GValue *value) {
     of(model).value_of(iter, column, value);
@@ -258,6 +255,11 @@ bool SimpleTreeStore::first_child(const GtkTreeIter *parent, GtkTreeIter *iter) 
   return true;
 }
 
+bool SimpleTreeStore::has_child(const GtkTreeIter *iter) const {
+  const Node *n = node_of(iter);
+  return n && !n->children.empty();
+}
+
 int SimpleTreeStore::count_children(const GtkTreeIter *iter) const {
   const Node *n = iter ? node_of(iter) : &root;
   return n ? int(n->children.size()) : 0;
@@ -290,7 +292,7 @@ bool SimpleTreeStore::get_iter_vfunc(const Path &path, TreeIter &iter) const {
 
 bool SimpleTreeStore::iter_children_vfunc(const TreeIter &parent, TreeIter &iter) const {
   iterclear(iter);
-  if (!iter_valid(parent) || !first_child(parent.gobj(), const_cast<GtkTreeIter *>(iter.gobj()))) return false;
+  if (!first_child(parent.gobj(), const_cast<GtkTreeIter *>(iter.gobj()))) return false;
   iter.set_model_gobject(const_cast<GtkTreeModel *>(Gtk::TreeModel::gobj()));
   return true;
 }
@@ -320,14 +322,9 @@ bool SimpleTreeStore::iter_nth_root_child_vfunc(int n, TreeIter &iter) const {
   return nth_child(root.children, n, iter);
 }
 
-bool SimpleTreeStore::iter_has_child_vfunc(const TreeIter &iter) const {
-  const Node *n = node_of(iter.gobj());
-  return n && !n->children.empty();
-}
+bool SimpleTreeStore::iter_has_child_vfunc(const TreeIter &iter) const { return has_child(iter.gobj()); }
 
-int SimpleTreeStore::iter_n_children_vfunc(const TreeIter &iter) const {
-  return iter_valid(iter) ? count_children(iter.gobj()) : 0;
-}
+int SimpleTreeStore::iter_n_children_vfunc(const TreeIter &iter) const { return count_children(iter.gobj()); }
 
 int SimpleTreeStore::iter_n_root_children_vfunc() const { return int(root.children.size()); }
 

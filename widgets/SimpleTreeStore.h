@@ -108,6 +108,7 @@ class SimpleTreeStore : public Gtk::TreeModel,
   // The toolkit's questions on plain iterators; a null parent or iterator is the top level.
   bool next(const GtkTreeIter *iter, GtkTreeIter *next) const;
   bool first_child(const GtkTreeIter *parent, GtkTreeIter *iter) const;
+  bool has_child(const GtkTreeIter *iter) const;
   int count_children(const GtkTreeIter *iter) const;
   // Non-const access for the toolkit's const callbacks: iterators carry mutable map entries.
   SimpleTreeStore *self() const { return const_cast<SimpleTreeStore *>(this); }
