@@ -10,6 +10,7 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
 #include "devicelink/CorvanStateMachine.h"
+#include "records/device_text.h"
 
 #include <algorithm>
 #include <array>
@@ -67,8 +68,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
 
 // A sequence name that begins with the single-fastener glyph U+23E3 belongs to the direct preset.
 std::string result_sequence_name(const std::string &name) {
-  static const std::string glyph = "\xE2\x8F\xA3";
-  return name.compare(0, glyph.size(), glyph) == 0 ? std::string() : name;
+  return begins_with_single_fastener_glyph(name) ? std::string() : name;
 }
 
 // The library rows of the sequences and fasteners of one read. A read names a few of each again and

@@ -43,6 +43,8 @@ public:
   // The wrench language chosen in the main window: two ASCII letters, first in the low byte;
   // language_none ("--") when none is chosen.
   static constexpr uint16_t language_none = '-' | ('-' << 8);
+  // "DE": the language of the built-in German block.
+  static constexpr uint16_t language_builtin = 'D' | ('E' << 8);
   virtual uint16_t chosen_wrench_language() const = 0;
   // Records the connected wrench; true when a language upload is due for it.
   virtual bool check_new_wrench() = 0;

@@ -98,8 +98,8 @@ int range_code_of_type(int type, int default_code) {
 
 int wrench_type_of_range(const WrenchState &wrench, int default_type) {
   if (!wrench.connected) return default_type;
-  // Only the variant of device type 21 has its own types for the 200 and 400 N·m wrenches.
-  const bool own_large_types = wrench.device_type == 21;
+  // Only the KESTRO Q87 has its own types for the 200 and 400 N·m wrenches.
+  const bool own_large_types = wrench.device_type == DeviceType::kestro_q87;
   switch (wrench.range_code) {
     case 1000: return 0;
     case 1500: return 10;

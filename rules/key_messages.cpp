@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t no_stamp = 0xFFFFFFFF;
 constexpr uint16_t unlisted_bits = 0xC000;  // E15 and E16
-constexpr int no_click = 8;                 // E09, which a type 21 wrench does not use
+constexpr int no_click = 8;                 // E09, which the KESTRO Q87 does not use
 
 uint8_t *stamp_at(MessageBlock &block, int number) { return &block[4 + 4 * number]; }
 
@@ -26,9 +26,9 @@ KeyMessages fresh_key_messages() {
   return messages;
 }
 
-std::string device_word(uint8_t device_type) {
-  if (device_type == 21) return "Norvane";
-  if (device_type == 20) return "Q87";
+std::string device_word(DeviceType device_type) {
+  if (device_type == DeviceType::kestro_q87) return "Norvane";
+  if (device_type == DeviceType::varnholtek_q87) return "Q87";
   return norvane_tr("tool");
 }
 

@@ -14,7 +14,6 @@
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
-#include "records/le_bytes.h"
 
 #include <glibmm/main.h>
 
@@ -331,7 +330,7 @@ void main_corvan::on_save_parameters_clicked() {
   }
   uint16_t mask = 0x1FFF;
   machine.direct_preset = preset_panel->get_joint(&mask);
-  put_u16(&machine.device_settings[18], mask);
+  set_switch_mask(machine.device_settings, mask);
   encode_device_settings(page, lsm_device_type(&machine.ctx), machine.device_settings);
   set_status(norvane_tr("idle"), false);
   machine.start_writing();

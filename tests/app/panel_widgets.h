@@ -38,7 +38,7 @@ class FakeOwner : public torque_settings_owner {
   WrenchState connected_wrench() const override { return state; }
 };
 
-inline WrenchState connected(int32_t range_code, uint32_t nominal, uint8_t device_type = 0xFF) {
+inline WrenchState connected(int32_t range_code, uint32_t nominal, DeviceType device_type = DeviceType::unknown) {
   WrenchState w;
   w.connected = true;
   w.range_code = range_code;
