@@ -13,7 +13,6 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_lists.h"
 #include "datastore/sequence_store.h"
-#include "rules/fastener_list.h"
 #include "rules/list_range.h"
 #include "rules/sequence_editing.h"
 
@@ -297,7 +296,7 @@ void main_corvan::init_fastener_tree() {
 void main_corvan::fill_fasteners(bool filter) {
   const ListRange range = filter ? list_range(connected_wrench()) : ListRange{};
   std::vector<cH_RowDataBase> rows;
-  for (const JointSettingRecord &setting : fastener_list_records(range)) rows.push_back(new JointSettingsRow(setting));
+  for (const JointSettingRecord &setting : fastener_list_records({range.active, range.lo, range.hi})) rows.push_back(new JointSettingsRow(setting));
   tree_fasteners->set_column_titles({norvane_tr("Id"), norvane_tr("Name"), norvane_tr("Type"), norvane_tr("Target"),
                                      norvane_tr("Sequences"), norvane_tr("Fastener Data")});
   tree_fasteners->on_please_detach();
