@@ -60,8 +60,10 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
     if (db_revision_label) db_revision_label->set_markup("<b>" + Glib::Markup::escape_text(id) + "</b>");
   });
   std::cerr << status;
+  if (usable && schema_ready) schema_ready();
+  // The terminal's name and cell are kept in the database: asked for once the check made it usable.
+  if (mode_view(mode).recognise_terminal) recognise_terminal();
   if (usable) {
-    if (schema_ready) schema_ready();
     // A schema the check only accepted may lack what the fillers ask for: then the window goes on as
     // without a usable database.
     try {
@@ -114,7 +116,6 @@ void main_corvan::apply_usage_mode() {
     easy_frame->show();
     easy_frame->set_sensitive(true);
   }
-  if (view.recognise_terminal) recognise_terminal();
   top_notebook->set_current_page(view.top_page);
   main_notebook->set_show_tabs(view.page_tabs);
   if (save_assembly_object_check) {
@@ -130,10 +131,13 @@ void main_corvan::show_program_version() {
 
 void main_corvan::recognise_terminal() {
   bool known = false;
-  try {
-    known = easy_frame->recognise_terminal(this);
-  } catch (const SQLerror_sqlite &e) {
-    show_db_error_box(e);
+  // Without a usable database a registered name would be lost: the operator is not asked.
+  if (usable) {
+    try {
+      known = easy_frame->recognise_terminal(this);
+    } catch (const SQLerror_sqlite &e) {
+      show_db_error_box(e);
+    }
   }
   if (!known) easy_frame->set_sensitive(false);
 }
