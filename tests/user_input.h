@@ -147,29 +147,35 @@ inline void unchoose_row(SimpleTree_Basic &view, const cH_RowDataBase &row) {
   gui::settle();
 }
 
-// A right click on the view: its popup menu comes up (the selection stays as it is).
+// A right click on the view: its popup menu comes up (the selection stays as it is). The menu
+// takes the pointer; a window the server has not mapped yet refuses that, so the click is repeated
+// a few times until the menu is up.
 inline Gtk::Menu *open_menu(SimpleTree_Basic &view) {
   if (!reachable(view, "open the menu of")) return nullptr;
-  GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
-  GdkWindow *bin = view.get_bin_window()->gobj();
-  event->button.window = GDK_WINDOW(g_object_ref(bin));
-  event->button.send_event = TRUE;
-  event->button.time = GDK_CURRENT_TIME;
-  event->button.x = event->button.y = 1;
-  int x = 0, y = 0;
-  gdk_window_get_origin(bin, &x, &y);
-  event->button.x_root = x + 1;
-  event->button.y_root = y + 1;
-  event->button.button = 3;
-  event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-  gui::settle();
   Gtk::Menu *menu = view.get_menu();
+  for (int tries = 0; tries < 20 && !menu->is_drawable(); ++tries) {
+    GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
+    GdkWindow *bin = view.get_bin_window()->gobj();
+    event->button.window = GDK_WINDOW(g_object_ref(bin));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = event->button.y = 1;
+    int x = 0, y = 0;
+    gdk_window_get_origin(bin, &x, &y);
+    event->button.x_root = x + 1;
+    event->button.y_root = y + 1;
+    event->button.button = 3;
+    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    gui::wait_until([&] { return menu->is_drawable(); }, 250);
+    menu = view.get_menu();
+  }
   if (!menu->is_drawable()) {
     ADD_FAILURE() << "the menu of " << describe(view) << " did not come up";
     return nullptr;
   }
+  gui::settle();
   return menu;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "user_input.h"
+#include "gui_support.h"
 #include "app/infrastructure_setup_parts.h"
 
 namespace {

@@ -81,7 +81,10 @@ class SetupPage : public PlantDb {
     ADD_FAILURE() << "no row begins with " << start;
   }
   // A click on a tool button that the user can reach.
-  static void press(Gtk::ToolButton &button) { user::click(button); }
+  static void press(Gtk::ToolButton &button) {
+    EXPECT_TRUE(button.is_sensitive()) << "an insensitive button pressed";
+    dynamic_cast<Gtk::Button &>(*button.get_child()).clicked();
+  }
   // Runs `f` as a signal handler runs, so what it lets out reaches the program's handler.
   static void as_handler(const std::function<void()> &f) {
     Gtk::Button button;
