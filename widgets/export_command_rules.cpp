@@ -11,6 +11,8 @@ std::string export_default_name(const std::string &settings_name, const char *ho
   return name + format.suffix;
 }
 
+bool export_possible(int selected_rows) { return selected_rows == 1; }
+
 std::string export_filter(const ExportFormat &format) {
   return std::string(widgets_tr(format.filter_label)) + '\0' + format.pattern + std::string(3, '\0');
 }

@@ -46,6 +46,8 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   set_progress_pulse([this] { pulse_progress_window(); });
   style_header();
   main_notebook->set_current_page(int(MainPage::home));
+  Gtk::RadioButton::Group navigation = start_radio->get_group();
+  no_page_radio.set_group(navigation);
   results_notebook->set_current_page(0);
   if (debug_flags_frame) debug_flags_frame->hide();
   apply_usage_mode();
@@ -189,21 +191,23 @@ void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
   const MainPage page = MainPage(page_number);
+  // A page chosen by its tab (modes with tabs) shows its radio chosen as well, and a page without a
+  // radio none; first, whatever its refresh meets.
+  Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
+                                      messages_radio};
+  Gtk::RadioButton *const radio = page_number < std::size(radios) ? radios[page_number] : &no_page_radio;
+  if (radio && !radio->get_active()) {
+    // The radio going off would show its own page again in the middle of this switch.
+    following_tab = true;
+    radio->set_active(true);
+    following_tab = false;
+  }
   if (page == MainPage::fastener_data) {
     refresh_results();
     tree_results->hold_attach(false);
   }
   if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
   if (page == MainPage::home && usable) fill_sequences(machine.connected);
-  // A page chosen by its tab (modes with tabs) shows its radio chosen as well.
-  Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
-                                      messages_radio};
-  if (page_number < std::size(radios) && radios[page_number] && !radios[page_number]->get_active()) {
-    // The radio going off would show its own page again in the middle of this switch.
-    following_tab = true;
-    radios[page_number]->set_active(true);
-    following_tab = false;
-  }
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};
   for (SimpleTree *list : lists) list->get_selection()->unselect_all();
@@ -235,6 +239,7 @@ WindowState main_corvan::window_state() const {
   s.active_message_selected = active_message_selected();
   s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
+  s.sequence_new = sequence_new;
   s.sequence_steps_changed = sequence_steps_changed;
   s.results_leaf_selected = results_leaf_selected;
   s.importing = importing;
@@ -254,8 +259,7 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::set_defaults, set_defaults_button},
       {A::new_sequence, new_sequence_button},
       {A::save_sequence, save_steps_button},
-      // Enter in the name saves the sequence too
-      {A::save_sequence, sequence_name_entry},
+      {A::sequence_name, sequence_name_entry},
       {A::copy_sequence, copy_sequence_button},
       {A::delete_sequence, delete_sequence_button},
       {A::step_up, step_up_button},
@@ -348,6 +352,8 @@ void main_corvan::on_read_again_clicked() {
 }
 
 void main_corvan::on_connection_changed(bool connected) {
+  // Without a wrench the fastener list is no longer cut to the last wrench's range.
+  if (!connected) fill_fasteners(false);
   fill_sequences(connected);
   update_sensitivity();
   if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();

@@ -30,6 +30,7 @@
 #include "rules/key_messages.h"
 #include "rules/window_actions.h"
 
+#include <gtkmm/radiobutton.h>
 #include <sigc++/connection.h>
 
 #include <cstdint>
@@ -235,6 +236,10 @@ class main_corvan : public main_corvan_glade,
   void disable_fastener_buttons();
   void create_fastener();
   void edit_fastener();
+  // The fastener row the user sees chosen (the last of several); 0 when none is.
+  int chosen_fastener_id() const;
+  // Chooses the fastener list's row of fastener `id` and shows it; none when it is not listed.
+  void choose_fastener_row(int id);
 
   // --- Messages handlers (main_corvan_messages.cpp)
   void on_message_selected(const cH_RowDataBase &row);
@@ -319,9 +324,10 @@ class main_corvan : public main_corvan_glade,
 
  protected:
   CorvanStateMachine machine;
-  std::vector<JointSettingRecord> db_fasteners;
   std::vector<SequenceRecord> db_sequences;
   int current_sequence_id = -1;
+  // "new sequence" started one that waits for its name (current_sequence_id is -1 then).
+  bool sequence_new = false;
   // The open sequence's steps differ from what is stored (its save is allowed).
   bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
@@ -349,6 +355,8 @@ class main_corvan : public main_corvan_glade,
   bool loading_options = false;
   // The radios follow a page chosen by its tab, without switching pages themselves.
   bool following_tab = false;
+  // Never shown: chosen for a page without a radio (Infrastruktur), so that none of the five is.
+  Gtk::RadioButton no_page_radio;
 
  protected:
   sigc::connection idle_connection;
