@@ -51,7 +51,7 @@ void log_acknowledgement(FILE *log, const uint8_t *p, int payload) {
 
 }  // namespace
 
-bool select_language_data(LanguageUpload &upload, const CorvanHost &host) {
+bool select_language_data(LanguageUpload &upload, CorvanHost &host) {
   uint16_t chosen = host.chosen_wrench_language();
   if (chosen == CorvanHost::language_none) return false;
   CorvanHost::LanguageBlock block = host.builtin_language_selected() && chosen == CorvanHost::language_builtin

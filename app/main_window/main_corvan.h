@@ -149,7 +149,7 @@ class main_corvan : public main_corvan_glade,
   // Makes `key` the active wrench language entry (its change handler builds the block).
   void choose_wrench_language_key(uint16_t key);
   LanguageBlock built_language_block() const override;
-  LanguageBlock builtin_language_block() const override;
+  LanguageBlock builtin_language_block() override;
   bool builtin_language_selected() const override;
   uint8_t language_byte(uint16_t code) const override;
   std::string language_name(uint16_t code) const override;

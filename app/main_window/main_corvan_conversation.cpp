@@ -100,7 +100,7 @@ void main_corvan::choose_wrench_language_key(uint16_t key) {
 CorvanHost::LanguageBlock main_corvan::built_language_block() const {
   return language_store.built_language_block(chosen_wrench_language());
 }
-CorvanHost::LanguageBlock main_corvan::builtin_language_block() const {
+CorvanHost::LanguageBlock main_corvan::builtin_language_block() {
   return language_store.builtin_language_block();
 }
 bool main_corvan::builtin_language_selected() const { return language_store.builtin_language_selected(); }
