@@ -33,8 +33,13 @@ Gtk::Label *new_label(const char *text, float xalign, int xpad, int width = -1) 
   return label;
 }
 
-// A caption in column 1 of a group box.
-Gtk::Label *caption(const char *text, int width = -1) { return new_label(text, 0, 5, width); }
+// A caption in column 1 of a group box. One of a width of its own wraps: a longer translation takes a
+// second line instead of being cut off.
+Gtk::Label *caption(const char *text, int width = -1) {
+  Gtk::Label *label = new_label(text, 0, 5, width);
+  label->set_line_wrap(width > 0);
+  return label;
+}
 
 // A switch: a toggle without its check mark whose only child is its "gtk-yes" indicator.
 Gtk::CheckButton *new_switch(Gtk::Image *&image, int width = -1) {

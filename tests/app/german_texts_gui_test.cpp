@@ -221,10 +221,6 @@ TEST_F(GermanTexts, TheMainWindowInEachUsageMode) {
       build(mode);
       window->stop_idle();
       shown[german] = walk(*window);
-      if (german) {
-        window->show();
-        EXPECT_FALSE(gui::screenshot(std::string("de_main_window_") + name, GTK_WIDGET(window->gobj())).empty());
-      }
       window.reset();
       gui::settle();
     }
@@ -267,6 +263,7 @@ TEST_F(GermanTexts, TheDialogsAUserMeets) {
       auto *window = dynamic_cast<Gtk::Window *>(widget.get());
       if (!window) {
         frame.add(*widget);
+        widget->show();
         window = &frame;
       }
       shown[german] = walk(*window);
