@@ -12,20 +12,16 @@
 #include "app/load_lang_dialog.h"
 #include "app/new_terminal_dialog.h"
 #include "Hooks/i18n.h"
-#include "platform/environment.h"
+#include "datastore/program_languages.h"
 #include "widgets/SimpleTree_Basic.h"
 
 #include <gtest/gtest.h>
 
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -38,6 +34,7 @@
 
 #include "gui_support.h"
 #include "stepped_main_window.h"
+#include "ui_language.h"
 
 namespace {
 
@@ -162,39 +159,21 @@ Shown walk(Gtk::Widget &widget) {
   return shown;
 }
 
-// The program's two text domains and the toolkit's own read German from the catalogs the build lays
-// out, for the lifetime of the object; afterwards everything is as it was.
-class Language {
+// The language a window is built in, with the program languages worked out in it as the program's
+// start does; what the start leaves behind is put back afterwards.
+class Language : public UiLanguage {
  public:
-  explicit Language(bool german) {
-    const char *language = std::getenv("LANGUAGE");
-    if (language) old_language_ = language;
-    old_locale_ = std::setlocale(LC_MESSAGES, nullptr);
-    const char *bin = std::getenv("NORVANE_BINARY_DIR");
-    EXPECT_NE(bin, nullptr);
-    const std::string catalogs = std::string(bin ? bin : ".") + "/run/share/locale";
-    for (const char *domain : domains) {
-      old_bindings_.push_back(bindtextdomain(domain, nullptr));
-      bindtextdomain(domain, catalogs.c_str());
-      bind_textdomain_codeset(domain, "UTF-8");
-    }
-    EXPECT_NE(std::setlocale(LC_MESSAGES, german ? "de_DE.UTF-8" : "C"), nullptr) << "the German locale is missing";
-    set_ui_language(german ? "de" : "en");
-  }
+  explicit Language(bool german) : UiLanguage(german) { init_languages("de_DE.UTF-8"); }
   ~Language() {
-    for (size_t d = 0; d < old_bindings_.size(); ++d) bindtextdomain(domains[d], old_bindings_[d].c_str());
-    std::setlocale(LC_MESSAGES, old_locale_.c_str());
-    set_ui_language(old_language_.value_or(""));
-    if (!old_language_) unsetenv("LANGUAGE");
+    program_languages = saved_program_languages_;
+    locale_languages = saved_locale_languages_;
+    default_language = saved_default_language_;
   }
-  Language(const Language &) = delete;
-  Language &operator=(const Language &) = delete;
 
  private:
-  static constexpr const char *domains[] = {"norvane", "Ardelnix_Widgets"};
-  std::optional<std::string> old_language_;
-  std::string old_locale_;
-  std::vector<std::string> old_bindings_;
+  const std::map<std::string, std::string> saved_program_languages_ = program_languages;
+  const std::map<std::string, std::string> saved_locale_languages_ = locale_languages;
+  const std::string saved_default_language_ = default_language;
 };
 
 // The German texts that the English window shows as well and German does not share.
