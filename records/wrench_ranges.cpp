@@ -7,10 +7,11 @@
 #include <climits>
 
 const std::map<int, std::string> &wrench_types() {
-  static const std::map<int, std::string> types = {
-      {-1, norvane_tr("not selected")}, {10, "480913_15"},  {11, "480913_30"},
-      {12, "480913_120"},               {13, "480913_200"}, {14, "480913_400"},
+  static std::map<int, std::string> types = {
+      {10, "480913_15"}, {11, "480913_30"}, {12, "480913_120"}, {13, "480913_200"}, {14, "480913_400"},
   };
+  // Looked up at every call: a window built after the language changed shows the new language.
+  types[-1] = norvane_tr("not selected");
   return types;
 }
 

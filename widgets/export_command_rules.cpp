@@ -2,8 +2,8 @@
 
 #include "widgets/widgets_i18n.h"
 
-const ExportFormat csv_export_format = {".csv", "csv", "CSV files (*.csv)", "*.csv"};
-const ExportFormat xls_export_format = {".xls", "xls", "Excel tables (*.xls)", "*.xls"};
+const ExportFormat csv_export_format = {".csv", "csv", WN_("CSV files (*.csv)"), "*.csv"};
+const ExportFormat xls_export_format = {".xls", "xls", WN_("Excel tables (*.xls)"), "*.xls"};
 
 std::string export_default_name(const std::string &settings_name, const char *home, const ExportFormat &format) {
   std::string name = settings_name.empty() ? std::string(widgets_tr("Table")) : settings_name;
