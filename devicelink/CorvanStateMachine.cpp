@@ -235,7 +235,11 @@ bool CorvanStateMachine::start_writing() {
     show_error_box(tr("The data read from the wrench is inconsistent. Saving data not possible"));
     return false;
   }
-  bool queue = transfer_running();
+  // A write waits for the request the wrench is asked: set now, it would drop that request's
+  // answer, or the request itself before it went out. The messages ask that closes a read gives
+  // way, as it always has: the import's deletion write follows it at once and ends in a new read,
+  // which asks them again.
+  const bool queue = request_open() && ctx.target_sub_state != KEY_GET_MSG;
   std::vector<uint8_t> running_image = write_image;
   uint32_t running_position = write_position, running_block = block_length;
   std::string refusal = build_image(uint32_t(clock().seconds()), range_code(), nominal_torque());
@@ -303,6 +307,10 @@ void CorvanStateMachine::request_get_messages() {
     return;
   }
   set_target(KEY_GET_MSG);
+}
+
+void CorvanStateMachine::restart_unless_a_write_waits() {
+  if (!(queued_.write && run_queued_request())) set_target(SUBS_RESTART);
 }
 
 bool CorvanStateMachine::run_queued_request() {
@@ -667,7 +675,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       return true;
     }
     case CMD_SET_MESSAGES:
-      set_target(SUBS_RESTART);
+      restart_unless_a_write_waits();
       out("KEY_SET_MSG: returned \n");
       return true;
     case CMD_ACTIVATE:

@@ -5,8 +5,8 @@
 // counters, language and memory image, sets its clock, polls it while idle, writes the memory
 // image, messages, lock state and sequence activation, and restarts it. What it does next is
 // the link's target sub-state; every request only chooses it, and the telegram goes out at the
-// link's next send step. A request of the user or an assembly slot that comes while a read or
-// write runs waits until the conversation is idle again, so that no transfer is abandoned.
+// link's next send step. A request of the user or an assembly slot that comes while another
+// is open waits until the conversation is idle again, so that none is abandoned.
 
 #include "devicelink/CorvanHost.h"
 #include "devicelink/StateMachine.h"
@@ -77,8 +77,8 @@ public:
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
   // Whether the wrench is asked something now (a transfer, the messages, a lock, an activation).
-  // A lock, activation or message request made meanwhile waits for it: setting its own target
-  // would abandon the open one, whose answer would then be dropped.
+  // A lock, activation, message request or write made meanwhile waits for it: setting its own
+  // target would abandon the open one, whose answer would then be dropped.
   bool request_open() const;
 
   int last_state = 5;
@@ -169,6 +169,9 @@ private:
   static bool waits_before_repeat(int sub_state);
   void send_sub_state(int sub);
   bool run_queued_request();
+  // Ends a message write or an upload made on its own with the restart; a write that waited for
+  // it goes on instead and restarts the wrench at its end (a restart now would cut it off).
+  void restart_unless_a_write_waits();
   void begin_write();
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
   // or after read_attempts such reads given up with a box.

@@ -217,6 +217,6 @@ void CorvanStateMachine::language_upload_ended() {
   // A write that waited for the upload goes on; only an upload made on its own restarts the wrench.
   if (u.write_follows)
     set_target(SUBS_START_WRITE);
-  else if (!(queued_.write && run_queued_request()))
-    set_target(SUBS_RESTART);
+  else
+    restart_unless_a_write_waits();
 }
