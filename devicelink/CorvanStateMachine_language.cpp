@@ -15,12 +15,6 @@
 namespace {
 
 constexpr uint16_t builtin_language = 'D' | ('E' << 8);
-constexpr uint8_t upload_timeouts = 150;
-
-void out(const std::string &text) {
-  fputs(text.c_str(), stdout);
-  fflush(stdout);
-}
 
 // n bytes from p, each as " <prefix><two hex digits>".
 std::string hex_bytes(const uint8_t *p, int n, const char *prefix) {
@@ -171,7 +165,7 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
   if (p[0] == LanguageUpload::start) {
     set_target(SUBS_FONT_DATA);
     ctx.quiet_count = upload_pause;
-    ctx.answer_timeouts_left = upload_timeouts;
+    ctx.answer_timeouts_left = transfer_answer_timeouts;
     out("FONT TRANSFER STARTED:\n" + echo);
   } else if (p[0] == LanguageUpload::datagram) {
     datagram_accepted();
@@ -190,7 +184,7 @@ void CorvanStateMachine::datagram_accepted() {
   out("FONT TRANSFER RUNNING font_written,fontmap_size,fontlen_towrite" + std::to_string(u.language_sent) + "," +
       std::to_string(u.language_length) + "," + std::to_string(u.datagram_length) + "\n");
   ctx.quiet_count = upload_pause;
-  ctx.answer_timeouts_left = upload_timeouts;
+  ctx.answer_timeouts_left = transfer_answer_timeouts;
   if (u.language_sent >= u.language_length) {
     set_target(SUBS_FONT_END);
     main_window->set_status("...", false);
