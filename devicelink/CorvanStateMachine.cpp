@@ -17,7 +17,8 @@ bool CorvanStateMachine::restart_after_write = true;
 
 namespace {
 
-enum : uint8_t {
+// The commands with which the wrench answers the conversation's requests.
+enum Command : uint8_t {
   CMD_LEGACY_NOMINAL = 0x01,
   CMD_LEGACY_FIRMWARE = 0x03,
   CMD_START_WRITE = 0x0F,
@@ -36,8 +37,72 @@ enum : uint8_t {
 
 enum : uint8_t { INFO_DEVICE = 0x00, INFO_LOADS = 0x03, INFO_IDLE = 0xFF };
 enum : uint8_t { FONT_GET_LANGUAGE = 2, FONT_ERROR = 0xFE };
-constexpr uint8_t font_upload_timeouts = 150;
 constexpr uint8_t write_quiet = 3;
+constexpr int any = CorvanStateMachine::any_sub_code;
+
+}  // namespace
+
+// The idle poll's answer answers no open request (idle_poll_answer tells it); the start of a write
+// and the parts of a language upload keep their own pace instead of a grace.
+constexpr std::array<CorvanStateMachine::RequestFacts, 16> CorvanStateMachine::request_table{{
+    // sub-state, answers, transfer, waits before repeating
+    {READ_INFO, {{{CMD_INFO, INFO_DEVICE}, {CMD_LEGACY_NOMINAL, any}, {CMD_LEGACY_FIRMWARE, any}}}, true, true},
+    {SUBS_READ_LOADS, {{{CMD_INFO, INFO_LOADS}}}, true, true},
+    {SUBS_IDLE, {}, false, false},
+    {SUBS_READ_DATA, {{{CMD_READ_MEMORY, any}}}, true, true},
+    {SUBS_START_WRITE, {{{CMD_START_WRITE, any}}}, true, false},
+    {SUBS_WRITE_DATA, {{{CMD_SET_MEMORY, any}, {CMD_COMMIT, any}}}, true, true},
+    {SUBS_SET_CLOCK, {{{CMD_CLOCK, any}}}, true, true},
+    {SUBS_RESTART, {{{CMD_RESTART, any}}}, true, true},
+    {SUBS_FONT_START, {{{CMD_FONT, LanguageUpload::start}}}, true, false},
+    {SUBS_FONT_DATA, {{{CMD_FONT, LanguageUpload::datagram}}}, true, false},
+    {SUBS_GET_LANGUAGE, {{{CMD_FONT, FONT_GET_LANGUAGE}}}, true, true},
+    {SUBS_FONT_END, {{{CMD_FONT, LanguageUpload::end}}}, true, false},
+    {KEY_GET_MSG, {{{CMD_GET_MESSAGES, any}}}, false, true},
+    {KEY_SET_MSG, {{{CMD_SET_MESSAGES, any}}}, false, true},
+    {KEY_ACTIVATE_JOINT, {{{CMD_ACTIVATE, any}}}, false, true},
+    {KEY_LOCK, {{{CMD_LOCK, any}}}, false, true},
+}};
+
+namespace {
+
+constexpr const CorvanStateMachine::RequestFacts *row_of(int sub_state) {
+  for (const CorvanStateMachine::RequestFacts &row : CorvanStateMachine::request_table)
+    if (row.sub == sub_state) return &row;
+  return nullptr;
+}
+
+constexpr bool one_row_each() {
+  for (const CorvanStateMachine::RequestFacts &row : CorvanStateMachine::request_table)
+    if (row_of(row.sub) != &row) return false;
+  return true;
+}
+static_assert(one_row_each(), "a sub-state has two rows");
+
+// Whether the telegram answers the request of the sub-state. Information and language answers
+// name their request in their first payload byte.
+constexpr bool answers_request_of(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
+  const CorvanStateMachine::RequestFacts *row = row_of(sub_state);
+  if (!row) return false;
+  const int sub_code = length_byte >= 2 ? p[0] : -1;
+  for (const CorvanStateMachine::Answer &answer : row->answers)
+    if (answer.command != 0 && answer.command == command && (answer.sub_code == any || answer.sub_code == sub_code))
+      return true;
+  return false;
+}
+
+// Whether a row names the command as an answer: the commands the wrench answers requests with.
+constexpr bool is_answer_command(uint8_t command) {
+  for (const CorvanStateMachine::RequestFacts &row : CorvanStateMachine::request_table)
+    for (const CorvanStateMachine::Answer &answer : row.answers)
+      if (answer.command != 0 && answer.command == command) return true;
+  return false;
+}
+
+constexpr bool waits_before_repeat(int sub_state) {
+  const CorvanStateMachine::RequestFacts *row = row_of(sub_state);
+  return row && row->waits_before_repeat;
+}
 
 std::string hex2(unsigned value) {
   char text[8];
@@ -45,53 +110,7 @@ std::string hex2(unsigned value) {
   return text;
 }
 
-void out(const std::string &text) {
-  fputs(text.c_str(), stdout);
-  fflush(stdout);
-}
-
 std::string tr(const char *text) { return norvane_tr(text); }
-
-// Whether the telegram answers the request of the sub-state. Information and language answers
-// name their request in their first payload byte.
-bool answers_request_of(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
-  const int sub_code = length_byte >= 2 ? p[0] : -1;
-  switch (sub_state) {
-    case CorvanStateMachine::READ_INFO:
-      return (command == CMD_INFO && sub_code == INFO_DEVICE) || command == CMD_LEGACY_NOMINAL ||
-             command == CMD_LEGACY_FIRMWARE;
-    case CorvanStateMachine::SUBS_READ_LOADS:
-      return command == CMD_INFO && sub_code == INFO_LOADS;
-    case CorvanStateMachine::SUBS_START_WRITE:
-      return command == CMD_START_WRITE;
-    case CorvanStateMachine::SUBS_READ_DATA:
-      return command == CMD_READ_MEMORY;
-    case CorvanStateMachine::SUBS_WRITE_DATA:
-      return command == CMD_SET_MEMORY || command == CMD_COMMIT;
-    case CorvanStateMachine::SUBS_SET_CLOCK:
-      return command == CMD_CLOCK;
-    case CorvanStateMachine::SUBS_RESTART:
-      return command == CMD_RESTART;
-    case CorvanStateMachine::SUBS_GET_LANGUAGE:
-      return command == CMD_FONT && sub_code == FONT_GET_LANGUAGE;
-    case CorvanStateMachine::SUBS_FONT_START:
-      return command == CMD_FONT && sub_code == LanguageUpload::start;
-    case CorvanStateMachine::SUBS_FONT_DATA:
-      return command == CMD_FONT && sub_code == LanguageUpload::datagram;
-    case CorvanStateMachine::SUBS_FONT_END:
-      return command == CMD_FONT && sub_code == LanguageUpload::end;
-    case CorvanStateMachine::KEY_GET_MSG:
-      return command == CMD_GET_MESSAGES;
-    case CorvanStateMachine::KEY_SET_MSG:
-      return command == CMD_SET_MESSAGES;
-    case CorvanStateMachine::KEY_ACTIVATE_JOINT:
-      return command == CMD_ACTIVATE;
-    case CorvanStateMachine::KEY_LOCK:
-      return command == CMD_LOCK;
-    default:
-      return false;
-  }
-}
 
 uint32_t read_timeout_ms(const tgm_link *link) {
   return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
@@ -102,30 +121,14 @@ bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
   return command == CMD_INFO && (length_byte < 2 || p[0] == INFO_IDLE);
 }
 
-// Commands with which the wrench answers the conversation's requests.
-bool is_answer_command(uint8_t command) {
-  switch (command) {
-    case CMD_LEGACY_NOMINAL:
-    case CMD_LEGACY_FIRMWARE:
-    case CMD_START_WRITE:
-    case CMD_READ_MEMORY:
-    case CMD_SET_MEMORY:
-    case CMD_FONT:
-    case CMD_RESTART:
-    case CMD_CLOCK:
-    case CMD_GET_MESSAGES:
-    case CMD_SET_MESSAGES:
-    case CMD_COMMIT:
-    case CMD_INFO:
-    case CMD_ACTIVATE:
-    case CMD_LOCK:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
+
+const CorvanStateMachine::RequestFacts *CorvanStateMachine::facts_of(int sub_state) { return row_of(sub_state); }
+
+void CorvanStateMachine::out(const std::string &text) {
+  fputs(text.c_str(), stdout);
+  fflush(stdout);
+}
 
 CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
     : StateMachine(0xE848, 0xE849), main_window(host) {
@@ -141,23 +144,8 @@ bool CorvanStateMachine::is_current_wrench_type() const {
 }
 
 bool CorvanStateMachine::transfer_running() const {
-  if (ctx.state != LSM_FIRMWARE) return false;
-  switch (ctx.target_sub_state) {
-    case READ_INFO:
-    case SUBS_READ_LOADS:
-    case SUBS_READ_DATA:
-    case SUBS_START_WRITE:
-    case SUBS_WRITE_DATA:
-    case SUBS_SET_CLOCK:
-    case SUBS_RESTART:
-    case SUBS_FONT_START:
-    case SUBS_FONT_DATA:
-    case SUBS_GET_LANGUAGE:
-    case SUBS_FONT_END:
-      return true;
-    default:
-      return false;
-  }
+  const RequestFacts *row = row_of(ctx.target_sub_state);
+  return ctx.state == LSM_FIRMWARE && row && row->transfer;
 }
 
 bool CorvanStateMachine::request_open() const {
@@ -234,7 +222,11 @@ bool CorvanStateMachine::start_writing() {
     show_error_box(tr("The data read from the wrench is inconsistent. Saving data not possible"));
     return false;
   }
-  bool queue = transfer_running();
+  // A write waits for the request the wrench is asked: set now, it would drop that request's
+  // answer, or the request itself before it went out. The messages ask that closes a read gives
+  // way, as it always has: the import's deletion write follows it at once and ends in a new read,
+  // which asks them again.
+  const bool queue = request_open() && ctx.target_sub_state != KEY_GET_MSG;
   std::vector<uint8_t> running_image = write_image;
   uint32_t running_position = write_position, running_block = block_length;
   std::string refusal = build_image(uint32_t(clock().seconds()), range_code(), nominal_torque());
@@ -254,13 +246,17 @@ bool CorvanStateMachine::start_writing() {
   return true;
 }
 
+void CorvanStateMachine::begin_language_upload() {
+  set_target(SUBS_FONT_START);
+  ctx.quiet_count = 3;
+  ctx.answer_timeouts_left = transfer_answer_timeouts;
+}
+
 void CorvanStateMachine::begin_write() {
   uint16_t chosen = main_window->chosen_wrench_language();
   if (chosen != wrench_language && chosen != CorvanHost::language_none && chosen != 0 &&
       prepare_language_upload(true)) {
-    set_target(SUBS_FONT_START);
-    ctx.quiet_count = 3;
-    ctx.answer_timeouts_left = font_upload_timeouts;
+    begin_language_upload();
   } else {
     set_target(SUBS_START_WRITE);
   }
@@ -302,6 +298,10 @@ void CorvanStateMachine::request_get_messages() {
     return;
   }
   set_target(KEY_GET_MSG);
+}
+
+void CorvanStateMachine::restart_unless_a_write_waits() {
+  if (!(queued_.write && run_queued_request())) set_target(SUBS_RESTART);
 }
 
 bool CorvanStateMachine::run_queued_request() {
@@ -395,25 +395,6 @@ void CorvanStateMachine::transfer_cut() {
 
 // ---- sending
 
-bool CorvanStateMachine::waits_before_repeat(int sub) {
-  switch (sub) {
-    case READ_INFO:
-    case SUBS_READ_LOADS:
-    case SUBS_READ_DATA:
-    case SUBS_WRITE_DATA:
-    case SUBS_SET_CLOCK:
-    case SUBS_RESTART:
-    case SUBS_GET_LANGUAGE:
-    case KEY_GET_MSG:
-    case KEY_SET_MSG:
-    case KEY_ACTIVATE_JOINT:
-    case KEY_LOCK:
-      return true;
-    default:
-      return false;  // idle polls, start-write and the font upload keep their own pace
-  }
-}
-
 bool CorvanStateMachine::send_next() {
   if (ctx.state != LSM_FIRMWARE) return false;
   // The answers still due to a repeated request did not come within the wait: go on.
@@ -427,7 +408,11 @@ bool CorvanStateMachine::send_next() {
 }
 
 void CorvanStateMachine::send_sub_state(int sub) {
-  switch (sub) {
+  if (!row_of(sub)) {
+    message("be silent\n");
+    return;
+  }
+  switch (SubState(sub)) {
     case READ_INFO: {
       message("SEND TGM in READ_INFO\n");
       DeviceType type = lsm_device_type(&ctx);
@@ -452,9 +437,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
     case SUBS_IDLE:
       if (upload_pending) {
         if (prepare_language_upload(false)) {
-          set_target(SUBS_FONT_START);
-          ctx.quiet_count = 3;
-          ctx.answer_timeouts_left = font_upload_timeouts;
+          begin_language_upload();
           break;
         }
         upload_pending = false;  // nothing to upload
@@ -483,7 +466,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       begin(CMD_START_WRITE);
       send();
       ctx.quiet_count = write_quiet;
-      ctx.answer_timeouts_left = font_upload_timeouts;
+      ctx.answer_timeouts_left = transfer_answer_timeouts;
       main_window->set_device_buttons_sensitive(false);
       break;
     case SUBS_WRITE_DATA:
@@ -554,9 +537,6 @@ void CorvanStateMachine::send_sub_state(int sub) {
       send();
       out("KEY_LOCK send with CMD: " + hex2(lock_argument) + "\n");
       break;
-    default:
-      message("be silent\n");
-      break;
   }
 }
 
@@ -608,7 +588,7 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
 
 bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int length) {
   bool full = is_current_wrench_type();
-  switch (command) {
+  switch (Command(command)) {
     case CMD_INFO:
       if (full) answer_info(p, length);
       return true;
@@ -666,7 +646,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       return true;
     }
     case CMD_SET_MESSAGES:
-      set_target(SUBS_RESTART);
+      restart_unless_a_write_waits();
       out("KEY_SET_MSG: returned \n");
       return true;
     case CMD_ACTIVATE:
@@ -678,10 +658,9 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       if (short_answer(command, length, 2)) return true;
       answer_lock(p[0]);
       return true;
-    default:
-      message("Unbekannte Antwort\n");
-      return false;
   }
+  message("Unbekannte Antwort\n");
+  return false;
 }
 
 void CorvanStateMachine::answer_info(const uint8_t *p, int length) {

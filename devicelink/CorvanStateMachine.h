@@ -5,8 +5,8 @@
 // counters, language and memory image, sets its clock, polls it while idle, writes the memory
 // image, messages, lock state and sequence activation, and restarts it. What it does next is
 // the link's target sub-state; every request only chooses it, and the telegram goes out at the
-// link's next send step. A request of the user or an assembly slot that comes while a read or
-// write runs waits until the conversation is idle again, so that no transfer is abandoned.
+// link's next send step. A request of the user or an assembly slot that comes while another
+// is open waits until the conversation is idle again, so that none is abandoned.
 
 #include "devicelink/CorvanHost.h"
 #include "devicelink/StateMachine.h"
@@ -40,6 +40,26 @@ public:
     KEY_ACTIVATE_JOINT = 18,
     KEY_LOCK = 19,
   };
+  // An answer that answers a request: its command and, where the answer names its request in its
+  // first payload byte, that byte (any_sub_code: whatever it holds). Command 0 stands for none.
+  static constexpr int any_sub_code = -1;
+  struct Answer {
+    uint8_t command;
+    int sub_code;
+  };
+  // What the conversation knows of the request of a sub-state: the answers that answer it, whether
+  // it belongs to a read, write or upload, and whether it waits out a grace before it is repeated.
+  struct RequestFacts {
+    SubState sub;
+    std::array<Answer, 3> answers;
+    bool transfer;
+    bool waits_before_repeat;
+  };
+  // One row per sub-state. An answer that no row of the open request names is dropped as
+  // answering nothing, and its request repeated.
+  static const std::array<RequestFacts, 16> request_table;
+  // The row of a sub-state; nullptr for one the conversation does not know (it sends nothing then).
+  static const RequestFacts *facts_of(int sub_state);
   // Read time-outs a request waits for its answer before it is sent again, so that an answer
   // that is merely late is not applied twice; the answer ends the wait at once. Idle polls and
   // the start of a write keep their own pace. The wait grows while answers come late (up to
@@ -77,8 +97,8 @@ public:
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
   // Whether the wrench is asked something now (a transfer, the messages, a lock, an activation).
-  // A lock, activation or message request made meanwhile waits for it: setting its own target
-  // would abandon the open one, whose answer would then be dropped.
+  // A lock, activation, message request or write made meanwhile waits for it: setting its own
+  // target would abandon the open one, whose answer would then be dropped.
   bool request_open() const;
 
   int last_state = 5;
@@ -132,6 +152,11 @@ protected:
   // Milliseconds the open request has waited for its answer, by the read time-outs counted.
   uint32_t answer_delay_ms() const;
 
+  // Read time-outs each answer of a write or a language upload may take before the link gives up.
+  static constexpr uint8_t transfer_answer_timeouts = 150;
+  // Writes the text to standard output as it stands (message() ends it with a line feed).
+  static void out(const std::string &text);
+
   void set_target(int sub_state);
   // Starts the telegram: command and the wrench's serial number.
   void begin(uint8_t command);
@@ -166,9 +191,13 @@ private:
   void restart_memory_read();
   // The link went: what was under way is cut.
   void transfer_cut();
-  static bool waits_before_repeat(int sub_state);
   void send_sub_state(int sub);
   bool run_queued_request();
+  // Targets the start of the language upload prepared, which then keeps its own pace.
+  void begin_language_upload();
+  // Ends a message write or an upload made on its own with the restart; a write that waited for
+  // it goes on instead and restarts the wrench at its end (a restart now would cut it off).
+  void restart_unless_a_write_waits();
   void begin_write();
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
   // or after read_attempts such reads given up with a box.

@@ -14,13 +14,6 @@
 
 namespace {
 
-constexpr uint8_t upload_timeouts = 150;
-
-void out(const std::string &text) {
-  fputs(text.c_str(), stdout);
-  fflush(stdout);
-}
-
 // n bytes from p, each as " <prefix><two hex digits>".
 std::string hex_bytes(const uint8_t *p, int n, const char *prefix) {
   std::string text;
@@ -170,7 +163,7 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
   if (p[0] == LanguageUpload::start) {
     set_target(SUBS_FONT_DATA);
     ctx.quiet_count = upload_pause;
-    ctx.answer_timeouts_left = upload_timeouts;
+    ctx.answer_timeouts_left = transfer_answer_timeouts;
     out("FONT TRANSFER STARTED:\n" + echo);
   } else if (p[0] == LanguageUpload::datagram) {
     datagram_accepted();
@@ -189,7 +182,7 @@ void CorvanStateMachine::datagram_accepted() {
   out("FONT TRANSFER RUNNING font_written,fontmap_size,fontlen_towrite" + std::to_string(u.language_sent) + "," +
       std::to_string(u.language_length) + "," + std::to_string(u.datagram_length) + "\n");
   ctx.quiet_count = upload_pause;
-  ctx.answer_timeouts_left = upload_timeouts;
+  ctx.answer_timeouts_left = transfer_answer_timeouts;
   if (u.language_sent >= u.language_length) {
     set_target(SUBS_FONT_END);
     main_window->set_status("...", false);
@@ -216,6 +209,6 @@ void CorvanStateMachine::language_upload_ended() {
   // A write that waited for the upload goes on; only an upload made on its own restarts the wrench.
   if (u.write_follows)
     set_target(SUBS_START_WRITE);
-  else if (!(queued_.write && run_queued_request()))
-    set_target(SUBS_RESTART);
+  else
+    restart_unless_a_write_waits();
 }

@@ -6,6 +6,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
+#include "datastore/infrastructure_test_db.h"
 #include "Hooks/dialog_hook.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
@@ -139,26 +140,35 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     close();
   }
 
-  void start(const wsim::WrenchState &state) {
+  void start(const wsim::WrenchState &state, UsageMode mode = UsageMode::standard, const wsim::Knobs &knobs = {}) {
     wsim::Options options;
     options.link_path = dir + "/wrench";
     options.transcript_path = std::getenv("WSIM_TRANSCRIPT") ? "-" : dir + "/transcript";
+    options.knobs = knobs;
     wrench = std::make_unique<wsim::Simulator>(state, options);
     wrench->start();
     setenv("LS_IMPL", "serial", 1);
     setenv("LS_COM0", options.link_path.c_str(), 1);
-    window = std::make_unique<TalkingWindow>(UsageMode::standard);
+    window = std::make_unique<TalkingWindow>(mode);
     boxes.clear();
   }
+  // Gone before the next start.
+  void stop() {
+    window->stop_idle();
+    window.reset();
+    gui::settle();
+    wrench.reset();
+    CorvanStateMachine::next_poll_time = 0;
+    CorvanStateMachine::restart_after_write = true;
+  }
   // Connected, read, messages shown, and the buttons free again.
+  bool ready() const {
+    return window->machine.connected && !window->machine.transfer_running() &&
+           window->set_defaults_button->get_sensitive() &&
+           window->tree_messages->getStore()->getModel().get_lines().size() == 14;
+  }
   bool wrench_ready(int bound_ms = 60000) {
-    return gui::wait_until(
-        [&] {
-          return window->machine.connected && !window->machine.transfer_running() &&
-                 window->set_defaults_button->get_sensitive() &&
-                 window->tree_messages->getStore()->getModel().get_lines().size() == 14;
-        },
-        bound_ms);
+    return gui::wait_until([&] { return ready(); }, bound_ms);
   }
 
   std::unique_ptr<wsim::Simulator> wrench;
@@ -234,6 +244,72 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to set the device to factory settings now ?"});
   EXPECT_TRUE(gui::wait_until([&] { return sequence_chunks(wrench->state().image) == 0; }, 60000));
   EXPECT_TRUE(wrench_ready());
+}
+
+// A user reaches only a widget that is sensitive and on screen.
+void press(Gtk::Button &button) {
+  ASSERT_TRUE(button.is_sensitive() && button.is_drawable()) << button.get_label();
+  button.clicked();
+}
+void press(Gtk::ToolButton &tool) {
+  ASSERT_TRUE(tool.is_sensitive() && tool.is_drawable()) << tool.get_label();
+  click(tool);
+}
+
+// Save clicked while the user's lock waits for the wrench's answer, or while the user's edited
+// messages are still to go: the lock's answer is shown, the messages reach the wrench, and the
+// save lands in its image.
+TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
+  enum Request { lock_on_its_way, messages_not_yet_sent };
+  execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
+  for (Request request : {lock_on_its_way, messages_not_yet_sent}) {
+    SCOPED_TRACE(request == lock_on_its_way ? "lock on its way" : "messages not yet sent");
+    // The lock's answer comes late, so that the save meets the lock open. The Infrastruktur page
+    // with the lock buttons is reached by its tab in the full mode.
+    wsim::Knobs knobs;
+    knobs.delay = wsim::Selector::parse("DE");
+    knobs.delay_ms = 300;
+    start(wsim::parse_description(test_wrench), UsageMode::full, knobs);
+    TalkingWindow &w = *window;
+    w.show();
+    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+    if (request == lock_on_its_way) {
+      // The page's tab, then its "Configuration" tab.
+      w.main_notebook->set_current_page(int(MainPage::infrastructure));
+      Gtk::Widget *tab = w.lock_button;
+      while (tab->get_parent() && !dynamic_cast<Gtk::Notebook *>(tab->get_parent())) tab = tab->get_parent();
+      auto *pages = dynamic_cast<Gtk::Notebook *>(tab->get_parent());
+      ASSERT_NE(pages, nullptr);
+      pages->set_current_page(pages->page_num(*tab));
+      press(*w.lock_button);
+      ASSERT_TRUE(gui::wait_until([&] { return wrench->state().lock == 1; }));
+    } else {
+      w.messages_radio->set_active(true);
+      w.tree_messages->get_selection()->select(Gtk::TreePath("5"));  // E06, active
+      ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
+      press(*w.delete_message_button);
+      press(*w.save_messages_button);
+    }
+    ASSERT_TRUE(w.identity_number_entry->is_sensitive() && w.identity_number_entry->is_drawable());
+    w.identity_number_entry->set_text("SAVED");
+    boxes.clear();
+    press(*w.save_parameters_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
+    const auto saved = [&] {
+      const auto block = settings_chunk(wrench->state().image);
+      return block && std::string(block->begin() + 20, block->begin() + 25) == "SAVED";
+    };
+    EXPECT_TRUE(gui::wait_until([&] { return saved() && ready(); }, 60000));
+    if (request == lock_on_its_way) {
+      EXPECT_EQ(w.lock_answer_label->get_text(), "01") << "the lock's answer is shown";
+    } else {
+      EXPECT_NE(get_u16(&wrench->state().messages[2]) & 0x0020, 0) << "E06 went back inactive";
+      EXPECT_EQ(w.tree_messages->getStore()->getModel().get_lines()[5]->column_value(2, nullptr)->text(), "");
+    }
+    gui::screenshot(request == lock_on_its_way ? "device_save_after_lock" : "device_save_after_messages",
+                    GTK_WIDGET(w.gobj()));
+    stop();
+  }
 }
 
 TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {

@@ -364,6 +364,68 @@ TEST(CorvanSession, RequestWhileAnotherIsOpenWaitsForIt) {
   }
 }
 
+// A save asked for while the user's lock or message write is open keeps that request: the write
+// follows it, the request's answer is applied, and both land on the wrench, whether the request is
+// still to go or its answer is on its way. The message write's restart is the write's own.
+TEST(CorvanSession, SaveWhileALockOrMessageWriteIsOpenKeepsIt) {
+  struct Case {
+    const char *name;
+    const char *command;  // of the open request
+    bool on_the_line;     // the save comes once the request went out, its answer late
+  } cases[] = {
+      {"lock on its way", "DE", true},
+      {"lock not yet sent", "DE", false},
+      {"messages on their way", "23", true},
+      {"messages not yet sent", "23", false},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    wsim::Knobs knobs;
+    knobs.delay = wsim::Selector::parse(k.command);
+    knobs.delay_ms = 60;
+    Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    const bool lock = std::string(k.command) == "DE";
+    std::array<uint8_t, 64> messages = c.messages;
+    if (lock) {
+      c.request_lock(CorvanStateMachine::LockRequest::lock);
+    } else {
+      messages[2] = 0xDF;  // E06 active
+      c.messages = messages;
+      c.request_set_messages();
+    }
+    if (k.on_the_line) {
+      ASSERT_TRUE(s.run_until([&] {
+        const auto r = s.requests(false);
+        return std::any_of(r.begin(), r.end(), [&](const std::string &q) { return q.rfind(k.command, 0) == 0; });
+      }));
+    }
+    c.sequences.erase(c.sequences.begin());  // the user removes S1 and saves
+    ASSERT_TRUE(c.start_writing());
+    // The restart ends the write, and the wrench is read again.
+    EXPECT_TRUE(s.run_until_call("show_device_messages", 2, 20));
+    if (lock) {
+      EXPECT_TRUE(s.host.called("lock 01")) << "the lock's answer was applied";
+      EXPECT_EQ(s.sim->state().lock, 1);
+    } else {
+      EXPECT_EQ(s.sim->state().messages, messages);
+    }
+    EXPECT_EQ(s.sim->state().image, c.write_image);
+    EXPECT_EQ(c.sequences.size(), 1u) << "the save reached the wrench";
+    std::vector<std::string> order;
+    for (const std::string &r : s.requests())
+      if (r != "C3 FF 00" && (order.empty() || r.substr(0, 2) != order.back())) order.push_back(r.substr(0, 2));
+    const auto from = std::find(order.begin(), order.end(), k.command);
+    if (from == order.end()) {
+      ADD_FAILURE() << "the request was never sent";
+      continue;
+    }
+    EXPECT_THAT(std::vector<std::string>(from, std::find(from, order.end(), "16") + 1),
+                ElementsAre(k.command, "0F", "14", "16"));
+  }
+}
+
 TEST(CorvanSession, RequestDuringAWriteWaitsAndTheImageIsComplete) {
   Session s(kestro(corvan_test::fasteners_and_sequences()));
   wsim::Knobs knobs;
