@@ -1,6 +1,5 @@
 #include "app/CellCombo.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"

@@ -5,7 +5,7 @@
 // errors leave its handlers; the program's exception handler shows them.
 
 #include "app/generated/CellCombo_glade.h"
-#include "rules/cell_record.h"
+#include "datastore/infrastructure_store.h"
 
 class Query;
 

@@ -1,6 +1,5 @@
 #include "app/assembly_slot.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
@@ -8,24 +7,15 @@
 #include "app/CellCombo.h"
 #include "app/cv_easy.h"
 #include "app/main_window/main_corvan.h"
+#include "datastore/infrastructure_store.h"
 #include "datastore/sequence_store.h"
+#include "datastore/slot_store.h"
 #include "rules/slot_csv.h"
 #include "widgets/query_search.h"
 
 #include <glibmm/markup.h>
 
 #include <iostream>
-
-namespace {
-constexpr int text_type = 25;
-
-void bind_text_or_null(Query &q, const std::string &text) {
-  if (text.empty())
-    q.add_null(text_type);
-  else
-    q << text;
-}
-}  // namespace
 
 assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_glade(shared_data) {
   set_status(norvane_tr("<big>Please connect the device</big>"));
@@ -115,12 +105,7 @@ bool assembly_slot::update_play_sensitivity() {
 void assembly_slot::on_process_step_search(int *more, int context) {
   answer_query_search(*step_combo, search_query, more, context, [this](bool typed) {
     const int cell = cell_combo->get_value().id;
-    std::string text = "select p.id,p.step from p_infr_process_step p join p_infr_wrench i on (p.inf_id=i.id";
-    if (cell) text += " and i.cell_id=?";
-    text += ")";
-    if (typed) text += " where trim(lower(p.step)) like trim(lower(?)) ";
-    text += " order by p.step";
-    auto q = std::make_unique<Query>(text);
+    auto q = std::make_unique<Query>(slot_step_search_statement(cell != 0, typed));
     if (cell) *q << cell;
     if (typed) *q << prefix_pattern(step_combo->entry_text());
     return q;
@@ -128,9 +113,7 @@ void assembly_slot::on_process_step_search(int *more, int context) {
 }
 
 void assembly_slot::on_process_step_activated() {
-  Query q("select seq_id from p_infr_process_step where id=?");
-  q << step_combo->current_value();
-  const int seq_id = q.FetchOne<int>();
+  const int seq_id = process_step_sequence(step_combo->current_value());
   sequence = seq_id > 0 ? load_sequence(seq_id) : SequenceRecord();
   update_play_sensitivity();
 }
@@ -148,13 +131,9 @@ void assembly_slot::play() {
   sequence.position = position;
   // The row first: a run the database does not hold is never started on the wrench.
   try {
-    Query q("insert into p_infr_slot (proc_id,serno,op_ident,terminal,state,serialnumber,ordernumber) values "
-            "(?,?,?,?,?,?,?)");
-    q << step_combo->current_value() << (unsigned long)expected_serial << std::string(operator_entry->get_text())
-      << main_window->easy_frame->key << int(waiting);
-    bind_text_or_null(q, serial_entry->get_text());
-    bind_text_or_null(q, order_entry->get_text());
-    slot_id = q.LastInsertRowid();
+    slot_id = insert_slot({step_combo->current_value(), expected_serial, operator_entry->get_text(),
+                           main_window->easy_frame->key, int(waiting), serial_entry->get_text(),
+                           order_entry->get_text()});
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
     return;
@@ -171,8 +150,7 @@ void assembly_slot::play() {
 }
 
 void assembly_slot::cancel() {
-  Query q("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
-  q << int(canceled) << slot_id;
+  finish_slot(slot_id, int(canceled));
   state = canceled;
   if (wrench_connected()) {
     set_status(norvane_tr("<big>Assembly slot canceled. Unplug the device</big>"));
@@ -184,11 +162,8 @@ void assembly_slot::cancel() {
 
 void assembly_slot::complete() {
   // Only the expected wrench's results count: another wrench read meanwhile tagged its own.
-  Query count("select count(slot_id) from joint_data where slot_id=? and serno=?");
-  count << slot_id << (unsigned long)expected_serial;
-  const int n = count.FetchOne<int>();
-  Query update("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
-  update << (n == int(sequence.steps.size()) ? 3 : 5) << slot_id;
+  const int n = slot_result_count(slot_id, expected_serial);
+  finish_slot(slot_id, n == int(sequence.steps.size()) ? 3 : 5);
   export_slot_csv(slot_id);
   reset();
   state = new_slot;

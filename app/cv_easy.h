@@ -6,7 +6,7 @@
 // network adapter; its name and fixed cell are settings of user 0 under that key.
 
 #include "app/generated/cv_easy_glade.h"
-#include "rules/cell_record.h"
+#include "datastore/infrastructure_store.h"
 
 #include <string>
 

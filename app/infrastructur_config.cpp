@@ -1,8 +1,8 @@
 #include "app/infrastructur_config.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "widgets/query_search.h"
 
 #include <gtkmm/window.h>
 

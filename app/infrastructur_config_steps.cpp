@@ -3,12 +3,12 @@
 
 #include "app/infrastructur_config.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
 #include "app/infrastructure_rows.h"
-#include "rules/process_steps.h"
+#include "datastore/infrastructure_store.h"
+#include "rules/wrench_choice_text.h"
 #include "widgets/query_search.h"
 
 void infrastructur_config::load_process_steps() {

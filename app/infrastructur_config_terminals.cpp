@@ -7,7 +7,7 @@
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
 #include "app/infrastructure_rows.h"
-#include "rules/terminal_settings.h"
+#include "datastore/terminal_store.h"
 
 void infrastructur_config::load_terminals() {
   std::vector<cH_RowDataBase> rows;

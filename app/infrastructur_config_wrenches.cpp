@@ -4,11 +4,10 @@
 
 #include "app/infrastructur_config.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/i18n.h"
 #include "app/infrastructure_rows.h"
-#include "rules/placed_wrenches.h"
-#include "rules/process_steps.h"
+#include "datastore/infrastructure_store.h"
+#include "rules/wrench_choice_text.h"
 #include "widgets/query_search.h"
 
 #include <optional>

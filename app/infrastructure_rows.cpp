@@ -1,6 +1,7 @@
 #include "app/infrastructure_rows.h"
 
 #include "Misc/EntryValueIntString.h"
+#include "rules/wrench_choice_text.h"
 
 namespace {
 

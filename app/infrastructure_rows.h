@@ -4,9 +4,7 @@
 // The rows of the setup page's three lists: terminals ("Name", "Cell", "MAC"), placed wrenches
 // ("ID", "Device type", "S/N", "Cell") and process steps ("ID", "Step", "Sequence", "Infrastructur").
 
-#include "rules/cell_record.h"
-#include "rules/placed_wrenches.h"
-#include "rules/process_steps.h"
+#include "datastore/infrastructure_store.h"
 #include "widgets/RowDataBase.h"
 
 #include <string>

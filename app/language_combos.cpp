@@ -35,7 +35,7 @@ void fill_language_combos(const LanguageCombos &combos, bool with_none) {
   language_store.fill_wrench_languages(with_none);
   const WrenchLanguages::Map wrench_languages = wrench_language_map();
   WrenchLanguages::fill(combos.wrench_language, wrench_languages);
-  WrenchLanguages::set_active_key(combos.wrench_language, wrench_languages, language_key(builtin_language_code));
+  WrenchLanguages::set_active_key(combos.wrench_language, wrench_languages, builtin_language_key);
 
   const ProgramLanguages::Map languages = program_language_map();
   ProgramLanguages::fill(combos.program_language, languages);

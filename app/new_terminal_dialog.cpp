@@ -1,7 +1,7 @@
 #include "app/new_terminal_dialog.h"
 
-#include "FetchIStream_common.h"
 #include "app/CellCombo.h"
+#include "datastore/terminal_store.h"
 
 CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(); }
 
@@ -9,8 +9,6 @@ CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(
 void new_terminal_dialog::on_save_clicked() {
   const std::string typed = name_entry->get_text();
   if (typed.empty()) return;
-  Query q("select trim(?)");
-  q << typed;
-  name_entry->set_text(q.FetchOne<std::string>());
+  name_entry->set_text(sql_trim(typed));
   if (cell_by_selection_radio->get_active()) cell_combo->set_value(CellRecord());
 }

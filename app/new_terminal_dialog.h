@@ -5,7 +5,7 @@
 // the recognition reads the name entry and get_cell after a run, and may run it again.
 
 #include "app/generated/new_terminal_dialog_glade.h"
-#include "rules/cell_record.h"
+#include "datastore/infrastructure_store.h"
 
 class new_terminal_dialog : public new_terminal_dialog_glade {
  public:

@@ -3,9 +3,9 @@
 #include "Hooks/i18n.h"
 
 Glib::ustring tree_slotmonitor_prop::ColumnTitle(unsigned column) const {
-  static const char *const titles[] = {"ID",       "State",   "Dev. S/N", "Starting Time", "Finishing Time",
-                                       "Cell",     "Terminal", "Operator", "Sequence",      "Process Step",
-                                       "Serial Number", "Order Number"};
+  static const char *const titles[] = {
+      N_("ID"),       N_("State"),    N_("Dev. S/N"), N_("Starting Time"), N_("Finishing Time"), N_("Cell"),
+      N_("Terminal"), N_("Operator"), N_("Sequence"), N_("Process Step"),  N_("Serial Number"),  N_("Order Number")};
   if (column > 11) return "?";
   return norvane_tr(titles[column]);
 }

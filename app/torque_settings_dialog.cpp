@@ -26,8 +26,10 @@ template <class K> std::map<K, Glib::ustring> combo_rows(const std::map<K, std::
 // The rows of the combos, shared by every panel. A combo stays valid only while its rows keep the
 // keys it was filled with; the mode and method rows are refilled with the same keys.
 namespace panel_rows {
+// Refilled at every call with the same keys: its "not selected" is in the language of the moment.
 const IntRows::Map &wrench_types() {
-  static const IntRows::Map rows = combo_rows(::wrench_types());
+  static IntRows::Map rows;
+  rows = combo_rows(::wrench_types());
   return rows;
 }
 const LengthRows::Map &extensions() {

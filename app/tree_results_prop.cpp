@@ -5,15 +5,15 @@
 
 namespace {
 const char *const titles[DataRow::columns] = {
-    "Export",          "ID",
-    "Assembly\nObject", "S/N",
-    "direct/edited",   "Sequence\nName",
-    "Setting\nName",   "Target\nTorque",
-    "Torque",          "Tolerance\nTorque",
-    "Target\nAngle",   "Angle",
-    "Tolerance\nAngle", "Preload\nTorque",
-    "Measurement\nUnit", "Measurement\nMethod",
-    "Time",            "Result",
+    N_("Export"),           N_("ID"),
+    N_("Assembly\nObject"), N_("S/N"),
+    N_("direct/edited"),    N_("Sequence\nName"),
+    N_("Setting\nName"),    N_("Target\nTorque"),
+    N_("Torque"),           N_("Tolerance\nTorque"),
+    N_("Target\nAngle"),    N_("Angle"),
+    N_("Tolerance\nAngle"), N_("Preload\nTorque"),
+    N_("Measurement\nUnit"), N_("Measurement\nMethod"),
+    N_("Time"),             N_("Result"),
 };
 }  // namespace
 

@@ -52,6 +52,7 @@ struct QuietImportHost : WrenchImportHost {
   void keep_display_alive() override {}
   void show_debug_flags() override {}
   void refill_lists() override {}
+  void set_status(const std::string &, bool) override {}
 };
 
 // A database file of the current schema with `stored` results: half of other wrenches spread over

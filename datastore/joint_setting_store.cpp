@@ -167,6 +167,37 @@ void update_joint_setting(int id, const JointSettingRecord &record) {
   q << p;
 }
 
+std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) {
+  // Each count by itself: a join of both tables would multiply them.
+  std::string text =
+      "select id,unit,method,tolerance_fun,torque,angle,tol_lower,tol_upper,attention,extension,name,"
+      "joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle,"
+      "(select count(*) from sequence_joints where joint=joint_setting.id),"
+      "(select count(*) from joint_data where settings_id=joint_setting.id) "
+      "from joint_setting where deleted='false'";
+  ParamList p;
+  if (bounds.connected) {
+    text += fastener_bounds_condition;
+    bind_fastener_bounds(p, bounds);
+  }
+  text += " order by id";
+  Query q(text);
+  if (bounds.connected) q << p;
+  std::vector<JointSettingRecord> records;
+  Query_Row row;
+  while ((q >> row).good()) {
+    int id = 0;
+    row >> id;
+    JointSettingRecord record = joint_setting_from_columns(read_joint_setting_columns(row));
+    row >> record.sequence_count >> record.result_count;
+    if (record.name.empty()) continue;
+    record.id = id;
+    record.block.Position = uint8_t(id);
+    records.push_back(record);
+  }
+  return records;
+}
+
 std::string copied_fastener_name(const std::string &name) {
   std::string copy = name + " " + norvane_tr("(COPY)");
   // The wrench counts the name's bytes in its own character set; whole characters go until it fits.

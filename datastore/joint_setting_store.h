@@ -6,11 +6,13 @@
 // as rows written by earlier program versions have them, so that lookups find those rows again.
 // SQL errors propagate as SQLerror_sqlite.
 
+#include "datastore/sequence_lists.h"
 #include "records/JointSettingRecord.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Query_Row;
 
@@ -39,6 +41,11 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
 int insert_joint_setting(const JointSettingRecord &record);
 // The edit dialog's changes to fastener `id` (NULL rule of insert_joint_setting).
 void update_joint_setting(int id, const JointSettingRecord &record);
+
+// What the fastener list shows: the library's fasteners not marked deleted and with a name, in id
+// order, each with its full id and its own counts of the sequence steps and results that use it; while
+// a wrench is connected only those within its bounds.
+std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds);
 
 // Bytes a fastener chunk of the wrench leaves for the name (62 - 26).
 constexpr std::size_t fastener_name_room = 36;

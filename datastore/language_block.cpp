@@ -65,9 +65,9 @@ LanguageBlockImage read_language_block(const std::string &code) {
   std::fputs(("SQL: tabname" + small_table + "\n").c_str(), stdout);
   std::fflush(stdout);
   read_font(block, "select " + font_columns("b", 16) + " from " + small_table + " order by idx", small_font_glyphs,
-            small_glyph_bytes, "the small font has %1 glyphs instead of 128");
+            small_glyph_bytes, N_("the small font has %1 glyphs instead of 128"));
   read_font(block, "select " + font_columns("abcd", 16) + " from fontmap_big_" + code + " order by idx",
-            big_font_glyphs, big_glyph_bytes, "the big font has %1 glyphs instead of 96");
+            big_font_glyphs, big_glyph_bytes, N_("the big font has %1 glyphs instead of 96"));
 
   Query q("SELECT seq,length(textQ87),textQ87 from texte_" + code + " order by seq");
   Query_Row row;

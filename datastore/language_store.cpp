@@ -11,7 +11,6 @@
 #include <optional>
 
 std::string language_database_file = "norvane_i18n.db";
-const char *const builtin_language_code = "DE";
 LanguageStore language_store;
 
 namespace {
@@ -24,7 +23,7 @@ void print_line(const std::string &text) {
 void LanguageStore::fill_wrench_languages(bool with_none) {
   wrench_languages.clear();
   if (with_none) wrench_languages[language_none_key] = "--";
-  wrench_languages[language_key(builtin_language_code)] = builtin_language_code;
+  wrench_languages[builtin_language_key] = language_code(builtin_language_key);
   if (!use_language_database(language_database_file)) {
     builtin_flag = true;
     return;
@@ -65,7 +64,7 @@ std::string LanguageStore::wrench_language_code(uint16_t key) const {
 void LanguageStore::build_language_block(uint16_t key) {
   const std::string code = wrench_language_code(key);
   if (code.empty() || key == language_none_key) return;
-  if (code == builtin_language_code && builtin_flag) return;
+  if (code == language_code(builtin_language_key) && builtin_flag) return;
   // Until this build is whole the store offers nothing: its bytes are not of the chosen language.
   built_key = 0;
   if (!use_language_database(language_database_file)) return;

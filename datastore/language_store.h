@@ -18,7 +18,7 @@
 extern std::string language_database_file;
 
 // "DE", the language of the built-in block: always listed.
-extern const char *const builtin_language_code;
+constexpr uint16_t builtin_language_key = CorvanHost::language_builtin;
 // "--": no language, offered when the wrench's own is unknown; it builds nothing.
 constexpr uint16_t language_none_key = CorvanHost::language_none;
 

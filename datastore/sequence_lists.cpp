@@ -39,6 +39,17 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
 
 }  // namespace
 
+const char *const fastener_bounds_condition =
+    " and ((coalesce(torque,?) between ? and ? and coalesce(joining_torque,?) between ? and ? and (method&?)!=?) or "
+    "  (coalesce(joining_torque,?) between ? and ? and method&?=?)  or   (coalesce(torque,?) between ? and ? and "
+    "method&?=0) ) ";
+
+void bind_fastener_bounds(ParamList &p, const ListBounds &bounds) {
+  const double lo = bounds.lo, hi = bounds.hi;
+  p << lo << lo << hi << lo << lo << hi << method_kind_mask << pure_angle << lo << lo << hi << method_kind_mask
+    << pure_angle << lo << lo << hi << method_kind_mask;
+}
+
 std::vector<SequenceRecord> library_sequences(const ListBounds &bounds) {
   std::vector<SequenceRecord> listed;
   Query q("select id,name from sequence where deleted='false'");
@@ -59,16 +70,13 @@ std::vector<SequenceRecord> library_sequences(const ListBounds &bounds) {
 
 std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
   std::string text = "select id,name,torque,joining_torque from joint_setting where deleted='false'";
-  if (bounds.connected)
-    text += " and ((coalesce(torque,?) between ? and ? and coalesce(joining_torque,?) between ? and ? and "
-            "(method&?)!=?) or   (coalesce(joining_torque,?) between ? and ? and method&?=?) or   "
-            "(coalesce(torque,?) between ? and ? and method&?=0) ) ";
-  Query q(text);
+  ParamList p;
   if (bounds.connected) {
-    const double lo = bounds.lo, hi = bounds.hi;
-    q << lo << lo << hi << lo << lo << hi << method_kind_mask << pure_angle << lo << lo << hi << method_kind_mask
-      << pure_angle << lo << lo << hi << method_kind_mask;
+    text += fastener_bounds_condition;
+    bind_fastener_bounds(p, bounds);
   }
+  Query q(text);
+  if (bounds.connected) q << p;
   std::vector<OfferedFastener> offered;
   Query_Row row;
   while ((q >> row).good()) {

@@ -10,10 +10,18 @@
 #include <string>
 #include <vector>
 
+class ParamList;
+
 struct ListBounds {
   bool connected = false;
   float lo = 0, hi = 0;
 };
+
+// Appended to a select over joint_setting while a wrench is connected: a pure angle fastener needs
+// only its preload within the bounds, a pure torque fastener only its target torque, every other
+// both; a NULL torque or preload counts as within. Its 17 values come from bind_fastener_bounds.
+extern const char *const fastener_bounds_condition;
+void bind_fastener_bounds(ParamList &p, const ListBounds &bounds);
 
 // The library's sequences (not marked deleted) that have a name or a step and whose steps all fit
 // the bounds, in id order. Each record keeps its full `id`, its name (empty when NULL) and the

@@ -118,6 +118,20 @@ SequenceRecord load_sequence(int id) {
   return record;
 }
 
+std::vector<std::string> sequence_step_names(int id, int most) {
+  Query q("select js.name from sequence_joints seqj join  joint_setting js on (js.id=seqj.joint and "
+          "seqj.sequence=?)  order by _order limit ?");
+  q << id << most;
+  std::vector<std::string> names;
+  Query_Row row;
+  while ((q >> row).good()) {
+    std::string name;
+    row.read_or_default(name, std::string());
+    names.push_back(name);
+  }
+  return names;
+}
+
 std::string copied_sequence_name(const std::string &entry_text, int steps) {
   std::string name = utf8_prefix(entry_text, 16) + " " + norvane_tr("(COPY)");
   const std::size_t room = std::size_t(std::max(0, sequence_size_limit - steps));

@@ -32,6 +32,10 @@ int store_sequence(const SequenceRecord &record, bool lookup_only);
 // A missing id throws code 100, a NULL name -209.
 SequenceRecord load_sequence(int id);
 
+// The names of the fasteners that the steps of sequence `id` use, in step order, at most `most` of
+// them; a NULL name reads as "". Deleted fasteners included.
+std::vector<std::string> sequence_step_names(int id, int most);
+
 // The name of a copy: the first 16 characters of `entry_text`, a blank and the translation of
 // "(COPY)", cut by whole characters so that `steps` plus its bytes on the wrench stay within
 // sequence_size_limit.

@@ -10,6 +10,7 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
 #include "devicelink/CorvanStateMachine.h"
+#include "records/device_text.h"
 
 #include <algorithm>
 #include <array>
@@ -67,8 +68,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
 
 // A sequence name that begins with the single-fastener glyph U+23E3 belongs to the direct preset.
 std::string result_sequence_name(const std::string &name) {
-  static const std::string glyph = "\xE2\x8F\xA3";
-  return name.compare(0, glyph.size(), glyph) == 0 ? std::string() : name;
+  return begins_with_single_fastener_glyph(name) ? std::string() : name;
 }
 
 // The library rows of the sequences and fasteners of one read. A read names a few of each again and
@@ -126,10 +126,10 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
 }
 
 // True when the deletion write was started.
-bool delete_on_wrench(CorvanStateMachine &conversation) {
+bool delete_on_wrench(CorvanStateMachine &conversation, WrenchImportHost &host) {
   // The write then ends with the commit, and the wrench is read again.
   CorvanStateMachine::restart_after_write = false;
-  conversation.main_window->set_status(norvane_tr("idle"), false);
+  host.set_status(norvane_tr("idle"), false);
   conversation.results.clear();
   if (conversation.start_writing()) return true;
   // A refused write sent nothing: the next save must still end with the restart.
@@ -150,16 +150,16 @@ bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host
     return false;
   }
   const bool deleting = !conversation.results.empty() &&
-                        (host.delete_on_connect() || host.ask_delete_joints()) && delete_on_wrench(conversation);
+                        (host.delete_on_connect() || host.ask_delete_joints()) && delete_on_wrench(conversation, host);
   host.show_debug_flags();
   host.refill_lists();
   // The closing status would end the transfer while the deletion write runs, and a cable pulled
   // during it would not be reported as a cut write; that write's own status ends it instead.
   if (!deleting)
-    conversation.main_window->set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
-                                             .arg(conversation.sequences.size())
-                                             .arg(conversation.results.size())
-                                             .str(),
-                                         false);
+    host.set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
+                        .arg(conversation.sequences.size())
+                        .arg(conversation.results.size())
+                        .str(),
+                    false);
   return true;
 }

@@ -4,6 +4,8 @@
 // What was read from a wrench goes into the database: every joint result with its sequence and
 // fastener, each stored once, and only then may the wrench be told to delete them.
 
+#include <string>
+
 class CorvanStateMachine;
 
 // The main window's part of the import: its widgets, its boxes and its program settings.
@@ -29,6 +31,8 @@ class WrenchImportHost {
   virtual void show_debug_flags() = 0;
   // The fastener, sequence and results lists.
   virtual void refill_lists() = 0;
+  // The status line: what the import did, or that it hands over to the deletion write.
+  virtual void set_status(const std::string &text, bool busy) = 0;
 };
 
 // The whole import, called by the main window's import_device_data:

@@ -43,6 +43,8 @@ public:
   // The wrench language chosen in the main window: two ASCII letters, first in the low byte;
   // language_none ("--") when none is chosen.
   static constexpr uint16_t language_none = '-' | ('-' << 8);
+  // "DE": the language of the built-in German block.
+  static constexpr uint16_t language_builtin = 'D' | ('E' << 8);
   virtual uint16_t chosen_wrench_language() const = 0;
   // Records the connected wrench; true when a language upload is due for it.
   virtual bool check_new_wrench() = 0;
@@ -55,8 +57,10 @@ public:
   };
   // The block last built from the language database. A host without one offers no upload.
   virtual LanguageBlock built_language_block() const { return {}; }
-  // The built-in German block, and whether it stands in for "DE".
-  virtual LanguageBlock builtin_language_block() const { return {}; }
+  // The built-in German block, and whether it stands in for "DE". Taking the block is part of an
+  // upload: the host's store holds no whole block of its own afterwards (its length becomes the
+  // built-in one's), so this is no mere look-up.
+  virtual LanguageBlock builtin_language_block() { return {}; }
   virtual bool builtin_language_selected() const { return false; }
   // The byte that names a language to the wrench (0 when the table has none), and its name.
   virtual uint8_t language_byte(uint16_t /*code*/) const { return 0; }

@@ -137,8 +137,7 @@ uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_inf
 uint32_t CorvanStateMachine::serial_number() const { return get_u32(&device_info[4]); }
 
 bool CorvanStateMachine::is_current_wrench_type() const {
-  uint8_t type = lsm_device_type(&ctx);
-  return type == 20 || type == 21;
+  return is_q87(lsm_device_type(&ctx));
 }
 
 bool CorvanStateMachine::transfer_running() const {
@@ -343,7 +342,7 @@ bool CorvanStateMachine::state_reached() {
     case LSM_FIRMWARE: {
       const UsageMode mode = main_window->get_mode();
       bool terminal = main_window->terminal_valid();
-      message(("firmware connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
+      message(("firmware connected (" + hex2(uint8_t(lsm_device_type(&ctx))) + ")\n").c_str());
       message(("valid Terminal:" + std::to_string(terminal ? 1 : 0)).c_str());
       message(("UsageMode:" + std::to_string(int(mode))).c_str());
       if (mode == UsageMode::easy && !terminal) {
@@ -359,7 +358,7 @@ bool CorvanStateMachine::state_reached() {
       break;
     }
     case LSM_BOOTLOADER:
-      message(("bootloader connected (" + hex2(lsm_device_type(&ctx)) + ")\n").c_str());
+      message(("bootloader connected (" + hex2(uint8_t(lsm_device_type(&ctx))) + ")\n").c_str());
       next_poll_time = clock().seconds() + 2;
       break;
     default:
@@ -431,8 +430,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
   switch (sub) {
     case READ_INFO: {
       message("SEND TGM in READ_INFO\n");
-      uint8_t type = lsm_device_type(&ctx);
-      if (type == 0x12 || type == 0x13) {
+      DeviceType type = lsm_device_type(&ctx);
+      if (type == DeviceType::detect_answer_0 || type == DeviceType::detect_answer_other) {
         begin(info_command);
       } else {
         begin(CMD_INFO);
@@ -710,20 +709,20 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
   std::copy(p, p + 4, &device_info[12]);
   std::copy(ctx.device_info + LSM_INFO_SERIAL, ctx.device_info + LSM_INFO_SERIAL + 4, &device_info[4]);
   const char *name = "UNKNOWN DEVICE! ";
-  uint8_t type = lsm_device_type(&ctx);
-  if (type == 3) {
+  DeviceType type = lsm_device_type(&ctx);
+  if (type == DeviceType::varnholtek_r46x) {
     name = "VARNHOLTEK R46X ";
     uint32_t code = nominal_torque() / 10;
     for (int i = 0; i < 4; ++i) device_info[8 + i] = uint8_t(code >> (8 * i));
     ctx.answer_timeouts_left = 3;
-  } else if (type == 20) {
+  } else if (type == DeviceType::varnholtek_q87) {
     name = "VARNHOLTEK Q87  ";
-  } else if (type == 21) {
+  } else if (type == DeviceType::kestro_q87) {
     name = "KESTRO Q87      ";
   }
   std::memcpy(&device_info[16], name, 16);
   // A legacy wrench has nothing more to read: asking again would import it over and over.
-  if (type != 20 && type != 21) set_target(SUBS_IDLE);
+  if (!is_q87(type)) set_target(SUBS_IDLE);
   main_window->import_device_data();
 }
 

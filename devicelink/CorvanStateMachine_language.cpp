@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t builtin_language = 'D' | ('E' << 8);
 constexpr uint8_t upload_timeouts = 150;
 
 void out(const std::string &text) {
@@ -52,10 +51,10 @@ void log_acknowledgement(FILE *log, const uint8_t *p, int payload) {
 
 }  // namespace
 
-bool select_language_data(LanguageUpload &upload, const CorvanHost &host) {
+bool select_language_data(LanguageUpload &upload, CorvanHost &host) {
   uint16_t chosen = host.chosen_wrench_language();
   if (chosen == CorvanHost::language_none) return false;
-  CorvanHost::LanguageBlock block = host.builtin_language_selected() && chosen == builtin_language
+  CorvanHost::LanguageBlock block = host.builtin_language_selected() && chosen == CorvanHost::language_builtin
                                         ? host.builtin_language_block()
                                         : host.built_language_block();
   if (block.data.empty()) return false;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char single_fastener_glyph[] = "\xE2\x8F\xA3";  // U+23E3
-
 std::string device_name(const uint8_t *bytes, std::size_t n) {
   return device_to_utf8(strip_nul_bytes(std::string(reinterpret_cast<const char *>(bytes), n)));
 }
@@ -29,7 +27,7 @@ void append_name(std::vector<uint8_t> &image, const std::string &device_text) {
 }  // namespace
 
 std::string without_single_fastener_glyph(const std::string &name) {
-  if (name.compare(0, sizeof single_fastener_glyph - 1, single_fastener_glyph) == 0)
+  if (begins_with_single_fastener_glyph(name))
     return name.substr(sizeof single_fastener_glyph - 1);
   return name;
 }

@@ -44,7 +44,7 @@ struct LanguageUpload {
 // host lets it stand in for "DE", else the block built from the language database. Starts the
 // count from the first byte. False, and nothing taken, when there is nothing to send ("--" or no
 // block).
-bool select_language_data(LanguageUpload &upload, const CorvanHost &host);
+bool select_language_data(LanguageUpload &upload, CorvanHost &host);
 
 // The datagram at language_sent begins behind the texts' offset and holds nothing but 0xFF: such
 // bytes were never built, and the wrench would take them for its texts.

@@ -26,6 +26,8 @@ void set_serial(lsm_context *ctx, uint32_t serial) {
 
 void clear_info(lsm_context *ctx) { memset(ctx->device_info, 0, sizeof ctx->device_info); }
 
+void set_type(lsm_context *ctx, DeviceType type) { ctx->device_info[LSM_INFO_TYPE] = uint8_t(type); }
+
 void send_with_serial(lsm_context *ctx, unsigned char command, uint32_t serial) {
   tgm_buffer *tx = &ctx->link->tx;
   tgm_begin_u32(tx, command, serial);
@@ -72,7 +74,7 @@ void parse_device_info(lsm_context *ctx) {
     info[LSM_INFO_EXTRA] = p[15];
   if (length > 20) {
     memcpy(info + LSM_INFO_TAIL, p + 16, 4);
-    if (length > 21 && (info[LSM_INFO_TYPE] == 20 || info[LSM_INFO_TYPE] == 21))
+    if (length > 21 && is_q87(lsm_device_type(ctx)))
       info[LSM_INFO_HARDWARE] = static_cast<uint8_t>(info[LSM_INFO_HARDWARE] * 10 + p[20]);
   }
   if (p[0] == 0 && ctx->state != LSM_BOOTLOADER)
@@ -105,21 +107,21 @@ void answer(lsm_context *ctx, unsigned char command) {
   case LSM_CMD_OLD_SERIAL:
     clear_info(ctx);
     ctx->device_info[LSM_INFO_MODE] = 1;
-    ctx->device_info[LSM_INFO_TYPE] = 0;
+    set_type(ctx, DeviceType::old_serial_answer);
     set_serial(ctx, decode_old_serial(p));
     lsm_set_state(ctx, LSM_FIRMWARE, 0);
     break;
   case LSM_CMD_OLD_TYPE:
     if (p[0] == 10) {
       clear_info(ctx);
-      ctx->device_info[LSM_INFO_TYPE] = 4;
+      set_type(ctx, DeviceType::old_type_answer);
       ctx->device_info[LSM_INFO_MODE] = 1;
       set_serial(ctx, 123456789);
       lsm_set_state(ctx, LSM_FIRMWARE, 0);
     }
     break;
   case LSM_CMD_DETECT:
-    ctx->device_info[LSM_INFO_TYPE] = p[0] == 0 ? 0x12 : 0x13;
+    set_type(ctx, p[0] == 0 ? DeviceType::detect_answer_0 : DeviceType::detect_answer_other);
     lsm_set_state(ctx, LSM_FIRMWARE, 0);
     break;
   case LSM_CMD_PROBE:
@@ -209,7 +211,7 @@ void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm
   ctx->owner = owner;
   ctx->state = LSM_NO_DEVICE;
   ctx->auto_send = 1;
-  ctx->device_info[LSM_INFO_TYPE] = LSM_TYPE_UNKNOWN;
+  set_type(ctx, DeviceType::unknown);
   ctx->callbacks = callbacks ? callbacks : &lsm_default_callbacks;
   ctx->sleep_after_hardware_error_us = 10000;
   ctx->clock = &system_clock();
@@ -243,7 +245,7 @@ void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
     return;
   if (state == LSM_UNKNOWN) {
     clear_info(ctx);
-    ctx->device_info[LSM_INFO_TYPE] = LSM_TYPE_UNKNOWN;
+    set_type(ctx, DeviceType::unknown);
   }
 }
 
@@ -278,7 +280,7 @@ void lsm_send_next_tgm(lsm_context *ctx) {
 
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte) { return ctx->link->ops->send_raw(ctx->link, byte); }
 
-uint8_t lsm_device_type(const lsm_context *ctx) { return ctx->device_info[LSM_INFO_TYPE]; }
+DeviceType lsm_device_type(const lsm_context *ctx) { return DeviceType(ctx->device_info[LSM_INFO_TYPE]); }
 
 uint32_t lsm_serial(const lsm_context *ctx) {
   return get_u32(ctx->device_info + LSM_INFO_SERIAL);

@@ -8,6 +8,7 @@
 
 #include "devicelink/tgm_link.h"
 #include "platform/mstime.h"
+#include "records/device_type.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ enum {
 // Device info record, filled from the wrench's answers.
 enum {
   LSM_INFO_MODE = 0,        // 0 bootloader, otherwise firmware
-  LSM_INFO_TYPE = 1,        // 0xFF unknown
+  LSM_INFO_TYPE = 1,        // a DeviceType
   LSM_INFO_HARDWARE = 2,    // hardware revision
   LSM_INFO_BOOTLOADER = 4,  // bootloader version, 4 bytes
   LSM_INFO_FIRMWARE = 8,    // firmware version, 4 bytes
@@ -33,7 +34,6 @@ enum {
 };
 
 enum {
-  LSM_TYPE_UNKNOWN = 0xFF,
   LSM_ANSWER_TIMEOUTS = 10,
   LSM_PROBE_TIMEOUTS = 3,
 };
@@ -96,7 +96,7 @@ void lsm_set_target(lsm_context *ctx, int state, int sub_state);
 void lsm_send_next_tgm(lsm_context *ctx);
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
 
-uint8_t lsm_device_type(const lsm_context *ctx);
+DeviceType lsm_device_type(const lsm_context *ctx);
 uint32_t lsm_serial(const lsm_context *ctx);
 
 #endif

@@ -12,8 +12,12 @@ void replace_all(std::string &text, const std::string &from, const std::string &
 }  // namespace
 
 const std::map<unsigned char, std::string> &device_char_map() {
-  static const std::map<unsigned char, std::string> map = {{0x60, "\xC2\xB0"}, {0x7F, "\xE2\x8F\xA3"}};
+  static const std::map<unsigned char, std::string> map = {{0x60, "\xC2\xB0"}, {0x7F, single_fastener_glyph}};
   return map;
+}
+
+bool begins_with_single_fastener_glyph(const std::string &name) {
+  return name.compare(0, sizeof single_fastener_glyph - 1, single_fastener_glyph) == 0;
 }
 
 std::string device_to_utf8(const std::string &text) {

@@ -8,7 +8,12 @@
 #include <map>
 #include <string>
 
-// Device byte -> UTF-8 text: 0x60 "°", 0x7F "⏣".
+// "⏣" (U+23E3), the wrench's 0x7F: before a fastener's name it marks a single fastener put into the
+// wrench as a sequence of its own.
+inline constexpr char single_fastener_glyph[] = "\xE2\x8F\xA3";
+bool begins_with_single_fastener_glyph(const std::string &name);
+
+// Device byte -> UTF-8 text: 0x60 "°", 0x7F single_fastener_glyph.
 const std::map<unsigned char, std::string> &device_char_map();
 
 std::string device_to_utf8(const std::string &text);

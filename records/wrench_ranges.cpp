@@ -7,10 +7,11 @@
 #include <climits>
 
 const std::map<int, std::string> &wrench_types() {
-  static const std::map<int, std::string> types = {
-      {-1, norvane_tr("not selected")}, {10, "480913_15"},  {11, "480913_30"},
-      {12, "480913_120"},               {13, "480913_200"}, {14, "480913_400"},
+  static std::map<int, std::string> types = {
+      {10, "480913_15"}, {11, "480913_30"}, {12, "480913_120"}, {13, "480913_200"}, {14, "480913_400"},
   };
+  // Looked up at every call: a window built after the language changed shows the new language.
+  types[-1] = norvane_tr("not selected");
   return types;
 }
 
@@ -98,8 +99,8 @@ int range_code_of_type(int type, int default_code) {
 
 int wrench_type_of_range(const WrenchState &wrench, int default_type) {
   if (!wrench.connected) return default_type;
-  // Only the variant of device type 21 has its own types for the 200 and 400 N·m wrenches.
-  const bool own_large_types = wrench.device_type == 21;
+  // Only the KESTRO Q87 has its own types for the 200 and 400 N·m wrenches.
+  const bool own_large_types = wrench.device_type == DeviceType::kestro_q87;
   switch (wrench.range_code) {
     case 1000: return 0;
     case 1500: return 10;

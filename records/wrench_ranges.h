@@ -4,6 +4,8 @@
 // The wrench types, their lengths and measuring ranges, and the texts of extensions and units:
 // fixed tables the fastener panel shows and the image writer checks against. No widget here.
 
+#include "records/device_type.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -40,7 +42,7 @@ struct WrenchState {
   bool connected = false;
   int32_t range_code = 0;       // nominal N·m x 100
   uint32_t nominal_torque = 0;  // 0.001 N·m
-  uint8_t device_type = 0xFF;   // 21: the variant whose 200 and 400 N·m wrenches have types of their own
+  DeviceType device_type = DeviceType::unknown;  // the KESTRO Q87's 200 and 400 N·m wrenches have types of their own
 };
 
 // Range code of a wrench type (10..14); any other type gives default_code x 1000.

@@ -4,7 +4,7 @@
 // The wrench's 40-byte device settings (chunk 0x86) and the "Device Settings" page that edits them,
 // without the widgets: what a read shows and what a save writes. Little-endian:
 //    0 tag, 1 length (kept)          16-17 flags: bit 1 cycles, 4 save data, 5 password, 11 date,
-//    2 debug flags                          12 vibrator (type 21 only); every other bit written as 1
+//    2 debug flags                          12 vibrator (has_vibrator only); every other bit written as 1
 //    3 tara check level 0..7         18-19 switch mask of the direct preset (the panel's)
 //    4 0 when calibrating by date    20-35 identity, ASCII, padded with blanks
 //    5 auto power-off minutes        36-37 password 0..9999
@@ -13,6 +13,7 @@
 //   12-15 local midnight of the next calibration date, seconds since 1970 (unsigned)
 
 #include "Misc/Datum.h"
+#include "records/device_type.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,12 @@ uint32_t local_midnight(const Ardelnix::Datum &date);
 
 // Writes the page into the block for a wrench of `device_type`; the switch mask is the caller's. The
 // date must be valid (calibration_date_to_save). Writes "noe as NEXT CALIB: <n>" to standard output.
-void encode_device_settings(const DeviceSettingsPage &page, uint8_t device_type, SettingsBlock &block);
+void encode_device_settings(const DeviceSettingsPage &page, DeviceType device_type, SettingsBlock &block);
+
+// The fields the window reads or writes beside the page.
+uint8_t debug_flags(const SettingsBlock &block);
+uint8_t tara_check_level(const SettingsBlock &block);
+uint16_t switch_mask(const SettingsBlock &block);
+void set_switch_mask(SettingsBlock &block, uint16_t mask);
 
 #endif

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t no_stamp = 0xFFFFFFFF;
 constexpr uint16_t unlisted_bits = 0xC000;  // E15 and E16
-constexpr int no_click = 8;                 // E09, which a type 21 wrench does not use
+constexpr int no_click = 8;                 // E09, which the KESTRO Q87 does not use
 
 uint8_t *stamp_at(MessageBlock &block, int number) { return &block[4 + 4 * number]; }
 
@@ -26,17 +26,17 @@ KeyMessages fresh_key_messages() {
   return messages;
 }
 
-std::string device_word(uint8_t device_type) {
-  if (device_type == 21) return "Norvane";
-  if (device_type == 20) return "Q87";
+std::string device_word(DeviceType device_type) {
+  if (device_type == DeviceType::kestro_q87) return "Norvane";
+  if (device_type == DeviceType::varnholtek_q87) return "Q87";
   return norvane_tr("tool");
 }
 
 std::map<int, std::string> message_names() {
-  const char *const names[] = {"Memory full", "Fastener overloaded", "misplaced tara", "Fastener fixed",
-                               "Overload!",   "Calibration",         "Power low",      "Power unstable",
-                               "No click",    "ADC_DMS1",            "ADC_DMS2",       "ADC_GYRO",
-                               "Not adjusted", "memory checksum",    "USB Error1",     "USB Error2"};
+  const char *const names[] = {N_("Memory full"), N_("Fastener overloaded"), N_("misplaced tara"), N_("Fastener fixed"),
+                               N_("Overload!"),   N_("Calibration"),         N_("Power low"),      N_("Power unstable"),
+                               N_("No click"),    N_("ADC_DMS1"),            N_("ADC_DMS2"),       N_("ADC_GYRO"),
+                               N_("Not adjusted"), N_("memory checksum"),    N_("USB Error1"),     N_("USB Error2")};
   std::map<int, std::string> out;
   for (int n = 0; n < 16; ++n) out[n] = norvane_tr(names[n]);
   return out;
@@ -44,22 +44,22 @@ std::map<int, std::string> message_names() {
 
 std::map<int, std::string> message_explanations(const std::string &word) {
   const char *const texts[] = {
-      "E01: Memory filled-up!\nConnect the %1 with the PC. Delete data.",
+      N_("E01: Memory filled-up!\nConnect the %1 with the PC. Delete data."),
       "",
-      "E03: Tare under load!\nRelease the %1. Service may required.",
+      N_("E03: Tare under load!\nRelease the %1. Service may required."),
       "",
-      "E05: Overload!\nRelease and calibrate the %1.",
-      "E06: Calibration due!\nCalibrate the %1.",
-      "E07: Battery critical!\nChange the Batteries.",
-      "E08: Battery low!\nChange the Batteries.",
-      "E09: No click!\nThe %1 has not released. Service may required.",
-      "E10: Electronic failure!\nService required.",
-      "E11: Electronic failure!\nService required.",
-      "E12: Electronic failure!\nService required.",
-      "E13: Not adjusted!\nService required.",
-      "E14: Memory checksum failure!\nService required.",
-      "E15: USB Error1\nCommunication distrubed.",
-      "E16: USB Error2\nCommunication distrubed.",
+      N_("E05: Overload!\nRelease and calibrate the %1."),
+      N_("E06: Calibration due!\nCalibrate the %1."),
+      N_("E07: Battery critical!\nChange the Batteries."),
+      N_("E08: Battery low!\nChange the Batteries."),
+      N_("E09: No click!\nThe %1 has not released. Service may required."),
+      N_("E10: Electronic failure!\nService required."),
+      N_("E11: Electronic failure!\nService required."),
+      N_("E12: Electronic failure!\nService required."),
+      N_("E13: Not adjusted!\nService required."),
+      N_("E14: Memory checksum failure!\nService required."),
+      N_("E15: USB Error1\nCommunication distrubed."),
+      N_("E16: USB Error2\nCommunication distrubed."),
   };
   std::map<int, std::string> out;
   // The empty text is the catalogue's header: it is not translated.

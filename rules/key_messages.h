@@ -10,6 +10,7 @@
 // Only E01..E14 are listed; E15 and E16 are always written inactive and unacknowledged.
 
 #include "Zeitpunkt_new.h"
+#include "records/device_type.h"
 
 #include <array>
 #include <cstdint>
@@ -36,8 +37,8 @@ using KeyMessages = std::map<int, KeyMessage>;
 // Records 0..13 as constructed.
 KeyMessages fresh_key_messages();
 
-// "Norvane" for type 21, "Q87" for type 20, else the translated "tool".
-std::string device_word(uint8_t device_type);
+// "Norvane" for the KESTRO Q87, "Q87" for the VARNHOLTEK Q87, else the translated "tool".
+std::string device_word(DeviceType device_type);
 // Translated names and explanations 0..15, the explanations naming the device.
 std::map<int, std::string> message_names();
 std::map<int, std::string> message_explanations(const std::string &device_word);

@@ -1,9 +1,10 @@
 #ifndef NORVANE_RULES_PROGRAM_OPTIONS_H
 #define NORVANE_RULES_PROGRAM_OPTIONS_H
 
-// The program's options, stored per user under the program key "corvanteril": "1" for on, "0" for
-// off. A stored value counts as on when it reads as a decimal integer other than 0, so a missing or
-// unreadable one is off. SQL errors of a store propagate.
+// The program's options, stored per user under the program key "corvanteril"
+// (datastore/program_option_store.h): "1" for on, "0" for off. A stored value counts as on when it
+// reads as a decimal integer other than 0, so a missing or unreadable one is off. SQL errors of a
+// store propagate.
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "rules/slot_csv.h"
 
 #include "datastore/joint_setting_store.h"
+#include "datastore/slot_store.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/created_file.h"
@@ -81,18 +81,10 @@ void put_line(std::string &out, const std::string &label, const std::string &val
 }
 
 void put_heading(std::string &out, int id) {
-  Query q("select s.started,coalesce(s.finished,''),proc.step,seq.name,c.name,gl.wert,coalesce(s.op_ident,''), "
-          "coalesce(s.ordernumber,''), coalesce(s.serialnumber,'') from p_infr_slot s join p_infr_process_step proc "
-          "on (s.proc_id=proc.id and s.id=?) join p_infr_wrench i on (i.id=proc.inf_id) join p_infr_cell c on "
-          "(c.id=i.cell_id) join sequence seq on (proc.seq_id=seq.id) join global_settings gl on "
-          "(gl.program=s.terminal and gl.name='terminal_name')");
-  q << id;
-  std::string values[9];
-  Query_Row row;
-  if ((q >> row).good()) {
-    for (std::string &v : values) row.read_or_default(v, std::string());
-  } else {
+  std::vector<std::string> values = slot_heading_values(id);
+  if (values.empty()) {
     std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
+    values.resize(9);
   }
   out += std::string("ASSEMBLY_SLOT") + crlf;
   put_line(out, "Slot id", std::to_string(id));
@@ -135,23 +127,7 @@ void put_results(std::string &out, int id) {
                      "Tolerance Angle;Preload Torque;Measurement Unit;Time;Result") +
          crlf;
   // Only the slot's own wrench: results another wrench brought while the slot ran carry its id too.
-  Query q("select jd.time,coalesce(jd.max_torque,0),coalesce(jd.max_angle,0),settings_id,jd.serno from joint_data jd "
-          " join joint_setting js on (jd.settings_id = js.id and jd.slot_id=?) join p_infr_slot s on "
-          "(s.id=jd.slot_id and s.serno=jd.serno) order by jd.time");
-  q << id;
-  struct Result {
-    long time, torque, angle;
-    int setting;
-    unsigned serno;
-  };
-  std::vector<Result> results;
-  Query_Row row;
-  while ((q >> row).good()) {
-    Result r{};
-    row >> r.time >> r.torque >> r.angle >> r.setting >> r.serno;
-    results.push_back(r);
-  }
-  for (const Result &r : results)
+  for (const SlotResult &r : slot_results(id))
     out += result_line(r.serno, load_joint_setting(r.setting), r.torque, r.angle, std::time_t(r.time));
 }
 
@@ -236,15 +212,8 @@ int write_slot_csv(const std::string &name, int id) {
 void export_slot_csv(int id) {
   std::string name;
   try {
-    Query q("select serno,strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=?");
-    q << id;
-    Query_Row &row = q.FetchOne();
-    unsigned serno = 0;
-    std::string finished;
-    row >> serno;
-    row.read_or_default(finished, std::string());
-    check_eol(row, "export_slot_csv");
-    name = "slot_" + std::to_string(id) + "_" + std::to_string(serno) + "_" + finished + ".csv";
+    const SlotStamp stamp = slot_stamp(id);
+    name = "slot_" + std::to_string(id) + "_" + std::to_string(stamp.serno) + "_" + stamp.finished + ".csv";
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
     return;

@@ -7,7 +7,7 @@ using A = WindowAction;
 // The actions whose handlers do something. A page adds its actions here when it builds them.
 constexpr A built_actions[] = {
     A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
-    A::new_sequence, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
+    A::new_sequence, A::sequence_name, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
     A::remove_step, A::add_step,
     A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
     A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
@@ -50,6 +50,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::program_options, writable);
 
   grant(A::new_sequence, writable);
+  grant(A::sequence_name, writable && (s.sequence_open || s.sequence_new));
   grant(A::save_sequence, writable && s.sequence_steps_changed);
   grant(A::copy_sequence, writable && s.sequence_open);
   grant(A::delete_sequence, writable && s.sequence_open);

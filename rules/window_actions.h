@@ -23,6 +23,8 @@ enum class WindowAction {
   set_defaults,
   // Database: sequences, their steps, fasteners
   new_sequence,
+  // typing the open or new sequence's name; Enter saves it, Escape clears the editor
+  sequence_name,
   save_sequence,
   copy_sequence,
   delete_sequence,
@@ -75,8 +77,10 @@ struct WindowState {
   // the selected message is active; a message was deleted and not yet saved
   bool active_message_selected = false;
   bool messages_edited = false;
-  // a sequence is open in the editor (new or from the library)
+  // a library sequence is open in the editor
   bool sequence_open = false;
+  // a new sequence was started in the editor and waits for its name
+  bool sequence_new = false;
   // the open sequence's steps were changed and are not saved
   bool sequence_steps_changed = false;
   // a leaf of the results list was selected since the selection was last cleared (selecting only

@@ -1,6 +1,5 @@
 #include "rules/wrench_sequence_tooltip.h"
 
-#include "FetchIStream_common.h"
 #include "Hooks/i18n.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
@@ -45,17 +44,8 @@ std::string wrench_sequence_tooltip(const SequenceRecord &record, const std::vec
                        escaped_markup(record.name) + "\n";
   const int twin = library_twin(record, joint_settings);
   if (twin == 0) return markup + norvane_tr("\nno matching fasteners found\nin database");
-  Query q("select js.name from sequence_joints seqj join  joint_setting js on (js.id=seqj.joint and "
-          "seqj.sequence=?)  order by _order limit 20");
-  q << twin;
-  int names = 0;
-  Query_Row row;
-  while ((q >> row).good()) {
-    std::string name;
-    row.read_or_default(name, std::string());
-    markup += "\n" + escaped_markup(name);
-    ++names;
-  }
-  if (names == most_names) markup += "\n...";
+  const std::vector<std::string> names = sequence_step_names(twin, most_names);
+  for (const std::string &name : names) markup += "\n" + escaped_markup(name);
+  if (names.size() == std::size_t(most_names)) markup += "\n...";
   return markup;
 }

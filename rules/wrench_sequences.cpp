@@ -2,12 +2,10 @@
 
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_store.h"
+#include "records/device_text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ostream>
-
-const char single_fastener_glyph[] = "\xE2\x8F\xA3";
 
 std::vector<int> listed_sequences(const std::vector<SequenceRecord> &sequences) {
   std::vector<int> listed;
@@ -68,6 +66,6 @@ void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err) {
     }
     copy.steps.push_back(store_joint_setting(memory.joint_settings[std::size_t(j)], false));
   }
-  if (copy.name.compare(0, std::strlen(single_fastener_glyph), single_fastener_glyph) != 0)
+  if (!begins_with_single_fastener_glyph(copy.name))
     store_sequence(copy, false);
 }

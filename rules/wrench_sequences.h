@@ -29,9 +29,6 @@ void remove_sequences(std::vector<SequenceRecord> &sequences, std::vector<int> i
 bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const SequenceRecord &wanted,
                             uint8_t &position);
 
-// The glyph U+23E3 that marks a single fastener put into the wrench as its own sequence.
-extern const char single_fastener_glyph[];
-
 // Puts library sequence `id`, or fastener `id` as a one-step sequence, with its fasteners into the
 // wrench's lists; equal records are reused, so adding twice leaves one copy. SQL errors propagate
 // with nothing added for this entry beyond the fasteners already put in.

@@ -10,6 +10,7 @@ Usage: check_layers.py SOURCE_DIR [COMPILE_COMMANDS_JSON]
    Ardelnix_Base/src and the build's generated folder), and that file must belong to the including part
    or a part it may use. Test code may also use the test support (tests/<folder>/, tests/*.h) of those
    parts; the shared support directly under tests/ is checked with the includes of each test using it.
+   The window rules and the windows include none of the base's SQL layer (SQL_LAYER): they call a store.
 3. No file of a headless part reaches a toolkit header, directly or through the files it includes.
 4. With the compile commands: no compile command of a headless file carries a toolkit include path.
 5. ARCHITECTURE.md's table shows the map as it is, and no CMake file links a layer outside the map.
@@ -28,6 +29,12 @@ TOOLKIT_PATH = re.compile(r'(?:-I|-isystem\s*)\S*(gtk|glib|gdk|pango|cairo|atk|s
 TOOLKIT_LIBRARY = re.compile(r'^(gtk|gdk|glib|gio|gobject|pango|cairo|atk|sigc)')
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 TEST_SUPPORT = "tests"  # the word in a "may use" list
+# The base's SQL layer: statements with their parameters and rows, and transactions. Statements live in
+# the stores (datastore/); the window rules and the windows call a store function. Its error type
+# (SQLerror_sqlite.h) is no part of it: every error box shows one, so those parts may catch it.
+SQL_LAYER = {"Ardelnix_Base/src/FetchIStream_common.h", "Ardelnix_Base/src/FetchIStream_fixedpoint.h",
+             "Ardelnix_Base/src/ParamList.h", "Ardelnix_Base/src/Transaction_sqlite.h"}
+WITHOUT_SQL = {"norvane_rules", "norvane_app"}
 
 
 class Part:
@@ -154,6 +161,10 @@ class Layers:
             shown = os.path.relpath(target, self.top)
             if not self.allowed(part, test, target):
                 problems.append(f"{rel}: includes {shown} (\"{name}\"), which {part.name} may not use{via}")
+                continue
+            if not test and part.name in WITHOUT_SQL and shown in SQL_LAYER:
+                problems.append(f"{rel}: includes {shown} (\"{name}\"), the SQL layer, which {part.name} leaves "
+                                f"to the stores{via}")
                 continue
             target_rel = os.path.relpath(target, self.top)
             if self.place(target_rel) == (None, True) and target not in seen:

@@ -18,7 +18,7 @@ void SimpleTree::export_xls() { run_export(xls_export_format, sigc::mem_fun(*thi
 void SimpleTree::export_csv() { run_export(csv_export_format, sigc::mem_fun(*this, &SimpleTree::write_csv)); }
 
 void SimpleTree::run_export(const ExportFormat &format, const sigc::slot<void, const std::string &> &writer) {
-  if (get_selection()->count_selected_rows() != 1) return;
+  if (!export_possible(get_selection()->count_selected_rows())) return;
   FileRequest request;
   request.completion = writer;
   request.default_name = export_default_name(store->Properties().SettingsName(), std::getenv("HOME"), format);

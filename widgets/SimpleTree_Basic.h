@@ -130,6 +130,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
 
   // The column menu and what it edits.
   void build_menu();
+  // The export items are sensitive only while their commands would do something.
+  void update_export_items();
   // A menu already built is built anew; none stays none.
   void rebuild_menu();
   void on_title_clicked(unsigned position);
@@ -141,6 +143,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
 
   std::deque<unsigned> clicked_columns;
   Gtk::Menu *menu = nullptr;
+  // The menu's "Export to .XLS" and "Export to .CSV" items, while the menu exists.
+  Gtk::MenuItem *export_items[2] = {nullptr, nullptr};
   sigc::connection tooltip_connection;
 
  private:

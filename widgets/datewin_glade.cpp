@@ -30,7 +30,7 @@ datewin_glade::datewin_glade()
       year(spin_field(1800, 2100, 2002, 10, true, false)),
       week(spin_field(1, 56, 1, 4, false, false)),
       week_year(spin_field(1900, 2099, 2005, 10, false, false)),
-      empty_label(text_label("Empty")),
+      empty_label(text_label(WN_("Empty"))),
       popup_button(Gtk::manage(new Gtk::ToggleButton())) {
   auto *date_box = Gtk::manage(new Gtk::HBox(false, 1));
   date_box->set_border_width(1);

@@ -19,9 +19,9 @@ datewin_popup_glade::datewin_popup_glade()
       frame(Gtk::manage(new Gtk::Frame())),
       vbox(Gtk::manage(new Gtk::VBox(false, 0))),
       toolbar(Gtk::manage(new Gtk::Toolbar())),
-      date_button(tool_button("Date")),
-      week_button(tool_button("Week")),
-      empty_button(tool_button("Empty")),
+      date_button(tool_button(WN_("Date"))),
+      week_button(tool_button(WN_("Week"))),
+      empty_button(tool_button(WN_("Empty"))),
       calendar(Gtk::manage(new Gtk::Calendar())) {
   set_title(widgets_tr("Date properties"));
   frame->set_shadow_type(Gtk::SHADOW_ETCHED_OUT);

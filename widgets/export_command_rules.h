@@ -19,6 +19,10 @@ extern const ExportFormat xls_export_format;
 // too: then the root folder); then the suffix. home: the value of HOME, null when unset.
 std::string export_default_name(const std::string &settings_name, const char *home, const ExportFormat &format);
 
+// Whether an export command does anything with `selected_rows` rows of the view selected: only with
+// exactly one; otherwise it returns at once and its menu item is insensitive.
+bool export_possible(int selected_rows);
+
 // The dialog's filter: the label, NUL, the pattern and three NULs.
 std::string export_filter(const ExportFormat &format);
 

@@ -5,6 +5,7 @@
 #include "widgets/SimpleTree_Basic.h"
 
 #include "widgets/CheckMenuItemBinding.h"
+#include "widgets/export_command_rules.h"
 #include "widgets/tree_view_rules.h"
 #include "widgets/widgets_i18n.h"
 
@@ -28,8 +29,10 @@ Gtk::MenuItem &append_menu_item(Gtk::MenuShell &shell, const std::string &label)
   return append_shown(shell, new Gtk::MenuItem(label, false));
 }
 
-void append_action_item(Gtk::MenuShell &shell, const std::string &label, const sigc::slot<void> &slot) {
-  append_menu_item(shell, label).signal_activate().connect(slot, true);
+Gtk::MenuItem &append_action_item(Gtk::MenuShell &shell, const std::string &label, const sigc::slot<void> &slot) {
+  Gtk::MenuItem &item = append_menu_item(shell, label);
+  item.signal_activate().connect(slot, true);
+  return item;
 }
 
 void append_option_item(Gtk::MenuShell &shell, const ModelValueRef<bool> &ref, const std::string &label) {
@@ -77,8 +80,11 @@ void SimpleTree_Basic::build_menu() {
 
   append_action_item(*menu, widgets_tr("Unfold all"), sigc::mem_fun(*this, &SimpleTree_Basic::unfold_all));
   append_action_item(*menu, widgets_tr("Fold all"), sigc::mem_fun(*this, &SimpleTree_Basic::fold_all));
-  append_action_item(*menu, widgets_tr("Export to .XLS"), sigc::mem_fun(*this, &SimpleTree_Basic::export_xls));
-  append_action_item(*menu, widgets_tr("Export to .CSV"), sigc::mem_fun(*this, &SimpleTree_Basic::export_csv));
+  export_items[0] =
+      &append_action_item(*menu, widgets_tr("Export to .XLS"), sigc::mem_fun(*this, &SimpleTree_Basic::export_xls));
+  export_items[1] =
+      &append_action_item(*menu, widgets_tr("Export to .CSV"), sigc::mem_fun(*this, &SimpleTree_Basic::export_csv));
+  update_export_items();
 
   // " off " is the active item of every new menu, whatever the store ranks by. The toolkit runs
   // the item left's handler before the picked one's: a pick may unrank first, then rank.
@@ -89,6 +95,12 @@ void SimpleTree_Basic::build_menu() {
   };
   append_radio_item(ranking, widgets_tr(" off "), group, rank_by(invisible_column));
   for (unsigned i = 0; i < s.get_column_count(); ++i) append_radio_item(ranking, P.ColumnTitle(i), group, rank_by(int(i)));
+}
+
+void SimpleTree_Basic::update_export_items() {
+  if (!menu) return;
+  const bool possible = export_possible(get_selection()->count_selected_rows());
+  for (Gtk::MenuItem *item : export_items) item->set_sensitive(possible);
 }
 
 void SimpleTree_Basic::on_ranking_activated(int column) { store->set_ranking_column(column, true); }

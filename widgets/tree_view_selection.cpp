@@ -63,6 +63,7 @@ std::vector<cH_RowDataBase> SimpleTree_Basic::selected_rows(bool with_nodes) con
 }
 
 void SimpleTree_Basic::on_selection_changed() {
+  update_export_items();
   const Paths paths = selected_paths(get_selection());
   if (paths.empty()) {
     selection_cleared.emit();

@@ -62,7 +62,7 @@ Gtk::SeparatorToolItem *spacer() {
 
 assembly_slot_glade::assembly_slot_glade(glade_shared_data *)
     : cell_combo(new CellCombo), step_combo(new SearchComboContent3<int>) {
-  title_label = markup_label("<big>Empty Slot</big>", 0.5);
+  title_label = markup_label(N_("<big>Empty Slot</big>"), 0.5);
   set_label_widget(*title_label);
   set_expanded(true);
   set_spacing(0);
@@ -96,11 +96,12 @@ assembly_slot_glade::assembly_slot_glade(glade_shared_data *)
   table->set_row_spacings(0);
   table->set_col_spacings(30);
   table->attach(*status_label, 0, 3, 0, 1, fill, none, 0, 16);
-  table->attach(*markup_label("<big>Process Step</big>", 0), 0, 1, 1, 2, fill, none, 0, 16);
+  table->attach(*markup_label(N_("<big>Process Step</big>"), 0), 0, 1, 1, 2, fill, none, 0, 16);
   table->attach(*step_combo, 1, 2, 1, 2, fill, none);
-  table->attach(*markup_label("<big>Production Cell</big>", 0), 0, 1, 2, 3, fill, none, 0, 16);
+  table->attach(*markup_label(N_("<big>Production Cell</big>"), 0), 0, 1, 2, 3, fill, none, 0, 16);
   table->attach(*cell_combo, 1, 2, 2, 3, fill, none);
-  const char *const captions[] = {"<big>Operator</big>", "<big>Order Number</big>", "<big>Serial Number</big>"};
+  const char *const captions[] = {N_("<big>Operator</big>"), N_("<big>Order Number</big>"),
+                                  N_("<big>Serial Number</big>")};
   Gtk::Entry *const entries[] = {operator_entry, order_entry, serial_entry};
   Gtk::ToggleButton *const toggles[] = {operator_edit_toggle, order_edit_toggle, serial_edit_toggle};
   for (unsigned row = 0; row < 3; ++row) {

@@ -48,8 +48,9 @@ Gtk::CheckButton *layout_kit::check(const char *label) {
   return check;
 }
 
-Gtk::SpinButton *layout_kit::spin(double value, double lower, double upper, double page_size, bool numeric, int width) {
-  Gtk::Adjustment *adjustment = Gtk::manage(new Gtk::Adjustment(value, lower, upper, 1, 10, page_size));
+Gtk::SpinButton *layout_kit::spin(double value, double lower, double upper, bool numeric, int width) {
+  // A spin button shows no page: the toolkit warns about an adjustment with a page size.
+  Gtk::Adjustment *adjustment = Gtk::manage(new Gtk::Adjustment(value, lower, upper, 1, 10, 0));
   Gtk::SpinButton *spin = make<Gtk::SpinButton>(*adjustment, 1, 0);
   spin->set_numeric(numeric);
   spin->set_update_policy(Gtk::UPDATE_ALWAYS);

@@ -69,7 +69,7 @@ class layout_kit {
   Gtk::CheckButton *check(const char *label);
   // A spin button of whole numbers from `lower` to `upper`, steps of 1 and 10, that stops at its
   // bounds and takes what is typed whenever it updates; `width` pixels wide.
-  Gtk::SpinButton *spin(double value, double lower, double upper, double page_size, bool numeric, int width);
+  Gtk::SpinButton *spin(double value, double lower, double upper, bool numeric, int width);
   // A button with normal relief whose content is `image` beside the translated `text`, centred.
   Gtk::Button *image_button(Gtk::Image &image, const char *text);
 

@@ -47,7 +47,7 @@ Gtk::Widget &main_corvan_glade::build_device_settings(layout_kit &kit) {
   calibration_date_check->set_active(true);
   calibration_datewin = kit.own<datewin>();
   cycles_check = kit.check(N_("Cycles to next calibration"));
-  cycles_spin = kit.spin(5000, 0, 30000, 0, true, 80);
+  cycles_spin = kit.spin(5000, 0, 30000, true, 80);
   cycles_spin->set_sensitive(false);
   reset_loads_check = kit.check("");
   reset_loads_check->set_size_request(20, -1);
@@ -77,8 +77,7 @@ Gtk::Widget &main_corvan_glade::build_device_settings(layout_kit &kit) {
   vibrator_notebook = kit.group(N_("Vibrator Usage"), *vibrator_check);
   kit.leave_hidden(*vibrator_notebook);
 
-  // A page size on this spin and on the digits: the toolkit warns once for each.
-  power_off_spin = kit.spin(15, 0, 60, 10, false, 160);
+  power_off_spin = kit.spin(15, 0, 60, false, 160);
   Gtk::Label *power_off_note = kit.markup_caption(N_("<small>0 = Auto Power-Off deactivated</small>"), 0.08);
   const std::vector<layout_kit::Cell> power_off_cells = {
       {kit.caption(N_("Minutes")), 0, 0, expand_fill},
@@ -91,7 +90,7 @@ Gtk::Widget &main_corvan_glade::build_device_settings(layout_kit &kit) {
   password_box = kit.make<Gtk::HBox>(false, 0);
   for (Gtk::SpinButton **digit :
        {&password_digit1_spin, &password_digit2_spin, &password_digit3_spin, &password_digit4_spin}) {
-    *digit = kit.spin(0, 0, 9, 10, true, 40);
+    *digit = kit.spin(0, 0, 9, true, 40);
     password_box->pack_start(**digit, Gtk::PACK_SHRINK);
   }
   password_box->set_size_request(160, -1);

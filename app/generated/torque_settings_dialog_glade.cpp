@@ -33,8 +33,13 @@ Gtk::Label *new_label(const char *text, float xalign, int xpad, int width = -1) 
   return label;
 }
 
-// A caption in column 1 of a group box.
-Gtk::Label *caption(const char *text, int width = -1) { return new_label(text, 0, 5, width); }
+// A caption in column 1 of a group box. One of a width of its own wraps: a longer translation takes a
+// second line instead of being cut off.
+Gtk::Label *caption(const char *text, int width = -1) {
+  Gtk::Label *label = new_label(text, 0, 5, width);
+  label->set_line_wrap(width > 0);
+  return label;
+}
 
 // A switch: a toggle without its check mark whose only child is its "gtk-yes" indicator.
 Gtk::CheckButton *new_switch(Gtk::Image *&image, int width = -1) {
@@ -141,9 +146,9 @@ struct EvaluationGroup {
 
 Gtk::Table *evaluation_page(const EvaluationGroup &g) {
   Gtk::Table *page = group_table(4, 5);
-  field_row(page, 0, g.evaluation_switch, caption("Evaluation"), g.no_box, F, F);
-  put(page, hbox({{g.yes, false}, {new_label("Yes", 0, 0), false}}), 3, 0, F, F);
-  field_row(page, 1, nullptr, caption("Tolerance Mode"), hbox({{g.absolute, false}, {g.absolute_label, false}}), F, F);
+  field_row(page, 0, g.evaluation_switch, caption(N_("Evaluation")), g.no_box, F, F);
+  put(page, hbox({{g.yes, false}, {new_label(N_("Yes"), 0, 0), false}}), 3, 0, F, F);
+  field_row(page, 1, nullptr, caption(N_("Tolerance Mode")), hbox({{g.absolute, false}, {g.absolute_label, false}}), F, F);
   put(page, hbox({{g.percent, false}, {new_label("%", 0.5, 0), false}}), 3, 1, F, F);
   put(page, hbox({{g.upper_caption, false}, {g.upper_limit, true}}), 1, 2, EF, none);
   put(page, hbox({{g.upper, false}}), 2, 2, g.spin_options, F, 2);
@@ -164,7 +169,7 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   switches_toolbar->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   switches_toolbar->set_show_arrow(true);
   auto *title_item = Gtk::manage(new Gtk::ToolItem());
-  title_item->add(*new_label("Switch all Settings", 0.5, 10));
+  title_item->add(*new_label(N_("Switch all Settings"), 0.5, 10));
   title_item->set_homogeneous(false);
   switches_on_button = Gtk::manage(new Gtk::ToolButton(
       *Gtk::manage(new Gtk::Image(Gtk::StockID("gtk-yes"), Gtk::ICON_SIZE_LARGE_TOOLBAR)), ""));
@@ -243,10 +248,10 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   angle_percent_radio = new_radio(angle_mode_group, true, false);
 
   // Labels that are members.
-  name_label = caption("Fastener Name");
-  wrench_type_label = caption("Device Type");
+  name_label = caption(N_("Fastener Name"));
+  wrench_type_label = caption(N_("Device Type"));
   wrench_type_label->set_no_show_all(true);
-  torque_unit_label = new_label("N·m", 0.5, 0);
+  torque_unit_label = new_label(N_("N·m"), 0.5, 0);
   torque_upper_limit_label = new_label("+", 1, 0, 100);
   torque_lower_limit_label = new_label("-", 1, 0, 100);
   angle_upper_limit_label = new_label("° +", 1, 0, 70);
@@ -255,18 +260,18 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   torque_lower_value_label = new_label("=", 0, 0, 135);
   angle_upper_value_label = new_label("=", 0, 0, 70);
   angle_lower_value_label = new_label("=", 0, 0, 70);
-  angle_upper_limit_caption = caption("Upper Limit");
-  angle_lower_limit_caption = caption("Lower Limit");
+  angle_upper_limit_caption = caption(N_("Upper Limit"));
+  angle_lower_limit_caption = caption(N_("Lower Limit"));
 
   // Group "Operating Mode".
   Gtk::Table *mode_page = group_table(4, 3);
   mode_page->set_size_request(200, -1);
-  Gtk::HBox *method_caption = hbox({{caption("Measurement Method"), false}});
+  Gtk::HBox *method_caption = hbox({{caption(N_("Measurement Method")), false}});
   method_caption->set_size_request(175, -1);
   field_row(mode_page, 0, nullptr, wrench_type_label, wrench_type_combo, EF, F);
   field_row(mode_page, 1, nullptr, name_label, name_entry, EF, none);
   field_row(mode_page, 2, method_switch, method_caption, method_combo, EF, F);
-  field_row(mode_page, 3, operating_mode_switch, hbox({{caption("Mode"), false}}), mode_combo, ESF, F);
+  field_row(mode_page, 3, operating_mode_switch, hbox({{caption(N_("Mode")), false}}), mode_combo, ESF, F);
 
   // Group "Adaption".
   Gtk::Table *adaption_page = group_table(2, 3);
@@ -275,28 +280,28 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   extension_box =
       hbox({{extension_combo, true}, {hbox({{other_extension_check, false}, {other_extension_spin, true}}), true}});
   field_row(adaption_page, 0, extension_switch,
-            hbox({{caption("Extension [mm]", 130), false}, {extension_image, false}}), extension_box, E, F);
-  field_row(adaption_page, 1, nullptr, caption("Alert [%]"), alert_spin, E, none);
+            hbox({{caption(N_("Extension [mm]"), 130), false}, {extension_image, false}}), extension_box, E, F);
+  field_row(adaption_page, 1, nullptr, caption(N_("Alert [%]")), alert_spin, E, none);
 
   // Group "Torque Wrench Preset".
   Gtk::Table *preset_page = group_table(2, 3);
-  field_row(preset_page, 0, unit_switch, caption("Measurement Unit", 165), unit_combo, E, F);
-  field_row(preset_page, 1, target_torque_switch, caption("Target Torque"), target_torque_spin, E, none);
+  field_row(preset_page, 0, unit_switch, caption(N_("Measurement Unit"), 165), unit_combo, E, F);
+  field_row(preset_page, 1, target_torque_switch, caption(N_("Target Torque")), target_torque_spin, E, none);
 
   // Group "Angle Value".
   Gtk::Table *angle_page = group_table(2, 3);
-  field_row(angle_page, 0, preload_switch, caption("Preload Torque", 130), preload_spin, E, none);
-  field_row(angle_page, 1, target_angle_switch, caption("Target Angle [ ° ]"), target_angle_spin, E, none);
+  field_row(angle_page, 0, preload_switch, caption(N_("Preload Torque"), 130), preload_spin, E, none);
+  field_row(angle_page, 1, target_angle_switch, caption(N_("Target Angle [ ° ]")), target_angle_spin, E, none);
 
   // Groups "Torque Evaluation" and "Angle Evaluation", upper limit above lower.
-  torque_evaluation_box = hbox({{torque_evaluation_no_radio, false}, {new_label("No", 0, 0), false}});
+  torque_evaluation_box = hbox({{torque_evaluation_no_radio, false}, {new_label(N_("No"), 0, 0), false}});
   Gtk::Table *torque_page = evaluation_page({torque_evaluation_switch, torque_evaluation_box,
                                              torque_evaluation_yes_radio, torque_absolute_radio, torque_unit_label,
-                                             torque_percent_radio, caption("Upper Limit"), torque_upper_limit_label,
-                                             torque_upper_spin, torque_upper_value_label, caption("Lower Limit"),
+                                             torque_percent_radio, caption(N_("Upper Limit")), torque_upper_limit_label,
+                                             torque_upper_spin, torque_upper_value_label, caption(N_("Lower Limit")),
                                              torque_lower_limit_label, torque_lower_spin, torque_lower_value_label, F});
   Gtk::Table *angle_evaluation_page = evaluation_page(
-      {angle_evaluation_switch, hbox({{angle_evaluation_no_radio, false}, {new_label("No", 0, 0), false}}),
+      {angle_evaluation_switch, hbox({{angle_evaluation_no_radio, false}, {new_label(N_("No"), 0, 0), false}}),
        angle_evaluation_yes_radio, angle_absolute_radio, new_label("°", 0.5, 0), angle_percent_radio,
        angle_upper_limit_caption, angle_upper_limit_label, angle_upper_spin, angle_upper_value_label,
        angle_lower_limit_caption, angle_lower_limit_label, angle_lower_spin, angle_lower_value_label, none});
@@ -306,12 +311,12 @@ torque_settings_dialog_glade::torque_settings_dialog_glade(glade_shared_data *) 
   groups->set_row_spacings(8);
   groups->set_col_spacings(8);
   groups->set_border_width(0);
-  put(groups, group_box("Operating Mode", mode_page), 0, 0, EF, EF);
-  put(groups, group_box("Adaption", adaption_page), 1, 0, F, F);
-  put(groups, group_box("Torque Wrench Preset", preset_page), 0, 1, F, EF);
-  put(groups, group_box("Angle Value", angle_page), 1, 1, F, F);
-  put(groups, group_box("Torque Evaluation", torque_page), 0, 2, F, EF);
-  put(groups, group_box("Angle Evaluation", angle_evaluation_page), 1, 2, F, F);
+  put(groups, group_box(N_("Operating Mode"), mode_page), 0, 0, EF, EF);
+  put(groups, group_box(N_("Adaption"), adaption_page), 1, 0, F, F);
+  put(groups, group_box(N_("Torque Wrench Preset"), preset_page), 0, 1, F, EF);
+  put(groups, group_box(N_("Angle Value"), angle_page), 1, 1, F, F);
+  put(groups, group_box(N_("Torque Evaluation"), torque_page), 0, 2, F, EF);
+  put(groups, group_box(N_("Angle Evaluation"), angle_evaluation_page), 1, 2, F, F);
   pack_start(*switches_toolbar, Gtk::PACK_SHRINK, 0);
   pack_start(*groups, Gtk::PACK_EXPAND_WIDGET, 0);
 

@@ -14,7 +14,6 @@
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
-#include "records/le_bytes.h"
 
 #include <glibmm/main.h>
 
@@ -47,6 +46,8 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   set_progress_pulse([this] { pulse_progress_window(); });
   style_header();
   main_notebook->set_current_page(int(MainPage::home));
+  Gtk::RadioButton::Group navigation = start_radio->get_group();
+  no_page_radio.set_group(navigation);
   results_notebook->set_current_page(0);
   if (debug_flags_frame) debug_flags_frame->hide();
   apply_usage_mode();
@@ -61,8 +62,10 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
     if (db_revision_label) db_revision_label->set_markup("<b>" + Glib::Markup::escape_text(id) + "</b>");
   });
   std::cerr << status;
+  if (usable && schema_ready) schema_ready();
+  // The terminal's name and cell are kept in the database: asked for once the check made it usable.
+  if (mode_view(mode).recognise_terminal) recognise_terminal();
   if (usable) {
-    if (schema_ready) schema_ready();
     // A schema the check only accepted may lack what the fillers ask for: then the window goes on as
     // without a usable database.
     try {
@@ -115,7 +118,6 @@ void main_corvan::apply_usage_mode() {
     easy_frame->show();
     easy_frame->set_sensitive(true);
   }
-  if (view.recognise_terminal) recognise_terminal();
   top_notebook->set_current_page(view.top_page);
   main_notebook->set_show_tabs(view.page_tabs);
   if (save_assembly_object_check) {
@@ -131,10 +133,13 @@ void main_corvan::show_program_version() {
 
 void main_corvan::recognise_terminal() {
   bool known = false;
-  try {
-    known = easy_frame->recognise_terminal(this);
-  } catch (const SQLerror_sqlite &e) {
-    show_db_error_box(e);
+  // Without a usable database a registered name would be lost: the operator is not asked.
+  if (usable) {
+    try {
+      known = easy_frame->recognise_terminal(this);
+    } catch (const SQLerror_sqlite &e) {
+      show_db_error_box(e);
+    }
   }
   if (!known) easy_frame->set_sensitive(false);
 }
@@ -186,21 +191,23 @@ void main_corvan::on_messages_toggled() { show_main_page(MainPage::messages); }
 
 void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_number) {
   const MainPage page = MainPage(page_number);
+  // A page chosen by its tab (modes with tabs) shows its radio chosen as well, and a page without a
+  // radio none; first, whatever its refresh meets.
+  Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
+                                      messages_radio};
+  Gtk::RadioButton *const radio = page_number < std::size(radios) ? radios[page_number] : &no_page_radio;
+  if (radio && !radio->get_active()) {
+    // The radio going off would show its own page again in the middle of this switch.
+    following_tab = true;
+    radio->set_active(true);
+    following_tab = false;
+  }
   if (page == MainPage::fastener_data) {
     refresh_results();
     tree_results->hold_attach(false);
   }
   if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
   if (page == MainPage::home && usable) fill_sequences(machine.connected);
-  // A page chosen by its tab (modes with tabs) shows its radio chosen as well.
-  Gtk::RadioButton *const radios[] = {start_radio, settings_radio, database_radio, fastener_data_radio,
-                                      messages_radio};
-  if (page_number < std::size(radios) && radios[page_number] && !radios[page_number]->get_active()) {
-    // The radio going off would show its own page again in the middle of this switch.
-    following_tab = true;
-    radios[page_number]->set_active(true);
-    following_tab = false;
-  }
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};
   for (SimpleTree *list : lists) list->get_selection()->unselect_all();
@@ -232,6 +239,7 @@ WindowState main_corvan::window_state() const {
   s.active_message_selected = active_message_selected();
   s.messages_edited = messages_edited;
   s.sequence_open = current_sequence_id >= 0;
+  s.sequence_new = sequence_new;
   s.sequence_steps_changed = sequence_steps_changed;
   s.results_leaf_selected = results_leaf_selected;
   s.importing = importing;
@@ -251,8 +259,7 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::set_defaults, set_defaults_button},
       {A::new_sequence, new_sequence_button},
       {A::save_sequence, save_steps_button},
-      // Enter in the name saves the sequence too
-      {A::save_sequence, sequence_name_entry},
+      {A::sequence_name, sequence_name_entry},
       {A::copy_sequence, copy_sequence_button},
       {A::delete_sequence, delete_sequence_button},
       {A::step_up, step_up_button},
@@ -331,7 +338,7 @@ void main_corvan::on_save_parameters_clicked() {
   }
   uint16_t mask = 0x1FFF;
   machine.direct_preset = preset_panel->get_joint(&mask);
-  put_u16(&machine.device_settings[18], mask);
+  set_switch_mask(machine.device_settings, mask);
   encode_device_settings(page, lsm_device_type(&machine.ctx), machine.device_settings);
   set_status(norvane_tr("idle"), false);
   machine.start_writing();
@@ -345,6 +352,8 @@ void main_corvan::on_read_again_clicked() {
 }
 
 void main_corvan::on_connection_changed(bool connected) {
+  // Without a wrench the fastener list is no longer cut to the last wrench's range.
+  if (!connected) fill_fasteners(false);
   fill_sequences(connected);
   update_sensitivity();
   if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();

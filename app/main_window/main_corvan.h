@@ -30,6 +30,7 @@
 #include "rules/key_messages.h"
 #include "rules/window_actions.h"
 
+#include <gtkmm/radiobutton.h>
 #include <sigc++/connection.h>
 
 #include <cstdint>
@@ -148,7 +149,7 @@ class main_corvan : public main_corvan_glade,
   // Makes `key` the active wrench language entry (its change handler builds the block).
   void choose_wrench_language_key(uint16_t key);
   LanguageBlock built_language_block() const override;
-  LanguageBlock builtin_language_block() const override;
+  LanguageBlock builtin_language_block() override;
   bool builtin_language_selected() const override;
   uint8_t language_byte(uint16_t code) const override;
   std::string language_name(uint16_t code) const override;
@@ -235,6 +236,10 @@ class main_corvan : public main_corvan_glade,
   void disable_fastener_buttons();
   void create_fastener();
   void edit_fastener();
+  // The fastener row the user sees chosen (the last of several); 0 when none is.
+  int chosen_fastener_id() const;
+  // Chooses the fastener list's row of fastener `id` and shows it; none when it is not listed.
+  void choose_fastener_row(int id);
 
   // --- Messages handlers (main_corvan_messages.cpp)
   void on_message_selected(const cH_RowDataBase &row);
@@ -266,7 +271,8 @@ class main_corvan : public main_corvan_glade,
   // The results list's columns, its selection signals and its first fill.
   void init_results_list();
   void show_program_version();
-  // The terminal recognition of the easy frame; a database error counts as not recognised.
+  // The terminal recognition of the easy frame, only on a usable database; a database error counts as
+  // not recognised.
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
@@ -318,9 +324,10 @@ class main_corvan : public main_corvan_glade,
 
  protected:
   CorvanStateMachine machine;
-  std::vector<JointSettingRecord> db_fasteners;
   std::vector<SequenceRecord> db_sequences;
   int current_sequence_id = -1;
+  // "new sequence" started one that waits for its name (current_sequence_id is -1 then).
+  bool sequence_new = false;
   // The open sequence's steps differ from what is stored (its save is allowed).
   bool sequence_steps_changed = false;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
@@ -348,6 +355,8 @@ class main_corvan : public main_corvan_glade,
   bool loading_options = false;
   // The radios follow a page chosen by its tab, without switching pages themselves.
   bool following_tab = false;
+  // Never shown: chosen for a page without a radio (Infrastruktur), so that none of the five is.
+  Gtk::RadioButton no_page_radio;
 
  protected:
   sigc::connection idle_connection;

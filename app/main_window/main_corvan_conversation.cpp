@@ -49,7 +49,7 @@ void main_corvan::reset_device_page() {
   preset_panel->reset(machine.connected);
   set_device_settings_defaults();
   // Choosing it only builds the block; nothing is sent to a wrench that is gone.
-  if (!CorvanStateMachine::upload_pending) ::choose_wrench_language(*wrench_language_combo, 'D' | ('E' << 8));
+  if (!CorvanStateMachine::upload_pending) ::choose_wrench_language(*wrench_language_combo, builtin_language_key);
   clear_top_loads();
   set_status("...", false);
   for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(false);
@@ -100,7 +100,7 @@ void main_corvan::choose_wrench_language_key(uint16_t key) {
 CorvanHost::LanguageBlock main_corvan::built_language_block() const {
   return language_store.built_language_block(chosen_wrench_language());
 }
-CorvanHost::LanguageBlock main_corvan::builtin_language_block() const {
+CorvanHost::LanguageBlock main_corvan::builtin_language_block() {
   return language_store.builtin_language_block();
 }
 bool main_corvan::builtin_language_selected() const { return language_store.builtin_language_selected(); }

@@ -13,7 +13,6 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_lists.h"
 #include "datastore/sequence_store.h"
-#include "rules/fastener_list.h"
 #include "rules/list_range.h"
 #include "rules/sequence_editing.h"
 
@@ -43,6 +42,7 @@ std::string cell_text(const cH_RowDataBase &row, unsigned column) {
 
 }  // namespace
 
+// The fastener row a step chose stays chosen: the fastener buttons act on what the list shows.
 void main_corvan::on_no_step_selected() {
   selected_fastener_id = 0;
   selected_fastener_results = 0;
@@ -50,16 +50,19 @@ void main_corvan::on_no_step_selected() {
   update_sensitivity();
 }
 
-// The chosen step's fastener becomes the one the fastener buttons act on. Its sequence count stays:
-// the fastener delete counts usage again when it asks.
+// The chosen step's fastener becomes the one the fastener buttons act on, chosen in the fastener
+// list as well, so that the user sees which one they would edit, copy or delete.
 void main_corvan::on_step_selected() {
   if (tree_sequence_steps->get_selection()->count_selected_rows() == 0) return;
+  int id = 0;
   try {
-    selected_fastener_id = step_of(tree_sequence_steps->selected_row()).fastener_id();
+    id = step_of(tree_sequence_steps->selected_row()).fastener_id();
   } catch (const SimpleTree_Basic::SelectionError &) {
     return;
   }
-  selected_fastener_results = fastener_usage(selected_fastener_id).results;
+  choose_fastener_row(id);
+  selected_fastener_id = id;
+  selected_fastener_results = fastener_usage(id).results;
   update_sensitivity();
 }
 
@@ -115,9 +118,9 @@ void main_corvan::connect_sequence_name() {
 
 void main_corvan::clear_sequence_editor() {
   current_sequence_id = -1;
+  sequence_new = false;
   sequence_steps_changed = false;
   sequence_name_entry->set_text("");
-  sequence_name_entry->set_sensitive(false);
   tree_sequence_steps->getStore()->getModel().replace_lines({});
   tree_sequences->get_selection()->unselect_all();
   update_sensitivity();
@@ -125,7 +128,8 @@ void main_corvan::clear_sequence_editor() {
 
 void main_corvan::on_new_sequence_clicked() {
   clear_sequence_editor();
-  sequence_name_entry->set_sensitive(true);
+  sequence_new = true;
+  update_sensitivity();
   sequence_name_entry->grab_focus();
 }
 
@@ -138,11 +142,11 @@ void main_corvan::on_sequence_selected() {
   const cH_RowDataBase row = tree_sequences->selected_row();
   current_sequence_id = static_cast<const SequenceListRow &>(*row).id();
   show_sequence_steps();
+  sequence_new = false;
   sequence_steps_changed = false;
-  sequence_name_entry->set_sensitive(true);
+  update_sensitivity();
   sequence_name_entry->grab_focus();
   sequence_name_entry->set_position(-1);
-  update_sensitivity();
 }
 
 void main_corvan::on_sequence_selection_cleared() { clear_sequence_editor(); }
@@ -297,7 +301,7 @@ void main_corvan::init_fastener_tree() {
 void main_corvan::fill_fasteners(bool filter) {
   const ListRange range = filter ? list_range(connected_wrench()) : ListRange{};
   std::vector<cH_RowDataBase> rows;
-  for (const JointSettingRecord &setting : fastener_list_records(range)) rows.push_back(new JointSettingsRow(setting));
+  for (const JointSettingRecord &setting : fastener_list_records({range.active, range.lo, range.hi})) rows.push_back(new JointSettingsRow(setting));
   tree_fasteners->set_column_titles({norvane_tr("Id"), norvane_tr("Name"), norvane_tr("Type"), norvane_tr("Target"),
                                      norvane_tr("Sequences"), norvane_tr("Fastener Data")});
   tree_fasteners->on_please_detach();
@@ -309,6 +313,22 @@ void main_corvan::fill_fasteners(bool filter) {
 }
 
 void main_corvan::on_fastener_selected(const cH_RowDataBase &row) { update_fastener_buttons(row); }
+
+int main_corvan::chosen_fastener_id() const {
+  const std::vector<cH_RowDataBase> rows = tree_fasteners->selected_rows(false);
+  if (rows.empty()) return 0;
+  return dynamic_cast<const JointSettingsRow &>(*rows.back()).fastener_id;
+}
+
+void main_corvan::choose_fastener_row(int id) {
+  tree_fasteners->get_selection()->unselect_all();
+  for (const cH_RowDataBase &row : tree_fasteners->getStore()->getModel().get_lines())
+    if (dynamic_cast<const JointSettingsRow &>(*row).fastener_id == id) {
+      tree_fasteners->select_row(row);
+      tree_fasteners->reveal_row(row, -1);
+      return;
+    }
+}
 
 void main_corvan::update_fastener_buttons(const cH_RowDataBase &row) {
   const auto *fastener = dynamic_cast<const JointSettingsRow *>(row.get());
@@ -353,7 +373,8 @@ void main_corvan::on_new_fastener_clicked() {
 }
 
 void main_corvan::edit_fastener() {
-  const int id = selected_fastener_id;
+  const int id = chosen_fastener_id();
+  if (id <= 0) return;
   change_fastener_library([this, id] {
     const JointSettingRecord stored = load_joint_setting(id);
     // Counted now: results an import stored since the list was filled lock the values too.
@@ -377,7 +398,8 @@ void main_corvan::edit_fastener() {
 void main_corvan::on_edit_fastener_clicked() { edit_fastener(); }
 
 void main_corvan::on_copy_fastener_clicked() {
-  const int id = selected_fastener_id;
+  const int id = chosen_fastener_id();
+  if (id <= 0) return;
   change_fastener_library([this, id] {
     JointSettingRecord copy = load_joint_setting(id);
     copy.name = copied_fastener_name(copy.name);
@@ -390,7 +412,8 @@ void main_corvan::on_copy_fastener_clicked() {
 }
 
 void main_corvan::on_delete_fastener_clicked() {
-  const int id = selected_fastener_id;
+  const int id = chosen_fastener_id();
+  if (id <= 0) return;
   const std::string question = norvane_tr("Do you really want to delete this fastener ?");
   if (!ask_question(static_cast<Gtk::Window *>(this), question)) return;
   change_fastener_library([this, id, &question] {

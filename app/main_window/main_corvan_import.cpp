@@ -9,7 +9,6 @@
 #include "app/language_combos.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/program_languages.h"
-#include "records/le_bytes.h"
 #include "rules/wrench_language.h"
 #include "widgets/ComboValueMap.h"
 
@@ -23,8 +22,8 @@ void main_corvan::show_wrench_data() {
     preset_panel->set_joint(machine.direct_preset);
   }
   show_direct_input();
-  // The switch mask of the direct preset: device settings bytes 18-19.
-  if (preset_panel) preset_panel->show_joint(get_u16(&machine.device_settings[18]));
+  // The switch mask of the direct preset.
+  if (preset_panel) preset_panel->show_joint(switch_mask(machine.device_settings));
   show_device_settings();
 }
 
@@ -47,7 +46,7 @@ bool main_corvan::choose_wrench_language() {
 }
 
 void main_corvan::show_tare_check() {
-  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, machine.device_settings[3]);
+  ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, tara_check_level(machine.device_settings));
 }
 
 int main_corvan::running_slot_id() {
@@ -71,7 +70,7 @@ void main_corvan::keep_display_alive() {
 }
 
 void main_corvan::show_debug_flags() {
-  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(machine.device_settings[2] & (1u << bit));
+  for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(debug_flags(machine.device_settings) & (1u << bit));
 }
 
 void main_corvan::refill_lists() {

@@ -4,7 +4,7 @@
 
 #include "Hooks/i18n.h"
 #include "app/KeyMessageRow.h"
-#include "records/le_bytes.h"
+#include "rules/load_counters.h"
 #include "rules/device_texts.h"
 
 #include <iostream>
@@ -27,8 +27,7 @@ void main_corvan::init_message_tree() {
 // --- loads
 
 void main_corvan::show_load_counters() {
-  const uint8_t *counters = machine.load_counters.data();
-  const int32_t total = int32_t(get_u32(counters + 36));
+  const int32_t total = total_loads(machine.load_counters);
   load_total_label->set_markup(bold_markup(std::to_string(total)));
   Gtk::Label *const columns[4][3] = {
       {top_load1_value_label, top_load1_date_label, top_load1_time_label},
@@ -36,8 +35,8 @@ void main_corvan::show_load_counters() {
       {top_load3_value_label, top_load3_date_label, top_load3_time_label},
       {top_load4_value_label, top_load4_date_label, top_load4_time_label},
   };
-  for (int n = 0; n < 4; ++n) {
-    const TopLoadTexts texts = top_load_texts(int32_t(get_u32(counters + 4 + 4 * n)), get_u32(counters + 20 + 4 * n));
+  for (int n = 0; n < top_loads; ++n) {
+    const TopLoadTexts texts = top_load_texts(top_load(machine.load_counters, n), top_load_time(machine.load_counters, n));
     const std::string *shown[] = {&texts.load, &texts.date, &texts.time};
     for (int row = 0; row < 3; ++row) {
       if (shown[row]->empty())
@@ -87,7 +86,7 @@ void main_corvan::refresh_messages() {
 
 void main_corvan::update_message_rows() {
   if (!tree_messages) return;
-  const bool type_21_connected = machine.connected && lsm_device_type(&machine.ctx) == 21;
+  const bool type_21_connected = machine.connected && lsm_device_type(&machine.ctx) == DeviceType::kestro_q87;
   std::vector<cH_RowDataBase> rows;
   for (const auto &[number, message] : key_messages) rows.push_back(new KeyMessageRow(message, type_21_connected));
   tree_messages->on_please_detach();

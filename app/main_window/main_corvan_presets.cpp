@@ -6,7 +6,7 @@
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "records/SequenceRecord.h"
-#include "records/le_bytes.h"
+#include "rules/load_counters.h"
 #include "app/combo_texts.h"
 #include "app/torque_settings_dialog.h"
 #include "rules/program_options.h"
@@ -114,9 +114,9 @@ void main_corvan::show_device_settings_page(const DeviceSettingsPage &page) {
 }
 
 void main_corvan::show_device_settings() {
-  const int32_t total = int32_t(get_u32(&machine.load_counters[36]));
+  const int32_t total = total_loads(machine.load_counters);
   show_device_settings_page(decode_device_settings(machine.device_settings, total));
-  if (lsm_device_type(&machine.ctx) == 21)
+  if (has_vibrator(lsm_device_type(&machine.ctx)))
     vibrator_notebook->show();
   else
     vibrator_notebook->hide();

@@ -1,10 +1,12 @@
 // The German catalogs hold every text the sources mark for translation, in both text domains, and
-// msgfmt accepts them; the check itself notices a text that lost its entry.
+// msgfmt accepts them; the check itself notices a text that lost its entry, and a text that reaches
+// a translation call through a table, a field or a helper's argument without its mark.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,16 +50,25 @@ TEST(Catalogs, EveryMarkedTextHasItsGermanEntry) {
   }
 }
 
-TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
-  const TempDir temp;
-  const std::string copy = temp.path;
+// A copy of the folders the check reads, for a test to spoil.
+std::string copy_sources(const TempDir &temp) {
   namespace fs = std::filesystem;
   for (const char *folder : {"app", "widgets", "po"})
-    fs::copy(source_dir() + "/" + folder, copy + "/" + folder, fs::copy_options::recursive);
-  std::ifstream in(copy + "/po/widgets/de.po");
+    fs::copy(source_dir() + "/" + folder, temp.path + "/" + folder, fs::copy_options::recursive);
+  return temp.path;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  std::string po = text.str();
+  return text.str();
+}
+
+TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
+  const TempDir temp;
+  const std::string copy = copy_sources(temp);
+  std::string po = read_file(copy + "/po/widgets/de.po");
   const std::string entry = "msgid \"Export table\"\nmsgstr \"Tabelle exportieren\"\n";
   const size_t at = po.find(entry);
   ASSERT_NE(at, std::string::npos);
@@ -68,6 +79,41 @@ TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
   const std::string out = check_catalogs(copy, status);
   EXPECT_NE(out.find("Ardelnix_Widgets: missing 'Export table'"), std::string::npos) << out;
   EXPECT_NE(out.find("Ardelnix_Widgets: fuzzy 'Ranking'"), std::string::npos) << out;
+  EXPECT_NE(status, 0);
+}
+
+// Extraction never sees these texts, so no entry is missing: the check must find the literal itself.
+TEST(Catalogs, AnUnmarkedTextReachingATranslationIsRefused) {
+  struct Case {
+    const char *file, *marked, *unmarked, *refusal;
+  };
+  const Case cases[] = {
+      // a new row of a table of titles, translated by index
+      {"app/slot_monitor_list.cpp", "N_(\"Order Number\")};", "N_(\"Order Number\"), \"Station\"};",
+       "norvane: unmarked 'Station' (app/slot_monitor_list.cpp:"},
+      // a field of a struct variable, translated through a parameter of a helper
+      {"widgets/export_command_rules.cpp", "WN_(\"CSV files (*.csv)\")", "\"CSV files (*.csv)\"",
+       "Ardelnix_Widgets: unmarked 'CSV files (*.csv)' (widgets/export_command_rules.cpp:"},
+      // the argument of a helper that hands it on to another that translates it
+      {"app/generated/torque_settings_dialog_glade.cpp", "caption(N_(\"Tolerance Mode\"))", "caption(\"Tolerance Mode\")",
+       "norvane: unmarked 'Tolerance Mode' (app/generated/torque_settings_dialog_glade.cpp:"},
+      // a table of a layout, read row by row in a range-for
+      {"app/generated/main_corvan_glade_infrastructure.cpp", "N_(\"accept any process\")", "\"accept any process\"",
+       "norvane: unmarked 'accept any process' (app/generated/main_corvan_glade_infrastructure.cpp:"},
+  };
+  const TempDir temp;
+  const std::string copy = copy_sources(temp);
+  for (const Case &c : cases) {
+    std::string source = read_file(copy + "/" + c.file);
+    const size_t at = source.find(c.marked);
+    ASSERT_NE(at, std::string::npos) << c.file;
+    source.replace(at, std::strlen(c.marked), c.unmarked);
+    std::ofstream(copy + "/" + c.file) << source;
+  }
+  int status = 0;
+  const std::string out = check_catalogs(copy, status);
+  for (const Case &c : cases) EXPECT_NE(out.find(c.refusal), std::string::npos) << c.refusal << "\n" << out;
+  EXPECT_EQ(out.find("missing"), std::string::npos) << out;
   EXPECT_NE(status, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
 
 #include "gui_support.h"
+#include "ui_language.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/box.h>
@@ -72,6 +73,9 @@ class LanguageCombosGui : public LanguageTestDb {
     bench.reset();
     LanguageTestDb::TearDown();
   }
+
+  // Put back when the test ends: the tests choose program languages.
+  const SavedLanguage saved_language;
 
   std::string init(const std::string &locale) {
     ::testing::internal::CaptureStdout();

@@ -78,9 +78,8 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   w.set_title("Norvane 1.2.4");
   w.show();
   EXPECT_FALSE(gui::screenshot("main_window_started", GTK_WIDGET(w.gobj())).empty());
-  // The layout's spin buttons still carry page sizes (its own warning, not the window's).
-  for (const std::string &c : gui::complaints())
-    EXPECT_NE(c.find("non-zero page size is deprecated"), std::string::npos) << c;
+  // A whole start makes the toolkit complain about nothing.
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
 }
 
 TEST_F(MainCorvanWindow, DeclinedCreationLeavesAnEmptyFileAndNoIdleHandler) {

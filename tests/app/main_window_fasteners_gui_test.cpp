@@ -12,6 +12,7 @@
 #include "datastore/db_schema.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "records/le_bytes.h"
 #include "window_work_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,13 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 
 namespace {
 
 class QuietMainWindow : public main_corvan {
  public:
+  using main_corvan::machine;
   using main_corvan::main_corvan;
   void stop_idle() { idle_connection.disconnect(); }
 
@@ -71,8 +73,8 @@ void close_window(Gtk::Dialog &dialog) {
 }
 
 void type_name_and_save(joints_edit &dialog, const std::string &name) {
-  dialog.panel->name_entry->set_text(name);
-  dialog.save_button->clicked();
+  user::replace_text(*dialog.panel->name_entry, name);
+  user::click(dialog.save_button);
 }
 
 class FastenerPage : public ::testing::Test {
@@ -115,8 +117,9 @@ class FastenerPage : public ::testing::Test {
     window = std::make_unique<QuietMainWindow>(UsageMode::standard);
     window->stop_idle();
     ASSERT_TRUE(window->database_usable());
-    window->database_radio->set_active(true);
+    window->show();
     gui::settle();
+    user::click(window->database_radio);
   }
   std::string sql(const std::string &statement) { return run_dir.sql(statement); }
   // The values of a fastener's row but its name and deleted flag.
@@ -137,22 +140,23 @@ class FastenerPage : public ::testing::Test {
     for (const JointSettingsRow *row : listed()) names.push_back(row->setting.name);
     return names;
   }
-  void choose(int id) {
+  // The user chooses fastener `id` in the list (with `add`, besides those chosen).
+  void choose(int id, bool add = false) {
     for (const cH_RowDataBase &row : window->tree_fasteners->getStore()->getModel().get_lines())
       if (dynamic_cast<const JointSettingsRow &>(*row).fastener_id == id) {
-        window->tree_fasteners->get_selection()->unselect_all();
-        window->tree_fasteners->select_row(row);
-        gui::settle();
+        user::choose_row(*window->tree_fasteners, row, add);
         return;
       }
     ADD_FAILURE() << "fastener " << id << " is not listed";
   }
-  // Clicks a tool button of the page as the user would: only while it is sensitive.
-  void click(Gtk::ToolButton *button) {
-    ASSERT_TRUE(button->is_sensitive()) << button->get_tooltip_text();
-    g_signal_emit_by_name(button->gobj(), "clicked");
-    gui::settle();
+  // The ids of the fastener rows the list shows chosen.
+  std::vector<int> chosen() const {
+    std::vector<int> ids;
+    for (const cH_RowDataBase &row : window->tree_fasteners->selected_rows(false))
+      ids.push_back(dynamic_cast<const JointSettingsRow &>(*row).fastener_id);
+    return ids;
   }
+  static void click(Gtk::ToolButton *button) { user::click(button); }
 
   WindowWorkDir run_dir;
   std::deque<int> answers;
@@ -196,28 +200,26 @@ TEST_F(FastenerPage, ListShowsEveryFastenerWithItsFullIdAndCounts) {
                              window->delete_fastener_button})
     EXPECT_TRUE(b->is_sensitive()) << b->get_tooltip_text();
   EXPECT_FALSE(window->add_step_button->is_sensitive()) << "no sequence is open";
-  window->show();
   gui::screenshot("database_fasteners", GTK_WIDGET(window->gobj()));
-  window->tree_fasteners->get_selection()->unselect_all();
-  gui::settle();
+  user::unchoose_row(*window->tree_fasteners, window->tree_fasteners->selected_row());
   EXPECT_FALSE(window->edit_fastener_button->is_sensitive());
 }
 
 TEST_F(FastenerPage, CreateSavesOnlyANameThatStaysAfterFiltering) {
   build();
-  DialogUser user([](joints_edit &d) {
+  DialogUser player([](joints_edit &d) {
     EXPECT_EQ(d.get_title(), "joints edit");
     EXPECT_EQ(d.panel->name_entry->get_text(), "");
     EXPECT_FALSE(d.save_button->is_sensitive());
-    d.panel->name_entry->set_text("\u00dc");
+    user::type(*d.panel->name_entry, "\u00dc");
     EXPECT_FALSE(d.save_button->is_sensitive()) << "'" << d.panel->name_entry->get_text() << "'";
-    d.panel->name_entry->set_text("M12");
+    user::replace_text(*d.panel->name_entry, "M12");
     EXPECT_TRUE(d.save_button->is_sensitive());
     gui::screenshot("fastener_edit_dialog", GTK_WIDGET(d.gobj()));
-    d.save_button->clicked();
+    user::click(d.save_button);
   });
   click(window->new_fastener_button);
-  EXPECT_TRUE(user.acted);
+  EXPECT_TRUE(player.acted);
   EXPECT_EQ(sql("select name,deleted from joint_setting"), "M12|false");
   EXPECT_EQ(listed_names(), std::vector<std::string>{"M12"});
 }
@@ -228,7 +230,7 @@ TEST_F(FastenerPage, EditOfAFastenerWithResultsChangesOnlyItsName) {
   const std::string before = stored_values(4);
   build();
   choose(4);
-  DialogUser user([](joints_edit &d) {
+  DialogUser player([](joints_edit &d) {
     torque_settings_dialog &p = *d.panel;
     EXPECT_EQ(p.name_entry->get_text(), "M8");
     EXPECT_TRUE(p.name_entry->is_sensitive());
@@ -239,7 +241,7 @@ TEST_F(FastenerPage, EditOfAFastenerWithResultsChangesOnlyItsName) {
     type_name_and_save(d, "M8 flange");
   });
   click(window->edit_fastener_button);
-  EXPECT_TRUE(user.acted);
+  EXPECT_TRUE(player.acted);
   EXPECT_EQ(sql("select name from joint_setting where id=4"), "M8 flange");
   EXPECT_EQ(stored_values(4), before);
 }
@@ -248,7 +250,7 @@ TEST_F(FastenerPage, EditWithoutResultsSavesTheDialogsValues) {
   add_fastener(4, "M8", 25);
   build();
   choose(4);
-  DialogUser user([](joints_edit &d) {
+  DialogUser player([](joints_edit &d) {
     EXPECT_TRUE(d.panel->target_torque_spin->is_sensitive());
     d.panel->target_torque_spin->set_value(30);
     type_name_and_save(d, "M8 new");
@@ -265,7 +267,7 @@ TEST_F(FastenerPage, EditWithoutAWrenchKeepsATorqueBeyondEveryWrench) {
   add_fastener(4, "M30", 650);
   build();
   choose(4);
-  DialogUser user([](joints_edit &d) { type_name_and_save(d, "M30 big"); });
+  DialogUser player([](joints_edit &d) { type_name_and_save(d, "M30 big"); });
   click(window->edit_fastener_button);
   EXPECT_EQ(sql("select name,torque from joint_setting where id=4"), "M30 big|650.0");
 }
@@ -274,21 +276,21 @@ TEST_F(FastenerPage, CopyProposesTheNameAndStoresOnlyWhenSaved) {
   add_fastener(4, "M8", 25);
   build();
   const std::function<void(joints_edit &)> leave[] = {
-      [](joints_edit &d) { d.cancel_button->clicked(); },
+      [](joints_edit &d) { user::click(d.cancel_button); },
       [](joints_edit &d) { close_window(d); },
   };
   for (const auto &how : leave) {
     choose(4);
-    DialogUser user([&how](joints_edit &d) {
+    DialogUser player([&how](joints_edit &d) {
       EXPECT_EQ(d.panel->name_entry->get_text(), "M8 (COPY)");
       how(d);
     });
     click(window->copy_fastener_button);
-    EXPECT_TRUE(user.acted);
+    EXPECT_TRUE(player.acted);
     EXPECT_EQ(sql("select count(*) from joint_setting"), "1");
   }
   choose(4);
-  DialogUser user([](joints_edit &d) { d.save_button->clicked(); });
+  DialogUser player([](joints_edit &d) { user::click(d.save_button); });
   click(window->copy_fastener_button);
   EXPECT_EQ(sql("select id,name from joint_setting order by id"), "4|M8\n5|M8 (COPY)");
   EXPECT_EQ(stored_values(5), stored_values(4));
@@ -356,7 +358,7 @@ TEST_F(FastenerPage, AFastenerAbove255IsTheOneActedOn) {
   choose(263);
   DialogUser copy([](joints_edit &d) {
     EXPECT_EQ(d.panel->name_entry->get_text(), "M263 edited (COPY)");
-    d.save_button->clicked();
+    user::click(d.save_button);
   });
   click(window->copy_fastener_button);
   choose(263);
@@ -375,6 +377,87 @@ TEST_F(FastenerPage, ADatabaseErrorEndsTheChangeAndTheListShowsTheTable) {
   EXPECT_NE(questions[1].find("kept by trigger"), std::string::npos) << questions[1];
   EXPECT_EQ(sql("select count(*) from joint_setting"), "1");
   EXPECT_EQ(listed_names(), std::vector<std::string>{"M8"});
+}
+
+TEST_F(FastenerPage, AChosenStepChoosesItsFastenerAndTheButtonsActOnlyOnTheRowShownChosen) {
+  add_fastener(3, "A", 3);
+  add_fastener(4, "B", 4);
+  // A fastener without a name has no row in the list.
+  add_fastener(5, "", 5);
+  ASSERT_EQ(sql("insert into sequence (id,name,deleted) values (1,'Seq','false');"
+                "insert into sequence_joints values (1,0,4),(1,1,5)"),
+            "");
+  build();
+  choose(3);
+  user::choose_row(*window->tree_sequences, window->tree_sequences->getStore()->getModel().get_lines().at(0));
+  const std::vector<cH_RowDataBase> steps = window->tree_sequence_steps->getStore()->getModel().get_lines();
+  ASSERT_EQ(steps.size(), 2u);
+
+  // The step of B chooses B's row instead of A's: the buttons act on the fastener the list shows chosen.
+  user::choose_row(*window->tree_sequence_steps, steps[0]);
+  EXPECT_EQ(chosen(), std::vector<int>{4});
+  // The step's choice undone, B stays chosen and is the one edited (never fastener 0).
+  user::unchoose_row(*window->tree_sequence_steps, steps[0]);
+  EXPECT_EQ(chosen(), std::vector<int>{4});
+  DialogUser player([](joints_edit &d) {
+    EXPECT_EQ(d.panel->name_entry->get_text(), "B");
+    user::click(d.cancel_button);
+  });
+  click(window->edit_fastener_button);
+  EXPECT_TRUE(player.acted);
+  EXPECT_EQ(questions, std::vector<std::string>{});
+
+  // A step whose fastener the list does not show chooses no row: nothing to edit, copy or delete.
+  user::choose_row(*window->tree_sequence_steps, steps[1]);
+  EXPECT_EQ(chosen(), std::vector<int>{});
+  for (Gtk::ToolButton *b : {window->copy_fastener_button, window->edit_fastener_button,
+                             window->delete_fastener_button})
+    EXPECT_FALSE(b->is_sensitive()) << user::describe(*b);
+
+  // Deleting after choosing A and then B's step deletes B, shown chosen, and leaves A.
+  choose(3);
+  user::choose_row(*window->tree_sequence_steps, steps[0]);
+  click(window->delete_fastener_button);
+  EXPECT_EQ(sql("select id from joint_setting where deleted='false'"), "3\n5");
+}
+
+TEST_F(FastenerPage, AWrenchUnpluggedListsEveryFastenerAgain) {
+  add_fastener(3, "M3", 3);
+  add_fastener(4, "M30", 30);
+  build();
+  // A wrench of 10 N·m whose range code the table does not know: its list range is 0 to 10 N·m.
+  window->machine.connected = true;
+  put_u32(&window->machine.device_info[8], 65000);
+  put_u32(&window->machine.device_info[12], 10000);
+  window->refill_lists();
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M3"});
+  window->machine.connected = false;
+  window->on_connection_changed(false);
+  EXPECT_EQ(listed_names(), (std::vector<std::string>{"M3", "M30"}));
+  choose(4);
+  EXPECT_TRUE(window->edit_fastener_button->is_sensitive());
+}
+
+TEST_F(FastenerPage, ExportItemsOfTheMenuOnlyWithOneRowChosen) {
+  add_fastener(3, "M3", 3);
+  add_fastener(4, "M4", 4);
+  build();
+  const struct {
+    std::vector<int> chosen;
+    bool sensitive;
+  } cases[] = {{{}, false}, {{3}, true}, {{3, 4}, false}, {{4}, true}};
+  for (const auto &c : cases) {
+    window->tree_fasteners->get_selection()->unselect_all();
+    for (int id : c.chosen) choose(id, true);
+    Gtk::Menu *menu = user::open_menu(*window->tree_fasteners);
+    ASSERT_NE(menu, nullptr);
+    for (const char *label : {"Export to .XLS", "Export to .CSV"}) {
+      Gtk::MenuItem *item = user::menu_item(*menu, label);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->is_sensitive(), c.sensitive) << label << " with " << c.chosen.size() << " rows chosen";
+    }
+    user::close_menu(*menu);
+  }
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(MainWindowLifecycle, BuiltAndDestroyedTwiceWithoutAHandlerOrAComplaint) {
     gui::settle();
     EXPECT_FALSE(switched.empty()) << "the teardown switched no page";
   }
-  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
 }
 
 TEST(MainWindowLanguage, TextsComeFromTheCatalogueAndEmptyLabelsStayEmpty) {
@@ -235,7 +235,7 @@ TEST(MainWindowLanguage, TextsComeFromTheCatalogueAndEmptyLabelsStayEmpty) {
   for (Gtk::Label *empty : {w.device_name_label, w.serial_number_label, w.direct_mode_label})
     EXPECT_EQ(empty->get_text(), "");
   EXPECT_TRUE(w.calls.empty());
-  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
 }
 
 TEST(MainWindowLanguage, PageTextsAndPlaceholdersAreLookedUpButEmptyValuesAreNot) {
@@ -268,7 +268,7 @@ TEST(MainWindowLanguage, PageTextsAndPlaceholdersAreLookedUpButEmptyValuesAreNot
   for (Gtk::Label *empty : {w.version_label, w.load_total_label, w.top_load3_date_label})
     EXPECT_EQ(empty->get_text(), "");
   EXPECT_TRUE(w.calls.empty());
-  EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
 }
 
 }  // namespace

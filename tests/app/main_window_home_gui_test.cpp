@@ -13,6 +13,7 @@
 #include "datastore/user_record.h"
 #include "records/le_bytes.h"
 #include "widgets/ComboValueMap.h"
+#include "datastore/infrastructure_test_db.h"
 #include "library_rows.h"
 #include "main_window_workspace.h"
 
@@ -25,7 +26,7 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class HomeWindow : public main_corvan {
   void step_conversation() override { ++steps; }
 };
 
-void click_button(Gtk::Button &button) { button.clicked(); }
-void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
+using user::click;
 
 SequenceRecord wrench_sequence(const std::string &name, std::vector<int> steps, uint8_t position) {
   SequenceRecord r;
@@ -84,6 +84,8 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
     window = std::make_unique<HomeWindow>(mode);
     window->stop_idle();
     testing::internal::GetCapturedStdout();
+    window->show();
+    gui::settle();
     boxes.clear();
     return *window;
   }
@@ -308,6 +310,26 @@ TEST_F(HomePage, DebugAndFullModesReachTheInfrastructurePageByItsTab) {
   }
 }
 
+TEST_F(HomePage, TheInfrastructurePageChosenByItsTabLeavesNoRadioChosen) {
+  for (UsageMode mode : {UsageMode::debug, UsageMode::full}) {
+    SCOPED_TRACE(int(mode));
+    sql(infrastructure_script());
+    HomeWindow &w = build(mode);
+    user::click(w.settings_radio);
+    // The user clicks the page's tab.
+    w.main_notebook->set_current_page(int(MainPage::infrastructure));
+    gui::settle();
+    for (Gtk::RadioButton *radio :
+         {w.start_radio, w.settings_radio, w.database_radio, w.fastener_data_radio, w.messages_radio})
+      EXPECT_FALSE(radio->get_active()) << radio->get_label();
+    // So the radio of the page left before takes the user back to it.
+    user::click(w.settings_radio);
+    EXPECT_EQ(w.main_notebook->get_current_page(), int(MainPage::presets));
+    EXPECT_TRUE(w.settings_radio->get_active());
+    window.reset();
+  }
+}
+
 TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
   HomeWindow &w = build();
   w.machine.connected = true;
@@ -316,6 +338,7 @@ TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
   EXPECT_EQ(w.results_serial_filter(), 0xF0000001u);
   EXPECT_EQ(setting("sel_data_by_serno"), "1");
   ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
+  click(w.fastener_data_radio);
   testing::internal::CaptureStdout();
   click(w.reset_filter_button);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -357,7 +380,7 @@ TEST_F(HomePage, BackToAssemblyShowsTheEasyFrameOnItsPage) {
   w.show_configuration();
   EXPECT_EQ(w.main_notebook->get_current_page(), int(MainPage::infrastructure));
   EXPECT_EQ(w.top_notebook->get_current_page(), 0);
-  click_button(*w.back_to_assembly_button);
+  click(w.back_to_assembly_button);
   EXPECT_EQ(w.top_notebook->get_current_page(), 1);
   EXPECT_TRUE(w.easy_frame->get_visible());
   EXPECT_FALSE(w.default_box->get_visible());
@@ -379,14 +402,15 @@ TEST_F(HomePage, OptionsAreStoredAtOnceAndReadAsNumbersAndAStepChoosesItsFastene
   w.delete_on_connect_check->set_active(true);
   EXPECT_EQ(setting("del_on_connect"), "1");
 
-  w.database_radio->set_active(true);
-  w.select_sequence_row(1);
+  click(w.database_radio);
+  user::choose_row(*w.tree_sequences, rows(w.tree_sequences).front());
   w.selected_fastener_results = 9;
   w.selected_fastener_sequences = 3;
-  w.tree_sequence_steps->select_row(rows(w.tree_sequence_steps).front());
+  user::choose_row(*w.tree_sequence_steps, rows(w.tree_sequence_steps).front());
   EXPECT_EQ(w.selected_fastener_id, 5);
   EXPECT_EQ(w.selected_fastener_results, 0) << "no results of fastener 5";
-  EXPECT_EQ(w.selected_fastener_sequences, 3) << "left as it was";
+  // The step chooses its fastener's row, whose count of steps comes along.
+  EXPECT_EQ(w.selected_fastener_sequences, 1);
   EXPECT_TRUE(w.step_up_button->is_sensitive());
 }
 

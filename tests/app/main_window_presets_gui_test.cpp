@@ -32,8 +32,8 @@ class MainWindowPresets : public MainWindowTest {
 
 TEST_F(MainWindowPresets, DirectPresetsIsTheUnboundPanelItself) {
   RecordingMainWindow &w = *window;
-  // The only complaint building the window causes: one per spin with a page size.
-  EXPECT_EQ(gui::complaints(), std::vector<std::string>(page_size_spins, page_size_warning));
+  // Building the window makes the toolkit complain about nothing (a spin with a page size would).
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
 
   ASSERT_NE(w.preset_panel, nullptr);
   Gtk::Notebook &inner = *ancestor<Gtk::Notebook>(*w.preset_panel);
@@ -93,11 +93,11 @@ TEST_F(MainWindowPresets, DeviceSettingsWaitForTheWrenchWithOnlyTheDateTicked) {
 
   const SpinState spins[] = {
       {"cycles", w.cycles_spin, 5000, 0, 30000, 0, true, 80, false},
-      {"power off", w.power_off_spin, 15, 0, 60, 10, false, 160, true},
-      {"digit 1", w.password_digit1_spin, 0, 0, 9, 10, true, 40, false},
-      {"digit 2", w.password_digit2_spin, 0, 0, 9, 10, true, 40, false},
-      {"digit 3", w.password_digit3_spin, 0, 0, 9, 10, true, 40, false},
-      {"digit 4", w.password_digit4_spin, 0, 0, 9, 10, true, 40, false},
+      {"power off", w.power_off_spin, 15, 0, 60, 0, false, 160, true},
+      {"digit 1", w.password_digit1_spin, 0, 0, 9, 0, true, 40, false},
+      {"digit 2", w.password_digit2_spin, 0, 0, 9, 0, true, 40, false},
+      {"digit 3", w.password_digit3_spin, 0, 0, 9, 0, true, 40, false},
+      {"digit 4", w.password_digit4_spin, 0, 0, 9, 0, true, 40, false},
   };
   for (const SpinState &row : spins) {
     SCOPED_TRACE(row.name);

@@ -80,21 +80,8 @@ class RecordingMainWindow : public main_corvan_glade {
 
 #undef NORVANE_RECORD
 
-// The toolkit warns once for each spin whose adjustment has a page size (the power-off spin and the
-// four password digits): the one complaint a main window may cause.
-const std::string page_size_warning = "Gtk: GtkSpinButton: setting an adjustment with non-zero page size is deprecated";
-constexpr std::size_t page_size_spins = 5;
-
-// The complaints seen but that one.
-inline std::vector<std::string> unexpected_complaints() {
-  std::vector<std::string> other;
-  for (const std::string &complaint : gui::complaints())
-    if (complaint != page_size_warning) other.push_back(complaint);
-  return other;
-}
-
 // A freshly built window per test; at the end no handler may have run and the toolkit may not have
-// complained but for the page sizes.
+// complained.
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -110,7 +97,7 @@ class MainWindowTest : public testing::Test {
     }
     window.reset();
     gui::settle();
-    EXPECT_EQ(unexpected_complaints(), std::vector<std::string>());
+    EXPECT_EQ(gui::complaints(), std::vector<std::string>());
   }
   std::size_t decodes_before = 0;
   std::unique_ptr<RecordingMainWindow> window;

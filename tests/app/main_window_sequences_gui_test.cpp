@@ -21,7 +21,7 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 
 namespace {
 
@@ -29,12 +29,14 @@ class EditorWindow : public main_corvan {
  public:
   using main_corvan::current_sequence_id;
   using main_corvan::main_corvan;
+  using main_corvan::on_delete_sequence_clicked;
+  using main_corvan::on_remove_step_clicked;
+  using main_corvan::on_step_down_clicked;
+  using main_corvan::on_step_up_clicked;
   void stop_idle() { idle_connection.disconnect(); }
 };
 
-// As the user clicks: the tool item's own button.
-void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
-
+using user::click;
 
 class SequenceEditor : public ::testing::Test {
  protected:
@@ -59,7 +61,9 @@ class SequenceEditor : public ::testing::Test {
     window = std::make_unique<EditorWindow>(UsageMode::standard);
     window->stop_idle();
     testing::internal::GetCapturedStdout();
-    window->database_radio->set_active(true);
+    window->show();
+    gui::settle();
+    click(window->database_radio);
     boxes.clear();
     return *window;
   }
@@ -88,8 +92,10 @@ class SequenceEditor : public ::testing::Test {
           std::to_string(id) + "',0,0,5,'false')");
   }
 
+  // The user chooses the sequence list's row of sequence `id`.
   void open_sequence(int id) {
-    window->select_sequence_row(id);
+    for (const cH_RowDataBase &row : window->tree_sequences->getStore()->getModel().get_lines())
+      if (static_cast<const SequenceListRow &>(*row).id() == id) user::choose_row(*window->tree_sequences, row);
     ASSERT_EQ(window->current_sequence_id, id);
   }
   SimpleTreeModel &steps() { return window->tree_sequence_steps->getStore()->getModel(); }
@@ -114,8 +120,8 @@ class SequenceEditor : public ::testing::Test {
     // Rows of the fastener list as it shows them, one per id given (the same one twice: two rows).
     for (int id : ids) rows.push_back(new JointSettingsRow(load_joint_setting(id)));
     window->tree_fasteners->getStore()->getModel().replace_lines(rows);
-    for (const cH_RowDataBase &row : rows) window->tree_fasteners->select_row(row);
-    window->update_sensitivity();
+    window->tree_fasteners->get_selection()->unselect_all();
+    for (const cH_RowDataBase &row : rows) user::choose_row(*window->tree_fasteners, row, true);
   }
   std::string name() { return window->sequence_name_entry->get_text(); }
 
@@ -153,17 +159,21 @@ TEST_F(SequenceEditor, NameEntryDropsForeignCharactersAndKeepsTheSizeLimit) {
   EditorWindow &w = build();
   testing::internal::CaptureStdout();  // the filter traces what it drops
   click(w.new_sequence_button);
-  EXPECT_TRUE(w.sequence_name_entry->get_sensitive());
-  w.sequence_name_entry->set_text("M8-Flange \xc3\xa4");
+  EXPECT_TRUE(w.sequence_name_entry->is_sensitive());
+  user::type(*w.sequence_name_entry, "M8-Flange \xc3\xa4");
   EXPECT_EQ(name(), "M8Flange ");
-  w.sequence_name_entry->set_text(letters(58));
-  int position = 58;
-  w.sequence_name_entry->insert_text("z", 1, position);
+  user::replace_text(*w.sequence_name_entry, letters(58));
+  user::type(*w.sequence_name_entry, "z");
   EXPECT_EQ(name(), letters(58)) << "the 59th character is cut";
 
+  // A paste puts the whole text in at once.
   open_sequence(1);
   EXPECT_EQ(name(), "Full");
-  w.sequence_name_entry->set_text("A pasted long name");
+  ASSERT_TRUE(user::reachable(*w.sequence_name_entry, "paste into"));
+  w.sequence_name_entry->select_region(0, -1);
+  w.sequence_name_entry->delete_selection();
+  int position = 0;
+  w.sequence_name_entry->insert_text("A pasted long name", 18, position);
   EXPECT_EQ(name(), "A pasted");
   w.sequence_name_entry->select_region(0, -1);
   w.sequence_name_entry->delete_selection();
@@ -182,14 +192,14 @@ TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
 
   // A new sequence without a name stores nothing.
   click(w.new_sequence_button);
-  w.sequence_name_entry->activate();
+  user::press_enter(*w.sequence_name_entry);
   EXPECT_EQ(sql("select * from sequence"), before);
   EXPECT_EQ(w.current_sequence_id, -1);
   EXPECT_FALSE(w.sequence_name_entry->get_sensitive());
 
   click(w.new_sequence_button);
-  w.sequence_name_entry->set_text("Fresh");
-  w.sequence_name_entry->activate();
+  user::type(*w.sequence_name_entry, "Fresh");
+  user::press_enter(*w.sequence_name_entry);
   const std::string fresh = sql("select id from sequence where name='Fresh'");
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(w.current_sequence_id, std::stoi(fresh)) << "listed, so opened again";
@@ -197,8 +207,8 @@ TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
 
   open_sequence(4);
   EXPECT_EQ(step_rows(), "3/1 1/2 2/3");
-  w.sequence_name_entry->set_text("Renamed");
-  w.sequence_name_entry->activate();
+  user::replace_text(*w.sequence_name_entry, "Renamed");
+  user::press_enter(*w.sequence_name_entry);
   EXPECT_EQ(sql("select name from sequence where id=4"), "Renamed");
   EXPECT_EQ(steps_of(4), "0:3 1:1 2:2");
   EXPECT_EQ(w.current_sequence_id, 4);
@@ -206,8 +216,8 @@ TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
   // A save that fails half way leaves the stored steps.
   sql("create trigger refuse before insert on sequence_joints when new._order=1 begin select raise(abort,'refused'); end");
   testing::internal::CaptureStderr();
-  w.sequence_name_entry->set_text("Broken");
-  w.sequence_name_entry->activate();
+  user::replace_text(*w.sequence_name_entry, "Broken");
+  user::press_enter(*w.sequence_name_entry);
   testing::internal::GetCapturedStderr();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("refused"), std::string::npos) << boxes[0];
@@ -221,9 +231,10 @@ TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
   add_sequence(2, "Unused", 2);
   sql("insert into joint_data (sequence_id,deleted) values (1,'false'), (1,'false')");
   EditorWindow &w = build();
-  click(w.delete_sequence_button);
+  // The handler's own guard: its button is insensitive while nothing is open.
+  EXPECT_FALSE(w.delete_sequence_button->is_sensitive());
+  w.on_delete_sequence_clicked();
   EXPECT_EQ(boxes, std::vector<std::string>{"No sequence selected"});
-
   for (int id : {1, 2}) {
     boxes.clear();
     open_sequence(id);
@@ -303,7 +314,7 @@ TEST_F(SequenceEditor, StepsMoveAndGoAndAGroupRowMovesNothing) {
   open_sequence(1);
   const auto choose_step = [&](int number) {
     for (const cH_RowDataBase &row : steps().get_lines())
-      if (static_cast<const SequenceRow &>(*row).step_number == number) w.tree_sequence_steps->select_row(row);
+      if (static_cast<const SequenceRow &>(*row).step_number == number) user::choose_row(*w.tree_sequence_steps, row);
   };
   choose_step(3);
   click(w.step_up_button);
@@ -326,10 +337,12 @@ TEST_F(SequenceEditor, StepsMoveAndGoAndAGroupRowMovesNothing) {
   click(w.remove_step_button);
   EXPECT_EQ(step_rows(), "1/1 2/2 4/3 5/4");
 
-  // Grouped by the type column all steps form one group.
+  // Grouped by the type column all steps form one group; the handlers' own guard leaves it alone.
   w.tree_sequence_steps->getStore()->apply_sequence({2, 0, 1, 3});
   w.tree_sequence_steps->get_selection()->select(Gtk::TreePath("0"));
-  for (Gtk::ToolButton *b : {w.step_up_button, w.step_down_button, w.remove_step_button}) click(b);
+  w.on_step_up_clicked();
+  w.on_step_down_clicked();
+  w.on_remove_step_clicked();
   EXPECT_EQ(step_rows(), "1/1 2/2 4/3 5/4");
 }
 
@@ -359,7 +372,6 @@ TEST_F(SequenceEditor, DatabasePageWithAnOpenSequence) {
   sql("insert into sequence (id,name,deleted) values (1,'Wheel hub','false'), (2,'Door','false');"
       "insert into sequence_joints values (1,0,1), (1,1,2), (1,2,1), (2,0,2)");
   EditorWindow &w = build();
-  w.show();
   open_sequence(1);
   ASSERT_TRUE(gui::wait_until([&] { return w.tree_sequence_steps->get_mapped(); }));
   gui::settle();
@@ -382,6 +394,42 @@ TEST_F(SequenceEditor, DatabasePageWithAnOpenSequence) {
   }
   std::cout << "natural width " << natural << ", folded behind the overflow arrow:" << folded << "\n";
   EXPECT_FALSE(gui::screenshot("database_sequence_open_natural_width", GTK_WIDGET(w.gobj())).empty());
+}
+
+TEST_F(SequenceEditor, TheNameStaysOpenToTypingAndEnterRenamesWhileEscapeClears) {
+  add_fasteners({1, 2});
+  add_sequence(4, "Line A front", 2);
+  EditorWindow &w = build();
+  const std::string before = sql("select * from sequence");
+
+  // Escape after typing clears the editor and stores nothing.
+  open_sequence(4);
+  user::type(*w.sequence_name_entry, "x");
+  user::press_escape(*w.sequence_name_entry);
+  EXPECT_EQ(w.current_sequence_id, -1);
+  EXPECT_EQ(name(), "");
+  EXPECT_FALSE(w.sequence_name_entry->is_sensitive());
+  EXPECT_EQ(sql("select * from sequence"), before);
+
+  // Choosing a fastener changes the window's state: the open sequence's name stays open to typing,
+  // and Enter renames the sequence under the typed name, without a copy.
+  open_sequence(4);
+  EXPECT_TRUE(w.sequence_name_entry->is_sensitive());
+  user::choose_row(*w.tree_fasteners, w.tree_fasteners->getStore()->getModel().get_lines().at(1));
+  user::replace_text(*w.sequence_name_entry, "Line A rear");
+  user::press_enter(*w.sequence_name_entry);
+  EXPECT_EQ(sql("select id,name from sequence"), "4|Line A rear");
+  EXPECT_EQ(steps_of(4), "0:1 1:1");
+  EXPECT_EQ(w.current_sequence_id, 4) << "opened again";
+  EXPECT_EQ(name(), "Line A rear");
+  EXPECT_FALSE(gui::screenshot("database_sequence_renamed", GTK_WIDGET(w.gobj())).empty());
+
+  // A new sequence's name stays open too while the user chooses a fastener before naming it.
+  click(w.new_sequence_button);
+  user::choose_row(*w.tree_fasteners, w.tree_fasteners->getStore()->getModel().get_lines().at(0));
+  user::type(*w.sequence_name_entry, "Line B");
+  user::press_enter(*w.sequence_name_entry);
+  EXPECT_EQ(sql("select name from sequence order by id"), "Line A rear\nLine B");
 }
 
 }  // namespace

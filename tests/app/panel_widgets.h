@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
 
 #include "app/torque_settings_dialog.h"
-#include "gui_support.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/button.h>
@@ -17,6 +16,8 @@
 #include <array>
 #include <memory>
 #include <string>
+
+#include "user_input.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ inline std::string stock_of(Gtk::Image *image) {
   return id ? id : "";
 }
 
-// A tool button is clicked through the button inside it, as the pointer would.
-inline void click(Gtk::ToolButton *tool) { dynamic_cast<Gtk::Button &>(*tool->get_child()).clicked(); }
+using user::click;
 
 class FakeOwner : public torque_settings_owner {
  public:
@@ -38,7 +38,7 @@ class FakeOwner : public torque_settings_owner {
   WrenchState connected_wrench() const override { return state; }
 };
 
-inline WrenchState connected(int32_t range_code, uint32_t nominal, uint8_t device_type = 0xFF) {
+inline WrenchState connected(int32_t range_code, uint32_t nominal, DeviceType device_type = DeviceType::unknown) {
   WrenchState w;
   w.connected = true;
   w.range_code = range_code;

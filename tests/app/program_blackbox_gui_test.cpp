@@ -164,6 +164,48 @@ class ProgramBlackBox : public ::testing::Test {
     return read_file(dir + "/out");
   }
 
+  // What a start showed before its main window, each answered as a user would.
+  struct FirstStart {
+    int untitled_boxes = 0, questions = 0, terminal_dialogs = 0;
+  };
+  // Answers the program's windows until its main window shows: a box without a title with Return, the
+  // question whether to create the database with Yes, the terminal dialog as the operator ("Bench 1",
+  // the cell chosen per slot; the screen shot into `screenshot` before saving). The main window's id;
+  // empty when it did not show.
+  std::string answer_until_main_window(FirstStart &seen, const std::string &screenshot) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      std::istringstream ids(
+          command_output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " '' 2>/dev/null"));
+      for (std::string id; std::getline(ids, id);) {
+        const std::string title = command_output("xdotool getwindowname " + id + " 2>/dev/null");
+        if (title == "Norvane 1.2.4") return id;
+        if (title == "Creating new Terminal") {
+          ++seen.terminal_dialogs;
+          std::system(("xdotool windowfocus --sync " + id + " type --delay 20 'Bench 1'").c_str());
+          // From the name to the chosen radio, and down to "cell by selection".
+          std::system(("xdotool windowfocus --sync " + id + " key --delay 50 Tab Down space").c_str());
+          if (!screenshot.empty()) {
+            EXPECT_FALSE(gui::screenshot(screenshot).empty());
+          }
+          press(id, "alt+s");
+        } else if (title == "attention") {
+          ++seen.questions;
+          press(id, "alt+y");
+        } else if (title.empty()) {
+          ++seen.untitled_boxes;
+          press(id, "Return");
+        } else {
+          continue;
+        }
+        EXPECT_TRUE(closed(id)) << title;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+
   std::string sql(const std::string &statement) { return command_output("sqlite3 " + shell_quote(dir + "/norvane.db") + " " + shell_quote(statement)); }
 
   const TempDir temp;
@@ -340,6 +382,48 @@ TEST_F(ProgramBlackBox, TheEasyModeRegistersTheTerminalOnceUnderTheAdaptersKey) 
   close_window(again);
   EXPECT_EQ(wait_exit(), 0);
   EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "2");
+}
+
+// The first start of the easy and the full mode on the run directory as the build lays it out (its
+// database holding only the infrastructure tables), answered as a user: the database boxes, then the
+// terminal dialog. The terminal is stored, no database error is boxed, and the next start asks nothing.
+TEST_F(ProgramBlackBox, TheFirstStartOfATerminalModeRegistersTheTerminalOnce) {
+  const std::vector<std::string> adapters = adapter_addresses();
+  if (adapters.empty()) GTEST_SKIP() << "no network adapter: no terminal to register on this machine";
+  const std::string key = adapter_key(adapters.front());
+  const char *source = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string run = std::string(std::getenv("NORVANE_BINARY_DIR")) + "/run";
+  std::filesystem::create_directory_symlink(run + "/gtk-2.0", dir + "/gtk-2.0");
+  for (const char *mode : {"norvane-easy", "norvane-full"}) {
+    SCOPED_TRACE(mode);
+    program = mode;
+    std::filesystem::create_symlink("norvane", dir + "/" + program);
+    std::filesystem::remove(dir + "/norvane.db");
+    sql(".read " + shell_quote(std::string(source) + "/data/sql/infrastructure_tables.sql"));
+    ASSERT_EQ(sql("select count(*) from sqlite_master where name like 'p_infr%'"), "4");
+
+    FirstStart first;
+    start();
+    const std::string main = answer_until_main_window(first, std::string("terminal_dialog_") + mode);
+    ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+    EXPECT_EQ(first.terminal_dialogs, 1);
+    EXPECT_EQ(first.questions, 1);
+    EXPECT_EQ(first.untitled_boxes, 2) << "the empty database and the restart notice, no database error";
+    EXPECT_EQ(sql("select userid,program,name,wert from global_settings where userid=0 order by name"),
+              "0|" + key + "|cell_selection|0\n0|" + key + "|terminal_name|Bench 1");
+    close_window(main);
+    EXPECT_EQ(wait_exit(), 0);
+
+    FirstStart second;
+    start();
+    const std::string again = answer_until_main_window(second, "");
+    ASSERT_FALSE(again.empty()) << read_file(dir + "/err");
+    EXPECT_EQ(second.terminal_dialogs + second.questions + second.untitled_boxes, 0);
+    close_window(again);
+    EXPECT_EQ(wait_exit(), 0);
+    EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "2");
+  }
 }
 
 // Counts `what` in `text` from `from` on.

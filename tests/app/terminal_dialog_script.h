@@ -9,7 +9,11 @@
 #include "app/new_terminal_dialog.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/window.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -18,6 +22,24 @@
 namespace {
 
 using DialogStep = std::function<void(new_terminal_dialog &)>;
+
+// The operator's hands: a widget is typed into or clicked only while it is shown and sensitive, as
+// on the screen; acting on any other fails the test (the toolkit's own calls work on a greyed one).
+inline bool reachable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sensitive(); }
+inline void type_into(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry)) {
+    ADD_FAILURE() << "typed into an entry the user cannot reach: " << text;
+    return;
+  }
+  entry.set_text(text);
+}
+inline void click(Gtk::Button &button) {
+  if (!reachable(button)) {
+    ADD_FAILURE() << "clicked a button the user cannot reach: " << button.get_label();
+    return;
+  }
+  button.clicked();
+}
 
 // Types the name and presses Save.
 inline DialogStep save_as(const std::string &name) {

@@ -1,7 +1,8 @@
 // The new-terminal dialog and the easy frame's recognition on the plant's database, the dialog
 // answered from inside its runs: what a run leaves in the dialog, what the registration stores under
 // the adapter's key, a known terminal, its fixed cell, a cancel and a PC without adapter. Then the
-// same through the main window of the easy mode, where a stored cell that is gone is boxed.
+// same through the main window of the easy mode, where a stored cell that is gone is boxed, and the
+// first start of the easy and the full mode on a database as the build lays it out.
 
 #include "app/cv_easy.h"
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_workspace.h"
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
@@ -233,6 +235,128 @@ TEST_F(EasyWindowRecognition, TheMissingCellAtStartCancelAndNoAdapterLeaveTheFra
     EXPECT_FALSE(window->easy_frame->terminal_valid);
     EXPECT_EQ(script.runs(), r.steps.size());
     EXPECT_EQ(count("global_settings where program<>'" + std::string(plant_terminal_key) + "'"), 0);
+    window.reset();
+    gui::settle();
+  }
+}
+
+// The first start of a terminal mode on a database as the build lays it out: only the
+// infrastructure tables, which the schema check counts as empty.
+class FirstStartRecognition : public ::testing::Test, protected MainWindowWorkspace {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    open();
+    if (HasFatalFailure()) return;
+    execute_statement(infrastructure_script());
+    use_adapter(new_adapter);
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    close();
+  }
+  void fresh_database() {
+    dbclose();
+    std::filesystem::remove(database_file);
+    ASSERT_EQ(open_main_database("norvane.db"), "");
+    execute_statement(infrastructure_script());
+  }
+  void build(UsageMode mode) {
+    window = std::make_unique<main_corvan>(mode);
+    gui::settle();
+  }
+  // The operator registers "Bench 1" with the cell chosen per slot; what the window had boxed by then is kept.
+  DialogStep bench_1(size_t &boxes_before, const std::string &screenshot = "") {
+    return [this, &boxes_before, screenshot](new_terminal_dialog &d) {
+      boxes_before = boxes.size();
+      type_into(*d.name_entry, "Bench 1");
+      click(*d.cell_by_selection_radio);
+      if (!screenshot.empty()) {
+        EXPECT_FALSE(gui::screenshot(screenshot, GTK_WIDGET(d.gobj())).empty());
+      }
+      click(*d.save_button);
+    };
+  }
+  std::string terminal_rows() {
+    return sql(std::string("select name||'='||wert from global_settings where userid=0 and program='") + new_key +
+               "' order by name");
+  }
+
+  std::unique_ptr<main_corvan> window;
+};
+
+// The database boxes come first, then the operator is asked once: the terminal is stored, no database
+// error is boxed, and the next start knows it.
+TEST_F(FirstStartRecognition, TheTerminalIsAskedOnceTheDatabaseHoldsItsTablesAndStoredThen) {
+  const std::vector<std::string> database_boxes = {
+      "Database is empty - no operations possible.",
+      "Do you want to create default database now ?",
+      "Please restart the program due to changed database",
+  };
+  for (const UsageMode mode : {UsageMode::easy, UsageMode::full}) {
+    SCOPED_TRACE(int(mode));
+    ASSERT_NO_FATAL_FAILURE(fresh_database());
+    boxes.clear();
+    size_t boxes_before = 0;
+    {
+      DialogScript script({bench_1(boxes_before, mode == UsageMode::easy ? "terminal_dialog_first_start" : "")});
+      testing::internal::CaptureStderr();
+      build(mode);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(script.runs(), 1u);
+    }
+    EXPECT_EQ(boxes_before, database_boxes.size());
+    EXPECT_EQ(boxes, database_boxes);
+    EXPECT_EQ(terminal_rows(), "cell_selection=0\nterminal_name=Bench 1");
+    EXPECT_TRUE(window->easy_frame->terminal_valid);
+    EXPECT_EQ(window->easy_frame->fixed_cell.id, 0);
+    EXPECT_EQ(window->easy_frame->get_sensitive(), mode == UsageMode::easy);
+    window.reset();
+    gui::settle();
+
+    boxes.clear();
+    DialogScript again({});
+    build(mode);
+    EXPECT_EQ(again.runs(), 0u);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(window->easy_frame->name, "Bench 1");
+    EXPECT_TRUE(window->easy_frame->terminal_valid);
+    EXPECT_EQ(window->easy_frame->get_sensitive(), mode == UsageMode::easy);
+    window.reset();
+    gui::settle();
+  }
+}
+
+// Declined, the database holds no settings table: no terminal is asked for and no error boxed, the easy
+// frame stays insensitive, also when the user comes back to it from the full mode's setup page.
+TEST_F(FirstStartRecognition, ADeclinedDatabaseAsksForNoTerminalAndBoxesNoError) {
+  answer = dialog_no;
+  for (const UsageMode mode : {UsageMode::easy, UsageMode::full}) {
+    SCOPED_TRACE(int(mode));
+    boxes.clear();
+    size_t boxes_before = 0;
+    DialogScript script({bench_1(boxes_before), bench_1(boxes_before)});
+    testing::internal::CaptureStderr();
+    build(mode);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Do you want to create default database now ?");
+    EXPECT_FALSE(window->database_usable());
+    EXPECT_FALSE(window->easy_frame->get_sensitive());
+    EXPECT_FALSE(window->easy_frame->terminal_valid);
+    if (mode == UsageMode::full) {
+      window->show();
+      window->main_notebook->set_current_page(int(MainPage::infrastructure));  // its tab
+      gui::settle();
+      const size_t shown = boxes.size();  // the setup page finds no tables of its own either
+      click(*window->back_to_assembly_button);
+      gui::settle();
+      EXPECT_EQ(boxes.size(), shown) << boxes.back();
+      EXPECT_FALSE(window->easy_frame->get_sensitive());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(script.runs(), 0u);
+    EXPECT_EQ(sql("select count(*) from sqlite_master where type='table' and name not like 'p_infr%'"), "0");
     window.reset();
     gui::settle();
   }

@@ -102,10 +102,10 @@ TEST_F(Panel, InitInEitherModeConnectedOrNot) {
     p.name_entry->set_text("");
     EXPECT_TRUE(save.is_sensitive());
   }
-  owner.state = connected(20000, 200000, 20);
+  owner.state = connected(20000, 200000, DeviceType::varnholtek_q87);
   panel->fill_mode_combos();
   EXPECT_EQ(panel->wrench_type_combo->get_active_row_number(), -1) << "type 5 has no row";
-  owner.state = connected(20000, 200000, 21);
+  owner.state = connected(20000, 200000, DeviceType::kestro_q87);
   panel->fill_mode_combos();
   EXPECT_EQ(panel->wrench_type_combo->get_active_text(), "480913_200");
 }

@@ -15,6 +15,8 @@
 
 #include "widgets/tree_view_window.h"
 
+#include "ui_language.h"
+
 namespace {
 
 TEST(WidgetCatalog, TheTreeViewMenuInGerman) {
@@ -23,10 +25,7 @@ TEST(WidgetCatalog, TheTreeViewMenuInGerman) {
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(std::filesystem::exists(std::string(bin) + "/run/share/locale/de/LC_MESSAGES/Ardelnix_Widgets.mo"));
   // As the program binds it in its run directory.
-  bindtextdomain("Ardelnix_Widgets", (std::string(bin) + "/run/share/locale").c_str());
-  bind_textdomain_codeset("Ardelnix_Widgets", "UTF-8");
-  ASSERT_NE(std::setlocale(LC_MESSAGES, "de_DE.UTF-8"), nullptr) << "the German locale is missing";
-  set_ui_language("de");
+  const UiLanguage german(true);
 
   tree_view_test::ShownTree t(2);
   t.view.set_column_titles({"Serial", "Torque"});
@@ -37,7 +36,6 @@ TEST(WidgetCatalog, TheTreeViewMenuInGerman) {
   ASSERT_GE(labels.size(), 9u);
   EXPECT_EQ(labels[0], "Reihenfolge zurücksetzen");
   EXPECT_EQ(labels[8], "Als .CSV exportieren");
-  set_ui_language("en");
 }
 
 }  // namespace

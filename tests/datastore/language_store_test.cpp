@@ -118,7 +118,7 @@ struct StoreHost : QuietHost {
   uint16_t chosen = 0;
   uint16_t chosen_wrench_language() const override { return chosen; }
   LanguageBlock built_language_block() const override { return language_store.built_language_block(chosen); }
-  LanguageBlock builtin_language_block() const override { return language_store.builtin_language_block(); }
+  LanguageBlock builtin_language_block() override { return language_store.builtin_language_block(); }
   bool builtin_language_selected() const override { return language_store.builtin_language_selected(); }
   uint8_t language_byte(uint16_t key) const override { return language_store.language_byte(key); }
   std::string language_name(uint16_t key) const override { return language_store.language_name(key); }

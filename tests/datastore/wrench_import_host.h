@@ -7,6 +7,7 @@
 #include "datastore/wrench_import.h"
 #include "error_box_recorder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct FakeImportHost : WrenchImportHost {
   void keep_display_alive() override { calls.push_back("keep_display_alive"); }
   void show_debug_flags() override { calls.push_back("show_debug_flags"); }
   void refill_lists() override { calls.push_back("refill_lists"); }
+  // The status lines, for a test that reads them beside the conversation's own, in their order.
+  std::function<void(const std::string &)> status_line = [](const std::string &) {};
+  void set_status(const std::string &text, bool) override { status_line(text); }
 };
 
 #endif

@@ -72,6 +72,7 @@ class WrenchImport : public StoreTestDb {
 
   bool import(const std::vector<JointResultRecord> &read) {
     conversation->results = read;
+    ui.status_line = [this](const std::string &text) { host.note("set_status " + text); };
     return import_wrench_data(*conversation, ui);
   }
   int writes() const { return host.count("set_status saving data on device"); }

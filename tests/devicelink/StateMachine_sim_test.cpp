@@ -74,7 +74,7 @@ TEST_F(SimulatedWrench, ReachesTheFirmwareStateWithTheWrenchsIdentity) {
   Machine m;
   ASSERT_NE(m.link->serdev, nullptr) << "the simulator's port is found at creation";
   ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
-  EXPECT_EQ(lsm_device_type(&m.ctx), wsim::kTypeVarnholtek);
+  EXPECT_EQ(uint8_t(lsm_device_type(&m.ctx)), wsim::kTypeVarnholtek);
   EXPECT_EQ(lsm_serial(&m.ctx), 987654321u);
   EXPECT_EQ(m.ctx.device_info[LSM_INFO_HARDWARE], 27);
   EXPECT_EQ(std::vector<uint8_t>(m.ctx.device_info + LSM_INFO_FIRMWARE, m.ctx.device_info + LSM_INFO_SERIAL),

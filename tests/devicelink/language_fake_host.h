@@ -41,7 +41,7 @@ public:
   void progress_hide() override { progress_visible = false; }
 
   LanguageBlock built_language_block() const override { return built; }
-  LanguageBlock builtin_language_block() const override { return builtin; }
+  LanguageBlock builtin_language_block() override { return builtin; }
   bool builtin_language_selected() const override { return builtin_flag; }
   uint8_t language_byte(uint16_t code) const override { return code == language_code("EN") ? 3 : 0; }
   std::string language_name(uint16_t code) const override {

@@ -76,7 +76,7 @@ TEST_F(Machine, FindsTheWrenchLearnsItAndLosesItAfterTenTimeouts) {
   EXPECT_EQ(wrench(LSM_CMD_DEVICE_INFO, type21_info),
             (Bytes{0xAE, 0x16, 0xBF, 0x01, 0x15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x15, 0xCD, 0x5B, 0x07, 0x05, 0, 0, 0, 0, 0, 0xE2}));
   EXPECT_EQ(ctx_.state, LSM_FIRMWARE);
-  EXPECT_EQ(lsm_device_type(&ctx_), 21);
+  EXPECT_EQ(lsm_device_type(&ctx_), DeviceType::kestro_q87);
   EXPECT_EQ(lsm_serial(&ctx_), 123456789u);
   EXPECT_EQ(sent().size(), 1u) << "in the firmware state the owner decides what is sent";
 
@@ -86,7 +86,7 @@ TEST_F(Machine, FindsTheWrenchLearnsItAndLosesItAfterTenTimeouts) {
   silence();
   EXPECT_EQ(ctx_.state, LSM_UNKNOWN);
   EXPECT_EQ(messages_, std::vector<std::string>{"Connection lost\n"});
-  EXPECT_EQ(lsm_device_type(&ctx_), LSM_TYPE_UNKNOWN);
+  EXPECT_EQ(lsm_device_type(&ctx_), DeviceType::unknown);
   ASSERT_EQ(sent().size(), 2u);
   EXPECT_EQ(sent()[1][7], 2) << "the request after the loss carries the next sequence number";
 
@@ -99,15 +99,16 @@ TEST_F(Machine, DeviceInfoAnswers) {
     const char *what;
     Bytes payload;
     int state;
-    uint8_t type, hardware, extra;
+    DeviceType type;
+    uint8_t hardware, extra;
     uint32_t serial;
   } cases[] = {
-      {"firmware, type 21", type21_info, LSM_FIRMWARE, 21, 0, 5, 123456789},
-      {"bootloader", {0, 21, 3, 0, 0, 1, 0, 0, 1, 2, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 7}, LSM_BOOTLOADER, 21, 37, 9, 1},
-      {"revision of type 20 gets its minor digit", {1, 20, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 3}, LSM_FIRMWARE, 20, 23, 0, 4},
-      {"other types keep the revision", {1, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 3}, LSM_FIRMWARE, 5, 2, 0, 4},
-      {"shortest answer", {1, 21, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, LSM_FIRMWARE, 21, 2, 0, 4},
-      {"too short: not parsed", {1, 21, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0}, LSM_UNKNOWN, LSM_TYPE_UNKNOWN, 0, 0, 0},
+      {"firmware, type 21", type21_info, LSM_FIRMWARE, DeviceType::kestro_q87, 0, 5, 123456789},
+      {"bootloader", {0, 21, 3, 0, 0, 1, 0, 0, 1, 2, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 7}, LSM_BOOTLOADER, DeviceType::kestro_q87, 37, 9, 1},
+      {"revision of type 20 gets its minor digit", {1, 20, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 3}, LSM_FIRMWARE, DeviceType::varnholtek_q87, 23, 0, 4},
+      {"other types keep the revision", {1, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 3}, LSM_FIRMWARE, DeviceType(5), 2, 0, 4},
+      {"shortest answer", {1, 21, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, LSM_FIRMWARE, DeviceType::kestro_q87, 2, 0, 4},
+      {"too short: not parsed", {1, 21, 2, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0}, LSM_UNKNOWN, DeviceType::unknown, 0, 0, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,22 +141,22 @@ TEST_F(Machine, OtherAnswersFromTheFirmwareState) {
     unsigned char command;
     Bytes payload;
     int state;
-    uint8_t type;
+    DeviceType type;
     uint32_t serial;
     const char *message;
   } cases[] = {
-      {"old serial, all ones", LSM_CMD_OLD_SERIAL, {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}, LSM_FIRMWARE, 0, 0xFFFFFFFF, nullptr},
-      {"old serial, all zeros", LSM_CMD_OLD_SERIAL, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, LSM_FIRMWARE, 0, 0, nullptr},
-      {"old serial, one byte", LSM_CMD_OLD_SERIAL, {0x01, 0x80, 0, 0, 0, 0, 0, 0}, LSM_FIRMWARE, 0, 0x81, nullptr},
-      {"old serial, cut short", LSM_CMD_OLD_SERIAL, {0x01, 0x80}, LSM_FIRMWARE, 21, 123456789, "Unrecognized Answer\n"},
-      {"old type 10", LSM_CMD_OLD_TYPE, {10}, LSM_FIRMWARE, 4, 123456789, nullptr},
-      {"old type 9", LSM_CMD_OLD_TYPE, {9}, LSM_FIRMWARE, 21, 123456789, nullptr},
-      {"detect answer 0", LSM_CMD_DETECT, {0}, LSM_FIRMWARE, 0x12, 123456789, nullptr},
-      {"detect answer 1", LSM_CMD_DETECT, {1}, LSM_FIRMWARE, 0x13, 123456789, nullptr},
-      {"firmware starts", LSM_CMD_START_FIRMWARE, {}, LSM_UNKNOWN, LSM_TYPE_UNKNOWN, 0, nullptr},
-      {"restart, silently", LSM_CMD_RESTART, {}, LSM_UNKNOWN, 21, 123456789, nullptr},
-      {"no effect", LSM_CMD_QUIET, {}, LSM_FIRMWARE, 21, 123456789, nullptr},
-      {"unknown command", 0x77, {1, 2}, LSM_FIRMWARE, 21, 123456789, "Unrecognized Answer\n"},
+      {"old serial, all ones", LSM_CMD_OLD_SERIAL, {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}, LSM_FIRMWARE, DeviceType::old_serial_answer, 0xFFFFFFFF, nullptr},
+      {"old serial, all zeros", LSM_CMD_OLD_SERIAL, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, LSM_FIRMWARE, DeviceType::old_serial_answer, 0, nullptr},
+      {"old serial, one byte", LSM_CMD_OLD_SERIAL, {0x01, 0x80, 0, 0, 0, 0, 0, 0}, LSM_FIRMWARE, DeviceType::old_serial_answer, 0x81, nullptr},
+      {"old serial, cut short", LSM_CMD_OLD_SERIAL, {0x01, 0x80}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, "Unrecognized Answer\n"},
+      {"old type 10", LSM_CMD_OLD_TYPE, {10}, LSM_FIRMWARE, DeviceType::old_type_answer, 123456789, nullptr},
+      {"old type 9", LSM_CMD_OLD_TYPE, {9}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, nullptr},
+      {"detect answer 0", LSM_CMD_DETECT, {0}, LSM_FIRMWARE, DeviceType::detect_answer_0, 123456789, nullptr},
+      {"detect answer 1", LSM_CMD_DETECT, {1}, LSM_FIRMWARE, DeviceType::detect_answer_other, 123456789, nullptr},
+      {"firmware starts", LSM_CMD_START_FIRMWARE, {}, LSM_UNKNOWN, DeviceType::unknown, 0, nullptr},
+      {"restart, silently", LSM_CMD_RESTART, {}, LSM_UNKNOWN, DeviceType::kestro_q87, 123456789, nullptr},
+      {"no effect", LSM_CMD_QUIET, {}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, nullptr},
+      {"unknown command", 0x77, {1, 2}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, "Unrecognized Answer\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,7 +11,8 @@ import os
 import sys
 import tempfile
 
-FILES = ["records/le_bytes.h", "platform/mstime.h", "app/main_corvan.h", "tools/wrench-sim/wsim_bytes.h"]
+FILES = ["records/le_bytes.h", "platform/mstime.h", "app/main_corvan.h", "tools/wrench-sim/wsim_bytes.h",
+         "rules/list_range.h", "Ardelnix_Base/src/FetchIStream_common.h", "Ardelnix_Base/src/Transaction_sqlite.h"]
 
 # case: (file that gains the include, include text, the line the checker must print)
 CASES = {
@@ -24,6 +25,12 @@ CASES = {
     "AppFromTools": ("tools/wrench-sim/wsim_bytes.h", "app/main_corvan.h",
                      'tools/wrench-sim/wsim_bytes.h: includes app/main_corvan.h ("app/main_corvan.h"), '
                      "which tools may not use"),
+    "SqlFromRules": ("rules/list_range.h", "FetchIStream_common.h",
+                     'rules/list_range.h: includes Ardelnix_Base/src/FetchIStream_common.h ("FetchIStream_common.h"), '
+                     "the SQL layer, which norvane_rules leaves to the stores"),
+    "TransactionFromApp": ("app/main_corvan.h", "Transaction_sqlite.h",
+                           'app/main_corvan.h: includes Ardelnix_Base/src/Transaction_sqlite.h ("Transaction_sqlite.h"), '
+                           "the SQL layer, which norvane_app leaves to the stores"),
 }
 
 

@@ -102,16 +102,19 @@ TEST(WrenchTypes, RangeCodeOfTheChosenType) {
 }
 
 TEST(WrenchTypes, TypeOfTheConnectedWrench) {
+  // Only the KESTRO Q87 (K) has types of its own; V the VARNHOLTEK Q87, O an older wrench, U none seen.
+  constexpr DeviceType K = DeviceType::kestro_q87, V = DeviceType::varnholtek_q87,
+                       O = DeviceType::old_serial_answer, U = DeviceType::unknown;
   struct Case {
     bool connected;
     int32_t range_code;
-    uint8_t device_type;
+    DeviceType device_type;
     int type;
   } cases[] = {
-      {false, 1500, 21, -1} /* not connected */, {true, 1000, 0xFF, 0},  {true, 1500, 0xFF, 10},
-      {true, 20000, 21, 13},  {true, 20000, 20, 5},  {true, 40000, 21, 14}, {true, 40000, 0xFF, 6},
-      {true, 65000, 21, 7},   {true, 80000, 0, 8},   {true, 100000, 0, 9},  {true, 12000, 0, 12},
-      {true, 5000, 21, -1} /* a code of no type */,
+      {false, 1500, K, -1} /* not connected */, {true, 1000, U, 0},  {true, 1500, U, 10},
+      {true, 20000, K, 13},  {true, 20000, V, 5},  {true, 40000, K, 14}, {true, 40000, U, 6},
+      {true, 65000, K, 7},   {true, 80000, O, 8},   {true, 100000, O, 9},  {true, 12000, O, 12},
+      {true, 5000, K, -1} /* a code of no type */,
   };
   for (const Case &c : cases) {
     WrenchState wrench;

@@ -21,7 +21,7 @@ class DeviceSettingsCodec : public ::testing::Test {
     block[1] = 40;
     page.date = Ardelnix::Datum(1, 6, 2013);
   }
-  std::string saved_out(uint8_t type = 20) {
+  std::string saved_out(DeviceType type = DeviceType::varnholtek_q87) {
     testing::internal::CaptureStdout();
     encode_device_settings(page, type, block);
     return testing::internal::GetCapturedStdout();
@@ -51,16 +51,16 @@ TEST_F(DeviceSettingsCodec, SavingWritesEachFieldAndKeepsTheRest) {
 TEST_F(DeviceSettingsCodec, FlagsStartAllSetAndOnlyTheirChecksClearThem) {
   const struct {
     const char *name;
-    uint8_t type;
+    DeviceType type;
     bool cycles, save_data, password, date, vibrator;
     uint16_t flags;
   } rows[] = {
-      {"all on", 21, true, true, true, true, true, 0xFFFF},
-      {"all off, type 21", 21, false, false, false, false, false, 0xFFFF & ~0x1832},
-      {"all off, type 20 keeps the vibrator bit", 20, false, false, false, false, false, 0xFFFF & ~0x0832},
-      {"type 20, vibrator on", 20, true, true, true, true, true, 0xFFFF},
-      {"only cycles off", 21, false, true, true, true, true, 0xFFFD},
-      {"only date off", 21, true, true, true, false, true, 0xF7FF},
+      {"all on", DeviceType::kestro_q87, true, true, true, true, true, 0xFFFF},
+      {"all off, KESTRO", DeviceType::kestro_q87, false, false, false, false, false, 0xFFFF & ~0x1832},
+      {"all off, VARNHOLTEK keeps the vibrator bit", DeviceType::varnholtek_q87, false, false, false, false, false, 0xFFFF & ~0x0832},
+      {"VARNHOLTEK, vibrator on", DeviceType::varnholtek_q87, true, true, true, true, true, 0xFFFF},
+      {"only cycles off", DeviceType::kestro_q87, false, true, true, true, true, 0xFFFD},
+      {"only date off", DeviceType::kestro_q87, true, true, true, false, true, 0xF7FF},
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.name);
@@ -126,7 +126,7 @@ TEST_F(DeviceSettingsCodec, AReadShowsWhatTheWrenchHolds) {
   page.tara_key = 3;
   page.minutes = 45;
   page.debug_flags = 0x12;
-  saved_out(21);
+  saved_out(DeviceType::kestro_q87);
   put_u32(&block[8], 1200);
   testing::internal::CaptureStdout();
   const DeviceSettingsPage read = decode_device_settings(block, 200);
@@ -169,3 +169,26 @@ TEST_F(DeviceSettingsCodec, TheIdentityKeepsWhatTheEntryAccepts) {
 }
 
 }  // namespace
+
+// The fields the window takes beside the page, from a block whose every byte differs: a field read
+// at a wrong offset or in the wrong byte order gives another value.
+TEST(DeviceSettingsFields, EachIsReadAndWrittenAtItsOwnBytes) {
+  SettingsBlock block{};
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(0xA0 + i);
+  const struct {
+    const char *field;
+    unsigned read, expected;
+  } rows[] = {
+      {"debug flags, byte 2", debug_flags(block), 0xA2},
+      {"tara check level, byte 3", tara_check_level(block), 0xA3},
+      {"switch mask, bytes 18-19 low first", switch_mask(block), 0xB3B2},
+  };
+  for (const auto &r : rows) EXPECT_EQ(r.read, r.expected) << r.field;
+
+  SettingsBlock written = block;
+  set_switch_mask(written, 0x1234);
+  SettingsBlock expected = block;
+  expected[18] = 0x34;
+  expected[19] = 0x12;
+  EXPECT_EQ(written, expected) << "only bytes 18-19 change";
+}

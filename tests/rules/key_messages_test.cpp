@@ -106,9 +106,9 @@ TEST_F(KeyMessagesTest, StampsSurviveARoundTripAlsoInTheRepeatedHour) {
 }
 
 TEST_F(KeyMessagesTest, TextsNameTheDevice) {
-  EXPECT_EQ(device_word(21), "Norvane");
-  EXPECT_EQ(device_word(20), "Q87");
-  EXPECT_EQ(device_word(0xFF), "tool");
+  EXPECT_EQ(device_word(DeviceType::kestro_q87), "Norvane");
+  EXPECT_EQ(device_word(DeviceType::varnholtek_q87), "Q87");
+  EXPECT_EQ(device_word(DeviceType::unknown), "tool");
   const auto names = message_names();
   const char *const expected[] = {"Memory full", "Fastener overloaded", "misplaced tara", "Fastener fixed",
                                   "Overload!",   "Calibration",         "Power low",      "Power unstable",

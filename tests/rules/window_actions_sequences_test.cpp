@@ -36,6 +36,12 @@ TEST(WindowActionsSequences, EditorActionsFollowTheOpenSequenceAndTheChosenRows)
   changed.sequence_steps_changed = true;
   WindowState step = open;
   step.steps_selected = 1;
+  WindowState started = usable;
+  started.sequence_new = true;
+  WindowState open_importing = open;
+  open_importing.importing = true;
+  WindowState open_unusable = open;
+  open_unusable.database_usable = false;
   const Case cases[] = {
       {"new with a usable database", usable, A::new_sequence, true},
       {"new without", WindowState{}, A::new_sequence, false},
@@ -43,6 +49,12 @@ TEST(WindowActionsSequences, EditorActionsFollowTheOpenSequenceAndTheChosenRows)
       {"copy of an open sequence", open, A::copy_sequence, true},
       {"delete of an open sequence", open, A::delete_sequence, true},
       {"delete with nothing open", usable, A::delete_sequence, false},
+      {"name of an open sequence, unchanged", open, A::sequence_name, true},
+      {"name of a new sequence", started, A::sequence_name, true},
+      {"name with nothing open", usable, A::sequence_name, false},
+      {"name while an import holds the database", open_importing, A::sequence_name, false},
+      {"name without a usable database", open_unusable, A::sequence_name, false},
+      {"name with a step chosen", step, A::sequence_name, true},
       {"save unchanged", open, A::save_sequence, false},
       {"save changed", changed, A::save_sequence, true},
       {"add without a fastener", open, A::add_step, false},

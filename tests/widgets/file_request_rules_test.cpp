@@ -149,3 +149,11 @@ TEST(ExportCommandRules, ProposedNameAndFilter) {
   EXPECT_EQ(std::string(csv_export_format.extension), "csv");
   EXPECT_EQ(std::string(xls_export_format.extension), "xls");
 }
+
+TEST(ExportCommandRules, OnlyOneSelectedRowIsExported) {
+  const struct {
+    int selected;
+    bool possible;
+  } cases[] = {{0, false}, {1, true}, {2, false}, {7, false}};
+  for (const auto &c : cases) EXPECT_EQ(export_possible(c.selected), c.possible) << c.selected << " rows selected";
+}

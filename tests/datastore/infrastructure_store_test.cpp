@@ -1,6 +1,6 @@
 // A cell read by its id, and the names the cell chooser tests and stores.
 
-#include "rules/cell_record.h"
+#include "datastore/infrastructure_store.h"
 
 #include "FetchIStream_common.h"
 #include "datastore/infrastructure_test_db.h"

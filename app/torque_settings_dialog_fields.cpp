@@ -1,7 +1,8 @@
-// The fastener panel's rules: which fields are editable, the defaults, and the ranges, decimals and
-// limit texts that follow the unit, the method, the wrench and the tolerance modes. The arithmetic
-// lives in records/ (panel_ranges, panel_defaults, tolerance_bounds, limit_labels); these handlers
-// read the widgets, ask it and write the widgets back.
+// The fastener panel's fields as its rules set them: which fields are editable, the defaults, and the
+// ranges, decimals and limit texts that follow the unit, the method, the wrench and the tolerance
+// modes. The rules themselves live in rules/ (panel_ranges, panel_defaults, tolerance_bounds,
+// limit_labels) and are tested without a display; these handlers read the widgets, ask them and
+// write the widgets back.
 
 #include "app/torque_settings_dialog.h"
 

@@ -1,4 +1,4 @@
-#include "rules/terminal_settings.h"
+#include "datastore/terminal_store.h"
 
 #include "FetchIStream_common.h"
 #include "Global_Settings.h"

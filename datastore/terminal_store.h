@@ -1,5 +1,5 @@
-#ifndef NORVANE_RULES_TERMINAL_SETTINGS_H
-#define NORVANE_RULES_TERMINAL_SETTINGS_H
+#ifndef NORVANE_DATASTORE_TERMINAL_STORE_H
+#define NORVANE_DATASTORE_TERMINAL_STORE_H
 
 // The registered terminals as the setup page edits them: the settings "terminal_name" and
 // "cell_selection" that user 0 holds under each terminal key. Database errors leave every function.

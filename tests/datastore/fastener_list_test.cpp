@@ -1,10 +1,8 @@
-// The fastener list's rows, read from fixture databases the sqlite3 tool wrote, and their tooltips.
+// The fastener list's rows, read from fixture databases the sqlite3 tool wrote.
 
-#include "rules/fastener_list.h"
-#include "rules/joint_setting_tooltip.h"
+#include "datastore/joint_setting_store.h"
 
 #include "datastore/store_test_db.h"
-#include "rules/connected_wrench.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +21,15 @@ class FastenerList : public StoreTestDb {
             deleted + ")");
     ASSERT_EQ(out, "");
   }
-  std::vector<int> listed_ids(const ListRange &range) {
+  std::vector<int> listed_ids(const ListBounds &bounds) {
     std::vector<int> ids;
-    for (const JointSettingRecord &r : fastener_list_records(range)) ids.push_back(r.id);
+    for (const JointSettingRecord &r : fastener_list_records(bounds)) ids.push_back(r.id);
     return ids;
   }
 };
 
-ListRange ten_newton_metres() { return list_range(wrench_of(1000, 10000)); }
+// The bounds of a 10 N·m wrench: 1.0 to 10.169 N·m.
+const ListBounds ten_newton_metres{true, 1.0f, 10.169f};
 
 TEST_F(FastenerList, RowsInIdOrderWithTheirOwnCounts) {
   add(9, "'M9'", 0, "9", "NULL");
@@ -46,8 +45,8 @@ TEST_F(FastenerList, RowsInIdOrderWithTheirOwnCounts) {
                 "insert into sequence_joints values (1,1,5),(1,2,5),(2,1,5),(2,2,3);"
                 "insert into joint_data (settings_id,deleted) values (5,'false'),(5,'false'),(5,'false'),(9,'false')"),
             "");
-  const std::vector<JointSettingRecord> rows = fastener_list_records(ListRange{});
-  ASSERT_EQ(listed_ids(ListRange{}), (std::vector<int>{3, 5, 7, 9, 263}));
+  const std::vector<JointSettingRecord> rows = fastener_list_records(ListBounds{});
+  ASSERT_EQ(listed_ids(ListBounds{}), (std::vector<int>{3, 5, 7, 9, 263}));
   const JointSettingRecord &m5 = rows[1];
   EXPECT_EQ(m5.name, "M5");
   EXPECT_EQ(m5.sequence_count, 3);
@@ -61,8 +60,6 @@ TEST_F(FastenerList, RowsInIdOrderWithTheirOwnCounts) {
 }
 
 TEST_F(FastenerList, ConnectedWrenchListsOnlyWhatItsRangeHolds) {
-  EXPECT_FLOAT_EQ(ten_newton_metres().lo, 1.0f);
-  EXPECT_FLOAT_EQ(ten_newton_metres().hi, 10.169f);
   const struct {
     int id, method;
     const char *torque, *preload;
@@ -83,31 +80,8 @@ TEST_F(FastenerList, ConnectedWrenchListsOnlyWhatItsRangeHolds) {
     all.push_back(c.id);
     if (c.listed) expected.push_back(c.id);
   }
-  EXPECT_EQ(listed_ids(ten_newton_metres()), expected);
-  EXPECT_EQ(listed_ids(ListRange{}), all);
-}
-
-TEST(JointSettingTooltip, EveryValueWithItsDecimals) {
-  JointSettingRecord torque;
-  torque.block.set_Measuring_method(1);  // Torque, Peak-hold
-  torque.block.Torque_Set_Point = 25010;
-  torque.block.Joining_Torque = 1000;
-  torque.block.Attention = 80;
-  torque.block.Extension = 195;
-  torque.block.Angle_Set_Point = 305;
-  EXPECT_EQ(joint_setting_tooltip(torque),
-            "Measurement Method:\n Torque\nMode:\n Peak-hold\nMeasurement Unit:\n N\u00b7m\nTarget Torque:\n 25.01\n"
-            "Alert [%]:\n 80.00\nExtension [mm]:\n 19.5\nTarget Angle [ \u00b0 ]:\n 30.5\nPreload Torque:\n 1.00\n");
-
-  JointSettingRecord angle = torque;
-  angle.block.set_Measuring_method(4);
-  angle.block.set_Unit(1);  // in·lb: one decimal
-  const std::string text = joint_setting_tooltip(angle);
-  EXPECT_NE(text.find("Measurement Method:\n Angle\nMode:\n Indicating\nMeasurement Unit:\n in\u00b7lb\n"
-                      "Target Torque:\n \nAlert"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("Preload Torque:\n 8.9\n"), std::string::npos) << text;
+  EXPECT_EQ(listed_ids(ten_newton_metres), expected);
+  EXPECT_EQ(listed_ids(ListBounds{}), all);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#ifndef NORVANE_DATASTORE_INFRASTRUCTURE_STORE_H
+#define NORVANE_DATASTORE_INFRASTRUCTURE_STORE_H
+
+// The infrastructure tables as the program reads and edits them: production cells (p_infr_cell), the
+// wrenches placed in them (p_infr_wrench) and the process steps (p_infr_process_step: a named step
+// that runs one sequence with one placed wrench), and the statements of the fields that search them.
+// Serial numbers are unsigned 32-bit throughout. Database errors leave every function.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// --- cells
+
+// A production cell (a row of p_infr_cell) as the program passes it around.
+struct CellRecord {
+  std::string name;
+  int id = 0;  // 0: no cell
+
+  CellRecord() = default;
+  CellRecord(const std::string &name, int id) : name(name), id(id) {}
+  // The cell of an id, its name read from the table; id 0 reads nothing. A missing row throws the
+  // query layer's error for an empty result (code 100).
+  explicit CellRecord(int id);
+};
+
+// The chooser's search: every cell, or (typed) those whose trimmed lower-case name is like the bound
+// pattern; in the order of the trimmed lower-case names. Rows of id and name.
+std::string cell_search_statement(bool typed);
+// Whether a cell of this name exists, compared without case and without leading and trailing spaces.
+bool cell_name_taken(const std::string &typed);
+// Stores a new cell under the typed name without leading and trailing spaces; its id.
+int insert_cell(const std::string &typed);
+
+// --- wrenches placed in cells, and the wrenches ever connected (devices)
+
+struct PlacedWrench {
+  int id = 0;
+  std::string type;  // the device type text as stored
+  uint32_t serial = 0;
+  int cell_id = 0;
+  std::string cell_name;
+};
+
+// Every placed wrench whose cell exists; with a connected serial only the rows of that serial.
+std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial);
+
+// The device types of the devices table, one row per device (typed: those like the bound pattern).
+std::string device_type_search_statement(bool typed);
+// The serial numbers of the devices table in text order (typed: those like the bound pattern;
+// of_type: then only those of the type bound next).
+std::string serial_search_statement(bool typed, bool of_type);
+// The device type recorded for a serial number, trimmed ("" for none); no such device throws code 100.
+std::string device_type_of(uint32_t serial);
+
+// Stores the type text as given.
+void insert_placed_wrench(const std::string &type, uint32_t serial, int cell_id);
+// Stores the type trimmed and the serial number as the same integer.
+void update_placed_wrench(int id, const std::string &type, uint32_t serial, int cell_id);
+void delete_placed_wrench(int id);
+
+// --- process steps
+
+struct ProcessStep {
+  int id = 0;
+  std::string step;
+  int sequence_id = 0;
+  std::string sequence_name;
+  int wrench_id = 0;
+  std::string cell_name;  // of the wrench's cell
+};
+
+// Every step whose sequence and wrench exist, sequences marked deleted included. A wrench whose cell
+// is missing throws code 100.
+std::vector<ProcessStep> load_process_steps();
+
+// Rows of (id, text) for the step, sequence and wrench fields (typed: those like the bound pattern).
+std::string step_search_statement(bool typed);
+std::string sequence_search_statement(bool typed);
+// Its text column is the cell name: wrench_choice_text (rules/wrench_choice_text.h) makes the choice.
+std::string wrench_choice_search_statement(bool typed);
+// The assembly slot's step field: rows of (id, step) of the steps whose wrench is placed in the cell
+// bound first (of_cell), then (typed) those like the pattern bound next; in step order.
+std::string slot_step_search_statement(bool of_cell, bool typed);
+// The sequence step `id` runs; no such step throws code 100.
+int process_step_sequence(int id);
+
+// Whether a step is named `name`, compared without case and outer blanks.
+bool step_name_taken(const std::string &name);
+// Stores the name as given.
+void insert_process_step(const std::string &name, int sequence_id, int wrench_id);
+// Stores the name trimmed.
+void update_process_step(int id, const std::string &name, int sequence_id, int wrench_id);
+void delete_process_step(int id);
+
+#endif

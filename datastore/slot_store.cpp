@@ -1,0 +1,79 @@
+#include "datastore/slot_store.h"
+
+#include "FetchIStream_common.h"
+
+namespace {
+
+constexpr int text_type = 25;
+constexpr std::size_t heading_columns = 9;
+
+void bind_text_or_null(Query &q, const std::string &text) {
+  if (text.empty())
+    q.add_null(text_type);
+  else
+    q << text;
+}
+
+}  // namespace
+
+int insert_slot(const NewSlot &slot) {
+  Query q("insert into p_infr_slot (proc_id,serno,op_ident,terminal,state,serialnumber,ordernumber) values "
+          "(?,?,?,?,?,?,?)");
+  q << slot.step_id << (unsigned long)slot.wrench_serial << slot.operator_ident << slot.terminal << slot.state;
+  bind_text_or_null(q, slot.object_serial);
+  bind_text_or_null(q, slot.order_number);
+  return q.LastInsertRowid();
+}
+
+void finish_slot(int id, int state) {
+  Query q("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
+  q << state << id;
+}
+
+int slot_result_count(int id, uint32_t serial) {
+  Query count("select count(slot_id) from joint_data where slot_id=? and serno=?");
+  count << id << (unsigned long)serial;
+  return count.FetchOne<int>();
+}
+
+std::vector<std::string> slot_heading_values(int id) {
+  Query q("select s.started,coalesce(s.finished,''),proc.step,seq.name,c.name,gl.wert,coalesce(s.op_ident,''), "
+          "coalesce(s.ordernumber,''), coalesce(s.serialnumber,'') from p_infr_slot s join p_infr_process_step proc "
+          "on (s.proc_id=proc.id and s.id=?) join p_infr_wrench i on (i.id=proc.inf_id) join p_infr_cell c on "
+          "(c.id=i.cell_id) join sequence seq on (proc.seq_id=seq.id) join global_settings gl on "
+          "(gl.program=s.terminal and gl.name='terminal_name')");
+  q << id;
+  std::vector<std::string> values;
+  Query_Row row;
+  if ((q >> row).good()) {
+    values.resize(heading_columns);
+    for (std::string &v : values) row.read_or_default(v, std::string());
+  }
+  return values;
+}
+
+std::vector<SlotResult> slot_results(int id) {
+  Query q("select jd.time,coalesce(jd.max_torque,0),coalesce(jd.max_angle,0),settings_id,jd.serno from joint_data jd "
+          " join joint_setting js on (jd.settings_id = js.id and jd.slot_id=?) join p_infr_slot s on "
+          "(s.id=jd.slot_id and s.serno=jd.serno) order by jd.time");
+  q << id;
+  std::vector<SlotResult> results;
+  Query_Row row;
+  while ((q >> row).good()) {
+    SlotResult r{};
+    row >> r.time >> r.torque >> r.angle >> r.setting >> r.serno;
+    results.push_back(r);
+  }
+  return results;
+}
+
+SlotStamp slot_stamp(int id) {
+  Query q("select serno,strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=?");
+  q << id;
+  Query_Row &row = q.FetchOne();
+  SlotStamp stamp;
+  row >> stamp.serno;
+  row.read_or_default(stamp.finished, std::string());
+  check_eol(row, "export_slot_csv");
+  return stamp;
+}

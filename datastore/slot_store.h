@@ -1,0 +1,50 @@
+#ifndef NORVANE_DATASTORE_SLOT_STORE_H
+#define NORVANE_DATASTORE_SLOT_STORE_H
+
+// The assembly slots (p_infr_slot): a run of one process step with one wrench, started, then
+// completed or canceled, and what the file a completed slot leaves reads of it. Database errors leave
+// every function.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct NewSlot {
+  int step_id = 0;
+  uint32_t wrench_serial = 0;
+  std::string operator_ident;
+  std::string terminal;  // the terminal key
+  int state = 0;
+  std::string object_serial;  // the assembled object's serial number; empty: NULL
+  std::string order_number;   // empty: NULL
+};
+// Stores a slot that starts now; its id.
+int insert_slot(const NewSlot &slot);
+// Gives the slot its final state and the local time as its end.
+void finish_slot(int id, int state);
+// The results of the slot that the wrench `serial` brought.
+int slot_result_count(int id, uint32_t serial);
+
+// The heading of slot `id`: started, finished, process step, sequence, cell, terminal name, operator,
+// order number and serial number, NULL read as ""; empty when the slot or any of the rows it names
+// (its step, the step's wrench, its cell, the sequence, the terminal's name) is missing.
+std::vector<std::string> slot_heading_values(int id);
+
+struct SlotResult {
+  long time, torque, angle;  // NULL torque and angle read as 0
+  int setting;
+  unsigned serno;
+};
+// The slot's results whose fastener exists, in time order; only those of the slot's own wrench:
+// results another wrench brought while the slot ran carry its id too.
+std::vector<SlotResult> slot_results(int id);
+
+// The wrench serial of slot `id` and its end as "%Y%m%d_%H%M%S" ("" while open); a missing slot
+// throws code 100.
+struct SlotStamp {
+  unsigned serno = 0;
+  std::string finished;
+};
+SlotStamp slot_stamp(int id);
+
+#endif

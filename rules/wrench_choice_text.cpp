@@ -1,0 +1,7 @@
+#include "rules/wrench_choice_text.h"
+
+#include "auto_conversion.h"
+
+std::string wrench_choice_text(int wrench_id, const std::string &cell_name) {
+  return int_text(wrench_id) + ":" + cell_name;
+}

@@ -1,0 +1,10 @@
+#ifndef NORVANE_RULES_WRENCH_CHOICE_TEXT_H
+#define NORVANE_RULES_WRENCH_CHOICE_TEXT_H
+
+// How a placed wrench is shown in the process-step form and the list: "<id>:<cell name>".
+
+#include <string>
+
+std::string wrench_choice_text(int wrench_id, const std::string &cell_name);
+
+#endif

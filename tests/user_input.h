@@ -1,0 +1,211 @@
+// A gui test acts as the user: it types, clicks, chooses a row or a menu item only where the widget
+// is sensitive (its parents too) and drawn on a shown window. Anywhere else the user could not act,
+// so the helper fails the test, naming the widget, and does nothing: a set_text() on a greyed entry
+// proves nothing about the window.
+//
+// Include it last, in place of gui_support.h: it brings that in, with its X11 headers.
+#ifndef NORVANE_TESTS_USER_INPUT_H
+#define NORVANE_TESTS_USER_INPUT_H
+
+#include <gtest/gtest.h>  // before the X11 headers: their None macro breaks gtest's own None
+
+#include "widgets/SimpleTree_Basic.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/toolbutton.h>
+
+#include <string>
+
+#include "gui_support.h"
+
+namespace user {
+
+// What a failure calls the widget: its tooltip, else its label, else its toolkit name.
+inline std::string describe(Gtk::Widget &widget) {
+  for (GtkWidget *w : {widget.gobj(), GTK_IS_BIN(widget.gobj()) ? gtk_bin_get_child(GTK_BIN(widget.gobj())) : nullptr}) {
+    if (!w) continue;
+    if (GtkTooltipsData *tip = gtk_tooltips_data_get(w))
+      if (tip->tip_text && *tip->tip_text) return std::string("\"") + tip->tip_text + "\"";
+    if (gchar *text = gtk_widget_get_tooltip_text(w)) {
+      const std::string tip = text;
+      g_free(text);
+      if (!tip.empty()) return "\"" + tip + "\"";
+    }
+  }
+  if (auto *item = dynamic_cast<Gtk::MenuItem *>(&widget))
+    if (auto *label = dynamic_cast<Gtk::Label *>(item->get_child())) return "menu item \"" + label->get_text() + "\"";
+  if (auto *button = dynamic_cast<Gtk::Button *>(&widget))
+    if (!button->get_label().empty()) return "button \"" + button->get_label() + "\"";
+  return widget.get_name();
+}
+
+// Whether the user can reach the widget now; a test failure naming it and `doing` when not.
+inline bool reachable(Gtk::Widget &widget, const char *doing) {
+  const char *why = !widget.is_sensitive() ? "it is insensitive" : !widget.is_drawable() ? "it is not shown" : nullptr;
+  if (!why) return true;
+  ADD_FAILURE() << "cannot " << doing << " " << describe(widget) << ": " << why;
+  return false;
+}
+
+// A click with the pointer: a button, check or radio button.
+inline void click(Gtk::Button &button) {
+  if (!reachable(button, "click")) return;
+  button.clicked();
+  gui::settle();
+}
+
+// A tool button is clicked through the button inside it, as the pointer would.
+inline void click(Gtk::ToolButton &tool) {
+  if (!reachable(tool, "click")) return;
+  dynamic_cast<Gtk::Button &>(*tool.get_child()).clicked();
+  gui::settle();
+}
+inline void click(Gtk::Button *button) { click(*button); }
+inline void click(Gtk::ToolButton *tool) { click(*tool); }
+
+// One key pressed and let go while `widget` holds the keyboard focus of its window; the events go
+// to the window, which hands them to its focus widget as the toolkit does.
+inline void press_key(Gtk::Widget &widget, guint keyval) {
+  if (!reachable(widget, "press a key in")) return;
+  if (!widget.is_focus()) widget.grab_focus();
+  GdkWindow *window = gtk_widget_get_toplevel(widget.gobj())->window;
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent *event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey *keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0) {
+      event->key.hardware_keycode = guint16(keys[0].keycode);
+      event->key.group = guint8(keys[0].group);
+    }
+    g_free(keys);
+    gchar text[8] = {};
+    if (const gunichar c = gdk_keyval_to_unicode(keyval)) g_unichar_to_utf8(c, text);
+    event->key.string = g_strdup(text);
+    event->key.length = gint(std::string(text).size());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  gui::settle();
+}
+
+// Types `text` (UTF-8) key by key where the cursor stands; an entry without the focus gets it as a
+// click after its text would give it, the cursor at the end.
+inline void type(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry, "type into")) return;
+  if (!entry.is_focus()) {
+    entry.grab_focus();
+    entry.set_position(-1);
+  }
+  for (const gchar *c = text.c_str(); *c; c = g_utf8_next_char(c)) press_key(entry, gdk_unicode_to_keyval(g_utf8_get_char(c)));
+}
+
+// Selects the entry's whole text and types over it.
+inline void replace_text(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry, "type into")) return;
+  entry.grab_focus();
+  entry.select_region(0, -1);
+  if (text.empty())
+    press_key(entry, GDK_BackSpace);
+  else
+    type(entry, text);
+}
+
+inline void press_enter(Gtk::Widget &widget) { press_key(widget, GDK_Return); }
+inline void press_escape(Gtk::Widget &widget) { press_key(widget, GDK_Escape); }
+
+// A click on the row: it becomes the only one chosen (with `add`, as a Ctrl-click, the others stay).
+// The groups above it open first, as the user would open them.
+inline void choose_row(SimpleTree_Basic &view, const cH_RowDataBase &row, bool add = false) {
+  if (!reachable(view, "choose a row of")) return;
+  if (view.getStore()->path_of_row(row).empty()) {
+    ADD_FAILURE() << "cannot choose a row that " << describe(view) << " does not list";
+    return;
+  }
+  if (!add) view.get_selection()->unselect_all();
+  view.select_row(row);
+  gui::settle();
+}
+
+// A Ctrl-click on a chosen row: it is chosen no more.
+inline void unchoose_row(SimpleTree_Basic &view, const cH_RowDataBase &row) {
+  if (!reachable(view, "choose a row of")) return;
+  const Gtk::TreeModel::Path path = view.getStore()->path_of_row(row);
+  if (path.empty() || !view.get_selection()->is_selected(path)) {
+    ADD_FAILURE() << "cannot unchoose a row that " << describe(view) << " does not show chosen";
+    return;
+  }
+  view.get_selection()->unselect(path);
+  gui::settle();
+}
+
+// A right click on the view: its popup menu comes up (the selection stays as it is). The menu
+// takes the pointer; a window the server has not mapped yet refuses that, so the click is repeated
+// a few times until the menu is up.
+inline Gtk::Menu *open_menu(SimpleTree_Basic &view) {
+  if (!reachable(view, "open the menu of")) return nullptr;
+  Gtk::Menu *menu = view.get_menu();
+  for (int tries = 0; tries < 20 && !menu->is_drawable(); ++tries) {
+    GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
+    GdkWindow *bin = view.get_bin_window()->gobj();
+    event->button.window = GDK_WINDOW(g_object_ref(bin));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = event->button.y = 1;
+    int x = 0, y = 0;
+    gdk_window_get_origin(bin, &x, &y);
+    event->button.x_root = x + 1;
+    event->button.y_root = y + 1;
+    event->button.button = 3;
+    event->button.device = gdk_display_get_core_pointer(gdk_display_get_default());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    gui::wait_until([&] { return menu->is_drawable(); }, 250);
+    menu = view.get_menu();
+  }
+  if (!menu->is_drawable()) {
+    ADD_FAILURE() << "the menu of " << describe(view) << " did not come up";
+    return nullptr;
+  }
+  gui::settle();
+  return menu;
+}
+
+// The item of `menu` labelled `label`; null (and a failure) when it has none.
+inline Gtk::MenuItem *menu_item(Gtk::Menu &menu, const std::string &label) {
+  for (Gtk::Widget *child : menu.get_children())
+    if (auto *item = dynamic_cast<Gtk::MenuItem *>(child))
+      if (auto *text = dynamic_cast<Gtk::Label *>(item->get_child()))
+        if (text->get_text() == label) return item;
+  ADD_FAILURE() << "the menu has no item \"" << label << "\"";
+  return nullptr;
+}
+
+// A click on an item of a menu that is up: the menu closes and the item does its work.
+inline void activate(Gtk::MenuItem &item) {
+  if (!reachable(item, "activate")) return;
+  auto *shell = dynamic_cast<Gtk::MenuShell *>(item.get_parent());
+  if (shell)
+    gtk_menu_shell_activate_item(shell->gobj(), GTK_WIDGET(item.gobj()), TRUE);
+  else
+    item.activate();
+  gui::settle();
+}
+
+// Closes a menu that is up without choosing anything, as Escape does.
+inline void close_menu(Gtk::Menu &menu) {
+  menu.popdown();
+  gui::settle();
+}
+
+}  // namespace user
+
+#endif
