@@ -150,8 +150,17 @@ class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<Mo
   void look(const std::string &page) {
     gui::settle();
     const Gtk::Requisition size = window->size_request();
+    // The allocation follows the request once the X server has answered the resize, which a busy
+    // machine delays past the settled main loop: a label is cut only if it stays so.
     std::vector<std::string> cut;
-    cut_labels(*window, cut);
+    gui::wait_until(
+        [&] {
+          gdk_display_sync(gdk_display_get_default());
+          cut.clear();
+          cut_labels(*window, cut);
+          return cut.empty();
+        },
+        3000);
     EXPECT_EQ(cut, std::vector<std::string>()) << page;
     largest_.width = std::max(largest_.width, size.width);
     largest_.height = std::max(largest_.height, size.height);
