@@ -24,11 +24,11 @@ namespace {
 // The adapter whose address is the registered terminal's key.
 const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
 
-// The main window whose idle handler a test can stop: it keeps the loop busy for good, and a
-// screenshot waits for the loop to run dry.
+// The main window (of the easy mode unless told otherwise) whose idle handler a test can stop: it
+// keeps the loop busy for good, and a screenshot waits for the loop to run dry.
 class EasyWindow : public main_corvan {
  public:
-  EasyWindow() : main_corvan(UsageMode::easy) {}
+  explicit EasyWindow(UsageMode mode = UsageMode::easy) : main_corvan(mode) {}
   void stop_idle() { idle_connection.disconnect(); }
 };
 

@@ -1,0 +1,214 @@
+// The main window in German, in each usage mode, on the plant's database: every page brought forward
+// as a user brings it, the window's size request never larger than in English nor than the
+// 1280×800 screen the README names, and the English window as large as it has always been. A
+// screenshot of every German page for a person to look at.
+
+#include "app/cv_easy.h"
+#include "app/main_window/main_corvan.h"
+#include "datastore/user_record.h"
+
+#include <gtkmm/expander.h>
+#include <gtkmm/label.h>
+#include <gtkmm/notebook.h>
+#include <gtkmm/radiobutton.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "window_work_dir.h"
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "gui_support.h"
+#include "app/plant_window.h"
+#include "app/program_language_scope.h"
+
+namespace {
+
+// The screen the README names.
+constexpr int screen_width = 1280, screen_height = 800;
+
+struct ModeCase {
+  UsageMode mode;
+  const char *name;
+  // The English window's size request, as the layout has always made it.
+  int english_width, english_height;
+};
+
+const ModeCase mode_cases[] = {
+    {UsageMode::standard, "standard", 1273, 745}, {UsageMode::admin, "admin", 1273, 745},
+    {UsageMode::easy, "easy", 1273, 745},         {UsageMode::debug, "debug", 1278, 771},
+    {UsageMode::full, "full", 1278, 771},
+};
+
+void PrintTo(const ModeCase &mode, std::ostream *out) { *out << mode.name; }
+
+// A button pressed as the pointer would press it: only while it is shown and can be used.
+void press(Gtk::Button &button, const std::string &what) {
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(button.is_visible() && button.is_sensitive());
+  button.clicked();
+  gui::settle();
+}
+
+// The notebooks that are `widget` or lie below it (not those inside them).
+void notebooks_below(Gtk::Widget &widget, std::vector<Gtk::Notebook *> &found) {
+  if (auto *notebook = dynamic_cast<Gtk::Notebook *>(&widget)) {
+    found.push_back(notebook);
+    return;
+  }
+  if (auto *container = dynamic_cast<Gtk::Container *>(&widget))
+    for (Gtk::Widget *child : container->get_children())
+      if (child->get_visible()) notebooks_below(*child, found);
+}
+
+// Opens every closed expander below `widget` that a user could open, as a click on its title does.
+void open_expanders(Gtk::Widget &widget) {
+  if (!widget.get_visible()) return;
+  auto *expander = dynamic_cast<Gtk::Expander *>(&widget);
+  if (expander && !expander->get_expanded() && expander->is_sensitive()) {
+    expander->activate();
+    // What it holds comes up once the opening is drawn.
+    Gtk::Widget *inside = expander->get_child();
+    EXPECT_TRUE(gui::wait_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(inside->gobj())); }))
+        << expander->get_label();
+  }
+  if (auto *container = dynamic_cast<Gtk::Container *>(&widget))
+    for (Gtk::Widget *child : container->get_children()) open_expanders(*child);
+}
+
+// The texts of the labels on screen below `widget` (the tabs of notebooks included) that do not fit
+// the room they were given: cut off, or drawn over their neighbours. Labels that wrap or ellipsize
+// on purpose are not looked at.
+void cut_labels(Gtk::Widget &widget, std::vector<std::string> &cut) {
+  if (!widget.get_visible()) return;
+  if (auto *label = dynamic_cast<Gtk::Label *>(&widget)) {
+    int width = 0, height = 0, x_pad = 0, y_pad = 0;
+    label->get_layout()->get_pixel_size(width, height);
+    label->get_padding(x_pad, y_pad);
+    const Gtk::Allocation room = label->get_allocation();
+    if (gtk_widget_get_mapped(GTK_WIDGET(label->gobj())) && !label->get_line_wrap() &&
+        label->get_ellipsize() == Pango::ELLIPSIZE_NONE &&
+        (width + 2 * x_pad > room.get_width() || height + 2 * y_pad > room.get_height()))
+      cut.push_back(label->get_text());
+  }
+  if (auto *notebook = dynamic_cast<Gtk::Notebook *>(&widget)) {
+    for (int page = 0; notebook->get_show_tabs() && page < notebook->get_n_pages(); ++page)
+      if (Gtk::Widget *tab = notebook->get_tab_label(*notebook->get_nth_page(page))) cut_labels(*tab, cut);
+  }
+  if (auto *container = dynamic_cast<Gtk::Container *>(&widget))
+    for (Gtk::Widget *child : container->get_children()) cut_labels(*child, cut);
+}
+
+class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<ModeCase> {
+ protected:
+  void SetUp() override {
+    PlantWindow::SetUp();
+    current_user_id = -1;
+  }
+
+  // The window of the mode built in `locale`, every page it reaches shown in turn; the largest size
+  // request seen on the way. With a `shots` prefix each page also goes to a screenshot.
+  Gtk::Requisition largest_size(const std::string &locale, const std::string &shots) {
+    const ProgramLanguageScope language(locale);
+    window = std::make_unique<EasyWindow>(GetParam().mode);
+    window->stop_idle();
+    window->show();
+    gui::settle();
+    shots_ = shots;
+    largest_ = {0, 0};
+    EasyWindow &w = *window;
+    if (w.easy_frame->get_visible()) {
+      look("assembly");
+      press(*dynamic_cast<Gtk::Button *>(w.easy_frame->preferences_button->get_child()), "preferences");
+      look("configuration");
+    }
+    // "Start" last: it is the one active at first, and pressing an active radio changes nothing.
+    const std::pair<Gtk::RadioButton *, const char *> radios[] = {
+        {w.settings_radio, "presets"}, {w.database_radio, "database"}, {w.fastener_data_radio, "data"},
+        {w.messages_radio, "messages"}, {w.start_radio, "home"},
+    };
+    for (const auto &[radio, page] : radios) {
+      press(*radio, page);
+      look_through(*w.main_notebook->get_nth_page(w.main_notebook->get_current_page()), page);
+    }
+    // No radio leads to the Infrastruktur page: the easy frame's preferences do, where it is shown
+    // at all, as above.
+    if (w.infrastructure_box->get_visible()) {
+      w.main_notebook->set_current_page(int(MainPage::infrastructure));
+      look_through(*w.infrastructure_box, "infrastructure");
+    }
+    window.reset();
+    gui::settle();
+    return largest_;
+  }
+
+  // The window as it stands: its size request counted, and its screenshot taken.
+  void look(const std::string &page) {
+    gui::settle();
+    const Gtk::Requisition size = window->size_request();
+    // The allocation follows the request once the X server has answered the resize, which a busy
+    // machine delays past the settled main loop: a label is cut only if it stays so.
+    std::vector<std::string> cut;
+    gui::wait_until(
+        [&] {
+          gdk_display_sync(gdk_display_get_default());
+          cut.clear();
+          cut_labels(*window, cut);
+          return cut.empty();
+        },
+        3000);
+    EXPECT_EQ(cut, std::vector<std::string>()) << page;
+    largest_.width = std::max(largest_.width, size.width);
+    largest_.height = std::max(largest_.height, size.height);
+    if (!shots_.empty()) {
+      EXPECT_FALSE(gui::screenshot(shots_ + "_" + page, GTK_WIDGET(window->gobj())).empty());
+    }
+  }
+  // Every page of the notebooks on `page`, each chosen by its tab as a user would, and theirs.
+  void look_through(Gtk::Widget &page, const std::string &name) {
+    std::vector<Gtk::Notebook *> notebooks;
+    notebooks_below(page, notebooks);
+    std::vector<Gtk::Notebook *> tabbed;
+    for (Gtk::Notebook *notebook : notebooks)
+      if (notebook->get_show_tabs() && notebook->get_n_pages() > 1) tabbed.push_back(notebook);
+    if (tabbed.empty()) {
+      open_expanders(page);
+      return look(name);
+    }
+    for (size_t n = 0; n < tabbed.size(); ++n) {
+      for (int tab = 0; tab < tabbed[n]->get_n_pages(); ++tab) {
+        tabbed[n]->set_current_page(tab);
+        const std::string shown = name + (tabbed.size() > 1 ? "_" + std::to_string(n) : "") + "_" + std::to_string(tab);
+        look_through(*tabbed[n]->get_nth_page(tab), shown);
+      }
+      tabbed[n]->set_current_page(0);
+    }
+  }
+
+  std::string shots_;
+  Gtk::Requisition largest_{0, 0};
+};
+
+TEST_P(GermanWindow, FitsTheScreenAndNoPageIsLargerThanInEnglish) {
+  const ModeCase &mode = GetParam();
+  const Gtk::Requisition english = largest_size("C.UTF-8", "");
+  EXPECT_EQ(english.width, mode.english_width);
+  EXPECT_EQ(english.height, mode.english_height);
+  const Gtk::Requisition german = largest_size("de_DE.UTF-8", std::string("de_") + mode.name);
+  EXPECT_LE(german.width, english.width);
+  EXPECT_LE(german.height, english.height);
+  EXPECT_LE(german.width, screen_width);
+  EXPECT_LE(german.height, screen_height);
+  EXPECT_EQ(boxes, std::vector<std::string>());
+  std::cout << mode.name << ": English " << english.width << "x" << english.height << ", German " << german.width
+            << "x" << german.height << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GermanWindow, ::testing::ValuesIn(mode_cases),
+                         [](const ::testing::TestParamInfo<ModeCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
