@@ -24,7 +24,7 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "app/plant_window.h"
-#include "app/program_language_scope.h"
+#include "app/ui_language.h"
 
 namespace {
 
