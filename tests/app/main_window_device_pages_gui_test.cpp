@@ -316,9 +316,10 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
   const SettingsBlock written = s;
   const int target = w.machine.ctx.target_sub_state;
   boxes.clear();
-  w.on_save_parameters_clicked();
-  w.on_read_again_clicked();
-  w.on_set_to_defaults_clicked();
+  // clicks queued before the buttons greyed, delivered through the buttons
+  w.save_parameters_button->clicked();
+  w.read_again_button->clicked();
+  w.set_defaults_button->clicked();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, target);
   EXPECT_EQ(w.machine.device_settings, written);
@@ -383,9 +384,10 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_READ_DATA);
   w.machine.sequences.resize(1);
   const SettingsBlock read = w.machine.device_settings;
-  w.on_save_parameters_clicked();
-  w.on_read_again_clicked();
-  w.on_set_to_defaults_clicked();
+  // clicks queued before the buttons greyed, delivered through the buttons
+  w.save_parameters_button->clicked();
+  w.read_again_button->clicked();
+  w.set_defaults_button->clicked();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::SUBS_READ_DATA);
   EXPECT_EQ(w.machine.device_settings, read);
