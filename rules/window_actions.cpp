@@ -4,37 +4,21 @@ namespace {
 
 using A = WindowAction;
 
-// The actions whose handlers do something. A page adds its actions here when it builds them.
-constexpr A built_actions[] = {
-    A::show_filter, A::hide_filter, A::reset_filter, A::back_to_assembly, A::lock, A::unlock, A::locking_state,
-    A::new_sequence, A::sequence_name, A::save_sequence, A::copy_sequence, A::delete_sequence, A::step_up, A::step_down,
-    A::remove_step, A::add_step,
-    A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener,
-    A::save_parameters, A::read_again, A::set_defaults, A::delete_message, A::save_messages,
-    A::delete_results,
-    // Home: the wrench's sequences; Presets and Fastener Data: the program options
-    A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::database_to_wrench, A::program_options,
-};
-
 }  // namespace
 
-bool window_action_built(WindowAction action) {
-  for (A a : built_actions)
-    if (a == action) return true;
-  return false;
-}
-
 bool database_writable(const WindowState &s) { return s.database_usable && !s.transfer_running && !s.importing; }
+
+bool device_free(const WindowState &s) { return s.connected && !s.transfer_running && !s.device_buttons_held; }
 
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
   const auto grant = [&on](A action, bool when) {
-    if (when && window_action_built(action)) on.set(int(action));
+    if (when) on.set(int(action));
   };
-  const bool device_free = s.connected && !s.transfer_running && !s.device_buttons_held;
-  grant(A::save_parameters, device_free);
-  grant(A::read_again, device_free);
-  grant(A::set_defaults, device_free);
+  const bool wrench_free = device_free(s);
+  grant(A::save_parameters, wrench_free);
+  grant(A::read_again, wrench_free);
+  grant(A::set_defaults, wrench_free);
 
   // The library is written only while no transfer runs and no import holds its transaction open.
   const bool writable = database_writable(s);

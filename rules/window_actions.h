@@ -3,9 +3,7 @@
 
 // Which of the main window's actions the user may take now: one decision from the window's whole
 // state, made again whenever that state changes, instead of buttons switched on and off by the
-// handlers one by one. An action whose handler is not built stays insensitive whatever the state.
-
-#include "devicelink/UsageMode.h"
+// handlers one by one. The window's handler table asks the same rule before it runs a handler.
 
 #include <bitset>
 
@@ -46,6 +44,7 @@ enum class WindowAction {
   save_messages,
   // Infrastruktur
   back_to_assembly,
+  // its handler is not written: never granted
   database_location,
   lock,
   unlock,
@@ -60,7 +59,6 @@ using WindowActions = std::bitset<window_action_count>;
 
 // What the decision looks at.
 struct WindowState {
-  UsageMode mode = UsageMode::standard;
   bool database_usable = false;
   bool connected = false;
   // a read, a write or a language upload runs
@@ -72,8 +70,6 @@ struct WindowState {
   int database_sequences_selected = 0;
   int steps_selected = 0;
   int fasteners_selected = 0;
-  int results_selected = 0;
-  int messages_selected = 0;
   // the selected message is active; a message was deleted and not yet saved
   bool active_message_selected = false;
   bool messages_edited = false;
@@ -94,8 +90,9 @@ struct WindowState {
 // open transaction the write would land in.
 bool database_writable(const WindowState &state);
 
-// Whether the action's handler is built and connected.
-bool window_action_built(WindowAction action);
+// Whether an action that starts a transfer with the wrench may run: a wrench there, no transfer
+// running, and its buttons not held by a save.
+bool device_free(const WindowState &state);
 
 // The actions the user may take in `state`.
 WindowActions sensitive_actions(const WindowState &state);

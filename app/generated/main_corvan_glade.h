@@ -10,6 +10,7 @@
 
 #include "app/cv_easy.h"
 #include "app/generated/glade_shared_data.h"
+#include "rules/window_actions.h"
 #include "widgets/SimpleTree.h"
 #include "widgets/datewin.h"
 
@@ -138,8 +139,12 @@ class main_corvan_glade : public Gtk::Window {
   Gtk::Notebook *top_notebook{};
   sigc::connection switch_page_connection;
 
+  // Whether the window may run an action's handler now; every action's signal asks it before its
+  // handler runs, so a click queued before its button greyed does nothing. The layout alone refuses
+  // nothing.
+  virtual bool action_allowed(WindowAction /*action*/) const { return true; }
   // The handlers, in slot order, implemented by the window class; one it does not implement does
-  // nothing, and a button whose action it does not build is never connected.
+  // nothing.
   virtual void on_settings_toggled() {}
   virtual void on_database_toggled() {}
   virtual void on_fastener_data_toggled() {}

@@ -1,7 +1,7 @@
 // The window's handlers connected to its widgets, the last step of building it. Each connection
 // binds the virtual handler, so the window class's implementation runs; "before" runs it ahead of
-// the widget's own handling of the signal, "after" behind it. An action whose handler is not built
-// is connected to nothing (its widget stays insensitive).
+// the widget's own handling of the signal, "after" behind it. An action's handler runs only when the
+// window allows the action at the moment the signal arrives.
 
 #include "app/generated/main_corvan_glade.h"
 
@@ -19,8 +19,12 @@ void main_corvan_glade::connect_handlers() {
   const auto bind = [this](auto signal, auto handler, bool when) {
     return signal.connect(sigc::mem_fun(*this, handler), when);
   };
-  const auto bind_action = [&bind](WindowAction action, auto signal, auto handler, bool when) {
-    if (window_action_built(action)) bind(signal, handler, when);
+  const auto bind_action = [this](WindowAction action, auto signal, void (W::*handler)(), bool when) {
+    signal.connect(
+        [this, action, handler] {
+          if (action_allowed(action)) (this->*handler)();
+        },
+        when);
   };
   using A = WindowAction;
   bind(settings_radio->signal_toggled(), &W::on_settings_toggled, after);
@@ -45,8 +49,10 @@ void main_corvan_glade::connect_handlers() {
   bind(delete_on_connect_check->signal_toggled(), &W::on_delete_data_on_connect_toggled, after);
   bind(save_assembly_object_check->signal_toggled(), &W::on_save_assembly_object_data_toggled, after);
   bind_action(A::new_sequence, new_sequence_button->signal_clicked(), &W::on_new_sequence_clicked, after);
-  bind_action(A::save_sequence, sequence_name_entry->signal_activate(), &W::on_save_sequence_clicked, before);
-  bind_action(A::save_sequence, sequence_name_entry->signal_key_release_event(), &W::on_sequence_name_key_release, before);
+  // Enter in the name is the name's own action: the name may be saved while no step changed. Its key
+  // releases (Escape clears the editor) write nothing.
+  bind_action(A::sequence_name, sequence_name_entry->signal_activate(), &W::on_save_sequence_clicked, before);
+  bind(sequence_name_entry->signal_key_release_event(), &W::on_sequence_name_key_release, before);
   bind_action(A::copy_sequence, copy_sequence_button->signal_clicked(), &W::on_copy_sequence_clicked, after);
   bind_action(A::delete_sequence, delete_sequence_button->signal_clicked(), &W::on_delete_sequence_clicked, after);
   bind_action(A::step_up, step_up_button->signal_clicked(), &W::on_step_up_clicked, after);
@@ -67,7 +73,7 @@ void main_corvan_glade::connect_handlers() {
   bind_action(A::delete_message, delete_message_button->signal_clicked(), &W::on_delete_message_clicked, before);
   bind_action(A::save_messages, save_messages_button->signal_clicked(), &W::on_save_messages_clicked, before);
   bind_action(A::back_to_assembly, back_to_assembly_button->signal_clicked(), &W::on_back_to_assembly_clicked, before);
-  bind_action(A::database_location, database_button->signal_clicked(), &W::on_database_location_clicked, after);
+  // The location button has no handler yet: it stays unconnected, and the rule never grants it.
   bind_action(A::lock, lock_button->signal_clicked(), &W::on_lock_clicked, before);
   bind_action(A::unlock, unlock_button->signal_clicked(), &W::on_unlock_clicked, before);
   bind_action(A::locking_state, locking_state_button->signal_clicked(), &W::on_locking_state_clicked, before);

@@ -221,11 +221,12 @@ void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_num
 
 // --- sensitivity
 
-bool main_corvan::allowed(WindowAction action) const { return allows(sensitive_actions(window_state()), action); }
+bool main_corvan::action_allowed(WindowAction action) const {
+  return allows(sensitive_actions(window_state()), action);
+}
 
 WindowState main_corvan::window_state() const {
   WindowState s;
-  s.mode = mode;
   s.database_usable = usable;
   s.connected = machine.connected;
   s.transfer_running = transfer_running || machine.transfer_running();
@@ -233,8 +234,6 @@ WindowState main_corvan::window_state() const {
   s.database_sequences_selected = selected_rows(tree_database_sequences);
   s.steps_selected = selected_rows(tree_sequence_steps);
   s.fasteners_selected = selected_rows(tree_fasteners);
-  s.results_selected = selected_rows(tree_results);
-  s.messages_selected = selected_rows(tree_messages);
   s.device_buttons_held = device_buttons_held;
   s.active_message_selected = active_message_selected();
   s.messages_edited = messages_edited;
@@ -312,8 +311,6 @@ void main_corvan::set_device_buttons_sensitive(bool sensitive) {
 }
 
 void main_corvan::on_save_parameters_clicked() {
-  // A save asked for during a read would build its image from the half-read lists.
-  if (device_transfer_running()) return;
   // Read before anything changes: a date the widget cannot give counts as the wrench's own.
   calibration_datewin->clamp_day();
   Ardelnix::Datum shown;
@@ -321,10 +318,14 @@ void main_corvan::on_save_parameters_clicked() {
     shown = calibration_datewin->read_date();
   } catch (...) {
   }
-  if (set_defaults_button->get_sensitive() &&
-      !ask_question(static_cast<Gtk::Window *>(this),
-                    norvane_tr("Saving the parameters clears all fastener data too.\nDo you want to save now?")))
-    return;
+  if (set_defaults_button->get_sensitive()) {
+    if (!ask_question(static_cast<Gtk::Window *>(this),
+                      norvane_tr("Saving the parameters clears all fastener data too.\nDo you want to save now?")))
+      return;
+    // The question's own loop may have let a read begin meanwhile: a save then would build its image
+    // from the half-read lists.
+    if (!device_free(window_state())) return;
+  }
   device_buttons_held = true;
   update_sensitivity();
 
@@ -345,8 +346,6 @@ void main_corvan::on_save_parameters_clicked() {
 }
 
 void main_corvan::on_read_again_clicked() {
-  // A read started now would abandon the write under way.
-  if (device_transfer_running()) return;
   set_status(norvane_tr("idle"), false);
   machine.start_reading();
 }

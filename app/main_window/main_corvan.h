@@ -73,8 +73,6 @@ class main_corvan : public main_corvan_glade,
   void on_connection_changed(bool connected);
   void report_lost_connection() override;
   void set_write_completed(bool completed) override { write_completed = completed; }
-  // A read, a write or a language upload runs: the wrench buttons' handlers do nothing then.
-  bool device_transfer_running() const { return transfer_running || machine.transfer_running(); }
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
@@ -233,7 +231,6 @@ class main_corvan : public main_corvan_glade,
   void on_fastener_selected(const cH_RowDataBase &row);
   void on_fastener_selection_cleared();
   void update_fastener_buttons(const cH_RowDataBase &row);
-  void disable_fastener_buttons();
   void create_fastener();
   void edit_fastener();
   // The fastener row the user sees chosen (the last of several); 0 when none is.
@@ -276,8 +273,8 @@ class main_corvan : public main_corvan_glade,
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
-  // Whether `action` is allowed now: a handler whose action the rule refuses does nothing.
-  bool allowed(WindowAction action) const;
+  // Whether the rule allows `action` now: the handler table asks it before every action's handler.
+  bool action_allowed(WindowAction action) const override;
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   // The progress pulse of the whole program (data conversions, the conversation, the import).

@@ -195,8 +195,9 @@ void main_corvan::on_delete_sequence_clicked() {
   }
   if (!ask_question(static_cast<Gtk::Window *>(this), norvane_tr("Do you really want to delete the sequence ?")))
     return;
-  // The answer's loop may have changed the editor: the sequence open now is the one deleted.
-  if (current_sequence_id <= 0) return;
+  // The answer's loop may have changed the editor (the sequence open now is the one deleted), or let
+  // a read begin.
+  if (current_sequence_id <= 0 || !database_writable(window_state())) return;
   delete_sequence(current_sequence_id);
   clear_sequence_editor();
   fill_sequences(machine.connected);
@@ -341,12 +342,12 @@ void main_corvan::update_fastener_buttons(const cH_RowDataBase &row) {
 }
 
 // The selection values keep their last contents; the actions that use them go off with the selection.
-void main_corvan::on_fastener_selection_cleared() { disable_fastener_buttons(); }
-void main_corvan::disable_fastener_buttons() { update_sensitivity(); }
+void main_corvan::on_fastener_selection_cleared() { update_sensitivity(); }
 
 bool main_corvan::run_fastener_dialog(joints_edit &dialog) {
   dialog.set_transient_for(*this);
-  return is_yes_answer(dialog.run());
+  // The dialog's own loop may have let a read begin meanwhile: then its answer writes nothing.
+  return is_yes_answer(dialog.run()) && database_writable(window_state());
 }
 
 void main_corvan::change_fastener_library(const std::function<bool()> &change) {
@@ -424,6 +425,8 @@ void main_corvan::on_delete_fastener_clicked() {
                                  "\n\n" + question;
       if (!ask_question(static_cast<Gtk::Window *>(this), second)) return false;
     }
+    // The questions' own loops may have let a read begin meanwhile.
+    if (!database_writable(window_state())) return false;
     delete_joint_setting(id);
     return true;
   });

@@ -84,8 +84,6 @@ void main_corvan::on_results_selection_cleared() {
 }
 
 void main_corvan::on_delete_results_clicked() {
-  // A click queued before the import began, or drawn during it, must not write into its transaction.
-  if (!allows(sensitive_actions(window_state()), WindowAction::delete_results)) return;
   tree_results->select_subtrees();
   const std::vector<cH_RowDataBase> rows = tree_results->selected_rows(false);
   if (!ask_question(static_cast<Gtk::Window *>(this),

@@ -84,7 +84,6 @@ void main_corvan::on_remove_from_wrench_clicked() {
 }
 
 void main_corvan::on_add_to_wrench_clicked() {
-  if (!allowed(WindowAction::database_to_wrench)) return;
   try {
     for (const cH_RowDataBase &row : tree_database_sequences->selected_rows(false)) {
       const auto &entry = static_cast<const SequenceListRow &>(*row);
@@ -101,8 +100,6 @@ void main_corvan::on_add_to_wrench_clicked() {
 }
 
 void main_corvan::on_copy_to_database_clicked() {
-  // Never inside a transfer (nor, by the same rule, the import's open transaction).
-  if (!allowed(WindowAction::wrench_to_database)) return;
   try {
     for (int index : selected_indexes(*tree_wrench_sequences))
       if (index < int(machine.sequences.size())) copy_to_library(machine, index, std::cerr);

@@ -130,10 +130,11 @@ void main_corvan::set_device_settings_defaults() {
 }
 
 void main_corvan::on_set_to_defaults_clicked() {
-  if (device_transfer_running()) return;
   if (!ask_question(static_cast<Gtk::Window *>(this),
                     norvane_tr("Do you really want to set the device to factory settings now ?")))
     return;
+  // The question's own loop may have let a transfer begin meanwhile.
+  if (!device_free(window_state())) return;
   // Held, the save below asks no second question.
   device_buttons_held = true;
   update_sensitivity();
@@ -187,7 +188,9 @@ void main_corvan::load_program_settings() {
 }
 
 void main_corvan::store_option(Gtk::CheckButton *check, const char *name) {
-  if (loading_options || !check || !allowed(WindowAction::program_options)) return;
+  // The checks' toggles are no action of the handler table (showing only the connected wrench's
+  // results refilters them whatever is stored): the rule is asked here.
+  if (loading_options || !check || !action_allowed(WindowAction::program_options)) return;
   store_program_option(name, check->get_active());
 }
 

@@ -100,7 +100,7 @@ const std::map<std::string, WindowAction> action_of = {
 
 bool connected(const std::string &handler) {
   const auto action = action_of.find(handler);
-  return action == action_of.end() || window_action_built(action->second);
+  return action == action_of.end() || action->second != WindowAction::database_location;
 }
 
 struct Connection {

@@ -316,9 +316,10 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
   const SettingsBlock written = s;
   const int target = w.machine.ctx.target_sub_state;
   boxes.clear();
-  w.on_save_parameters_clicked();
-  w.on_read_again_clicked();
-  w.on_set_to_defaults_clicked();
+  // clicks queued before the buttons greyed, delivered through the buttons
+  w.save_parameters_button->clicked();
+  w.read_again_button->clicked();
+  w.set_defaults_button->clicked();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, target);
   EXPECT_EQ(w.machine.device_settings, written);
@@ -378,14 +379,37 @@ TEST_F(DevicePages, TheFactoryResetAsksOnceAndEmptiesTheWrenchsSequences) {
 TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   read_wrench();
   DeviceWindow &w = *window;
+  // A read begun while the save's and the factory reset's questions wait: the answers start nothing.
+  ASSERT_TRUE(wrench_buttons_sensitive(true));
+  set_dialog_answerer([&](const DialogRequest &r) {
+    boxes.push_back(r.text);
+    w.machine.start_reading();
+    return int(dialog_yes);
+  });
+  w.password_check->set_active(true);
+  for (Gtk::Button *button : {w.save_parameters_button, w.set_defaults_button}) {
+    lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_IDLE);
+    w.set_status("...", false);
+    w.set_device_buttons_sensitive(true);
+    boxes.clear();
+    testing::internal::CaptureStdout();
+    button->clicked();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no settings block built";
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::READ_INFO);
+    EXPECT_TRUE(w.password_check->get_active()) << "the page kept";
+  }
+  boxes.clear();
+
   w.machine.start_reading();
   EXPECT_TRUE(wrench_buttons_sensitive(false));
   lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_READ_DATA);
   w.machine.sequences.resize(1);
   const SettingsBlock read = w.machine.device_settings;
-  w.on_save_parameters_clicked();
-  w.on_read_again_clicked();
-  w.on_set_to_defaults_clicked();
+  // clicks queued before the buttons greyed, delivered through the buttons
+  w.save_parameters_button->clicked();
+  w.read_again_button->clicked();
+  w.set_defaults_button->clicked();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::SUBS_READ_DATA);
   EXPECT_EQ(w.machine.device_settings, read);

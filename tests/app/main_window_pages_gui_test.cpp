@@ -139,8 +139,8 @@ TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow)
   name.set_sensitive(true);
   type_into(w, name, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(name.get_text(), "ABCDEFGHIJKLMNOPQRST");
-  // every key released reaches the window class once saving is built, the one refused too
-  const std::size_t releases = window_action_built(WindowAction::save_sequence) ? 21 : 0;
+  // every key released reaches the window class, the one refused too
+  const std::size_t releases = 21;
   EXPECT_EQ(w.calls, std::vector<std::string>(releases, "on_sequence_name_key_release"));
   w.calls.clear();
   name.set_text("");

@@ -75,7 +75,6 @@ class ResultsWindow : public main_corvan {
     if (during_import) during_import();
     main_corvan::keep_display_alive();
   }
-  void click_delete() { on_delete_results_clicked(); }
   // Imports done, counted when each has ended.
   int imports = 0;
   void import_device_data() override {
@@ -476,7 +475,6 @@ TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsSto
     EXPECT_FALSE(delete_sensitive());
     // As if the click had been queued before the button went insensitive.
     click(w.delete_results_button);
-    w.click_delete();
   };
   w.import_device_data();
   EXPECT_EQ(during, 4);

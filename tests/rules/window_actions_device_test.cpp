@@ -25,6 +25,8 @@ TEST(WindowActionsDevice, TheWrenchButtonsNeedAWrenchThatIsFree) {
     s.device_buttons_held = r.held;
     const WindowActions on = sensitive_actions(s);
     for (A a : {A::save_parameters, A::read_again, A::set_defaults}) EXPECT_EQ(allows(on, a), r.allowed) << r.name;
+    // what a handler asks again after its question
+    EXPECT_EQ(device_free(s), r.allowed) << r.name;
   }
 }
 
@@ -42,7 +44,6 @@ TEST(WindowActionsDevice, MessagesAreDeletedWhileActiveAndSavedAfterADelete) {
     WindowState s;
     s.connected = r.connected;
     s.active_message_selected = r.active_selected;
-    s.messages_selected = r.active_selected;
     s.messages_edited = r.edited;
     const WindowActions on = sensitive_actions(s);
     EXPECT_EQ(allows(on, A::delete_message), r.delete_on) << r.name;

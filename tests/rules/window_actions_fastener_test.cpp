@@ -29,14 +29,9 @@ TEST(WindowActionsFasteners, FollowTheDatabaseAndTheChosenFastener) {
     EXPECT_EQ(allows(on, A::new_fastener), c.create) << c.what;
     for (A a : {A::copy_fastener, A::edit_fastener, A::delete_fastener})
       EXPECT_EQ(allows(on, a), c.change) << c.what << " " << int(a);
-    // Adding a step is the sequence editor's: never on before its handler is built, and never
-    // without an open sequence.
-    if (!c.sequence_open || !window_action_built(A::add_step)) {
-      EXPECT_FALSE(allows(on, A::add_step)) << c.what;
-    }
+    // Adding a step is the sequence editor's: never without an open sequence.
+    EXPECT_EQ(allows(on, A::add_step), c.sequence_open && c.fasteners > 0) << c.what;
   }
-  for (A a : {A::copy_fastener, A::new_fastener, A::edit_fastener, A::delete_fastener})
-    EXPECT_TRUE(window_action_built(a));
 }
 
 }  // namespace

@@ -22,13 +22,11 @@ TEST(WindowActionsResults, DeleteNeedsALeafAndAFreeDatabase) {
     WindowState s;
     s.database_usable = r.usable;
     s.results_leaf_selected = r.leaf;
-    s.results_selected = 1;
     s.transfer_running = r.transfer;
     s.importing = r.importing;
     EXPECT_EQ(allows(sensitive_actions(s), WindowAction::delete_results), r.on) << r.what;
     EXPECT_EQ(database_writable(s), r.usable && !r.transfer && !r.importing) << r.what;
   }
-  EXPECT_TRUE(window_action_built(WindowAction::delete_results));
 }
 
 }  // namespace

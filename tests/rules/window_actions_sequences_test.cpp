@@ -18,7 +18,6 @@ struct Case {
 
 template <std::size_t N> void check(const Case (&cases)[N]) {
   for (const Case &c : cases) {
-    EXPECT_TRUE(window_action_built(c.action)) << c.what;
     EXPECT_EQ(allows(sensitive_actions(c.state), c.action), c.allowed) << c.what;
   }
 }

@@ -1,5 +1,5 @@
-// The main window's one sensitivity rule: which actions a state allows, and that an action whose
-// handler is not built is never offered.
+// The main window's one sensitivity rule: which actions a state allows, and that the location button,
+// whose handler is not written, is never offered.
 
 #include "rules/window_actions.h"
 
@@ -12,14 +12,9 @@ namespace {
 
 using A = WindowAction;
 
-const UsageMode all_modes[] = {UsageMode::standard, UsageMode::admin, UsageMode::easy, UsageMode::debug,
-                               UsageMode::full};
-
-// The actions the state allows, less those not built yet.
-WindowActions built_of(std::initializer_list<A> allowed) {
+WindowActions set_of(std::initializer_list<A> allowed) {
   WindowActions on;
-  for (A action : allowed)
-    if (window_action_built(action)) on.set(int(action));
+  for (A action : allowed) on.set(int(action));
   return on;
 }
 
@@ -64,7 +59,7 @@ WindowState importing_with_a_fastener_and_an_open_sequence() {
   return s;
 }
 
-TEST(WindowActions, EachStateAllowsItsActionsInEveryMode) {
+TEST(WindowActions, EachStateAllowsItsActions) {
   const Row rows[] = {
       {"nothing connected or selected", WindowState{}, {}},
       {"a wrench connected and idle", connected(false),
@@ -78,40 +73,34 @@ TEST(WindowActions, EachStateAllowsItsActionsInEveryMode) {
        {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options}},
       {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener, A::program_options}},
   };
-  for (const Row &row : rows)
-    for (UsageMode mode : all_modes) {
-      SCOPED_TRACE(std::string(row.what) + ", mode " + std::to_string(int(mode)));
-      WindowState state = row.state;
-      state.mode = mode;
-      const WindowActions expected = built_of(always) | built_of(row.allowed);
-      EXPECT_EQ(sensitive_actions(state), expected)
-          << "got " << names(sensitive_actions(state)) << "expected " << names(expected);
-    }
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    const WindowActions expected = set_of(always) | set_of(row.allowed);
+    EXPECT_EQ(sensitive_actions(row.state), expected)
+        << "got " << names(sensitive_actions(row.state)) << "expected " << names(expected);
+  }
 }
 
-TEST(WindowActions, AnActionNotBuiltIsNeverSensitive) {
+TEST(WindowActions, EveryActionButTheLocationIsOfferedInSomeState) {
   WindowActions ever;
-  for (UsageMode mode : all_modes)
-    for (bool connected : {false, true})
-      for (bool transfer : {false, true})
-        for (int selected : {0, 1, 3})
-          for (bool open : {false, true}) {
-            WindowState s;
-            s.mode = mode;
-            s.database_usable = true;
-            s.connected = connected;
-            s.transfer_running = transfer;
-            s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = selected;
-            s.fasteners_selected = s.results_selected = s.messages_selected = selected;
-            s.sequence_open = open;
-            // the page flags that open their own actions
-            s.active_message_selected = s.messages_edited = selected > 0;
-            s.sequence_steps_changed = s.results_leaf_selected = open;
-            ever |= sensitive_actions(s);
-          }
-  // and each action built is offered in some state
+  for (bool connected : {false, true})
+    for (bool transfer : {false, true})
+      for (int selected : {0, 1, 3})
+        for (bool open : {false, true}) {
+          WindowState s;
+          s.database_usable = true;
+          s.connected = connected;
+          s.transfer_running = transfer;
+          s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = selected;
+          s.fasteners_selected = selected;
+          s.sequence_open = open;
+          // the page flags that open their own actions
+          s.active_message_selected = s.messages_edited = selected > 0;
+          s.sequence_steps_changed = s.results_leaf_selected = open;
+          ever |= sensitive_actions(s);
+        }
   for (int i = 0; i < window_action_count; ++i)
-    EXPECT_EQ(ever.test(i), window_action_built(A(i))) << "action " << i;
+    EXPECT_EQ(ever.test(i), A(i) != A::database_location) << "action " << i;
 }
 
 }  // namespace
