@@ -22,6 +22,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "plugged_wrench.h"
 #include "app/plant_window.h"
 
 namespace {
@@ -43,9 +44,6 @@ class SlotWithWrench : public PlantWindow {
   void SetUp() override {
     PlantWindow::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
     testing::internal::CaptureStdout();
   }
   void TearDown() override {
@@ -57,27 +55,20 @@ class SlotWithWrench : public PlantWindow {
     }
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     PlantWindow::TearDown();
   }
   // Plugs the wrench in; its state is dumped to dump.wsim when it goes.
   void plug(const std::string &description) {
-    wsim::Options options;
-    options.link_path = work.dir + "/wrench";
-    options.transcript_path = work.dir + "/transcript";
+    wsim::Options options = PluggedWrench::options_in(work.dir);
     options.dump_path = work.dir + "/dump.wsim";
-    wrench = std::make_unique<wsim::Simulator>(wsim::parse_description(description), options);
-    wrench->start();
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(description, options);
   }
-  void unplug() {
-    wrench->stop();
-    wrench.reset();
-  }
+  void unplug() { wrench.unplug(); }
   assembly_slot &slot() { return *window->easy_frame->slot; }
   const CorvanStateMachine &conversation() { return *window->get_machine(); }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
 };
 
 TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResultsCompletesTheRun) {

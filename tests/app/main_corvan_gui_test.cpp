@@ -34,6 +34,7 @@
 #include "main_window_workspace.h"
 
 #include "gui_support.h"
+#include "plugged_wrench.h"
 #include "stepped_main_window.h"
 
 namespace {
@@ -178,18 +179,11 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
       "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
       "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
       "[result]\nsequence = 1\nfastener = 0\noffset = 180\ntorque = 24600\nangle = 0\n";
-  wsim::Options options;
-  options.link_path = dir + "/wrench";
-  options.transcript_path = dir + "/transcript";
-  wsim::Simulator wrench(
-      wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results), options);
-  wrench.start();
+  const wsim::Options options = PluggedWrench::options_in(dir);
+  PluggedWrench plugged;
+  wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results, options);
   const int results_on_wrench = corvan_test::result_chunks(wrench.state().image);
   ASSERT_EQ(results_on_wrench, 3);
-  setenv("LS_COM0", options.link_path.c_str(), 1);
-  CorvanStateMachine::next_poll_time = 0;
-  CorvanStateMachine::upload_pending = false;
-  CorvanStateMachine::restart_after_write = true;
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

@@ -96,11 +96,8 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
     set_zone("Europe/Berlin");
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
     open();
     if (HasFatalFailure()) return;
-    CorvanStateMachine::upload_pending = false;
     window = std::make_unique<DeviceWindow>(UsageMode::standard);
     window->stop_idle();
     boxes.clear();

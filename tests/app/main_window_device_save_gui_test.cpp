@@ -27,6 +27,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "plugged_wrench.h"
 #include "main_window_workspace.h"
 
 namespace {
@@ -122,9 +123,6 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     GUI_REQUIRE_DISPLAY();
     testing::internal::CaptureStdout();
     open();
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
   }
   void TearDown() override {
     if (window) window->stop_idle();
@@ -135,18 +133,14 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     }
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     close();
   }
 
   void start(const wsim::WrenchState &state) {
-    wsim::Options options;
-    options.link_path = dir + "/wrench";
-    options.transcript_path = std::getenv("WSIM_TRANSCRIPT") ? "-" : dir + "/transcript";
-    wrench = std::make_unique<wsim::Simulator>(state, options);
-    wrench->start();
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wsim::Options options = PluggedWrench::options_in(dir);
+    if (std::getenv("WSIM_TRANSCRIPT")) options.transcript_path = "-";
+    wrench.plug(state, options);
     window = std::make_unique<TalkingWindow>(UsageMode::standard);
     boxes.clear();
   }
@@ -161,7 +155,7 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
         bound_ms);
   }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
   std::unique_ptr<TalkingWindow> window;
 };
 

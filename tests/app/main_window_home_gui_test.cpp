@@ -72,8 +72,6 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
     gui::complaints().clear();
   }
   void TearDown() override {
-    CorvanStateMachine::next_poll_time = 0;
-    deferred_unselect = false;
     window.reset();
     gui::settle();
     close();

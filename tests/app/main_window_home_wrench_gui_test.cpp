@@ -24,6 +24,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "plugged_wrench.h"
 
 namespace {
 
@@ -94,21 +95,15 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
 
 TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   sql(library_fastener_sql(300, "LibF", 30) + library_sequence_sql(400, "LibSeq", {300}));
-  wsim::Options options;
-  options.link_path = dir + "/wrench";
-  options.transcript_path = dir + "/transcript";
+  wsim::Options options = PluggedWrench::options_in(dir);
   // The cable is pulled in the middle of the first read.
   options.knobs.vanish = wsim::Selector::parse("12#2");
   options.knobs.vanish_ms = 300;
   // The wrench stays on the line when the save restarts it.
   options.knobs.reboot = wsim::Reboot::Stay;
-  wsim::Simulator wrench(wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
-                                                 corvan_test::two_results()),
-                         options);
-  wrench.start();
-  setenv("LS_COM0", options.link_path.c_str(), 1);
-  CorvanStateMachine::next_poll_time = 0;
-  CorvanStateMachine::upload_pending = false;
+  PluggedWrench plugged;
+  wsim::Simulator &wrench =
+      plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), options);
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

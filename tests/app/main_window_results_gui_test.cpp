@@ -43,6 +43,7 @@
 #include "window_work_dir.h"
 
 #include "gui_support.h"
+#include "plugged_wrench.h"
 
 namespace {
 
@@ -105,9 +106,6 @@ class ResultsPage : public ::testing::Test, protected WindowWorkDir {
       if (!r.dialog.empty()) dialogs.push_back(r.dialog);
       return r.kind == DialogRequest::question ? answer : dialog_ok;
     });
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
     gui::complaints().clear();
   }
   void TearDown() override {
@@ -506,20 +504,15 @@ class WrenchResults : public ResultsPage {
     if (window) window->stop_idle();
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     ResultsPage::TearDown();
   }
 
   // The wrench holding the three results, and the window on a new database talking to it.
   ResultsWindow &start() {
-    wsim::Options options;
-    options.link_path = dir + "/wrench";
-    options.transcript_path = dir + "/transcript";
+    wsim::Options options = PluggedWrench::options_in(dir);
     options.dump_image_path = dir + "/wrench.image";
-    wrench = std::make_unique<wsim::Simulator>(
-        wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results), options);
-    wrench->start();
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results, options);
     window = std::make_unique<ResultsWindow>(UsageMode::standard);
     EXPECT_TRUE(window->database_usable());
     window->talk = true;
@@ -565,7 +558,7 @@ class WrenchResults : public ResultsPage {
     gui::settle();
   }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
 };
 
 // xlrd's cells of a workbook's first sheet: row, column and the value as Python writes it.

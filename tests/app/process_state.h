@@ -59,12 +59,19 @@ inline void hide_windows() {
 
 }  // namespace process_state
 
-inline void reset_process_state() {
-  const process_state::Start &start = process_state::start();
-  // The conversation's statics.
+// The serial port a window looks for its wrench on while none is plugged: not there.
+constexpr const char *no_wrench_port = "/nonexistent/wrench";
+
+// The conversation's statics: no poll due, no upload pending, a restart after a write.
+inline void reset_conversation_state() {
   CorvanStateMachine::next_poll_time = 0;
   CorvanStateMachine::upload_pending = false;
   CorvanStateMachine::restart_after_write = true;
+}
+
+inline void reset_process_state() {
+  const process_state::Start &start = process_state::start();
+  reset_conversation_state();
   // The main window's.
   deferred_unselect = false;
   main_window = nullptr;

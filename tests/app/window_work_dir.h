@@ -33,7 +33,7 @@ struct WindowWorkDir {
     reset_process_state();
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    setenv("LS_COM0", no_wrench_port, 1);
     // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
     set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
