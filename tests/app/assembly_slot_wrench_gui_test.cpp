@@ -20,9 +20,10 @@
 
 #include "window_work_dir.h"
 
+#include "plugged_wrench.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
-#include "plugged_wrench.h"
 #include "app/plant_window.h"
 
 namespace {
@@ -73,7 +74,7 @@ class SlotWithWrench : public PlantWindow {
 
 TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResultsCompletesTheRun) {
   plug(plant_wrench());
-  window = std::make_unique<EasyWindow>();
+  window = easy_window();
   ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
   ASSERT_TRUE(slot().step_combo->select_value(2));  // "Fit doors": sequence "Doors", one step
   ASSERT_TRUE(slot().play_button->get_sensitive());

@@ -33,8 +33,9 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "main_window_workspace.h"
 
-#include "gui_support.h"
 #include "plugged_wrench.h"
+
+#include "gui_support.h"
 #include "stepped_main_window.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   EXPECT_TRUE(window->idle_connected());
   EXPECT_EQ(sql("select count(*) from users"), "0");  // the program start records the user
 
-  SteppedMainWindow &w = *window;
+  TestWindow &w = *window;
   EXPECT_EQ(w.cumulation_combo->get_active_text(), "Time");
   if (w.tara_check_combo) {
     EXPECT_EQ(w.tara_check_combo->get_active_text(), "50%");
@@ -130,7 +131,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     SCOPED_TRACE(int(r.mode));
     boxes.clear();
     build(r.mode);
-    SteppedMainWindow &w = *window;
+    TestWindow &w = *window;
     expect_part(w.database_location_frame, r.location, "Database Location");
     expect_part(w.debug_flags_frame, r.debug, "DEBUG");
     expect_part(w.infrastructure_box, r.infrastructure, "Infrastruktur");
@@ -188,7 +189,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   build();
-  SteppedMainWindow &w = *window;
+  TestWindow &w = *window;
   w.talk = true;
   answer = dialog_no;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };

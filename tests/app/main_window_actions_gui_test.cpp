@@ -23,8 +23,9 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "main_window_workspace.h"
 
-#include "gui_support.h"
 #include "plugged_wrench.h"
+
+#include "gui_support.h"
 #include "stepped_main_window.h"
 
 namespace {

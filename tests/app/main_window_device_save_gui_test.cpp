@@ -25,9 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "plugged_wrench.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
-#include "plugged_wrench.h"
 #include "main_window_workspace.h"
 
 namespace {

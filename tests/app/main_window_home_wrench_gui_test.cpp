@@ -22,23 +22,24 @@
 #include <string>
 #include <vector>
 
+#include "plugged_wrench.h"
+#include "test_window.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
-#include "plugged_wrench.h"
 
 namespace {
 
-class TalkingWindow : public main_corvan {
+class TalkingWindow : public TestWindow {
  public:
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
+  explicit TalkingWindow(UsageMode mode) : TestWindow(mode) { talk = true; }
   // A transfer button was sensitive at an idle step while a transfer ran.
   bool sensitive_during_transfer = false;
   int steps_in_transfer = 0;
 
  protected:
   void step_conversation() override {
-    main_corvan::step_conversation();
+    TestWindow::step_conversation();
     if (get_machine()->transfer_running()) {
       ++steps_in_transfer;
       if (save_parameters_button->is_sensitive() || read_again_button->is_sensitive())

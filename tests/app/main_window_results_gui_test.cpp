@@ -42,8 +42,10 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "window_work_dir.h"
 
-#include "gui_support.h"
 #include "plugged_wrench.h"
+#include "test_window.h"
+
+#include "gui_support.h"
 
 namespace {
 
@@ -64,14 +66,10 @@ std::vector<std::string> complaints() {
 }
 
 // The window with its idle step and the import's display step in the test's hands.
-class ResultsWindow : public main_corvan {
+class ResultsWindow : public TestWindow {
  public:
-  using main_corvan::main_corvan;
-  using main_corvan::importing;
-  std::function<void()> step, during_import;
-  int steps = 0;
-  bool talk = false;
-  void stop_idle() { idle_connection.disconnect(); }
+  using TestWindow::TestWindow;
+  std::function<void()> during_import;
   void keep_display_alive() override {
     if (during_import) during_import();
     main_corvan::keep_display_alive();
@@ -82,13 +80,6 @@ class ResultsWindow : public main_corvan {
   void import_device_data() override {
     main_corvan::import_device_data();
     ++imports;
-  }
-
- protected:
-  void step_conversation() override {
-    ++steps;
-    if (step) step();
-    if (talk) main_corvan::step_conversation();
   }
 };
 

@@ -29,17 +29,12 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "test_window.h"
 #include "plugged_wrench.h"
 #include "language_window_workspace.h"
 
 namespace {
 
-
-class TalkingWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
-};
 
 class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWorkspace {
  protected:
@@ -67,7 +62,8 @@ class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWo
     wrench.plug(description, options);
     answer = dialog_yes;
     testing::internal::CaptureStdout();
-    window = std::make_unique<TalkingWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window->talk = true;
     ASSERT_TRUE(window->database_usable());
     if (!known_sql.empty()) {
       ASSERT_EQ(sql(known_sql), "");
@@ -104,7 +100,7 @@ class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWo
   }
 
   PluggedWrench wrench;
-  std::unique_ptr<TalkingWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
