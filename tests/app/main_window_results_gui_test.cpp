@@ -45,7 +45,7 @@
 #include "plugged_wrench.h"
 #include "test_window.h"
 
-#include "gui_support.h"
+#include "user_input.h"
 
 namespace {
 
@@ -54,8 +54,9 @@ const char delete_question[] =
 const char delete_joints_text[] =
     "<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?";
 
-// A click as the toolkit delivers it, whatever the button's sensitivity.
-void click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
+// A click the toolkit queued while the button was still sensitive and delivers after it greyed: the
+// signal goes out whatever the button's sensitivity now. Every other click is the user's (user::click).
+void queued_click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
 
 // The toolkit's complaints but the layout's own (its spin buttons carry page sizes).
 std::vector<std::string> complaints() {
@@ -170,7 +171,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
   EXPECT_FALSE(gui::screenshot("fastener_data_results", GTK_WIDGET(w.gobj())).empty());
 
   answer = dialog_no;
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   EXPECT_EQ(boxes, std::vector<std::string>{delete_question});
   EXPECT_EQ(sql("select count(*) from joint_data"), "5");
   // The selection stays extended to the rows below the group.
@@ -178,7 +179,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
 
   answer = dialog_yes;
   testing::internal::CaptureStdout();
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "deleted data id:1\ndeleted data id:2\ndeleted data id:3\n");
   EXPECT_EQ(sql("select group_concat(id) from joint_data"), "4,5");
@@ -239,7 +240,7 @@ TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft)
   w.tree_results->get_selection()->select_all();
   gui::settle();
   testing::internal::CaptureStdout();
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   gui::settle();
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(boxes.size(), 2u);
@@ -464,7 +465,7 @@ TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsSto
     EXPECT_TRUE(w.importing);
     EXPECT_FALSE(delete_sensitive());
     // As if the click had been queued before the button went insensitive.
-    click(w.delete_results_button);
+    queued_click(w.delete_results_button);
     w.click_delete();
   };
   w.import_device_data();
