@@ -39,12 +39,11 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "window_work_dir.h"
-
 #include "plugged_wrench.h"
 #include "test_window.h"
+#include "window_work_dir.h"
 
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 
 namespace {
