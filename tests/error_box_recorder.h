@@ -13,17 +13,25 @@
 class ErrorBoxRecorder {
  public:
   explicit ErrorBoxRecorder(std::function<void(const std::string &text)> record) : record_(std::move(record)) {
-    if (live().empty())
-      set_dialog_answerer([](const DialogRequest &r) {
-        if (r.kind == DialogRequest::message && r.type == dialog_error)
-          for (ErrorBoxRecorder *recorder : live()) recorder->record_(r.text);
-        return int(dialog_ok);
-      });
     live().push_back(this);
+    reinstall();
   }
   ~ErrorBoxRecorder() {
     live().erase(std::find(live().begin(), live().end(), this));
-    if (live().empty()) set_dialog_answerer(nullptr);
+    reinstall();
+  }
+  // The dialog hook as the recorders alive want it: answered while one lives, empty otherwise. A
+  // reset of the process's state calls it instead of emptying the hook under a live recorder.
+  static void reinstall() {
+    if (live().empty()) {
+      set_dialog_answerer(nullptr);
+      return;
+    }
+    set_dialog_answerer([](const DialogRequest &r) {
+      if (r.kind == DialogRequest::message && r.type == dialog_error)
+        for (ErrorBoxRecorder *recorder : live()) recorder->record_(r.text);
+      return int(dialog_ok);
+    });
   }
   ErrorBoxRecorder(const ErrorBoxRecorder &) = delete;
   // An owner assigned anew keeps recording into itself.

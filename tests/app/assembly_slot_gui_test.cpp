@@ -47,7 +47,7 @@ class AssemblySlot : public PlantWindow {
     build();
   }
   void build() {
-    window = std::make_unique<EasyWindow>();
+    window = easy_window();
     window->stop_idle();
     slot = window->easy_frame->slot;
     machine = window->get_machine();

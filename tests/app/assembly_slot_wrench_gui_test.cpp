@@ -20,6 +20,8 @@
 
 #include "window_work_dir.h"
 
+#include "plugged_wrench.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "app/plant_window.h"
@@ -43,9 +45,6 @@ class SlotWithWrench : public PlantWindow {
   void SetUp() override {
     PlantWindow::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
     testing::internal::CaptureStdout();
   }
   void TearDown() override {
@@ -57,32 +56,25 @@ class SlotWithWrench : public PlantWindow {
     }
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     PlantWindow::TearDown();
   }
   // Plugs the wrench in; its state is dumped to dump.wsim when it goes.
   void plug(const std::string &description) {
-    wsim::Options options;
-    options.link_path = work.dir + "/wrench";
-    options.transcript_path = work.dir + "/transcript";
+    wsim::Options options = PluggedWrench::options_in(work.dir);
     options.dump_path = work.dir + "/dump.wsim";
-    wrench = std::make_unique<wsim::Simulator>(wsim::parse_description(description), options);
-    wrench->start();
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(description, options);
   }
-  void unplug() {
-    wrench->stop();
-    wrench.reset();
-  }
+  void unplug() { wrench.unplug(); }
   assembly_slot &slot() { return *window->easy_frame->slot; }
   const CorvanStateMachine &conversation() { return *window->get_machine(); }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
 };
 
 TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResultsCompletesTheRun) {
   plug(plant_wrench());
-  window = std::make_unique<EasyWindow>();
+  window = easy_window();
   ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
   ASSERT_TRUE(slot().step_combo->select_value(2));  // "Fit doors": sequence "Doors", one step
   ASSERT_TRUE(slot().play_button->get_sensitive());

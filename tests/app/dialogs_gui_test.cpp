@@ -91,7 +91,8 @@ class User {
 
 class Boxes : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Each case: the process's state is reset around every case of the program (process_state.h).
+  void SetUp() override {
     ASSERT_TRUE(gui::open_display()) << "cannot open the display";
     install_dialog_boxes();
   }

@@ -4,7 +4,6 @@
 #define NORVANE_TESTS_APP_LANGUAGE_WINDOW_WORKSPACE_H
 
 #include "datastore/program_languages.h"
-#include "devicelink/CorvanStateMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ struct LanguageWindowWorkspace : MainWindowWorkspace {
     testing::internal::CaptureStdout();
     init_languages("de_DE.UTF-8");
     testing::internal::GetCapturedStdout();
-    CorvanStateMachine::upload_pending = false;
   }
 };
 

@@ -33,6 +33,8 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "main_window_workspace.h"
 
+#include "plugged_wrench.h"
+
 #include "gui_support.h"
 #include "stepped_main_window.h"
 
@@ -55,7 +57,7 @@ TEST_F(MainCorvanWindow, FirstStartCreatesTheSchemaAndTheWindowComesUpReady) {
   EXPECT_TRUE(window->idle_connected());
   EXPECT_EQ(sql("select count(*) from users"), "0");  // the program start records the user
 
-  SteppedMainWindow &w = *window;
+  TestWindow &w = *window;
   EXPECT_EQ(w.cumulation_combo->get_active_text(), "Time");
   if (w.tara_check_combo) {
     EXPECT_EQ(w.tara_check_combo->get_active_text(), "50%");
@@ -129,7 +131,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     SCOPED_TRACE(int(r.mode));
     boxes.clear();
     build(r.mode);
-    SteppedMainWindow &w = *window;
+    TestWindow &w = *window;
     expect_part(w.database_location_frame, r.location, "Database Location");
     expect_part(w.debug_flags_frame, r.debug, "DEBUG");
     expect_part(w.infrastructure_box, r.infrastructure, "Infrastruktur");
@@ -178,23 +180,16 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
       "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
       "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
       "[result]\nsequence = 1\nfastener = 0\noffset = 180\ntorque = 24600\nangle = 0\n";
-  wsim::Options options;
-  options.link_path = dir + "/wrench";
-  options.transcript_path = dir + "/transcript";
-  wsim::Simulator wrench(
-      wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results), options);
-  wrench.start();
+  const wsim::Options options = PluggedWrench::options_in(dir);
+  PluggedWrench plugged;
+  wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results, options);
   const int results_on_wrench = corvan_test::result_chunks(wrench.state().image);
   ASSERT_EQ(results_on_wrench, 3);
-  setenv("LS_COM0", options.link_path.c_str(), 1);
-  CorvanStateMachine::next_poll_time = 0;
-  CorvanStateMachine::upload_pending = false;
-  CorvanStateMachine::restart_after_write = true;
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   build();
-  SteppedMainWindow &w = *window;
+  TestWindow &w = *window;
   w.talk = true;
   answer = dialog_no;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };

@@ -23,6 +23,8 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "main_window_workspace.h"
 
+#include "plugged_wrench.h"
+
 #include "gui_support.h"
 #include "stepped_main_window.h"
 
@@ -112,16 +114,7 @@ class MainWindowActions : public MainCorvanWindow, public testing::WithParamInte
   // The window on a fresh database (its first start's boxes answered yes), the wrench (if any) read.
   void open_window() {
     if (GetParam().wrench) {
-      wsim::Options options;
-      options.link_path = dir + "/wrench";
-      options.transcript_path = dir + "/transcript";
-      wrench = std::make_unique<wsim::Simulator>(
-          wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences())), options);
-      wrench->start();
-      setenv("LS_COM0", options.link_path.c_str(), 1);
-      CorvanStateMachine::next_poll_time = 0;
-      CorvanStateMachine::upload_pending = false;
-      CorvanStateMachine::restart_after_write = true;
+      wrench.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), PluggedWrench::options_in(dir));
     }
     testing::internal::CaptureStdout();
     build(GetParam().mode);
@@ -142,9 +135,9 @@ class MainWindowActions : public MainCorvanWindow, public testing::WithParamInte
   }
   void TearDown() override {
     MainCorvanWindow::TearDown();
-    if (wrench) wrench->stop();
+    wrench.unplug();
   }
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
 };
 
 TEST_P(MainWindowActions, EverySensitiveButtonHasABuiltHandler) {

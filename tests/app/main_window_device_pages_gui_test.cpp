@@ -27,29 +27,10 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "test_window.h"
 #include "main_window_workspace.h"
 
 namespace {
-
-// The window without its idle step: the test plays the conversation.
-class DeviceWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  using main_corvan::device_buttons_held;
-  using main_corvan::key_messages;
-  using main_corvan::machine;
-  using main_corvan::on_delete_message_clicked;
-  using main_corvan::on_read_again_clicked;
-  using main_corvan::on_save_messages_clicked;
-  using main_corvan::on_save_parameters_clicked;
-  using main_corvan::on_set_to_defaults_clicked;
-  using main_corvan::transfer_running;
-  // The idle handler would keep the loop busy for good.
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {}
-};
 
 // A KESTRO Q87 of 200 N·m as the conversation holds it after a read.
 void plug_wrench(CorvanStateMachine &m, uint8_t type) {
@@ -96,12 +77,9 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
     set_zone("Europe/Berlin");
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
     open();
     if (HasFatalFailure()) return;
-    CorvanStateMachine::upload_pending = false;
-    window = std::make_unique<DeviceWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
     window->stop_idle();
     boxes.clear();
     gui::complaints().clear();
@@ -114,7 +92,7 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
 
   // The conversation's calls of a connection and its first read.
   void read_wrench(uint8_t type = 21) {
-    DeviceWindow &w = *window;
+    TestWindow &w = *window;
     plug_wrench(w.machine, type);
     w.show_connection_state();
     w.show_device_info();
@@ -151,13 +129,13 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
     gui::settle();
   }
 
-  std::unique_ptr<DeviceWindow> window;
+  std::unique_ptr<TestWindow> window;
   std::string read_out;
 };
 
 TEST_F(DevicePages, ARead) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   EXPECT_EQ(w.serial_number_label->get_label(), "<b>123456789</b>");
   EXPECT_EQ(w.nominal_value_label->get_label(), "<b>200 N\u00B7m</b>");
   EXPECT_EQ(w.firmware_version_entry->get_text(), "2.1.3");
@@ -225,7 +203,7 @@ TEST_F(DevicePages, ARead) {
 
 TEST_F(DevicePages, ADisconnectLeavesTheDefaults) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   w.cycles_check->set_active(true);
   EXPECT_EQ(w.direct_method_label->get_label(), "<b>Torque</b>") << "the read showed its direct preset";
   w.machine.connected = false;
@@ -271,7 +249,7 @@ TEST_F(DevicePages, ADisconnectLeavesTheDefaults) {
 
 TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
   read_wrench(20);
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   const SettingsBlock read = w.machine.device_settings;
   EXPECT_FALSE(w.vibrator_notebook->get_visible()) << "type 20 has no vibrator";
 
@@ -331,7 +309,7 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
 
 TEST_F(DevicePages, AnEmptyOrImpossibleDateSavesTheWrenchsDate) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   for (bool week : {false, true}) {
     SCOPED_TRACE(week ? "week 54" : "empty page");
     w.machine.ctx.state = LSM_FIRMWARE;
@@ -361,7 +339,7 @@ TEST_F(DevicePages, AnEmptyOrImpossibleDateSavesTheWrenchsDate) {
 
 TEST_F(DevicePages, TheFactoryResetAsksOnceAndEmptiesTheWrenchsSequences) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   w.machine.sequences.resize(2);
   w.password_check->set_active(true);
   w.on_set_to_defaults_clicked();
@@ -378,7 +356,7 @@ TEST_F(DevicePages, TheFactoryResetAsksOnceAndEmptiesTheWrenchsSequences) {
 
 TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   // A read begun while the save's and the factory reset's questions wait: the answers start nothing.
   ASSERT_TRUE(wrench_buttons_sensitive(true));
   set_dialog_answerer([&](const DialogRequest &r) {
@@ -426,7 +404,7 @@ TEST_F(DevicePages, TheIdentityKeepsWhatTheWrenchCanShow) {
 
 TEST_F(DevicePages, ADeletedMessageIsSavedInactive) {
   read_wrench();
-  DeviceWindow &w = *window;
+  TestWindow &w = *window;
   put_u16(&w.machine.messages[2], 0);
   put_u32(&w.machine.messages[60], 0);
   for (int n = 0; n < 14; ++n) put_u32(&w.machine.messages[4 + 4 * n], 1351384200 + 3600 * (n % 2));

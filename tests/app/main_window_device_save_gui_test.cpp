@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "plugged_wrench.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "main_window_workspace.h"
@@ -123,9 +125,6 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     GUI_REQUIRE_DISPLAY();
     testing::internal::CaptureStdout();
     open();
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
   }
   void TearDown() override {
     if (window) window->stop_idle();
@@ -136,19 +135,15 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     }
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     close();
   }
 
   void start(const wsim::WrenchState &state, UsageMode mode = UsageMode::standard, const wsim::Knobs &knobs = {}) {
-    wsim::Options options;
-    options.link_path = dir + "/wrench";
-    options.transcript_path = std::getenv("WSIM_TRANSCRIPT") ? "-" : dir + "/transcript";
+    wsim::Options options = PluggedWrench::options_in(dir);
+    if (std::getenv("WSIM_TRANSCRIPT")) options.transcript_path = "-";
     options.knobs = knobs;
-    wrench = std::make_unique<wsim::Simulator>(state, options);
-    wrench->start();
-    setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(state, options);
     window = std::make_unique<TalkingWindow>(mode);
     boxes.clear();
   }
@@ -157,9 +152,7 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     window->stop_idle();
     window.reset();
     gui::settle();
-    wrench.reset();
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::restart_after_write = true;
+    wrench.unplug();
   }
   // Connected, read, messages shown, and the buttons free again.
   bool ready() const {
@@ -171,7 +164,7 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     return gui::wait_until([&] { return ready(); }, bound_ms);
   }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
   std::unique_ptr<TalkingWindow> window;
 };
 

@@ -23,20 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "test_window.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 
 namespace {
-
-class QuietMainWindow : public main_corvan {
- public:
-  using main_corvan::machine;
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {}
-};
 
 // Plays the user in the next fastener dialog once it is on screen; fails the test when none comes.
 class DialogUser {
@@ -114,7 +106,7 @@ class FastenerPage : public ::testing::Test {
               "");
   }
   void build() {
-    window = std::make_unique<QuietMainWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
     window->stop_idle();
     ASSERT_TRUE(window->database_usable());
     window->show();
@@ -161,7 +153,7 @@ class FastenerPage : public ::testing::Test {
   WindowWorkDir run_dir;
   std::deque<int> answers;
   std::vector<std::string> questions;
-  std::unique_ptr<QuietMainWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(FastenerPage, ListShowsEveryFastenerWithItsFullIdAndCounts) {

@@ -114,13 +114,13 @@ class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<Mo
   // request seen on the way. With a `shots` prefix each page also goes to a screenshot.
   Gtk::Requisition largest_size(const std::string &locale, const std::string &shots) {
     const ProgramLanguageScope language(locale);
-    window = std::make_unique<EasyWindow>(GetParam().mode);
+    window = std::make_unique<TestWindow>(GetParam().mode);
     window->stop_idle();
     window->show();
     gui::settle();
     shots_ = shots;
     largest_ = {0, 0};
-    EasyWindow &w = *window;
+    TestWindow &w = *window;
     if (w.easy_frame->get_visible()) {
       look("assembly");
       press(*dynamic_cast<Gtk::Button *>(w.easy_frame->preferences_button->get_child()), "preferences");

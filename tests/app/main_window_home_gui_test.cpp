@@ -25,25 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "test_window.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 
 namespace {
-
-class HomeWindow : public main_corvan {
- public:
-  using main_corvan::current_sequence_id;
-  using main_corvan::machine;
-  using main_corvan::main_corvan;
-  using main_corvan::selected_fastener_id;
-  using main_corvan::selected_fastener_results;
-  using main_corvan::selected_fastener_sequences;
-  void stop_idle() { idle_connection.disconnect(); }
-  int steps = 0;
-
- protected:
-  void step_conversation() override { ++steps; }
-};
 
 using user::click;
 
@@ -72,16 +59,14 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
     gui::complaints().clear();
   }
   void TearDown() override {
-    CorvanStateMachine::next_poll_time = 0;
-    deferred_unselect = false;
     window.reset();
     gui::settle();
     close();
   }
 
-  HomeWindow &build(UsageMode mode = UsageMode::standard) {
+  TestWindow &build(UsageMode mode = UsageMode::standard) {
     testing::internal::CaptureStdout();
-    window = std::make_unique<HomeWindow>(mode);
+    window = std::make_unique<TestWindow>(mode);
     window->stop_idle();
     testing::internal::GetCapturedStdout();
     window->show();
@@ -129,11 +114,11 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
     return sql("select wert from global_settings where program='corvanteril' and name='" + name + "'");
   }
 
-  std::unique_ptr<HomeWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(HomePage, WrenchSequencesAreListedMovedAndRemovedInTheConversationsList) {
-  HomeWindow &w = build();
+  TestWindow &w = build();
   auto &seq = w.machine.sequences;
   w.machine.joint_settings = {wrench_fastener("A", 1000), wrench_fastener("B", 2000)};
 
@@ -185,7 +170,7 @@ TEST_F(HomePage, TheLibraryPutsExactlyTheChosenEntriesIntoTheWrenchAndTakesThemB
   sequence(44, "Low", {7});
   sequence(300, "High", {263, 44, 263});
   sequence(301, "Nothing", {});
-  HomeWindow &w = build();
+  TestWindow &w = build();
 
   select_library({{301, false}, {300, false}, {263, true}});
   EXPECT_TRUE(w.database_to_wrench_button->is_sensitive());
@@ -225,7 +210,7 @@ TEST_F(HomePage, TheLibraryPutsExactlyTheChosenEntriesIntoTheWrenchAndTakesThemB
 TEST_F(HomePage, DirectInputShowsTheReadPresetBesideBothLists) {
   fastener(1, "M8");
   sequence(2, "Wheel", {1});
-  HomeWindow &w = build();
+  TestWindow &w = build();
   w.machine.connected = true;
   JointSettingBlock &b = w.machine.direct_preset.block;
   b.Torque_Set_Point = 25000;
@@ -252,7 +237,7 @@ TEST_F(HomePage, DirectInputShowsTheReadPresetBesideBothLists) {
 
 TEST_F(HomePage, IdleWaitsForThePollTimeButStillUnselectsAndPageSwitchesRefreshAndClear) {
   sequence(1, "Wheel", {});
-  HomeWindow &w = build();
+  TestWindow &w = build();
   CorvanStateMachine::next_poll_time = std::time(nullptr) + 5;
   w.database_radio->set_active(true);
   ASSERT_TRUE(deferred_unselect);
@@ -293,7 +278,7 @@ TEST_F(HomePage, DebugAndFullModesReachTheInfrastructurePageByItsTab) {
                {UsageMode::full, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(int(c.mode));
-    HomeWindow &w = build(c.mode);
+    TestWindow &w = build(c.mode);
     EXPECT_EQ(w.main_notebook->get_show_tabs(), c.tabs);
     if (c.tabs) {
       w.main_notebook->set_current_page(int(MainPage::infrastructure));
@@ -314,7 +299,7 @@ TEST_F(HomePage, TheInfrastructurePageChosenByItsTabLeavesNoRadioChosen) {
   for (UsageMode mode : {UsageMode::debug, UsageMode::full}) {
     SCOPED_TRACE(int(mode));
     sql(infrastructure_script());
-    HomeWindow &w = build(mode);
+    TestWindow &w = build(mode);
     user::click(w.settings_radio);
     // The user clicks the page's tab.
     w.main_notebook->set_current_page(int(MainPage::infrastructure));
@@ -331,7 +316,7 @@ TEST_F(HomePage, TheInfrastructurePageChosenByItsTabLeavesNoRadioChosen) {
 }
 
 TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
-  HomeWindow &w = build();
+  TestWindow &w = build();
   w.machine.connected = true;
   put_u32(w.machine.ctx.device_info + LSM_INFO_SERIAL, 0xF0000001u);
   w.connected_device_only_check->set_active(true);
@@ -376,7 +361,7 @@ TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
 }
 
 TEST_F(HomePage, BackToAssemblyShowsTheEasyFrameOnItsPage) {
-  HomeWindow &w = build(UsageMode::easy);
+  TestWindow &w = build(UsageMode::easy);
   w.show_configuration();
   EXPECT_EQ(w.main_notebook->get_current_page(), int(MainPage::infrastructure));
   EXPECT_EQ(w.top_notebook->get_current_page(), 0);
@@ -392,7 +377,7 @@ TEST_F(HomePage, OptionsAreStoredAtOnceAndReadAsNumbersAndAStepChoosesItsFastene
       ",'corvanteril','sel_data_by_serno','abc')");
   fastener(5, "F5");
   sequence(1, "Wheel", {5});
-  HomeWindow &w = build();
+  TestWindow &w = build();
   EXPECT_TRUE(w.delete_on_connect_check->get_active()) << "'2' is on";
   EXPECT_FALSE(w.connected_device_only_check->get_active()) << "'abc' is off";
   EXPECT_EQ(setting("del_on_connect"), "2") << "loading stores nothing";

@@ -22,22 +22,24 @@
 #include <string>
 #include <vector>
 
+#include "plugged_wrench.h"
+#include "test_window.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 
 namespace {
 
-class TalkingWindow : public main_corvan {
+class TalkingWindow : public TestWindow {
  public:
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
+  explicit TalkingWindow(UsageMode mode) : TestWindow(mode) { talk = true; }
   // A transfer button was sensitive at an idle step while a transfer ran.
   bool sensitive_during_transfer = false;
   int steps_in_transfer = 0;
 
  protected:
   void step_conversation() override {
-    main_corvan::step_conversation();
+    TestWindow::step_conversation();
     if (get_machine()->transfer_running()) {
       ++steps_in_transfer;
       if (save_parameters_button->is_sensitive() || read_again_button->is_sensitive())
@@ -94,21 +96,15 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
 
 TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   sql(library_fastener_sql(300, "LibF", 30) + library_sequence_sql(400, "LibSeq", {300}));
-  wsim::Options options;
-  options.link_path = dir + "/wrench";
-  options.transcript_path = dir + "/transcript";
+  wsim::Options options = PluggedWrench::options_in(dir);
   // The cable is pulled in the middle of the first read.
   options.knobs.vanish = wsim::Selector::parse("12#2");
   options.knobs.vanish_ms = 300;
   // The wrench stays on the line when the save restarts it.
   options.knobs.reboot = wsim::Reboot::Stay;
-  wsim::Simulator wrench(wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) +
-                                                 corvan_test::two_results()),
-                         options);
-  wrench.start();
-  setenv("LS_COM0", options.link_path.c_str(), 1);
-  CorvanStateMachine::next_poll_time = 0;
-  CorvanStateMachine::upload_pending = false;
+  PluggedWrench plugged;
+  wsim::Simulator &wrench =
+      plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), options);
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

@@ -39,10 +39,12 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "plugged_wrench.h"
+#include "test_window.h"
 #include "window_work_dir.h"
 
-#include "gui_support.h"
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 
 namespace {
 
@@ -51,8 +53,9 @@ const char delete_question[] =
 const char delete_joints_text[] =
     "<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?";
 
-// A click as the toolkit delivers it, whatever the button's sensitivity.
-void click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
+// A click the toolkit queued while the button was still sensitive and delivers after it greyed: the
+// signal goes out whatever the button's sensitivity now. Every other click is the user's (user::click).
+void queued_click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
 
 // The toolkit's complaints but the layout's own (its spin buttons carry page sizes).
 std::vector<std::string> complaints() {
@@ -63,14 +66,10 @@ std::vector<std::string> complaints() {
 }
 
 // The window with its idle step and the import's display step in the test's hands.
-class ResultsWindow : public main_corvan {
+class ResultsWindow : public TestWindow {
  public:
-  using main_corvan::main_corvan;
-  using main_corvan::importing;
-  std::function<void()> step, during_import;
-  int steps = 0;
-  bool talk = false;
-  void stop_idle() { idle_connection.disconnect(); }
+  using TestWindow::TestWindow;
+  std::function<void()> during_import;
   void keep_display_alive() override {
     if (during_import) during_import();
     main_corvan::keep_display_alive();
@@ -80,13 +79,6 @@ class ResultsWindow : public main_corvan {
   void import_device_data() override {
     main_corvan::import_device_data();
     ++imports;
-  }
-
- protected:
-  void step_conversation() override {
-    ++steps;
-    if (step) step();
-    if (talk) main_corvan::step_conversation();
   }
 };
 
@@ -104,9 +96,6 @@ class ResultsPage : public ::testing::Test, protected WindowWorkDir {
       if (!r.dialog.empty()) dialogs.push_back(r.dialog);
       return r.kind == DialogRequest::question ? answer : dialog_ok;
     });
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::upload_pending = false;
-    CorvanStateMachine::restart_after_write = true;
     gui::complaints().clear();
   }
   void TearDown() override {
@@ -180,7 +169,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
   EXPECT_FALSE(gui::screenshot("fastener_data_results", GTK_WIDGET(w.gobj())).empty());
 
   answer = dialog_no;
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   EXPECT_EQ(boxes, std::vector<std::string>{delete_question});
   EXPECT_EQ(sql("select count(*) from joint_data"), "5");
   // The selection stays extended to the rows below the group.
@@ -188,7 +177,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
 
   answer = dialog_yes;
   testing::internal::CaptureStdout();
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "deleted data id:1\ndeleted data id:2\ndeleted data id:3\n");
   EXPECT_EQ(sql("select group_concat(id) from joint_data"), "4,5");
@@ -249,7 +238,7 @@ TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft)
   w.tree_results->get_selection()->select_all();
   gui::settle();
   testing::internal::CaptureStdout();
-  click(w.delete_results_button);
+  user::click(w.delete_results_button);
   gui::settle();
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(boxes.size(), 2u);
@@ -474,7 +463,7 @@ TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsSto
     EXPECT_TRUE(w.importing);
     EXPECT_FALSE(delete_sensitive());
     // As if the click had been queued before the button went insensitive.
-    click(w.delete_results_button);
+    queued_click(w.delete_results_button);
   };
   w.import_device_data();
   EXPECT_EQ(during, 4);
@@ -504,20 +493,15 @@ class WrenchResults : public ResultsPage {
     if (window) window->stop_idle();
     window.reset();
     gui::settle();
-    wrench.reset();
+    wrench.unplug();
     ResultsPage::TearDown();
   }
 
   // The wrench holding the three results, and the window on a new database talking to it.
   ResultsWindow &start() {
-    wsim::Options options;
-    options.link_path = dir + "/wrench";
-    options.transcript_path = dir + "/transcript";
+    wsim::Options options = PluggedWrench::options_in(dir);
     options.dump_image_path = dir + "/wrench.image";
-    wrench = std::make_unique<wsim::Simulator>(
-        wsim::parse_description(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results), options);
-    wrench->start();
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results, options);
     window = std::make_unique<ResultsWindow>(UsageMode::standard);
     EXPECT_TRUE(window->database_usable());
     window->talk = true;
@@ -563,7 +547,7 @@ class WrenchResults : public ResultsPage {
     gui::settle();
   }
 
-  std::unique_ptr<wsim::Simulator> wrench;
+  PluggedWrench wrench;
 };
 
 // xlrd's cells of a workbook's first sheet: row, column and the value as Python writes it.

@@ -20,21 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "test_window.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 
 namespace {
-
-class EditorWindow : public main_corvan {
- public:
-  using main_corvan::current_sequence_id;
-  using main_corvan::main_corvan;
-  using main_corvan::on_delete_sequence_clicked;
-  using main_corvan::on_remove_step_clicked;
-  using main_corvan::on_step_down_clicked;
-  using main_corvan::on_step_up_clicked;
-  void stop_idle() { idle_connection.disconnect(); }
-};
 
 using user::click;
 
@@ -56,9 +47,10 @@ class SequenceEditor : public ::testing::Test {
     work.leave();
   }
 
-  EditorWindow &build() {
+  TestWindow &build() {
     testing::internal::CaptureStdout();
-    window = std::make_unique<EditorWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window->talk = true;
     window->stop_idle();
     testing::internal::GetCapturedStdout();
     window->show();
@@ -127,7 +119,7 @@ class SequenceEditor : public ::testing::Test {
 
   WindowWorkDir work;
   std::vector<std::string> boxes;
-  std::unique_ptr<EditorWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(SequenceEditor, ListsShowEverySequenceAndEveryNamedFastenerWithFullIds) {
@@ -135,7 +127,7 @@ TEST_F(SequenceEditor, ListsShowEverySequenceAndEveryNamedFastenerWithFullIds) {
   sql("insert into sequence (id,name,deleted) values (5,'five','false'), (261,'two six one','false'), "
       "(10001,'big','false'), (9,'','false');"
       "insert into sequence_joints values (5,0,7), (261,0,263), (261,1,7), (10001,0,263)");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   EXPECT_EQ(listed_ids(*w.tree_sequences), (std::vector<int>{5, 261, 10001}));
   EXPECT_EQ(listed_ids(*w.tree_database_sequences), (std::vector<int>{5, 261, 10001, 10007, 10263}));
   for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines()) {
@@ -156,7 +148,7 @@ TEST_F(SequenceEditor, ListsShowEverySequenceAndEveryNamedFastenerWithFullIds) {
 TEST_F(SequenceEditor, NameEntryDropsForeignCharactersAndKeepsTheSizeLimit) {
   add_fasteners({1});
   add_sequence(1, "Full", 50);
-  EditorWindow &w = build();
+  TestWindow &w = build();
   testing::internal::CaptureStdout();  // the filter traces what it drops
   click(w.new_sequence_button);
   EXPECT_TRUE(w.sequence_name_entry->is_sensitive());
@@ -187,7 +179,7 @@ TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
   add_fasteners({1, 2, 3});
   sql("insert into sequence (id,name,deleted) values (4,'Old','false');"
       "insert into sequence_joints values (4,5,3), (4,7,1), (4,9,2)");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   const std::string before = sql("select * from sequence");
 
   // A new sequence without a name stores nothing.
@@ -230,7 +222,7 @@ TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
   add_sequence(1, "Used", 2);
   add_sequence(2, "Unused", 2);
   sql("insert into joint_data (sequence_id,deleted) values (1,'false'), (1,'false')");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   // The handler's own guard: its button is insensitive while nothing is open.
   EXPECT_FALSE(w.delete_sequence_button->is_sensitive());
   w.on_delete_sequence_clicked();
@@ -250,7 +242,7 @@ TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
 TEST_F(SequenceEditor, CopyOpensTheCopyUnderTheShortenedName) {
   add_fasteners({1});
   add_sequence(1, "NineChars", 3);
-  EditorWindow &w = build();
+  TestWindow &w = build();
   open_sequence(1);
   click(w.copy_sequence_button);
   const int copy = w.current_sequence_id;
@@ -270,7 +262,7 @@ TEST_F(SequenceEditor, AddAppendsTheChosenFastenersWithinTheLimit) {
   add_sequence(1, "EightChr", 0);
   add_sequence(2, letters(50), 8);
   add_sequence(3, letters(49), 8);
-  EditorWindow &w = build();
+  TestWindow &w = build();
 
   open_sequence(1);
   EXPECT_FALSE(w.add_step_button->get_sensitive());
@@ -310,7 +302,7 @@ TEST_F(SequenceEditor, StepsMoveAndGoAndAGroupRowMovesNothing) {
   add_fasteners({1, 2, 3, 4, 5});
   sql("insert into sequence (id,name,deleted) values (1,'Five','false');"
       "insert into sequence_joints values (1,0,1), (1,1,2), (1,2,3), (1,3,4), (1,4,5)");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   open_sequence(1);
   const auto choose_step = [&](int number) {
     for (const cH_RowDataBase &row : steps().get_lines())
@@ -350,7 +342,7 @@ TEST_F(SequenceEditor, WrenchSequenceTooltipNamesTheLibraryTwin) {
   add_fasteners({1});
   sql("update joint_setting set name='M8 <&>' where id=1; insert into sequence (id,name,deleted) values (1,'Twin','false');"
       "insert into sequence_joints values (1,0,1), (1,1,1)");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   JointSettingRecord fastener = load_joint_setting(1);
   SequenceRecord wrench;
   wrench.name = "Twin";
@@ -371,7 +363,7 @@ TEST_F(SequenceEditor, DatabasePageWithAnOpenSequence) {
   add_fasteners({1, 2});
   sql("insert into sequence (id,name,deleted) values (1,'Wheel hub','false'), (2,'Door','false');"
       "insert into sequence_joints values (1,0,1), (1,1,2), (1,2,1), (2,0,2)");
-  EditorWindow &w = build();
+  TestWindow &w = build();
   open_sequence(1);
   ASSERT_TRUE(gui::wait_until([&] { return w.tree_sequence_steps->get_mapped(); }));
   gui::settle();
@@ -399,7 +391,7 @@ TEST_F(SequenceEditor, DatabasePageWithAnOpenSequence) {
 TEST_F(SequenceEditor, TheNameStaysOpenToTypingAndEnterRenamesWhileEscapeClears) {
   add_fasteners({1, 2});
   add_sequence(4, "Line A front", 2);
-  EditorWindow &w = build();
+  TestWindow &w = build();
   const std::string before = sql("select * from sequence");
 
   // Escape after typing clears the editor and stores nothing.

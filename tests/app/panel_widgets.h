@@ -58,6 +58,9 @@ class PanelInWindow : public ::testing::Test {
     panel.reset(new torque_settings_dialog(nullptr));
     window->add(*panel);
     window->show();
+    // The keyboard focus, which a window an earlier case showed may hold: present() asks for it.
+    window->present();
+    gui::wait_until([&] { return gtk_window_is_active(window->gobj()) != FALSE; }, 2000);
     gui::settle();
   }
   void TearDown() override {

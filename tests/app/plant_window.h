@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "test_window.h"
 #include "window_work_dir.h"
 
 namespace {
@@ -24,14 +25,7 @@ namespace {
 // The adapter whose address is the registered terminal's key.
 const LinkAddress plant_adapter{2, false, {0x00, 0x0c, 0x29, 0x3e, 0x5a, 0xc1}};
 
-// The main window (of the easy mode unless told otherwise) whose idle handler a test can stop: it
-// keeps the loop busy for good, and a screenshot waits for the loop to run dry.
-class EasyWindow : public main_corvan {
- public:
-  explicit EasyWindow(UsageMode mode = UsageMode::easy) : main_corvan(mode) {}
-  void stop_idle() { idle_connection.disconnect(); }
-};
-
+// The plant's database with the easy mode's window on it, talking to the wrench's port.
 class PlantWindow : public PlantDb {
  protected:
   void SetUp() override {
@@ -54,7 +48,13 @@ class PlantWindow : public PlantDb {
   }
 
   WindowWorkDir work;
-  std::unique_ptr<EasyWindow> window;
+  // The easy mode's window, its idle step talking to the wrench's port.
+  static std::unique_ptr<TestWindow> easy_window() {
+    auto window = std::make_unique<TestWindow>(UsageMode::easy);
+    window->talk = true;
+    return window;
+  }
+  std::unique_ptr<TestWindow> window;
   std::vector<std::string> boxes;
 };
 

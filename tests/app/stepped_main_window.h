@@ -17,28 +17,9 @@
 #include <vector>
 
 #include "main_window_workspace.h"
+#include "test_window.h"
 
 namespace {
-
-// The window with its idle step in the test's hands.
-class SteppedMainWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  std::function<void()> step;
-  int steps = 0;
-  // The conversation runs for real: the test's wrench is on the other end of the link.
-  bool talk = false;
-  // The idle handler keeps the loop busy for good: a test stops it before it waits for the loop to
-  // run dry.
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {
-    ++steps;
-    if (step) step();
-    if (talk) main_corvan::step_conversation();
-  }
-};
 
 class MainCorvanWindow : public ::testing::Test, protected MainWindowWorkspace {
  protected:
@@ -55,11 +36,11 @@ class MainCorvanWindow : public ::testing::Test, protected MainWindowWorkspace {
   }
 
   void build(UsageMode mode = UsageMode::standard) {
-    window = std::make_unique<SteppedMainWindow>(mode, [this] { ++schema_ready; });
+    window = std::make_unique<TestWindow>(mode, [this] { ++schema_ready; });
   }
 
   int schema_ready = 0;
-  std::unique_ptr<SteppedMainWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {
 // The main window of the easy mode on the plant's database.
 class EasyWindowRecognition : public PlantWindow {
  protected:
-  void build() { window = std::make_unique<EasyWindow>(); }
+  void build() { window = easy_window(); }
   bool frame_sensitive() const { return window->easy_frame->get_sensitive(); }
 };
 

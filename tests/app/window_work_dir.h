@@ -3,7 +3,8 @@
 
 // The working directory a main window test runs in: a temporary one with the run directory's
 // language database, its own main database open, no wrench on the serial port, and the
-// process-wide exception handler that boxes what leaves a handler.
+// process-wide exception handler that boxes what leaves a handler. The process's state is reset on
+// entering and leaving (process_state.h).
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "FetchIStream_common.h"
@@ -12,6 +13,7 @@
 #include "datastore/db_schema.h"
 #include "dbconnect_shared.h"
 #include "platform/adapter_addresses.h"
+#include "process_state.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +30,10 @@ struct WindowWorkDir {
   void enter(const std::string &database = "norvane.db") {
     static bool handler = (install_exception_handler(), true);
     (void)handler;
+    reset_process_state();
     // No wrench anywhere: the link looks for one on a serial port that is not there.
     setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", "/nonexistent/wrench", 1);
+    setenv("LS_COM0", no_wrench_port, 1);
     // No network adapter either: the easy and full modes recognise no terminal and ask nothing.
     set_link_address_source([] { return std::vector<LinkAddress>{}; });
     old_cwd = std::filesystem::current_path();
@@ -52,7 +55,7 @@ struct WindowWorkDir {
       step();
   }
   void leave() {
-    set_link_address_source({});
+    reset_process_state();
     if (db_connection) dbclose();
     if (!old_cwd.empty()) std::filesystem::current_path(old_cwd);
     temp.reset();

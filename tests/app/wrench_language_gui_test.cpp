@@ -28,20 +28,11 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "test_window.h"
 #include "language_window_workspace.h"
 
 namespace {
 
-
-class LanguageWindow : public main_corvan {
- public:
-  using main_corvan::machine;
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
-
- protected:
-  void step_conversation() override {}
-};
 
 class WrenchLanguageWindow : public ::testing::Test, protected LanguageWindowWorkspace {
  protected:
@@ -49,7 +40,7 @@ class WrenchLanguageWindow : public ::testing::Test, protected LanguageWindowWor
     GUI_REQUIRE_DISPLAY();
     open_with_languages();
     if (HasFatalFailure()) return;
-    window = std::make_unique<LanguageWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
     window->stop_idle();
     ASSERT_TRUE(window->database_usable());
     boxes.clear();
@@ -79,7 +70,7 @@ class WrenchLanguageWindow : public ::testing::Test, protected LanguageWindowWor
     return text;
   }
 
-  std::unique_ptr<LanguageWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(WrenchLanguageWindow, ANewWrenchInAnotherLanguageIsOfferedTheProgramLanguage) {

@@ -29,32 +29,24 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
+#include "test_window.h"
+#include "plugged_wrench.h"
 #include "language_window_workspace.h"
 
 namespace {
 
-
-class TalkingWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  void stop_idle() { idle_connection.disconnect(); }
-};
 
 class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWorkspace {
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
     open_with_languages();
-    if (HasFatalFailure()) return;
-    CorvanStateMachine::next_poll_time = 0;
-    CorvanStateMachine::restart_after_write = true;
   }
   void TearDown() override {
     if (window) window->stop_idle();
     window.reset();
     gui::settle();
-    wrench.reset();
-    CorvanStateMachine::upload_pending = false;
+    wrench.unplug();
     close();
   }
 
@@ -64,16 +56,14 @@ class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWo
   void start(const char *letters, int answer_to_language, const std::string &known_sql = "") {
     std::string description = corvan_test::kestro();
     description.replace(description.find("language = DE"), 13, std::string("language = ") + letters);
-    wsim::Options options;
-    options.link_path = dir + "/wrench";
+    wsim::Options options = PluggedWrench::options_in(dir);
     options.knobs.reboot_ms = 300;
     options.dump_language_path = dir + "/uploaded_language.bin";
-    wrench = std::make_unique<wsim::Simulator>(wsim::parse_description(description), options);
-    wrench->start();
-    setenv("LS_COM0", options.link_path.c_str(), 1);
+    wrench.plug(description, options);
     answer = dialog_yes;
     testing::internal::CaptureStdout();
-    window = std::make_unique<TalkingWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window->talk = true;
     ASSERT_TRUE(window->database_usable());
     if (!known_sql.empty()) {
       ASSERT_EQ(sql(known_sql), "");
@@ -109,8 +99,8 @@ class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWo
     return out;
   }
 
-  std::unique_ptr<wsim::Simulator> wrench;
-  std::unique_ptr<TalkingWindow> window;
+  PluggedWrench wrench;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
