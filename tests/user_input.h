@@ -17,9 +17,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/notebook.h>
 #include <gtkmm/toolbutton.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui_support.h"
 
@@ -117,6 +120,26 @@ inline void replace_text(Gtk::Entry &entry, const std::string &text) {
     press_key(entry, GDK_BackSpace);
   else
     type(entry, text);
+}
+
+// The tabs over `widget` clicked, outermost first, until its page is the one shown. A notebook that
+// the user cannot reach, or whose tabs are hidden, fails the test where it would have to turn.
+inline bool open_page_of(Gtk::Widget &widget) {
+  std::vector<std::pair<Gtk::Notebook *, int>> tabs;
+  for (Gtk::Widget *w = &widget; w->get_parent(); w = w->get_parent())
+    if (auto *notebook = dynamic_cast<Gtk::Notebook *>(w->get_parent())) tabs.emplace_back(notebook, notebook->page_num(*w));
+  for (auto tab = tabs.rbegin(); tab != tabs.rend(); ++tab) {
+    Gtk::Notebook &notebook = *tab->first;
+    if (notebook.get_current_page() == tab->second) continue;
+    if (!reachable(notebook, "click a tab of")) return false;
+    if (!notebook.get_show_tabs()) {
+      ADD_FAILURE() << "cannot click a tab of " << describe(notebook) << ": its tabs are hidden";
+      return false;
+    }
+    notebook.set_current_page(tab->second);
+    gui::settle();
+  }
+  return true;
 }
 
 inline void press_enter(Gtk::Widget &widget) { press_key(widget, GDK_Return); }

@@ -3,8 +3,6 @@
 // message goes back inactive, the factory reset leaves no sequences, and the shipped example
 // description reads and saves back.
 
-#include "app/main_window/main_corvan.h"
-
 #include "Ardelnix_Base/sql_test_db.h"
 #include "datastore/infrastructure_test_db.h"
 #include "Hooks/dialog_hook.h"
@@ -26,23 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "main_window_workspace.h"
 #include "plugged_wrench.h"
+#include "test_window.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
-#include "main_window_workspace.h"
+#include "user_input.h"
 
 namespace {
-
-// A tool button clicked as the user does: its inner button.
-void click(Gtk::ToolButton &tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool.gobj())))); }
-
-class TalkingWindow : public main_corvan {
- public:
-  using main_corvan::main_corvan;
-  using main_corvan::machine;
-  void stop_idle() { idle_connection.disconnect(); }
-};
 
 // The 40 bytes of the settings chunk in a memory image.
 std::optional<SettingsBlock> settings_chunk(const std::vector<uint8_t> &image) {
@@ -144,7 +133,9 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     if (std::getenv("WSIM_TRANSCRIPT")) options.transcript_path = "-";
     options.knobs = knobs;
     wrench.plug(state, options);
-    window = std::make_unique<TalkingWindow>(mode);
+    window = std::make_unique<TestWindow>(mode);
+    window->talk = true;
+    window->show();
     boxes.clear();
   }
   // Gone before the next start.
@@ -165,12 +156,12 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
   }
 
   PluggedWrench wrench;
-  std::unique_ptr<TalkingWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   start(wsim::parse_description(test_wrench));
-  TalkingWindow &w = *window;
+  TestWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
   EXPECT_EQ(w.serial_number_label->get_text(), "987654321");
   EXPECT_EQ(w.nominal_value_label->get_text(), "200 N\u00B7m");
@@ -195,15 +186,17 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   EXPECT_EQ(w.password_digit4_spin->get_value_as_int(), 4);
 
   // identity, minutes, password and a counter reset
-  w.identity_number_entry->set_text("AB12");
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.reset_loads_check));
+  user::replace_text(*w.identity_number_entry, "AB12");
   w.power_off_spin->set_value(30);
   const int digits[] = {0, 0, 4, 2};
   Gtk::SpinButton *spins[] = {w.password_digit1_spin, w.password_digit2_spin, w.password_digit3_spin,
                               w.password_digit4_spin};
   for (int i = 0; i < 4; ++i) spins[i]->set_value(digits[i]);
-  w.reset_loads_check->set_active(true);
+  user::click(*w.reset_loads_check);
   w.cycles_spin->set_value(7000);
-  w.save_parameters_button->clicked();
+  user::click(*w.save_parameters_button);
   EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
   SettingsBlock expected{0x86, 40, 0x00, 2, 0, 30, 0x58, 0x1B, 0, 0, 0, 0};
   put_u32(&expected[12], 1735686000);
@@ -220,12 +213,13 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   EXPECT_FALSE(w.reset_loads_check->get_active());
 
   // a deleted message goes back inactive
-  w.tree_messages->get_selection()->select(Gtk::TreePath("5"));
+  user::click(*w.messages_radio);
+  user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);
   // (the idle handler keeps the loop busy: wait for a condition, never for the loop to run dry)
   ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->get_sensitive(); }));
-  click(*w.delete_message_button);
+  user::click(*w.delete_message_button);
   ASSERT_TRUE(w.save_messages_button->get_sensitive());
-  click(*w.save_messages_button);
+  user::click(*w.save_messages_button);
   EXPECT_TRUE(gui::wait_until([&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) != 0; }, 60000));
   ASSERT_TRUE(wrench_ready());
   EXPECT_EQ(w.tree_messages->getStore()->getModel().get_lines()[5]->column_value(2, nullptr)->text(), "");
@@ -233,20 +227,12 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   // the factory reset: one question, no sequences left on the wrench
   ASSERT_EQ(sequence_chunks(wrench->state().image), 2);
   boxes.clear();
-  w.set_defaults_button->clicked();
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
+  user::click(*w.set_defaults_button);
   EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to set the device to factory settings now ?"});
   EXPECT_TRUE(gui::wait_until([&] { return sequence_chunks(wrench->state().image) == 0; }, 60000));
   EXPECT_TRUE(wrench_ready());
-}
-
-// A user reaches only a widget that is sensitive and on screen.
-void press(Gtk::Button &button) {
-  ASSERT_TRUE(button.is_sensitive() && button.is_drawable()) << button.get_label();
-  button.clicked();
-}
-void press(Gtk::ToolButton &tool) {
-  ASSERT_TRUE(tool.is_sensitive() && tool.is_drawable()) << tool.get_label();
-  click(tool);
 }
 
 // Save clicked while the user's lock waits for the wrench's answer, or while the user's edited
@@ -257,37 +243,37 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
   execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
   for (Request request : {lock_on_its_way, messages_not_yet_sent}) {
     SCOPED_TRACE(request == lock_on_its_way ? "lock on its way" : "messages not yet sent");
-    // The lock's answer comes late, so that the save meets the lock open. The Infrastruktur page
+    // The lock's answer comes late, so that the save meets the lock open. Each click and key lets the
+    // loop run on a while: the conversation holds from the lock's request (or the messages' delete)
+    // to the save, which so comes as fast as the wrench could not answer. The Infrastruktur page
     // with the lock buttons is reached by its tab in the full mode.
     wsim::Knobs knobs;
     knobs.delay = wsim::Selector::parse("DE");
     knobs.delay_ms = 300;
     start(wsim::parse_description(test_wrench), UsageMode::full, knobs);
-    TalkingWindow &w = *window;
-    w.show();
+    TestWindow &w = *window;
     ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
     if (request == lock_on_its_way) {
       // The page's tab, then its "Configuration" tab.
-      w.main_notebook->set_current_page(int(MainPage::infrastructure));
-      Gtk::Widget *tab = w.lock_button;
-      while (tab->get_parent() && !dynamic_cast<Gtk::Notebook *>(tab->get_parent())) tab = tab->get_parent();
-      auto *pages = dynamic_cast<Gtk::Notebook *>(tab->get_parent());
-      ASSERT_NE(pages, nullptr);
-      pages->set_current_page(pages->page_num(*tab));
-      press(*w.lock_button);
+      ASSERT_TRUE(user::open_page_of(*w.lock_button));
+      user::click(*w.lock_button);
       ASSERT_TRUE(gui::wait_until([&] { return wrench->state().lock == 1; }));
+      w.talk = false;
     } else {
-      w.messages_radio->set_active(true);
-      w.tree_messages->get_selection()->select(Gtk::TreePath("5"));  // E06, active
+      user::click(*w.messages_radio);
+      user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);  // E06, active
       ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
-      press(*w.delete_message_button);
-      press(*w.save_messages_button);
+      w.talk = false;
+      user::click(*w.delete_message_button);
+      user::click(*w.save_messages_button);
     }
-    ASSERT_TRUE(w.identity_number_entry->is_sensitive() && w.identity_number_entry->is_drawable());
-    w.identity_number_entry->set_text("SAVED");
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::reachable(*w.identity_number_entry, "type into"));
+    user::replace_text(*w.identity_number_entry, "SAVED");
     boxes.clear();
-    press(*w.save_parameters_button);
+    user::click(*w.save_parameters_button);
     EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
+    w.talk = true;
     const auto saved = [&] {
       const auto block = settings_chunk(wrench->state().image);
       return block && std::string(block->begin() + 20, block->begin() + 25) == "SAVED";
@@ -309,11 +295,12 @@ TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   start(wsim::load_description(std::string(source) + "/tools/wrench-sim/examples/kestro_q87.wsim"));
-  TalkingWindow &w = *window;
+  TestWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
   EXPECT_EQ(w.identity_number_entry->get_text(), "LINE 4 STATION 2");
-  w.identity_number_entry->set_text("LINE 5");
-  w.save_parameters_button->clicked();
+  user::click(*w.settings_radio);
+  user::replace_text(*w.identity_number_entry, "LINE 5");
+  user::click(*w.save_parameters_button);
   EXPECT_TRUE(gui::wait_until(
       [&] {
         const auto block = settings_chunk(wrench->state().image);

@@ -7,6 +7,7 @@
 
 #include "Hooks/dialog_hook.h"
 #include "app/SequenceRows.h"
+#include "datastore/infrastructure_test_db.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -26,7 +27,7 @@
 #include "test_window.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ class TalkingWindow : public TestWindow {
     }
   }
 };
-
-void click(Gtk::ToolButton *tool) { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(tool->gobj())))); }
 
 // The names of the chunks of tag `tag` (0x82 sequences: name from byte 4 on, after the steps; 0x87
 // fasteners: name from byte 26 on) in a memory image.
@@ -82,6 +81,7 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
     open();
     if (HasFatalFailure()) return;
     create_schema();
+    execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
     // The read keeps the wrench's results.
     answer = dialog_no;
   }
@@ -108,8 +108,10 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  window = std::make_unique<TalkingWindow>(UsageMode::standard);
+  // The full mode: its page tabs lead to the lock buttons.
+  window = std::make_unique<TalkingWindow>(UsageMode::full);
   TalkingWindow &w = *window;
+  w.show();
   CorvanStateMachine &conversation = *w.get_machine();
   const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
   const auto idle = [&] { return conversation.connected && !conversation.transfer_running(); };
@@ -129,15 +131,18 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   // A library sequence of id 400 with fastener 300 goes in, and the write puts both on the wrench.
   for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines())
     if (static_cast<const SequenceListRow &>(*row).id() == 400 && !static_cast<const SequenceListRow &>(*row).is_fastener())
-      w.tree_database_sequences->select_row(row);
-  click(w.database_to_wrench_button);
+      user::choose_row(*w.tree_database_sequences, row);
+  user::click(w.database_to_wrench_button);
   EXPECT_EQ(wrench_rows(), 3u);
   EXPECT_EQ(conversation.sequences.back().position, 400 & 0xFF);
   EXPECT_TRUE(gui::wait_until([&] { return settled() && w.save_parameters_button->is_sensitive(); }, 20000));
+  // A click lets the loop run a while, in which the transfer may end: the idle step notes it ran.
+  bool transfer_seen = false;
+  w.step = [&] { transfer_seen = transfer_seen || conversation.transfer_running(); };
   answer = dialog_yes;  // the save's question
-  w.save_parameters_button->clicked();
+  user::click(w.save_parameters_button);
   answer = dialog_no;
-  EXPECT_TRUE(conversation.transfer_running());
+  EXPECT_TRUE(transfer_seen);
   EXPECT_TRUE(gui::wait_until(
       [&] {
         const std::vector<uint8_t> image = wrench.state().image;
@@ -154,9 +159,10 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   } locks[] = {{w.lock_button, w.lock_answer_label, 1},
                {w.locking_state_button, w.locking_state_label, 1},
                {w.unlock_button, w.unlock_answer_label, 0}};
+  ASSERT_TRUE(user::open_page_of(*w.lock_button));
   for (const auto &lock : locks) {
-    lock.answer->set_text("");
-    lock.button->clicked();
+    lock.answer->set_text("");  // the test's mark: the answer to come replaces it
+    user::click(lock.button);
     EXPECT_TRUE(gui::wait_until([&] { return !lock.answer->get_text().empty() && settled(); }, 20000))
         << lock.button->get_label();
     EXPECT_EQ(wrench.state().lock, lock.wrench_lock) << lock.button->get_label();
@@ -166,10 +172,17 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
 
   // The cable pulled in the middle of a read the user asked for: the box tells, and the window reads
   // the wrench again when it is back.
+  // (pulled at the first idle step of that read, as the click lets the loop run on)
   boxes.clear();
-  w.read_again_button->clicked();
-  EXPECT_TRUE(gui::wait_until([&] { return conversation.transfer_running(); }, 20000));
-  wrench.vanish(1500);
+  transfer_seen = false;
+  w.step = [&] {
+    if (!transfer_seen && conversation.transfer_running()) {
+      transfer_seen = true;
+      wrench.vanish(1500);
+    }
+  };
+  user::click(w.read_again_button);
+  EXPECT_TRUE(gui::wait_until([&] { return transfer_seen; }, 20000));
   EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
   EXPECT_TRUE(gui::wait_until([&] { return idle() && wrench_rows() == 3u; }, 60000));
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 1);

@@ -2,15 +2,13 @@
 #define NORVANE_TESTS_APP_TERMINAL_DIALOG_SCRIPT_H
 
 // Plays the operator at the new-terminal dialog: each time the dialog runs (it is modal only while
-// it runs), the next step of the script acts on the real dialog from inside that run. Include it
-// after gui_support.h.
+// it runs), the next step of the script acts on the real dialog from inside that run, as the user:
+// through the user_input.h helpers, which it needs included before it.
 
 #include "app/CellCombo.h"
 #include "app/new_terminal_dialog.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/window.h>
 
 #include <gtest/gtest.h>
@@ -23,29 +21,11 @@ namespace {
 
 using DialogStep = std::function<void(new_terminal_dialog &)>;
 
-// The operator's hands: a widget is typed into or clicked only while it is shown and sensitive, as
-// on the screen; acting on any other fails the test (the toolkit's own calls work on a greyed one).
-inline bool reachable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sensitive(); }
-inline void type_into(Gtk::Entry &entry, const std::string &text) {
-  if (!reachable(entry)) {
-    ADD_FAILURE() << "typed into an entry the user cannot reach: " << text;
-    return;
-  }
-  entry.set_text(text);
-}
-inline void click(Gtk::Button &button) {
-  if (!reachable(button)) {
-    ADD_FAILURE() << "clicked a button the user cannot reach: " << button.get_label();
-    return;
-  }
-  button.clicked();
-}
-
-// Types the name and presses Save.
+// Types the name over the one there and presses Save.
 inline DialogStep save_as(const std::string &name) {
   return [name](new_terminal_dialog &d) {
-    d.name_entry->set_text(name);
-    d.save_button->clicked();
+    user::replace_text(*d.name_entry, name);
+    user::click(*d.save_button);
   };
 }
 inline DialogStep respond(int response) {

@@ -21,7 +21,7 @@
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 #include "app/terminal_dialog_script.h"
 #include "app/cell_combo_parts.h"
 #include "app/plant_window.h"
@@ -270,12 +270,12 @@ class FirstStartRecognition : public ::testing::Test, protected MainWindowWorksp
   DialogStep bench_1(size_t &boxes_before, const std::string &screenshot = "") {
     return [this, &boxes_before, screenshot](new_terminal_dialog &d) {
       boxes_before = boxes.size();
-      type_into(*d.name_entry, "Bench 1");
-      click(*d.cell_by_selection_radio);
+      user::replace_text(*d.name_entry, "Bench 1");
+      user::click(*d.cell_by_selection_radio);
       if (!screenshot.empty()) {
         EXPECT_FALSE(gui::screenshot(screenshot, GTK_WIDGET(d.gobj())).empty());
       }
-      click(*d.save_button);
+      user::click(*d.save_button);
     };
   }
   std::string terminal_rows() {
@@ -349,7 +349,7 @@ TEST_F(FirstStartRecognition, ADeclinedDatabaseAsksForNoTerminalAndBoxesNoError)
       window->main_notebook->set_current_page(int(MainPage::infrastructure));  // its tab
       gui::settle();
       const size_t shown = boxes.size();  // the setup page finds no tables of its own either
-      click(*window->back_to_assembly_button);
+      user::click(*window->back_to_assembly_button);
       gui::settle();
       EXPECT_EQ(boxes.size(), shown) << boxes.back();
       EXPECT_FALSE(window->easy_frame->get_sensitive());
