@@ -14,6 +14,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -44,6 +45,7 @@ inline std::string describe(Gtk::Widget &widget) {
     if (auto *label = dynamic_cast<Gtk::Label *>(item->get_child())) return "menu item \"" + label->get_text() + "\"";
   if (auto *button = dynamic_cast<Gtk::Button *>(&widget))
     if (!button->get_label().empty()) return "button \"" + button->get_label() + "\"";
+  if (auto *expander = dynamic_cast<Gtk::Expander *>(&widget)) return "section \"" + expander->get_label() + "\"";
   return widget.get_name();
 }
 
@@ -66,6 +68,16 @@ inline void click(Gtk::Button &button) {
 inline void click(Gtk::ToolButton &tool) {
   if (!reachable(tool, "click")) return;
   dynamic_cast<Gtk::Button &>(*tool.get_child()).clicked();
+  gui::settle();
+}
+// A click on a section's heading: the section opens, or closes when it was open. Its contents show
+// (or hide) once the toolkit's little animation has run.
+inline void click(Gtk::Expander &expander) {
+  if (!reachable(expander, "click")) return;
+  expander.activate();
+  Gtk::Widget *contents = expander.get_child();
+  if (contents && !gui::wait_until([&] { return contents->is_drawable() == expander.get_expanded(); }))
+    ADD_FAILURE() << "the contents of " << describe(expander) << " did not follow its click";
   gui::settle();
 }
 inline void click(Gtk::Button *button) { click(*button); }
