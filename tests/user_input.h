@@ -13,6 +13,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
+#include <gtkmm/combobox.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/label.h>
@@ -132,6 +133,25 @@ inline void replace_text(Gtk::Entry &entry, const std::string &text) {
     press_key(entry, GDK_BackSpace);
   else
     type(entry, text);
+}
+
+// Types over the entry's text and presses Enter: a spin button takes the typed number so.
+inline void enter(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry, "type into")) return;
+  replace_text(entry, text);
+  press_key(entry, GDK_Return);
+}
+
+// The item at `row` of the combo's list picked, as from its opened list.
+inline void choose_item(Gtk::ComboBox &combo, int row) {
+  if (!reachable(combo, "choose an item of")) return;
+  const int items = combo.get_model() ? int(combo.get_model()->children().size()) : 0;
+  if (row < 0 || row >= items) {
+    ADD_FAILURE() << "cannot choose item " << row << " of " << describe(combo) << ": it lists " << items;
+    return;
+  }
+  combo.set_active(row);
+  gui::settle();
 }
 
 // The tabs over `widget` clicked, outermost first, until its page is the one shown. A notebook that
