@@ -1,14 +1,12 @@
 #include "app/cv_easy.h"
 
-#include "Global_Settings.h"
 #include "Hooks/dialog_hook.h"
 #include "app/assembly_slot.h"
 #include "app/main_window/main_corvan.h"
 #include "app/new_terminal_dialog.h"
-#include "auto_conversion.h"
+#include "datastore/terminal_store.h"
 #include "platform/adapter_addresses.h"
 
-#include <cstdlib>
 #include <iostream>
 
 cv_easy::cv_easy(glade_shared_data *shared_data) : cv_easy_glade(shared_data) {}
@@ -25,26 +23,28 @@ bool cv_easy::recognise_terminal(main_corvan *window) {
     return false;
   }
   key = adapter_key(adapters.front());
-  name = Global_Settings(0, key, "terminal_name").value();
-  if (name.empty() && !register_terminal()) {
+  TerminalSettings terminal = terminal_settings(key);
+  if (terminal.name.empty() && !register_terminal(terminal)) {
+    name.clear();
     terminal_valid = false;
     return false;
   }
-  fixed_cell = CellRecord(std::atoi(Global_Settings(0, key, "cell_selection").value().c_str()));
+  name = terminal.name;
+  fixed_cell = CellRecord(terminal.cell_id);
   slot->init(window);
   terminal_valid = true;
   return true;
 }
 
-bool cv_easy::register_terminal() {
+bool cv_easy::register_terminal(TerminalSettings &terminal) {
   new_terminal_dialog dialog;
   if (parent_window) dialog.set_transient_for(*parent_window);
-  while (name.empty()) {
+  while (terminal.name.empty()) {
     if (!is_yes_answer(dialog.run())) return false;
-    name = dialog.name_entry->get_text();
+    terminal.name = dialog.name_entry->get_text();
   }
-  Global_Settings::save_value(0, key, "terminal_name", name);
-  Global_Settings::save_value(0, key, "cell_selection", int_text(dialog.get_cell().id));
+  terminal.cell_id = dialog.get_cell().id;
+  store_terminal_settings(terminal);
   return true;
 }
 

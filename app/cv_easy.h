@@ -10,6 +10,8 @@
 
 #include <string>
 
+struct TerminalSettings;
+
 class main_corvan;
 
 class cv_easy : public cv_easy_glade {
@@ -36,8 +38,9 @@ class cv_easy : public cv_easy_glade {
   void on_preferences_clicked() override;
 
  private:
-  // Runs the dialog until a name is saved and stores it; false when cancelled.
-  bool register_terminal();
+  // Runs the dialog until a name is given and stores it with the chosen cell in `terminal`; false
+  // when cancelled.
+  bool register_terminal(TerminalSettings &terminal);
 };
 
 #endif

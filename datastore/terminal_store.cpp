@@ -4,6 +4,8 @@
 #include "Global_Settings.h"
 #include "auto_conversion.h"
 
+#include <cstdlib>
+
 namespace {
 
 const char *const name_setting = "terminal_name";
@@ -33,6 +35,12 @@ std::vector<TerminalSettings> load_terminal_settings() {
     terminals.push_back(t);
   }
   return terminals;
+}
+
+TerminalSettings terminal_settings(const std::string &key) {
+  TerminalSettings terminal{key, Global_Settings(0, key, name_setting).value()};
+  terminal.cell_id = std::atoi(Global_Settings(0, key, cell_setting).value().c_str());
+  return terminal;
 }
 
 std::string sql_trim(const std::string &text) {

@@ -15,6 +15,9 @@ struct TerminalSettings {
 
 // Every terminal, in the order the database gives them; a missing "cell_selection" is stored as "0".
 std::vector<TerminalSettings> load_terminal_settings();
+// The terminal `key` as stored: an empty name when it is not registered. Never throws: what cannot
+// be read counts as missing.
+TerminalSettings terminal_settings(const std::string &key);
 // The text as the database trims it (blanks only).
 std::string sql_trim(const std::string &text);
 // Whether a terminal other than `key` is named `name`, compared without case and outer blanks.

@@ -699,7 +699,7 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
   } else if (type == DeviceType::kestro_q87) {
     name = "KESTRO Q87      ";
   }
-  std::memcpy(&device_info[16], name, 16);
+  std::memcpy(&device_info[device_name_at], name, 16);
   // A legacy wrench has nothing more to read: asking again would import it over and over.
   if (!is_q87(type)) set_target(SUBS_IDLE);
   main_window->import_device_data();

@@ -94,6 +94,8 @@ public:
   uint32_t nominal_torque() const;
   // Serial number of the connected wrench.
   uint32_t serial_number() const;
+  // The wrench's 16-byte name field, padded with blanks or zeros.
+  const uint8_t *device_name_field() const { return &device_info[device_name_at]; }
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
   // Whether the wrench is asked something now (a transfer, the messages, a lock, an activation).
@@ -105,6 +107,7 @@ public:
   uint8_t info_command = 1;
   // 0..3 not used, 4..7 serial, 8..11 range code, 12..15 nominal torque, 16..31 name.
   std::array<uint8_t, 32> device_info{};
+  static constexpr size_t device_name_at = 16;
   // Masks at 2..3 (current) and 60..61 (acknowledged); the main window reads and edits it.
   std::array<uint8_t, 64> messages{};
   bool connected = false;

@@ -13,7 +13,9 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
+#include <gtkmm/combobox.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -44,6 +46,7 @@ inline std::string describe(Gtk::Widget &widget) {
     if (auto *label = dynamic_cast<Gtk::Label *>(item->get_child())) return "menu item \"" + label->get_text() + "\"";
   if (auto *button = dynamic_cast<Gtk::Button *>(&widget))
     if (!button->get_label().empty()) return "button \"" + button->get_label() + "\"";
+  if (auto *expander = dynamic_cast<Gtk::Expander *>(&widget)) return "section \"" + expander->get_label() + "\"";
   return widget.get_name();
 }
 
@@ -66,6 +69,16 @@ inline void click(Gtk::Button &button) {
 inline void click(Gtk::ToolButton &tool) {
   if (!reachable(tool, "click")) return;
   dynamic_cast<Gtk::Button &>(*tool.get_child()).clicked();
+  gui::settle();
+}
+// A click on a section's heading: the section opens, or closes when it was open. Its contents show
+// (or hide) once the toolkit's little animation has run.
+inline void click(Gtk::Expander &expander) {
+  if (!reachable(expander, "click")) return;
+  expander.activate();
+  Gtk::Widget *contents = expander.get_child();
+  if (contents && !gui::wait_until([&] { return contents->is_drawable() == expander.get_expanded(); }))
+    ADD_FAILURE() << "the contents of " << describe(expander) << " did not follow its click";
   gui::settle();
 }
 inline void click(Gtk::Button *button) { click(*button); }
@@ -120,6 +133,25 @@ inline void replace_text(Gtk::Entry &entry, const std::string &text) {
     press_key(entry, GDK_BackSpace);
   else
     type(entry, text);
+}
+
+// Types over the entry's text and presses Enter: a spin button takes the typed number so.
+inline void enter(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry, "type into")) return;
+  replace_text(entry, text);
+  press_key(entry, GDK_Return);
+}
+
+// The item at `row` of the combo's list picked, as from its opened list.
+inline void choose_item(Gtk::ComboBox &combo, int row) {
+  if (!reachable(combo, "choose an item of")) return;
+  const int items = combo.get_model() ? int(combo.get_model()->children().size()) : 0;
+  if (row < 0 || row >= items) {
+    ADD_FAILURE() << "cannot choose item " << row << " of " << describe(combo) << ": it lists " << items;
+    return;
+  }
+  combo.set_active(row);
+  gui::settle();
 }
 
 // The tabs over `widget` clicked, outermost first, until its page is the one shown. A notebook that

@@ -293,7 +293,7 @@ void main_corvan::update_sensitivity() {
 
 // --- the information column and the two transfer buttons
 
-std::string main_corvan::get_device_name() const { return device_name_of(machine.device_info.data() + 16); }
+std::string main_corvan::get_device_name() const { return device_name_of(machine.device_name_field()); }
 
 void main_corvan::clear_direct_input() {
   Gtk::Label *const labels[] = {direct_method_label,       direct_mode_label,         direct_extension_label,

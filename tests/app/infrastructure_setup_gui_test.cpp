@@ -11,7 +11,7 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 #include "app/infrastructure_setup_parts.h"
 
 namespace {
@@ -64,13 +64,15 @@ class TerminalForm : public SetupPage {
                       "','terminal_name','Line 1'),(0,'" + other_key + "','note','kept with the terminal'),(1,'" +
                       other_key + "','terminal_name','a user''s own')");
     page->refresh(&connection);
+    open(*page->terminal_expander);
   }
   std::string settings(const std::string &key) {
     return sql("select userid||' '||name||'='||wert from global_settings where program='" + key + "' order by userid,name");
   }
   void choose_key(const std::string &key) {
     for (const cH_RowDataBase &row : page->terminal_list->getStore()->getModel().get_lines())
-      if (row->column_value(2, nullptr)->text() == key) page->terminal_list->select_row(row);
+      if (row->column_value(2, nullptr)->text() == key) return user::choose_row(*page->terminal_list, row);
+    ADD_FAILURE() << "no terminal " << key;
   }
   bool form_empty() {
     return page->terminal_name_entry->get_text().empty() && !page->terminal_toolbar->is_sensitive() &&
@@ -108,10 +110,10 @@ TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
     boxes.clear();
     choose_key(r.key);
     EXPECT_TRUE(page->terminal_toolbar->is_sensitive());
-    page->terminal_name_entry->set_text(r.typed);
-    (r.cell == by_selection ? page->cell_by_selection_radio : page->fixed_cell_radio)->set_active(true);
-    page->terminal_cell_combo->set_value(r.cell == fixed_none ? CellRecord() : CellRecord("", 2));
-    press(*page->save_terminal_button);
+    user::replace_text(*page->terminal_name_entry, r.typed);
+    if (r.cell != fixed_none) pick(*page->terminal_cell_combo, "bench");
+    user::click(r.cell == by_selection ? page->cell_by_selection_radio : page->fixed_cell_radio);
+    user::click(*page->save_terminal_button);
     EXPECT_EQ(boxes, *r.box ? Texts{r.box} : Texts{});
     EXPECT_EQ(sql(std::string("select group_concat(wert,'|') from (select wert from global_settings where userid=0 and "
                               "program='") + r.key + "' and name in ('terminal_name','cell_selection') order by name desc)"),
@@ -122,7 +124,6 @@ TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
     } else {
       EXPECT_TRUE(form_empty());
     }
-    page->terminal_list->get_selection()->unselect_all();
   }
   EXPECT_EQ(terminals(), (Texts{"LINE 3|bench|00:0c:29:3e:5a:c1", std::string("||") + other_key}));
 }
@@ -137,13 +138,13 @@ TEST_F(TerminalForm, ChoosingFillsTheFormAndDeleteRemovesEverySharedSettingOnYes
   EXPECT_FALSE(page->terminal_cell_combo->has_value());
 
   answer = dialog_no;
-  press(*page->delete_terminal_button);
+  user::click(*page->delete_terminal_button);
   EXPECT_EQ(boxes, Texts{"Do you really want to delte this terminal?"});
   EXPECT_EQ(count("global_settings where program='" + std::string(other_key) + "'"), 4);
   EXPECT_EQ(page->terminal_name_entry->get_text(), "Line 1");
 
   answer = dialog_yes;
-  press(*page->delete_terminal_button);
+  user::click(*page->delete_terminal_button);
   EXPECT_EQ(settings(other_key), "1 terminal_name=a user's own");
   EXPECT_EQ(count("global_settings where program='" + std::string(plant_terminal_key) + "'"), 2);
   EXPECT_TRUE(form_empty());
@@ -171,6 +172,7 @@ class WrenchForm : public SetupPage {
                       "  (3000000000,'2026-01-06','Big');"
                       "insert into p_infr_wrench (id,wrench,serno,cell_id) values (3,'Q87-200',204512,2),(4,'Ghost',555,42);");
     page->refresh(&connection);
+    open(*page->wrench_expander);
   }
   void connect(uint32_t serial, const std::string &name) {
     connection.connected = true;
@@ -179,10 +181,8 @@ class WrenchForm : public SetupPage {
     page->refresh(&connection);
   }
   std::string stored() { return sql("select id||'|'||wrench||'|'||serno||'|'||typeof(serno)||'|'||cell_id from p_infr_wrench order by id"); }
-  // Chooses a device type as the user does: typed, then Enter on the row equal to it.
   void choose_type(const std::string &type) {
-    SetupPage::type(*page->wrench_type_combo, type);
-    entry(*page->wrench_type_combo).activate();
+    pick(*page->wrench_type_combo, type);
     EXPECT_EQ(page->wrench_type_combo->current_value(), type);
   }
 };
@@ -191,13 +191,12 @@ TEST_F(WrenchForm, WithAWrenchConnectedOnlyItsRowsAndValuesAreOffered) {
   EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "2|Q87-50|204513|Paint shop", "3|Q87-200|204512|bench"}));
   connect(204512, "Q87-200");
   EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "3|Q87-200|204512|bench"}));
-  type(*page->wrench_type_combo, "Big");
-  EXPECT_EQ(offered(*page->wrench_type_combo), Texts{"Q87-200"});
+  EXPECT_FALSE(page->wrench_type_combo->is_sensitive());  // the wrench says what it is
   type(*page->wrench_serial_combo, "99");
   EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
   arrow(*page->wrench_serial_combo);
   EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
-  page->wrench_serial_combo->select_value(204512);
+  pick(*page->wrench_serial_combo, "204512");
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");  // the device name follows the serial
 }
 
@@ -223,47 +222,50 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
     bool type, serial, cell;
   } incomplete[] = {{"serial", true, false, true}, {"type", false, true, true}, {"cell", true, true, false}};
   for (const auto &r : incomplete) {
-    page->clear_wrench_form();
-    if (r.serial) page->wrench_serial_combo->select_value(100);  // its device's type comes with it
+    SCOPED_TRACE(std::string("without ") + r.missing);
+    // A form the last create left filled is emptied as a user empties it: a click on a row, then
+    // a Ctrl-click on it.
+    choose(*page->wrench_list, "3|", 4);
+    choose(*page->wrench_list, "3|", 4, true);
+    if (r.serial) pick(*page->wrench_serial_combo, "100");  // its device's type comes with it
     if (r.type)
       choose_type("Q87");
     else
-      page->wrench_type_combo->clear_value();
-    if (r.cell) page->wrench_cell_combo->set_value(CellRecord("", 2));
-    press(*page->new_wrench_button);
-    EXPECT_EQ(stored(), before) << "without " << r.missing;
+      type(*page->wrench_type_combo, "");  // the emptied field lists everything and forgets its choice
+    if (r.cell) pick(*page->wrench_cell_combo, "bench");
+    user::click(*page->new_wrench_button);
+    EXPECT_EQ(stored(), before);
   }
 
-  page->clear_wrench_form();
-  page->wrench_serial_combo->select_value(100);
+  pick(*page->wrench_serial_combo, "100");
   choose_type("Q87");
-  type(*page->wrench_type_combo, "Foo ");  // offers nothing: the chosen value stays
-  page->wrench_cell_combo->set_value(CellRecord("", 2));
-  press(*page->new_wrench_button);
-  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Foo |100|2");
+  user::type(entry(*page->wrench_type_combo), " Foo ");  // offers nothing: the chosen value stays
+  pick(*page->wrench_cell_combo, "bench");
+  user::click(*page->new_wrench_button);
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Q87 Foo |100|2");
   EXPECT_FALSE(page->save_wrench_button->is_sensitive());
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "");
 
   choose(*page->wrench_list, "5|", 4);
   EXPECT_EQ(page->step_wrench_combo->entry_text(), "5:bench");
   EXPECT_EQ(page->step_wrench_combo->current_value(), 5);
-  press(*page->save_wrench_button);
-  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "Foo|100|integer");
+  user::click(*page->save_wrench_button);
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "Q87 Foo|100|integer");
   EXPECT_EQ(page->step_wrench_combo->current_value(), 0);
   connect(100, "Q87");
-  EXPECT_EQ(wrenches(), Texts{"5|Foo|100|bench"});
+  EXPECT_EQ(wrenches(), Texts{"5|Q87 Foo|100|bench"});
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(WrenchForm, ASerialOfThirtyTwoBitsRoundTrips) {
-  page->wrench_serial_combo->select_value(serial_value(3000000000u));
+  pick(*page->wrench_serial_combo, "3000000000");
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Big");
-  page->wrench_cell_combo->set_value(CellRecord("", 3));
-  press(*page->new_wrench_button);
+  pick(*page->wrench_cell_combo, "Cellar");
+  user::click(*page->new_wrench_button);
   EXPECT_EQ(sql("select serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "3000000000|integer");
   choose(*page->wrench_list, "5|", 4);
   EXPECT_EQ(page->wrench_serial_combo->entry_text(), "3000000000");
-  press(*page->save_wrench_button);
+  user::click(*page->save_wrench_button);
   EXPECT_EQ(sql("select serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "3000000000|integer");
   connect(3000000000u, "Big");
   EXPECT_EQ(wrenches(), Texts{"5|Big|3000000000|Cellar"});
@@ -273,12 +275,12 @@ TEST_F(WrenchForm, DeleteAsksAndNoChangesNothing) {
   const std::string before = stored();
   choose(*page->wrench_list, "3|", 4);
   answer = dialog_no;
-  press(*page->delete_wrench_button);
+  user::click(*page->delete_wrench_button);
   EXPECT_EQ(boxes, Texts{"Do you really want to delete this infrastructur?"});
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");
   answer = dialog_yes;
-  press(*page->delete_wrench_button);
+  user::click(*page->delete_wrench_button);
   EXPECT_EQ(count("p_infr_wrench where id=3"), 0);
   EXPECT_EQ(wrenches().size(), 2u);
   EXPECT_FALSE(page->delete_wrench_button->is_sensitive());
@@ -294,14 +296,17 @@ class StepForm : public SetupPage {
                       "insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw a',1,1),"
                       "  (4,'Old step',3,2),(5,'Orphan',1,9);");
     page->refresh(&connection);
+    open(*page->process_expander);
   }
   std::string stored(int id) {
     return sql("select '['||step||']|'||seq_id||'|'||inf_id from p_infr_process_step where id=" + std::to_string(id));
   }
-  void fill(const std::string &name, int sequence, int wrench) {
+  // A name typed, a sequence and a wrench (by its cell) chosen; an empty text leaves its field empty.
+  void fill(const std::string &name, const std::string &sequence, const std::string &wrench_cell) {
     type(*page->step_name_combo, name);
-    page->step_sequence_combo->select_value(sequence);
-    page->step_wrench_combo->select_value(wrench);
+    for (auto [combo, text] : {std::pair<Gtk::SearchCombo3 *, std::string>{page->step_sequence_combo.get(), sequence},
+                               {page->step_wrench_combo.get(), wrench_cell}})
+      text.empty() ? type(*combo, "") : pick(*combo, text);
   }
 };
 
@@ -322,48 +327,47 @@ TEST_F(StepForm, ListedAreStepsWithWrenchAndSequenceDeletedSequencesIncludedNotO
 }
 
 TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) {
-  fill(" Screw A ", 2, 6);
-  press(*page->new_step_button);
+  fill(" Screw A ", "Doors", "Ce Line");
+  user::click(*page->new_step_button);
   EXPECT_EQ(boxes, Texts{"The name \" Screw A \" is already used for another process step.\nPlease enter another "
                          "process step name.\n"});
   EXPECT_EQ(count("p_infr_process_step"), 5);
 
   boxes.clear();
-  fill(" Brand new ", 2, 6);
-  press(*page->new_step_button);
+  fill(" Brand new ", "Doors", "Ce Line");
+  user::click(*page->new_step_button);
   EXPECT_EQ(stored(6), "[ Brand new ]|2|6");
   EXPECT_EQ(page->step_name_combo->entry_text(), "");
   EXPECT_EQ(steps().size(), 5u);
 
-  for (const auto &[name, sequence, wrench] : {std::tuple<const char *, int, int>{"", 1, 1}, {"x", 0, 1}, {"x", 1, 0}}) {
-    page->clear_step_form();
-    type(*page->step_name_combo, name);
-    if (sequence) page->step_sequence_combo->select_value(sequence);
-    if (wrench) page->step_wrench_combo->select_value(wrench);
-    press(*page->new_step_button);
-    EXPECT_EQ(count("p_infr_process_step"), 6) << "[" << name << "] " << sequence << " " << wrench;
+  for (const auto &[name, sequence, wrench] :
+       {std::tuple<const char *, const char *, const char *>{"", "Wheels", "Assembly"}, {"x", "", "Assembly"},
+        {"x", "Wheels", ""}}) {
+    fill(name, sequence, wrench);
+    user::click(*page->new_step_button);
+    EXPECT_EQ(count("p_infr_process_step"), 6) << "[" << name << "] [" << sequence << "] [" << wrench << "]";
   }
   EXPECT_TRUE(boxes.empty());
 
   choose(*page->step_list, "1|", 4);
-  press(*page->new_step_button);  // its own name is taken
+  user::click(*page->new_step_button);  // its own name is taken
   EXPECT_EQ(boxes.size(), 1u);
-  press(*page->save_step_button);
+  user::click(*page->save_step_button);
   EXPECT_EQ(stored(1), "[Mount wheels]|1|1");
 
   choose(*page->step_list, "2|", 4);
   type(*page->step_name_combo, " Mount wheels ");
-  press(*page->save_step_button);
+  user::click(*page->save_step_button);
   EXPECT_EQ(stored(2), "[Mount wheels]|2|2");
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(page->save_step_button->is_sensitive());
 
   choose(*page->step_list, "2|", 4);
   answer = dialog_no;
-  press(*page->delete_step_button);
+  user::click(*page->delete_step_button);
   EXPECT_EQ(count("p_infr_process_step"), 6);
   answer = dialog_yes;
-  press(*page->delete_step_button);
+  user::click(*page->delete_step_button);
   EXPECT_EQ(boxes.back(), "Do you really want to delete this process step?");
   EXPECT_EQ(count("p_infr_process_step where id=2"), 0);
 }
@@ -377,7 +381,7 @@ TEST_F(StepForm, AStepWhoseWrenchHasNoCellStopsTheLoadWithCode100) {
 
 TEST_F(SetupPage, ScreenshotWithTheThreeSectionsOpenAndFilled) {
   page->refresh(&connection);
-  for (Gtk::Expander *e : {page->terminal_expander, page->wrench_expander, page->process_expander}) e->set_expanded(true);
+  for (Gtk::Expander *e : {page->terminal_expander, page->wrench_expander, page->process_expander}) open(*e);
   window.resize(1200, 520);
   choose(*page->terminal_list, "Line 3", 3);
   choose(*page->wrench_list, "2|", 4);

@@ -3,7 +3,8 @@
 
 // The setup page in a window of its own over the plant's database, with a wrench connection the test
 // sets, the boxes answered and recorded, and what a user reaches: list rows by their texts, the
-// fields' entries and choices, tool buttons. Include it after gui_support.h.
+// fields' entries and choices, tool buttons, each reached through the user's helpers. Include it
+// after user_input.h.
 
 #include "Hooks/dialog_hook.h"
 #include "app/cell_combo_parts.h"
@@ -12,6 +13,7 @@
 #include "datastore/infrastructure_test_db.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -71,19 +73,16 @@ class SetupPage : public PlantDb {
   std::vector<std::string> wrenches() { return rows(*page->wrench_list, 4); }
   std::vector<std::string> steps() { return rows(*page->step_list, 4); }
 
-  // Chooses the list's row whose text begins with `start`, as a click would.
-  void choose(SimpleTree &list, const std::string &start, unsigned columns) {
+  // A click on the list's row whose text begins with `start`; with `off`, a Ctrl-click that unchooses it.
+  static void choose(SimpleTree &list, const std::string &start, unsigned columns, bool off = false) {
     for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines())
-      if (row_text(row, columns).rfind(start, 0) == 0) {
-        list.select_row(row);
-        return;
-      }
+      if (row_text(row, columns).rfind(start, 0) == 0) return off ? user::unchoose_row(list, row) : user::choose_row(list, row);
     ADD_FAILURE() << "no row begins with " << start;
   }
-  // A click on a tool button that the user can reach.
-  static void press(Gtk::ToolButton &button) {
-    EXPECT_TRUE(button.is_sensitive()) << "an insensitive button pressed";
-    dynamic_cast<Gtk::Button &>(*button.get_child()).clicked();
+  // A click on a section's heading: its list and form come up.
+  static void open(Gtk::Expander &section) {
+    EXPECT_FALSE(section.get_expanded());
+    user::click(section);
   }
   // Runs `f` as a signal handler runs, so what it lets out reaches the program's handler.
   static void as_handler(const std::function<void()> &f) {
@@ -91,10 +90,17 @@ class SetupPage : public PlantDb {
     button.signal_clicked().connect(f);
     button.clicked();
   }
-  // The user types into a search field (which searches) or presses Enter in it (which chooses).
+  // The user types over a search field's text (each key searches), clicks its arrow (which lists
+  // everything) or types a text and presses Enter (which chooses the row offered alone, else the row
+  // equal to the text).
   static Gtk::Entry &entry(Gtk::SearchCombo3 &combo) { return *dynamic_cast<Gtk::Entry *>(nth_child(combo, false)); }
-  static void type(Gtk::SearchCombo3 &combo, const std::string &text) { entry(combo).set_text(text); }
-  static void arrow(Gtk::SearchCombo3 &combo) { dynamic_cast<Gtk::Button *>(nth_child(combo, true))->clicked(); }
+  static void type(Gtk::SearchCombo3 &combo, const std::string &text) { user::replace_text(entry(combo), text); }
+  static void arrow(Gtk::SearchCombo3 &combo) { user::click(dynamic_cast<Gtk::Button *>(nth_child(combo, true))); }
+  static void pick(Gtk::SearchCombo3 &combo, const std::string &text) {
+    type(combo, text);
+    user::press_enter(entry(combo));
+  }
+  static void pick(CellCombo &cells, const std::string &name) { pick(cells.get_combo(), name); }
   // What the field offers now.
   static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) { return choices_of(entry(combo)); }
 

@@ -189,13 +189,13 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
   user::click(*w.settings_radio);
   ASSERT_TRUE(user::open_page_of(*w.reset_loads_check));
   user::replace_text(*w.identity_number_entry, "AB12");
-  w.power_off_spin->set_value(30);
-  const int digits[] = {0, 0, 4, 2};
+  user::enter(*w.power_off_spin, "30");
+  const char *digits[] = {"0", "0", "4", "2"};
   Gtk::SpinButton *spins[] = {w.password_digit1_spin, w.password_digit2_spin, w.password_digit3_spin,
                               w.password_digit4_spin};
-  for (int i = 0; i < 4; ++i) spins[i]->set_value(digits[i]);
+  for (int i = 0; i < 4; ++i) user::enter(*spins[i], digits[i]);
   user::click(*w.reset_loads_check);
-  w.cycles_spin->set_value(7000);
+  user::enter(*w.cycles_spin, "7000");
   user::click(*w.save_parameters_button);
   EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
   SettingsBlock expected{0x86, 40, 0x00, 2, 0, 30, 0x58, 0x1B, 0, 0, 0, 0};

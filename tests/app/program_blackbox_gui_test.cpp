@@ -82,7 +82,10 @@ class ProgramBlackBox : public ::testing::Test {
     }
   }
   // The exit code; -1 when the program did not end within the bound.
-  int wait_exit(int bound_ms = 20000) {
+  // The bounds only keep a hung program from hanging the suite: a machine busy with the other
+  // suites can take long to start a process and map its window.
+  static constexpr int bound = 60000;
+  int wait_exit(int bound_ms = bound) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
@@ -97,7 +100,7 @@ class ProgramBlackBox : public ::testing::Test {
 
   // The newest visible window of the program whose title matches `title` (a regular expression);
   // empty when none appears within the bound.
-  std::string window(const std::string &title, int bound_ms = 20000) {
+  std::string window(const std::string &title, int bound_ms = bound) {
     const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name " +
                                 shell_quote(title) + " 2>/dev/null | tail -1";
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
@@ -114,7 +117,7 @@ class ProgramBlackBox : public ::testing::Test {
     std::system(("xdotool windowfocus --sync " + id + " key " + key).c_str());
   }
   // Whether the window `id` is gone from the screen within the bound.
-  bool closed(const std::string &id, int bound_ms = 20000) {
+  bool closed(const std::string &id, int bound_ms = bound) {
     const std::string command =
         "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name . 2>/dev/null";
     return gui::wait_until(
@@ -270,13 +273,15 @@ TEST_F(ProgramBlackBox, AMissingLanguageDatabaseIsReportedAndNotCreated) {
   // Every box with no title of its own is answered until the main window shows.
   int boxes = 0;
   std::string main;
-  for (int round = 0; round < 5 && main.empty(); ++round) {
-    const std::string box = window("^$", 3000);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound);
+  while (main.empty() && std::chrono::steady_clock::now() < end) {
+    const std::string box = window("^$", 500);
     if (!box.empty()) {
       ++boxes;
       press(box, "Return");
+      EXPECT_TRUE(closed(box));
     }
-    main = window("^Norvane 1\\.2\\.4$", 2000);
+    main = window("^Norvane 1\\.2\\.4$", 500);
   }
   ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
   EXPECT_EQ(boxes, 1);
