@@ -1,5 +1,6 @@
-// The cell chooser on the plant's cells: what a typed text lists, creating a cell and refusing a
-// taken name, the create button's sensitivity event by event, and set_value.
+// The cell chooser on the plant's cells, typed into and clicked as the user does: what a typed text
+// lists, creating a cell and refusing a taken name, the create button's sensitivity event by event,
+// and the program's set_value.
 
 #include "app/CellCombo.h"
 
@@ -13,7 +14,7 @@
 #include <vector>
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 #include "app/cell_combo_parts.h"
 
 namespace {
@@ -41,8 +42,8 @@ class CellChooser : public PlantDb {
   Gtk::Entry &entry() { return entry_of(*chooser); }
   Gtk::Button &arrow() { return arrow_of(*chooser); }
   Gtk::Button &new_button() { return new_button_of(*chooser); }
-  // The user types: the entry's text replaced, which starts a search for it.
-  void type(const std::string &text) { entry().set_text(text); }
+  // The user types over the entry's text; each key starts a search for the text so far.
+  void type(const std::string &text) { user::replace_text(entry(), text); }
   std::vector<std::string> listed() { return choices_of(entry()); }
 
   Gtk::Window window;
@@ -71,7 +72,7 @@ TEST_F(CellChooser, ATypedTextListsTheCellsWhoseTrimmedLowerCaseNameItBegins) {
     type(r.typed);
     EXPECT_EQ(listed(), r.listed) << "typed [" << r.typed << "]";
   }
-  arrow().clicked();
+  user::click(arrow());
   EXPECT_EQ(listed(), all);
   EXPECT_EQ(chosen, 0);
   EXPECT_FALSE(chooser->has_value());
@@ -79,7 +80,7 @@ TEST_F(CellChooser, ATypedTextListsTheCellsWhoseTrimmedLowerCaseNameItBegins) {
 
 TEST_F(CellChooser, ACreatedCellIsStoredTrimmedAndKeepsTheTypedTextATakenNameIsRefused) {
   type("  Cell A  ");
-  new_button().clicked();
+  user::click(new_button());
   EXPECT_EQ(sql("select '[' || name || ']' from p_infr_cell where id=8"), "[Cell A]");
   EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
   EXPECT_EQ(chooser->get_value().id, 8);
@@ -89,14 +90,14 @@ TEST_F(CellChooser, ACreatedCellIsStoredTrimmedAndKeepsTheTypedTextATakenNameIsR
   EXPECT_TRUE(boxes.empty());
 
   type("cell a");
-  new_button().clicked();
+  user::click(new_button());
   EXPECT_EQ(boxes, std::vector<std::string>{"The cell \"cell a\" already exists\n"});
   EXPECT_EQ(count("p_infr_cell"), 8);
   EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
   EXPECT_EQ(chooser->get_combo().entry_text(), "cell a");
 
   type("");
-  new_button().clicked();  // nothing typed: nothing happens
+  user::click(new_button());  // nothing typed: nothing happens
   EXPECT_EQ(count("p_infr_cell"), 8);
   EXPECT_EQ(boxes.size(), 1u);
 }
@@ -108,19 +109,20 @@ TEST_F(CellChooser, TheCreateButtonFollowsEachEvent) {
     bool sensitive;
   } rows[] = {
       {"construction", [] {}, false},
-      {"a search of the whole list (arrow)", [this] { arrow().clicked(); }, false},
+      {"a search of the whole list (arrow)", [this] { user::click(arrow()); }, false},
       {"a search of typed text", [this] { type("Pai"); }, true},
-      {"again the whole list", [this] { arrow().clicked(); }, true},
-      {"a cell chosen", [this] { chooser->set_value(CellRecord("", 7)); }, false},
+      {"again the whole list", [this] { user::click(arrow()); }, true},
+      {"a cell chosen", [this] { choose_cell(*chooser, "Paint shop"); }, false},
       {"typed again", [this] { type("Paint Shop"); }, true},
-      {"a creation refused", [this] { new_button().clicked(); }, true},
+      {"a creation refused", [this] { user::click(new_button()); }, true},
       {"typed a new name", [this] { type("Cell B"); }, true},
-      {"a cell created", [this] { new_button().clicked(); }, false},
+      {"a cell created", [this] { user::click(new_button()); }, false},
   };
   for (const auto &r : rows) {
     r.act();
     EXPECT_EQ(new_button().get_sensitive(), r.sensitive) << r.event;
   }
+  EXPECT_EQ(chosen, 1);  // the Enter on "Paint shop"
   EXPECT_EQ(boxes.size(), 1u);
 }
 

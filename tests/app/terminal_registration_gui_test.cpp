@@ -12,6 +12,8 @@
 #include "datastore/infrastructure_test_db.h"
 #include "platform/adapter_addresses.h"
 
+#include <gtkmm/clipboard.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,17 @@ const LinkAddress new_adapter{2, false, {0x02, 0x00, 0x5e, 0x10, 0x00, 0x07}};
 
 void use_adapter(const LinkAddress &adapter) {
   set_link_address_source([adapter] { return std::vector<LinkAddress>{adapter}; });
+}
+
+// The user selects the entry's whole text and pastes `text` over it (Ctrl+V): the text comes in at
+// once, with characters such as a Tab that no key types into an entry.
+void paste_over(Gtk::Entry &entry, const std::string &text) {
+  if (!user::reachable(entry, "paste into")) return;
+  Gtk::Clipboard::get()->set_text(text);
+  entry.grab_focus();
+  entry.select_region(0, -1);
+  g_signal_emit_by_name(entry.gobj(), "paste-clipboard");  // what Ctrl+V is bound to
+  if (!gui::wait_until([&] { return entry.get_text() == text; }, 2000)) ADD_FAILURE() << "the paste did not arrive";
 }
 
 class TerminalRegistration : public PlantDb {
@@ -62,19 +75,19 @@ TEST_F(TerminalRegistration, ARunEndsWithTheTrimmedNameAndTheCellTheChoiceMeans)
   std::string screenshot;
   DialogScript script({
       [&](new_terminal_dialog &d) {
-        d.name_entry->set_text("  Line 3  ");
-        d.cell_combo->set_value(CellRecord("", 7));
+        user::replace_text(*d.name_entry, "  Line 3  ");
+        choose_cell(*d.cell_combo, "Paint shop");
         screenshot = gui::screenshot("new_terminal_dialog", GTK_WIDGET(d.gobj()));
-        d.save_button->clicked();
+        user::click(*d.save_button);
       },
       [](new_terminal_dialog &d) {  // "cell by selection" with a cell chosen: no cell
-        d.cell_by_selection_radio->set_active(true);
-        d.name_entry->set_text("\tLine 3 ");
-        d.save_button->clicked();
+        user::click(*d.cell_by_selection_radio);
+        paste_over(*d.name_entry, "\tLine 3 ");  // a Tab key would move the focus on
+        user::click(*d.save_button);
       },
       [](new_terminal_dialog &d) {  // "fixed to cell" without a cell: no cell either
-        d.fixed_cell_radio->set_active(true);
-        d.save_button->clicked();
+        user::click(*d.fixed_cell_radio);
+        user::click(*d.save_button);
       },
   });
   EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
@@ -96,10 +109,10 @@ TEST_F(TerminalRegistration, ARunEndsWithTheTrimmedNameAndTheCellTheChoiceMeans)
 TEST_F(TerminalRegistration, ACellCreatedInTheDialogIsItsCell) {
   new_terminal_dialog dialog;
   DialogScript script({[](new_terminal_dialog &d) {
-    entry_of(*d.cell_combo).set_text("Cell A");
+    user::replace_text(entry_of(*d.cell_combo), "Cell A");
     Gtk::Button &create = new_button_of(*d.cell_combo);
     EXPECT_TRUE(create.is_visible());
-    create.clicked();
+    user::click(create);
     save_as("Line 9")(d);
   }});
   EXPECT_EQ(dialog.run(), Gtk::RESPONSE_OK);
@@ -110,7 +123,7 @@ TEST_F(TerminalRegistration, ACellCreatedInTheDialogIsItsCell) {
 
 TEST_F(TerminalRegistration, TheRecognitionRegistersAnUnknownTerminalAndKnowsARegisteredOne) {
   const DialogStep fixed_to_7 = [](new_terminal_dialog &d) {
-    d.cell_combo->set_value(CellRecord("", 7));
+    choose_cell(*d.cell_combo, "Paint shop");
     save_as("  Line 3  ")(d);
   };
   const struct {
@@ -200,7 +213,7 @@ TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndC
   // terminal still valid as before. (It goes while the setup page is shown, which listed it.)
   window->show_configuration();
   execute_statement("update global_settings set wert='99' where name='cell_selection'");
-  window->back_to_assembly_button->clicked();
+  user::click(*window->back_to_assembly_button);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("DB-Error Code:100"), std::string::npos) << boxes[0];
   EXPECT_FALSE(frame_sensitive());
@@ -346,8 +359,7 @@ TEST_F(FirstStartRecognition, ADeclinedDatabaseAsksForNoTerminalAndBoxesNoError)
     EXPECT_FALSE(window->easy_frame->terminal_valid);
     if (mode == UsageMode::full) {
       window->show();
-      window->main_notebook->set_current_page(int(MainPage::infrastructure));  // its tab
-      gui::settle();
+      ASSERT_TRUE(user::open_page_of(*window->back_to_assembly_button));  // the setup page's tab
       const size_t shown = boxes.size();  // the setup page finds no tables of its own either
       user::click(*window->back_to_assembly_button);
       gui::settle();
