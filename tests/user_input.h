@@ -13,6 +13,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/combobox.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
@@ -133,6 +134,17 @@ inline void replace_text(Gtk::Entry &entry, const std::string &text) {
     press_key(entry, GDK_BackSpace);
   else
     type(entry, text);
+}
+
+// The user selects the entry's whole text and pastes `text` over it (Ctrl+V): the text comes in at
+// once, with characters such as a Tab that no key types into an entry.
+inline void paste_over(Gtk::Entry &entry, const std::string &text) {
+  if (!reachable(entry, "paste into")) return;
+  Gtk::Clipboard::get()->set_text(text);
+  entry.grab_focus();
+  entry.select_region(0, -1);
+  g_signal_emit_by_name(entry.gobj(), "paste-clipboard");  // what Ctrl+V is bound to
+  if (!gui::wait_until([&] { return entry.get_text() == text; }, 2000)) ADD_FAILURE() << "the paste did not arrive";
 }
 
 // Types over the entry's text and presses Enter: a spin button takes the typed number so.

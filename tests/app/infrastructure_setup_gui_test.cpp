@@ -111,7 +111,7 @@ TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
     choose_key(r.key);
     EXPECT_TRUE(page->terminal_toolbar->is_sensitive());
     user::replace_text(*page->terminal_name_entry, r.typed);
-    if (r.cell != fixed_none) pick(*page->terminal_cell_combo, "bench");
+    if (r.cell != fixed_none) choose_cell(*page->terminal_cell_combo, "bench");
     user::click(r.cell == by_selection ? page->cell_by_selection_radio : page->fixed_cell_radio);
     user::click(*page->save_terminal_button);
     EXPECT_EQ(boxes, *r.box ? Texts{r.box} : Texts{});
@@ -232,7 +232,7 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
       choose_type("Q87");
     else
       type(*page->wrench_type_combo, "");  // the emptied field lists everything and forgets its choice
-    if (r.cell) pick(*page->wrench_cell_combo, "bench");
+    if (r.cell) choose_cell(*page->wrench_cell_combo, "bench");
     user::click(*page->new_wrench_button);
     EXPECT_EQ(stored(), before);
   }
@@ -240,7 +240,7 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
   pick(*page->wrench_serial_combo, "100");
   choose_type("Q87");
   user::type(entry(*page->wrench_type_combo), " Foo ");  // offers nothing: the chosen value stays
-  pick(*page->wrench_cell_combo, "bench");
+  choose_cell(*page->wrench_cell_combo, "bench");
   user::click(*page->new_wrench_button);
   EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Q87 Foo |100|2");
   EXPECT_FALSE(page->save_wrench_button->is_sensitive());
@@ -260,7 +260,7 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
 TEST_F(WrenchForm, ASerialOfThirtyTwoBitsRoundTrips) {
   pick(*page->wrench_serial_combo, "3000000000");
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Big");
-  pick(*page->wrench_cell_combo, "Cellar");
+  choose_cell(*page->wrench_cell_combo, "Cellar");
   user::click(*page->new_wrench_button);
   EXPECT_EQ(sql("select serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "3000000000|integer");
   choose(*page->wrench_list, "5|", 4);

@@ -100,7 +100,6 @@ class SetupPage : public PlantDb {
     type(combo, text);
     user::press_enter(entry(combo));
   }
-  static void pick(CellCombo &cells, const std::string &name) { pick(cells.get_combo(), name); }
   // What the field offers now.
   static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) { return choices_of(entry(combo)); }
 

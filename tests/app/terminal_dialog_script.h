@@ -28,8 +28,18 @@ inline DialogStep save_as(const std::string &name) {
     user::click(*d.save_button);
   };
 }
-inline DialogStep respond(int response) {
-  return [response](new_terminal_dialog &d) { d.response(response); };
+// Clicks the dialog's Cancel button.
+inline DialogStep click_cancel() {
+  return [](new_terminal_dialog &d) {
+    for (Gtk::Widget *button : d.get_action_area()->get_children())
+      if (gtk_dialog_get_response_for_widget(d.gobj(), button->gobj()) == Gtk::RESPONSE_CANCEL)
+        return user::click(dynamic_cast<Gtk::Button &>(*button));
+    ADD_FAILURE() << "the dialog has no Cancel button";
+  };
+}
+// Presses Escape, which closes the dialog as its window's close box does.
+inline DialogStep press_escape() {
+  return [](new_terminal_dialog &d) { user::press_escape(*d.name_entry); };
 }
 
 class DialogScript {

@@ -37,17 +37,6 @@ void use_adapter(const LinkAddress &adapter) {
   set_link_address_source([adapter] { return std::vector<LinkAddress>{adapter}; });
 }
 
-// The user selects the entry's whole text and pastes `text` over it (Ctrl+V): the text comes in at
-// once, with characters such as a Tab that no key types into an entry.
-void paste_over(Gtk::Entry &entry, const std::string &text) {
-  if (!user::reachable(entry, "paste into")) return;
-  Gtk::Clipboard::get()->set_text(text);
-  entry.grab_focus();
-  entry.select_region(0, -1);
-  g_signal_emit_by_name(entry.gobj(), "paste-clipboard");  // what Ctrl+V is bound to
-  if (!gui::wait_until([&] { return entry.get_text() == text; }, 2000)) ADD_FAILURE() << "the paste did not arrive";
-}
-
 class TerminalRegistration : public PlantDb {
  protected:
   void SetUp() override {
@@ -82,7 +71,7 @@ TEST_F(TerminalRegistration, ARunEndsWithTheTrimmedNameAndTheCellTheChoiceMeans)
       },
       [](new_terminal_dialog &d) {  // "cell by selection" with a cell chosen: no cell
         user::click(*d.cell_by_selection_radio);
-        paste_over(*d.name_entry, "\tLine 3 ");  // a Tab key would move the focus on
+        user::paste_over(*d.name_entry, "\tLine 3 ");  // a Tab key would move the focus on
         user::click(*d.save_button);
       },
       [](new_terminal_dialog &d) {  // "fixed to cell" without a cell: no cell either
@@ -140,8 +129,8 @@ TEST_F(TerminalRegistration, TheRecognitionRegistersAnUnknownTerminalAndKnowsARe
        "0 cell_selection=7\n0 terminal_name=Line 3", "Line 3", 7},
       {"empty and blank names ask again", new_adapter, "", {save_as(""), save_as("   "), save_as("Line 4")}, true, 3,
        new_key, "0 cell_selection=0\n0 terminal_name=Line 4", "Line 4", 0},
-      {"cancelled", new_adapter, "", {respond(Gtk::RESPONSE_CANCEL)}, false, 1, new_key, "", "", 0},
-      {"closed", new_adapter, "", {respond(Gtk::RESPONSE_DELETE_EVENT)}, false, 1, new_key, "", "", 0},
+      {"cancelled", new_adapter, "", {click_cancel()}, false, 1, new_key, "", "", 0},
+      {"closed", new_adapter, "", {press_escape()}, false, 1, new_key, "", "", 0},
       {"another terminal's name", new_adapter, "", {save_as("Line 3")}, true, 1, new_key,
        "0 cell_selection=0\n0 terminal_name=Line 3", "Line 3", 0},
       {"a known terminal and its fixed cell", plant_adapter, "", {}, true, 0, plant_terminal_key,
@@ -230,7 +219,7 @@ TEST_F(EasyWindowRecognition, TheMissingCellAtStartCancelAndNoAdapterLeaveTheFra
   } rows[] = {
       {"cell 99", [] { execute_statement("update global_settings set wert='99' where name='cell_selection'"); },
        {}, 1},
-      {"cancelled", [] { use_adapter(new_adapter); }, {respond(Gtk::RESPONSE_CANCEL)}, 0},
+      {"cancelled", [] { use_adapter(new_adapter); }, {click_cancel()}, 0},
       {"no adapter", [] { set_link_address_source([] { return std::vector<LinkAddress>{}; }); }, {}, 0},
   };
   for (const auto &r : rows) {
