@@ -1,7 +1,8 @@
 // The assembly slot in the easy-mode frame of the real main window, on the plant's database with the
 // registered terminal (fixed cell 7, "Paint shop"): a wrench faked in the conversation's state (its
 // connection, serial, name and sequences; the activation it is asked for), the slot's events driven
-// as the conversation and the buttons drive them, the boxes answered. Then the panel on its own and
+// as the conversation drives them and its fields and buttons used as the operator uses them, the
+// boxes answered. Then the panel on its own and
 // the Slot Monitor list with its stored layout.
 
 #include "app/assembly_slot.h"
@@ -23,11 +24,23 @@
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 #include "app/cell_combo_parts.h"
 #include "app/plant_window.h"
 
 namespace {
+
+// A click on a list column's title, which is a button the user reaches only where it is shown.
+void click_header(Gtk::TreeViewColumn &column) {
+  GtkWidget *title = column.gobj()->button;
+  if (!title || !column.get_clickable()) {
+    ADD_FAILURE() << "the title of " << column.get_title() << " cannot be clicked";
+    return;
+  }
+  if (!user::reachable(*Glib::wrap(title), "click the title of")) return;
+  column.clicked();
+  gui::settle();
+}
 
 constexpr uint32_t right_serial = 204513, wrong_serial = 4000000001u;  // the second needs 32 unsigned bits
 
@@ -49,6 +62,8 @@ class AssemblySlot : public PlantWindow {
   void build() {
     window = easy_window();
     window->stop_idle();
+    window->show();
+    gui::settle();
     slot = window->easy_frame->slot;
     machine = window->get_machine();
   }
@@ -65,9 +80,18 @@ class AssemblySlot : public PlantWindow {
     machine->connected = false;
     window->easy_frame->device_disconnected();
   }
+  // The step field's entry, where the operator types.
+  Gtk::Entry &step_entry() { return *dynamic_cast<Gtk::Entry *>(nth_child(*slot->step_combo, false)); }
+  // A step's name typed into the field and taken with Enter.
+  void choose_step(const std::string &name, int id) {
+    user::replace_text(step_entry(), name);
+    user::press_enter(step_entry());
+    ASSERT_EQ(slot->step_combo->current_value(), id) << name;
+  }
   // Step 2 "Fit doors" (sequence 2 "Doors", one step) in the fixed cell.
-  void choose_step() { ASSERT_TRUE(slot->step_combo->select_value(2)); }
-  void play() { g_signal_emit_by_name(slot->play_button->gobj(), "clicked"); }
+  void choose_step() { choose_step("Fit doors", 2); }
+  void play() { user::click(slot->play_button); }
+  void cancel() { user::click(slot->cancel_button); }
   // A prepared run played: state 2.
   void run_started() {
     machine->sequences = {wrench_sequence(9, "Doors", {2})};
@@ -154,7 +178,7 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
         case plug_right: plug(right_serial); break;
         case plug_wrong: plug(wrong_serial); break;
         case pull: unplug(); break;
-        case cancel_run: g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked"); break;
+        case cancel_run: cancel(); break;
         case play_step:
         case play_missing:
           machine->sequences = {wrench_sequence(9, e == play_step ? "Doors" : "Wheels", {2})};
@@ -189,7 +213,7 @@ TEST_F(AssemblySlot, PlayWritesTheRowFirstAndActivatesTheWrenchsPosition) {
   EXPECT_EQ(machine->activate_argument, 9);  // the first equal one: name and step count
   EXPECT_EQ(slot_row(id), "2|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|0");
 
-  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
+  cancel();
   EXPECT_EQ(slot_row(id), "4|''|NULL|NULL|00:0c:29:3e:5a:c1|204513|1|1");
   unplug();
   EXPECT_EQ(slot->get_slot_id(), 0);
@@ -202,10 +226,10 @@ TEST_F(AssemblySlot, PlayWritesTheRowFirstAndActivatesTheWrenchsPosition) {
   const char *const typed[] = {"anna", "ORD-9", "SN-9"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(entries[i]->get_sensitive());
-    toggles[i]->set_active(true);
+    user::click(toggles[i]);
     EXPECT_TRUE(entries[i]->get_sensitive());
-    entries[i]->set_text(typed[i]);
-    entries[i]->activate();
+    user::replace_text(*entries[i], typed[i]);
+    user::press_enter(*entries[i]);
     EXPECT_FALSE(toggles[i]->get_active());
     EXPECT_FALSE(entries[i]->get_sensitive());
   }
@@ -249,18 +273,17 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
   execute_statement("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw lid',2,2),"
                     "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2);");
   plug(right_serial);
-  Gtk::Entry &entry = *dynamic_cast<Gtk::Entry *>(nth_child(*slot->step_combo, false));
+  Gtk::Entry &entry = step_entry();
   auto listed = [&](const std::string &typed) {
-    entry.set_text("something else");
-    entry.set_text(typed);
+    user::replace_text(entry, "something else");
+    user::replace_text(entry, typed);
     return choices_of(entry);
   };
   EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Sanding", "Screw base", "screw lid"}));
   EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
   // A step without sequence: an empty descriptor, which no wrench sequence named matches.
   machine->sequences = {wrench_sequence(9, "Doors", {2})};
-  listed("");
-  ASSERT_TRUE(slot->step_combo->select_value(6));
+  choose_step("Sanding", 6);
   play();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("(0:)"), std::string::npos);
@@ -319,7 +342,7 @@ TEST_F(AssemblySlot, AWrongWrenchsResultsNeitherCompleteTheRunNorGoIntoItsFile) 
 // here what the slot makes of it: a cancelled run keeps its id only until the wrench goes.
 TEST_F(AssemblySlot, AnUnplugAfterACancelOrInStateOneResetsTheSlotSoNothingIsTaggedAfter) {
   run_started();
-  g_signal_emit_by_name(slot->cancel_button->gobj(), "clicked");
+  cancel();
   ASSERT_EQ(slot->get_state(), 4);
   ASSERT_NE(window->running_slot_id(), 0);
   machine->connected = false;
@@ -353,7 +376,6 @@ TEST_F(AssemblySlot, ScreenshotsOfThePanelUnboundAndInStateOne) {
   own.remove();
   plug(right_serial);
   choose_step();
-  window->show();
   EXPECT_FALSE(gui::screenshot("assembly_slot_state_1", GTK_WIDGET(window->gobj())).empty());
 }
 
@@ -371,11 +393,7 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndIts
   };
   EXPECT_EQ(shown(), titles);
   window->show_configuration();
-  Gtk::Widget *page = window->tree_slot_monitor->get_parent();
-  Gtk::Notebook *tabs = dynamic_cast<Gtk::Notebook *>(page->get_parent());
-  ASSERT_NE(tabs, nullptr);
-  tabs->set_current_page(tabs->page_num(*page));
-  window->show();
+  ASSERT_TRUE(user::open_page_of(*window->tree_slot_monitor));
   EXPECT_FALSE(gui::screenshot("slot_monitor_list", GTK_WIDGET(window->gobj())).empty());
 
   auto store = window->tree_slot_monitor->getStore();
@@ -388,7 +406,7 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndIts
   auto click_title = [&](unsigned column) {
     const auto &order = store->get_sequence();
     for (unsigned p = 0; p < store->get_shown_columns(); ++p)
-      if (order[p] == column) return window->tree_slot_monitor->get_column(int(p) + 1)->clicked();
+      if (order[p] == column) return click_header(*window->tree_slot_monitor->get_column(int(p) + 1));
     ADD_FAILURE() << column << " is not shown";
   };
   click_title(5);

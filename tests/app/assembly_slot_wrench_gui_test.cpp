@@ -23,7 +23,8 @@
 #include "plugged_wrench.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
+#include "app/cell_combo_parts.h"
 #include "app/plant_window.h"
 
 namespace {
@@ -75,10 +76,16 @@ class SlotWithWrench : public PlantWindow {
 TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResultsCompletesTheRun) {
   plug(plant_wrench());
   window = easy_window();
+  window->show();
   ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
-  ASSERT_TRUE(slot().step_combo->select_value(2));  // "Fit doors": sequence "Doors", one step
+  // "Fit doors" (sequence "Doors", one step), the one step offered for the typed "Fit", taken with
+  // Enter. Few keys: each waits for the main loop, which the conversation keeps busy.
+  Gtk::Entry &step = *dynamic_cast<Gtk::Entry *>(nth_child(*slot().step_combo, false));
+  user::replace_text(step, "Fit");
+  user::press_enter(step);
+  ASSERT_EQ(slot().step_combo->current_value(), 2);
   ASSERT_TRUE(slot().play_button->get_sensitive());
-  g_signal_emit_by_name(slot().play_button->gobj(), "clicked");
+  user::click(slot().play_button);
   ASSERT_EQ(slot().get_state(), 2);
   const int id = slot().get_slot_id();
   EXPECT_TRUE(gui::wait_until([&] { return wrench->state().activated == 1 && wrench->state().lock == 0; }, 30000));

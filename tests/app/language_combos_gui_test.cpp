@@ -6,9 +6,8 @@
 
 #include "datastore/language_test_db.h"
 
-#include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
+#include <gtest/gtest.h>
 
-#include "gui_support.h"
 #include "ui_language.h"
 
 #include <gdkmm/pixbuf.h>
@@ -23,6 +22,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ class LanguageCombosGui : public LanguageTestDb {
     gui::complaints().clear();
     // Made only now: widgets need the toolkit started.
     bench = std::make_unique<ComboWindow>();
+    bench->window.show_all();
+    gui::settle();
     setenv("LANGUAGE", "xx", 1);
   }
   void TearDown() override {
@@ -119,7 +123,6 @@ TEST_F(LanguageCombosGui, FillListsAndChoosesWithoutRunningTheHandlers) {
   EXPECT_EQ(out.find("SQL: tabname"), std::string::npos) << "a block was built: " << out;
   EXPECT_EQ(out.find("set lang to"), std::string::npos) << "the restart handler ran: " << out;
   EXPECT_TRUE(boxes.empty());
-  bench->window.show_all();
   gui::screenshot("language_combos", GTK_WIDGET(bench->window.gobj()));
 
   // A refill that changes the active program language stores and asks nothing either.
@@ -154,7 +157,7 @@ TEST_F(LanguageCombosGui, ChoosingSystemDefault) {
   fill(false);
   ASSERT_EQ(program_language().get_active_text(), "Englisch");
   ::testing::internal::CaptureStdout();
-  program_language().set_active(6);
+  user::choose_item(program_language(), 6);
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "set lang to :syslanguage\n");
   EXPECT_EQ(setting(), "syslanguage\n");
@@ -174,7 +177,7 @@ TEST_F(LanguageCombosGui, ChoosingWrenchLanguagesBuildsThem) {
   fill(true);
   const std::vector<std::string> rows = rows_of(wrench_language());
   auto choose = [&](const std::string &code) {
-    wrench_language().set_active(int(std::find(rows.begin(), rows.end(), code) - rows.begin()));
+    user::choose_item(wrench_language(), int(std::find(rows.begin(), rows.end(), code) - rows.begin()));
   };
   choose("EN");
   EXPECT_EQ(chosen_wrench_language(wrench_language()), language_key("EN"));
@@ -215,8 +218,8 @@ TEST_F(LanguageCombosGui, UnusableLanguageDatabase) {
   EXPECT_TRUE(rows_of(program_language()).empty());
   // The built-in block stands in for DE: choosing it again builds nothing and shows nothing more.
   const size_t shown = boxes.size();
-  wrench_language().set_active(0);
-  wrench_language().set_active(1);
+  user::choose_item(wrench_language(), 0);
+  user::choose_item(wrench_language(), 1);
   EXPECT_EQ(boxes.size(), shown);
 }
 

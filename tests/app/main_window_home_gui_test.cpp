@@ -6,13 +6,11 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
-#include "app/combo_texts.h"
 #include "app/SequenceRows.h"
 #include "devicelink/libstatemachine.h"
 #include "rules/main_window_rules.h"
 #include "datastore/user_record.h"
 #include "records/le_bytes.h"
-#include "widgets/ComboValueMap.h"
 #include "datastore/infrastructure_test_db.h"
 #include "library_rows.h"
 #include "main_window_workspace.h"
@@ -95,21 +93,30 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
       out.push_back(static_cast<const SequenceInKeyRow &>(*row).index());
     return out;
   }
+  // A click on the wrench list's first row of these indexes, Ctrl-clicks on the others.
   void select_wrench(std::initializer_list<int> indexes) {
-    window->tree_wrench_sequences->get_selection()->unselect_all();
-    for (const cH_RowDataBase &row : rows(window->tree_wrench_sequences))
-      for (int i : indexes)
-        if (static_cast<const SequenceInKeyRow &>(*row).index() == i) window->tree_wrench_sequences->select_row(row);
+    bool add = false;
+    for (int i : indexes)
+      for (const cH_RowDataBase &row : rows(window->tree_wrench_sequences))
+        if (static_cast<const SequenceInKeyRow &>(*row).index() == i) {
+          user::choose_row(*window->tree_wrench_sequences, row, add);
+          add = true;
+        }
   }
-  // Chooses the library list's rows of these ids (a fastener's as a fastener row).
+  // Chooses the library list's rows of these ids (a fastener's as a fastener row) so.
   void select_library(std::initializer_list<std::pair<int, bool>> entries) {
-    window->tree_database_sequences->get_selection()->unselect_all();
+    bool add = false;
     for (const auto &[id, fastener] : entries)
       for (const cH_RowDataBase &row : rows(window->tree_database_sequences)) {
         const auto &r = static_cast<const SequenceListRow &>(*row);
-        if (r.id() == id && r.is_fastener() == fastener) window->tree_database_sequences->select_row(row);
+        if (r.id() == id && r.is_fastener() == fastener) {
+          user::choose_row(*window->tree_database_sequences, row, add);
+          add = true;
+        }
       }
   }
+  // A click on the tab of the main window's page.
+  bool click_tab(MainPage page) { return user::open_page_of(*window->main_notebook->get_nth_page(int(page))); }
   std::string setting(const std::string &name) {
     return sql("select wert from global_settings where program='corvanteril' and name='" + name + "'");
   }
@@ -239,7 +246,7 @@ TEST_F(HomePage, IdleWaitsForThePollTimeButStillUnselectsAndPageSwitchesRefreshA
   sequence(1, "Wheel", {});
   TestWindow &w = build();
   CorvanStateMachine::next_poll_time = std::time(nullptr) + 5;
-  w.database_radio->set_active(true);
+  click(w.database_radio);
   ASSERT_TRUE(deferred_unselect);
   w.on_idle();
   EXPECT_EQ(w.steps, 0) << "no link step before the poll time";
@@ -248,15 +255,21 @@ TEST_F(HomePage, IdleWaitsForThePollTimeButStillUnselectsAndPageSwitchesRefreshA
   w.on_idle();
   EXPECT_EQ(w.steps, 1);
 
-  // Page 2 with an open sequence and chosen rows: all cleared.
-  w.select_sequence_row(1);
+  // A page switch closes the sequence open on page 2, and unchooses the rows chosen on Home.
+  for (const cH_RowDataBase &row : rows(w.tree_sequences))
+    if (is_row_with_id(row, 1)) user::choose_row(*w.tree_sequences, row);
   ASSERT_EQ(w.current_sequence_id, 1);
+  click(w.fastener_data_radio);
+  EXPECT_EQ(w.current_sequence_id, -1);
+  click(w.start_radio);
   w.machine.sequences = {wrench_sequence("Wheel", {}, 0)};
   w.fill_wrench_sequences();
   select_wrench({0});
-  w.tree_database_sequences->select_row(rows(w.tree_database_sequences).front());
-  w.fastener_data_radio->set_active(true);
-  w.database_radio->set_active(true);
+  user::choose_row(*w.tree_database_sequences, rows(w.tree_database_sequences).front());
+  ASSERT_EQ(w.tree_wrench_sequences->get_selection()->count_selected_rows(), 1);
+  ASSERT_EQ(w.tree_database_sequences->get_selection()->count_selected_rows(), 1);
+  deferred_unselect = false;
+  click(w.database_radio);
   EXPECT_EQ(w.current_sequence_id, -1);
   EXPECT_EQ(w.tree_wrench_sequences->get_selection()->count_selected_rows(), 0);
   EXPECT_EQ(w.tree_database_sequences->get_selection()->count_selected_rows(), 0);
@@ -265,7 +278,7 @@ TEST_F(HomePage, IdleWaitsForThePollTimeButStillUnselectsAndPageSwitchesRefreshA
   // Page 0 reads the library again: a sequence stored from outside appears.
   sequence(2, "Door", {});
   ASSERT_EQ(rows(w.tree_database_sequences).size(), 1u);
-  w.start_radio->set_active(true);
+  click(w.start_radio);
   EXPECT_EQ(w.main_notebook->get_current_page(), int(MainPage::home));
   EXPECT_EQ(rows(w.tree_database_sequences).size(), 2u);
 }
@@ -281,13 +294,13 @@ TEST_F(HomePage, DebugAndFullModesReachTheInfrastructurePageByItsTab) {
     TestWindow &w = build(c.mode);
     EXPECT_EQ(w.main_notebook->get_show_tabs(), c.tabs);
     if (c.tabs) {
-      w.main_notebook->set_current_page(int(MainPage::infrastructure));
+      ASSERT_TRUE(click_tab(MainPage::infrastructure));
       EXPECT_TRUE(w.debug_flags_frame->get_visible());
-      w.main_notebook->set_current_page(int(MainPage::presets));
+      ASSERT_TRUE(click_tab(MainPage::presets));
       EXPECT_TRUE(w.settings_radio->get_active()) << "a page chosen by its tab shows its radio chosen";
       if (c.mode == UsageMode::full) {
         w.show();
-        w.main_notebook->set_current_page(int(MainPage::infrastructure));
+        ASSERT_TRUE(click_tab(MainPage::infrastructure));
         EXPECT_FALSE(gui::screenshot("main_window_full_tabs", GTK_WIDGET(w.gobj())).empty());
       }
     }
@@ -301,9 +314,7 @@ TEST_F(HomePage, TheInfrastructurePageChosenByItsTabLeavesNoRadioChosen) {
     sql(infrastructure_script());
     TestWindow &w = build(mode);
     user::click(w.settings_radio);
-    // The user clicks the page's tab.
-    w.main_notebook->set_current_page(int(MainPage::infrastructure));
-    gui::settle();
+    ASSERT_TRUE(click_tab(MainPage::infrastructure));
     for (Gtk::RadioButton *radio :
          {w.start_radio, w.settings_radio, w.database_radio, w.fastener_data_radio, w.messages_radio})
       EXPECT_FALSE(radio->get_active()) << radio->get_label();
@@ -319,44 +330,55 @@ TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
   TestWindow &w = build();
   w.machine.connected = true;
   put_u32(w.machine.ctx.device_info + LSM_INFO_SERIAL, 0xF0000001u);
-  w.connected_device_only_check->set_active(true);
+  click(w.fastener_data_radio);
+  click(w.show_filter_button);
+  click(w.connected_device_only_check);
   EXPECT_EQ(w.results_serial_filter(), 0xF0000001u);
   EXPECT_EQ(setting("sel_data_by_serno"), "1");
-  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
-  click(w.fastener_data_radio);
+  user::choose_item(*w.cumulation_combo, 2);
+  ASSERT_EQ(w.cumulation_combo->get_active_text(), "Week");
+  click(w.hide_filter_button);
   testing::internal::CaptureStdout();
   click(w.reset_filter_button);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(w.connected_device_only_check->get_active());
   EXPECT_EQ(w.results_serial_filter(), 0u) << "refilled without the serial";
   EXPECT_EQ(setting("sel_data_by_serno"), "0") << "the reset stores the option too";
-  w.connected_device_only_check->set_active(true);
+  click(w.show_filter_button);
+  click(w.connected_device_only_check);
   w.machine.connected = false;
   EXPECT_EQ(w.results_serial_filter(), 0u) << "no filter without a wrench";
   EXPECT_NE(out.find("time_cumulate changed\n"), std::string::npos) << "the reset sets the combo back";
 
-  w.cycles_check->set_active(true);
+  click(w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.cycles_check));
+  ASSERT_FALSE(w.cycles_check->get_active());
+  click(w.cycles_check);
   EXPECT_TRUE(w.reset_loads_check->is_sensitive());
   EXPECT_FALSE(w.cycles_spin->is_sensitive());
-  w.reset_loads_check->set_active(true);
+  click(w.reset_loads_check);
   EXPECT_TRUE(w.cycles_spin->is_sensitive());
-  w.cycles_check->set_active(false);
+  click(w.cycles_check);
   EXPECT_FALSE(w.reset_loads_check->is_sensitive());
   EXPECT_FALSE(w.reset_loads_check->get_active());
   EXPECT_FALSE(w.cycles_spin->is_sensitive());
-  w.password_check->set_active(true);
+  ASSERT_TRUE(user::open_page_of(*w.password_check));
+  ASSERT_FALSE(w.password_check->get_active());
+  click(w.password_check);
   EXPECT_TRUE(w.password_box->is_sensitive());
-  w.password_check->set_active(false);
+  click(w.password_check);
   EXPECT_FALSE(w.password_box->is_sensitive());
-  w.calibration_date_check->set_active(false);
+  ASSERT_TRUE(user::open_page_of(*w.calibration_date_check));
+  ASSERT_TRUE(w.calibration_date_check->get_active());
+  click(w.calibration_date_check);
   EXPECT_FALSE(w.calibration_datewin->is_sensitive());
-  w.calibration_date_check->set_active(true);
+  click(w.calibration_date_check);
   EXPECT_TRUE(w.calibration_datewin->is_sensitive());
+  // 31 typed into February 2012 becomes its last day.
   datewin &date = *w.calibration_datewin;
-  date.year->set_value(2012);
-  date.month->set_value(2);
-  date.day->set_value(31);
-  date.signal_date_shown().emit();
+  user::enter(*date.year, "2012");
+  user::enter(*date.month, "2");
+  user::enter(*date.day, "31");
   EXPECT_EQ(int(date.day->get_value()), 29);
 }
 
@@ -381,10 +403,12 @@ TEST_F(HomePage, OptionsAreStoredAtOnceAndReadAsNumbersAndAStepChoosesItsFastene
   EXPECT_TRUE(w.delete_on_connect_check->get_active()) << "'2' is on";
   EXPECT_FALSE(w.connected_device_only_check->get_active()) << "'abc' is off";
   EXPECT_EQ(setting("del_on_connect"), "2") << "loading stores nothing";
-  w.delete_on_connect_check->set_active(false);
+  click(w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.delete_on_connect_check));
+  click(w.delete_on_connect_check);
   EXPECT_EQ(sql("select userid||','||wert from global_settings where name='del_on_connect'"),
             std::to_string(get_current_user_id()) + ",0");
-  w.delete_on_connect_check->set_active(true);
+  click(w.delete_on_connect_check);
   EXPECT_EQ(setting("del_on_connect"), "1");
 
   click(w.database_radio);

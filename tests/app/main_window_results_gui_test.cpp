@@ -4,7 +4,6 @@
 // the whole way from the simulated wrench into the list.
 
 #include "app/main_window/main_corvan.h"
-#include "app/combo_texts.h"
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Hooks/dialog_hook.h"
@@ -19,7 +18,6 @@
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
-#include "widgets/ComboValueMap.h"
 #include "widgets/export_requests.h"
 #include "widgets/xls_oracles.h"
 
@@ -124,8 +122,15 @@ class ResultsPage : public ::testing::Test, protected WindowWorkDir {
         std::to_string(24000 + 100 * id) + ",0," + std::to_string(sequence_id) + ",1,'false')");
   }
   void show_results_page() {
-    window->fastener_data_radio->set_active(true);
+    window->show();
     gui::settle();
+    user::click(window->fastener_data_radio);
+  }
+  // The filter page opened by its button, `act` done there, and the list shown again.
+  void on_filter_page(const std::function<void()> &act) {
+    user::click(window->show_filter_button);
+    act();
+    user::click(window->hide_filter_button);
   }
   int listed() { return int(window->tree_results->getStore()->getModel().get_lines().size()); }
   // Groups the list by sequence name first.
@@ -136,8 +141,23 @@ class ResultsPage : public ::testing::Test, protected WindowWorkDir {
     window->tree_results->getStore()->apply_sequence(order);
     gui::settle();
   }
-  void select(const char *path) {
-    window->tree_results->get_selection()->select(Gtk::TreePath(path));
+  // A click on the list's row at `path` (with `add`, a Ctrl-click: the rows chosen stay), which the
+  // user sees only inside open groups.
+  void select(const char *path, bool add = true) {
+    SimpleTree &tree = *window->tree_results;
+    if (!user::reachable(tree, "choose a row of")) return;
+    const Gtk::TreePath at(path);
+    if (!tree.get_model() || !tree.get_model()->get_iter(at)) {
+      ADD_FAILURE() << "the list has no row " << path;
+      return;
+    }
+    Gtk::TreePath group = at;
+    if (group.up() && !group.empty() && !tree.row_expanded(group)) {
+      ADD_FAILURE() << "row " << path << " is inside a closed group";
+      return;
+    }
+    if (!add) tree.get_selection()->unselect_all();
+    tree.get_selection()->select(at);
     gui::settle();
   }
   bool delete_sensitive() { return window->delete_results_button->get_sensitive(); }
@@ -160,8 +180,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
   w.tree_results->expand_all();
   select("0");
   EXPECT_FALSE(delete_sensitive());
-  w.tree_results->get_selection()->unselect_all();
-  select("1:0");
+  select("1:0", false);
   EXPECT_TRUE(delete_sensitive());
   select("0");
   EXPECT_TRUE(delete_sensitive());
@@ -221,8 +240,7 @@ TEST_F(ResultsPage, TheListIsReadOnThePagesFirstShowingAndAnImportBeforeItWaitsF
   EXPECT_FALSE(gui::screenshot("fastener_data_first_showing", GTK_WIDGET(w.gobj())).empty());
 
   // Once shown, a refill from another page reaches the view at once.
-  w.start_radio->set_active(true);
-  gui::settle();
+  user::click(w.start_radio);
   add_result(4, 1714723200, 1);
   w.refresh_results();
   EXPECT_TRUE(w.tree_results->attached());
@@ -235,8 +253,7 @@ TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft)
   for (int id = 1; id <= 3; ++id) add_result(id, 1714723200 + id, 1);
   sql("create trigger refuse before delete on joint_data when old.id=2 begin select raise(abort,'kept'); end");
   show_results_page();
-  w.tree_results->get_selection()->select_all();
-  gui::settle();
+  for (const char *row : {"0", "1", "2"}) select(row);
   testing::internal::CaptureStdout();
   user::click(w.delete_results_button);
   gui::settle();
@@ -256,8 +273,8 @@ TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek
   add_result(3, 1735560000, 1);    // 2024-12-30: 2025/Week 1
   add_result(4, 1609502400, 1);    // 2021-01-01: 2020/Week 53
   show_results_page();
-  ComboValueMap<int>::set_active_key(*w.cumulation_combo, combo_texts(cumulation_texts()), 2);
-  gui::settle();
+  on_filter_page([&] { user::choose_item(*w.cumulation_combo, 2); });
+  ASSERT_EQ(w.cumulation_combo->get_active_text(), "Week");
   ASSERT_EQ(listed(), 4);
   group_by(16);
   w.tree_results->expand_all();
@@ -343,8 +360,8 @@ TEST_F(ResultsPage, TheDeleteJointsDialogAnswersNoYesAndNoWhenClosed) {
     EXPECT_EQ(gtk_dialog_get_response_for_widget(dialog.gobj(), GTK_WIDGET(yes->gobj())), -8);
     gui::settle();
     EXPECT_FALSE(gui::screenshot("delete_joints_question", GTK_WIDGET(dialog.gobj())).empty());
-    EXPECT_EQ(run_answered(dialog, [&] { yes->clicked(); }), dialog_yes);
-    EXPECT_EQ(run_answered(dialog, [&] { no->clicked(); }), dialog_no);
+    EXPECT_EQ(run_answered(dialog, [&] { user::click(yes); }), dialog_yes);
+    EXPECT_EQ(run_answered(dialog, [&] { user::click(no); }), dialog_no);
     const int closed = run_answered(dialog, [&] { close_as_a_window_manager(dialog); });
     EXPECT_EQ(closed, dialog_delete_event);
     EXPECT_FALSE(is_yes_answer(closed));
@@ -370,7 +387,7 @@ TEST_F(ResultsPage, WhileTheRealDeleteJointsDialogIsOpenTheConversationIsNotStep
         for (Gtk::Window *top : Gtk::Window::list_toplevels())
           if (top->get_mapped() && top->get_title() == "delete joints on device" && ++polls > 20) {
             steps_when_answered = w.steps;
-            if (Gtk::Button *yes = button_of(*static_cast<Gtk::Dialog *>(top), "gtk-yes")) yes->clicked();
+            if (Gtk::Button *yes = button_of(*static_cast<Gtk::Dialog *>(top), "gtk-yes")) user::click(yes);
             return false;
           }
         return true;
@@ -417,11 +434,19 @@ TEST_F(ImportSteps, TheQuestionOnlyWithoutDeleteOnConnectAndNoKeepsTheResults) {
       {"delete data on connect", true, dialog_no, false, true},
       {"yes", false, dialog_yes, true, true},
   };
+  w.show();
   for (const Case &c : cases) {
     read(w, 3);
     dialogs.clear();
     answer = c.answer;
-    w.delete_on_connect_check->set_active(c.on_connect);
+    // The deletion write of a case before has ended, as the conversation ends it: the option is
+    // greyed while a write runs.
+    w.set_status("idle", false);
+    if (w.delete_on_connect_check->get_active() != c.on_connect) {
+      user::click(w.settings_radio);
+      ASSERT_TRUE(user::open_page_of(*w.delete_on_connect_check));
+      user::click(w.delete_on_connect_check);
+    }
     w.import_device_data();
     EXPECT_EQ(dialogs.size(), c.asked ? 1u : 0u) << c.what;
     EXPECT_EQ(m.results.empty(), c.deleted) << c.what;
@@ -536,15 +561,13 @@ class WrenchResults : public ResultsPage {
       serials.push_back(row->column_value(3, nullptr)->text());
     return serials;
   }
-  // Chooses an entry of the results list's column menu, as a click does.
+  // Chooses an entry of the results list's menu, opened by a right click.
   void choose_in_menu(const std::string &label) {
-    Gtk::MenuItem *chosen = nullptr;
-    for (Gtk::Widget *child : window->tree_results->get_menu()->get_children())
-      if (auto *item = dynamic_cast<Gtk::MenuItem *>(child))
-        if (item->get_label() == label) chosen = item;
+    Gtk::Menu *menu = user::open_menu(*window->tree_results);
+    ASSERT_NE(menu, nullptr);
+    Gtk::MenuItem *chosen = user::menu_item(*menu, label);
     ASSERT_NE(chosen, nullptr) << label;
-    chosen->activate();
-    gui::settle();
+    user::activate(*chosen);
   }
 
   PluggedWrench wrench;
@@ -597,8 +620,7 @@ TEST_F(WrenchResults, YesEmptiesTheWrenchAndTheListedResultsExportAsTheyAreShown
   add_result(100, 1700000300, 1, 4711);
   show_results_page();
   EXPECT_EQ(listed(), 4);
-  w.connected_device_only_check->set_active(true);
-  gui::settle();
+  on_filter_page([&] { user::click(w.connected_device_only_check); });
   EXPECT_EQ(listed_serials(), std::vector<std::string>(3, wrench_serial));
 
   // Exported through the column menu, the save dialog answered with a file of the test's.
