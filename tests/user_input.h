@@ -22,6 +22,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/toolbutton.h>
+#include <gtkmm/treeviewcolumn.h>
 
 #include <string>
 #include <utility>
@@ -80,6 +81,17 @@ inline void click(Gtk::Expander &expander) {
   Gtk::Widget *contents = expander.get_child();
   if (contents && !gui::wait_until([&] { return contents->is_drawable() == expander.get_expanded(); }))
     ADD_FAILURE() << "the contents of " << describe(expander) << " did not follow its click";
+  gui::settle();
+}
+// A click on a list column's title, a button the user reaches only where it is shown.
+inline void click(Gtk::TreeViewColumn &column) {
+  GtkWidget *title = column.gobj()->button;
+  if (!title || !column.get_clickable()) {
+    ADD_FAILURE() << "the title of " << column.get_title() << " cannot be clicked";
+    return;
+  }
+  if (!reachable(*Glib::wrap(title), "click the title of")) return;
+  column.clicked();
   gui::settle();
 }
 inline void click(Gtk::Button *button) { click(*button); }

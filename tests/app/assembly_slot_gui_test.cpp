@@ -30,18 +30,6 @@
 
 namespace {
 
-// A click on a list column's title, which is a button the user reaches only where it is shown.
-void click_header(Gtk::TreeViewColumn &column) {
-  GtkWidget *title = column.gobj()->button;
-  if (!title || !column.get_clickable()) {
-    ADD_FAILURE() << "the title of " << column.get_title() << " cannot be clicked";
-    return;
-  }
-  if (!user::reachable(*Glib::wrap(title), "click the title of")) return;
-  column.clicked();
-  gui::settle();
-}
-
 constexpr uint32_t right_serial = 204513, wrong_serial = 4000000001u;  // the second needs 32 unsigned bits
 
 SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::vector<int> steps) {
@@ -406,7 +394,7 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndIts
   auto click_title = [&](unsigned column) {
     const auto &order = store->get_sequence();
     for (unsigned p = 0; p < store->get_shown_columns(); ++p)
-      if (order[p] == column) return click_header(*window->tree_slot_monitor->get_column(int(p) + 1));
+      if (order[p] == column) return user::click(*window->tree_slot_monitor->get_column(int(p) + 1));
     ADD_FAILURE() << column << " is not shown";
   };
   click_title(5);
