@@ -284,6 +284,13 @@ TEST_F(Panel, SwitchesAndTheirMask) {
   EXPECT_EQ(stock_of(panel->unit_switch_image), "gtk-no");
   panel->get_joint(&mask);
   EXPECT_EQ(mask, 0x1FFD);
+  // The angle evaluation's switch, greyed under the method Torque, once Torque(+Angle) is chosen.
+  EXPECT_FALSE(panel->angle_evaluation_switch->is_sensitive());
+  user::choose_item(*panel->method_combo, 2);  // Torque(+Angle)
+  click(panel->angle_evaluation_switch);
+  EXPECT_EQ(stock_of(panel->angle_evaluation_switch_image), "gtk-no");
+  panel->get_joint(&mask);
+  EXPECT_EQ(mask, 0x1F8D);
 
   click(panel->switches_off_button);
   panel->get_joint(&mask);

@@ -252,6 +252,11 @@ TEST_F(PanelRules, ToleranceModesEvaluationsAndTheOtherExtension) {
   expect_range(p.angle_upper_spin, 0, 45, "absolute angle of a typed 45°");
   click(p.angle_percent_radio);
   expect_range(p.angle_lower_spin, 0, 100, "angle in per cent");
+  click(p.angle_evaluation_no_radio);
+  for (Gtk::Widget *w : std::vector<Gtk::Widget *>{p.angle_absolute_radio, p.angle_upper_spin, p.angle_lower_spin})
+    EXPECT_FALSE(w->is_sensitive()) << w->get_name();
+  click(p.angle_evaluation_yes_radio);
+  EXPECT_TRUE(p.angle_upper_spin->is_sensitive());
 
   click(p.other_extension_check);
   EXPECT_TRUE(p.other_extension_spin->is_sensitive());
