@@ -1,11 +1,10 @@
 // The fastener panel's layout as its base class builds it: construction runs no handler, every
-// widget starts in its stated state, and each of the 26 signals reaches its own handler.
+// widget starts in its stated state, and each signal a user can set off in the bare layout reaches
+// its own handler. The angle evaluation's widgets and the device-type row stay greyed or hidden
+// until the panel itself opens them; its own tests reach them there.
 
 #include "app/generated/torque_settings_dialog_glade.h"
 
-#include <gtest/gtest.h>  // before gui_support.h: X11's None macro from gdkx.h breaks gtest's own None
-
-#include "gui_support.h"
 #include "panel_widgets.h"
 
 #include <gtkmm/window.h>
@@ -183,7 +182,8 @@ TEST_F(PanelLayout, BuildsWithoutRunningAHandlerInItsInitialState) {
   EXPECT_TRUE(p.calls.empty()) << "showing ran " << p.calls.front();
 }
 
-// Each signal reaches its own handler (the two radios of an evaluation group share one).
+// Each signal the user can set off reaches its own handler (the two radios of an evaluation group
+// share one); a number counts once it is confirmed with Enter.
 TEST_F(PanelLayout, EverySignalReachesItsHandler) {
   RecordingLayout &p = *layout;
   for (Gtk::ComboBoxText *c : {p.mode_combo, p.method_combo, p.wrench_type_combo, p.unit_combo})
@@ -194,50 +194,51 @@ TEST_F(PanelLayout, EverySignalReachesItsHandler) {
   } wires[] = {
       {[&] { click(p.switches_on_button); }, "on_all_switches_on_clicked"},
       {[&] { click(p.switches_off_button); }, "on_all_switches_off_clicked"},
-      {[&] { p.operating_mode_switch->clicked(); }, "on_operating_mode_switch_toggled"},
-      {[&] { p.method_switch->clicked(); }, "on_method_switch_toggled"},
-      {[&] { p.mode_combo->set_active(0); }, "on_mode_changed"},
-      {[&] { p.method_combo->set_active(0); }, "on_method_changed"},
-      {[&] { p.wrench_type_combo->set_active(0); }, "on_wrench_type_changed"},
-      {[&] { p.other_extension_check->clicked(); }, "on_other_extension_toggled"},
-      {[&] { p.extension_switch->clicked(); }, "on_extension_switch_toggled"},
-      {[&] { p.target_angle_spin->set_value(30); }, "on_target_angle_changed"},
-      {[&] { p.preload_switch->clicked(); }, "on_preload_switch_toggled"},
-      {[&] { p.target_angle_switch->clicked(); }, "on_target_angle_switch_toggled"},
-      {[&] { p.unit_switch->clicked(); }, "on_unit_switch_toggled"},
-      {[&] { p.target_torque_switch->clicked(); }, "on_target_torque_switch_toggled"},
-      {[&] { p.target_torque_spin->set_value(12); }, "on_target_torque_changed"},
-      {[&] { p.unit_combo->set_active(0); }, "on_unit_changed"},
-      {[&] { p.torque_evaluation_switch->clicked(); }, "on_torque_evaluation_switch_toggled"},
-      {[&] { p.torque_lower_spin->set_value(5); }, "on_torque_lower_tolerance_changed"},
-      {[&] { p.torque_upper_spin->set_value(5); }, "on_torque_upper_tolerance_changed"},
-      {[&] { p.angle_evaluation_switch->set_active(false); }, "on_angle_evaluation_switch_toggled"},
-      {[&] { p.angle_upper_spin->set_value(5); }, "on_angle_upper_tolerance_changed"},
-      {[&] { p.angle_lower_spin->set_value(5); }, "on_angle_lower_tolerance_changed"},
+      {[&] { click(p.operating_mode_switch); }, "on_operating_mode_switch_toggled"},
+      {[&] { click(p.method_switch); }, "on_method_switch_toggled"},
+      {[&] { user::choose_item(*p.mode_combo, 0); }, "on_mode_changed"},
+      {[&] { user::choose_item(*p.method_combo, 0); }, "on_method_changed"},
+      {[&] { click(p.other_extension_check); }, "on_other_extension_toggled"},
+      {[&] { click(p.extension_switch); }, "on_extension_switch_toggled"},
+      {[&] { user::enter(*p.target_angle_spin, "30"); }, "on_target_angle_changed"},
+      {[&] { click(p.preload_switch); }, "on_preload_switch_toggled"},
+      {[&] { click(p.target_angle_switch); }, "on_target_angle_switch_toggled"},
+      {[&] { click(p.unit_switch); }, "on_unit_switch_toggled"},
+      {[&] { click(p.target_torque_switch); }, "on_target_torque_switch_toggled"},
+      {[&] { user::enter(*p.target_torque_spin, "12"); }, "on_target_torque_changed"},
+      {[&] { user::choose_item(*p.unit_combo, 0); }, "on_unit_changed"},
+      {[&] { click(p.torque_evaluation_switch); }, "on_torque_evaluation_switch_toggled"},
+      {[&] { user::enter(*p.torque_lower_spin, "5"); }, "on_torque_lower_tolerance_changed"},
+      {[&] { user::enter(*p.torque_upper_spin, "5"); }, "on_torque_upper_tolerance_changed"},
   };
   for (const Wire &w : wires) {
     p.calls.clear();
     w.act();
     EXPECT_EQ(p.calls, std::vector<std::string>{w.handler});
   }
+  // Greyed or hidden in the bare layout: the user cannot set off their signals here.
+  for (Gtk::Widget *w : std::vector<Gtk::Widget *>{p.wrench_type_combo, p.angle_evaluation_switch, p.angle_upper_spin,
+                                                   p.angle_lower_spin, p.angle_evaluation_yes_radio})
+    EXPECT_FALSE(w->is_sensitive() && w->is_drawable()) << w->get_name();
   // The tolerance-mode radios are left to the panel itself.
   p.calls.clear();
-  p.torque_absolute_radio->set_active(true);
+  click(p.torque_absolute_radio);
+  EXPECT_TRUE(p.torque_absolute_radio->get_active());
   EXPECT_TRUE(p.calls.empty());
 }
 
 // Yes while No is active: the radio that turns off and the one that turns on each call the handler.
 TEST_F(PanelLayout, YesInAnEvaluationGroupCallsItsHandlerTwice) {
   RecordingLayout &p = *layout;
-  p.torque_evaluation_yes_radio->clicked();
+  click(p.torque_evaluation_yes_radio);
   EXPECT_TRUE(p.torque_evaluation_yes_radio->get_active());
   EXPECT_EQ(p.calls, std::vector<std::string>(2, "on_torque_evaluation_toggled"));
   p.calls.clear();
-  p.angle_evaluation_yes_radio->set_active(true);
-  EXPECT_EQ(p.calls, std::vector<std::string>(2, "on_angle_evaluation_toggled"));
-  p.calls.clear();
-  p.torque_evaluation_no_radio->set_active(true);
+  click(p.torque_evaluation_no_radio);
+  EXPECT_TRUE(p.torque_evaluation_no_radio->get_active());
   EXPECT_EQ(p.calls, std::vector<std::string>(2, "on_torque_evaluation_toggled"));
+  // The angle group is greyed until the panel's method opens it.
+  for (Gtk::RadioButton *r : {p.angle_evaluation_yes_radio, p.angle_evaluation_no_radio}) EXPECT_FALSE(r->is_sensitive());
 }
 
 }  // namespace

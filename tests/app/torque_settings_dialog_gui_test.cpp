@@ -98,8 +98,12 @@ TEST_F(Panel, InitInEitherModeConnectedOrNot) {
     // The connected 120 N·m wrench selects its type.
     EXPECT_EQ(p.wrench_type_combo->get_active_text(), c.connected ? "480913_120" : "not selected");
     EXPECT_EQ(p.range_code_of_type(40), c.connected ? 12000 : 40000);
-    // The save button registered before init is forgotten.
-    p.name_entry->set_text("");
+    // The save button registered before init is forgotten: a name typed and taken away again leaves
+    // it alone. In switch mode there is no name to type.
+    if (!c.switch_mode) {
+      user::type(*p.name_entry, "M8");
+      user::replace_text(*p.name_entry, "");
+    }
     EXPECT_TRUE(save.is_sensitive());
   }
   owner.state = connected(20000, 200000, DeviceType::varnholtek_q87);
@@ -119,9 +123,9 @@ TEST_F(Panel, FillModeCombosTwiceGivesTheSameRows) {
     EXPECT_EQ(panel->mode_combo->get_active_row_number(), -1);
     EXPECT_EQ(panel->method_combo->get_active_row_number(), -1);
   }
-  panel->method_combo->set_active(3);
+  user::choose_item(*panel->method_combo, 3);
   EXPECT_EQ(panel->method_combo->get_active_text(), "Angle(+Torque)");
-  panel->mode_combo->set_active(1);
+  user::choose_item(*panel->mode_combo, 1);
   EXPECT_EQ(panel->mode_combo->get_active_text(), "Peak-hold");
 }
 
@@ -129,14 +133,14 @@ TEST_F(Panel, NameRuleAndTheSaveButton) {
   Gtk::Button save("save");
   panel->init(&owner, "", false);
   panel->set_save_button(&save);
-  panel->name_entry->set_text("M8 / cover & lid");
+  user::type(*panel->name_entry, "M8 / cover & lid");
   EXPECT_EQ(panel->name_entry->get_text(), "M8  cover  lid");
   EXPECT_TRUE(save.is_sensitive());
-  panel->name_entry->set_text("abcdefghijklmnopqrstuvwxy");
+  user::replace_text(*panel->name_entry, "abcdefghijklmnopqrstuvwxy");
   EXPECT_EQ(panel->name_entry->get_text(), "abcdefghijklmnopqrst");
-  panel->name_entry->set_text("");
+  user::replace_text(*panel->name_entry, "");
   EXPECT_FALSE(save.is_sensitive());
-  panel->name_entry->set_text("&/");
+  user::type(*panel->name_entry, "&/");
   EXPECT_EQ(panel->name_entry->get_text(), "");
   EXPECT_FALSE(save.is_sensitive());
 
@@ -148,7 +152,7 @@ TEST_F(Panel, NameRuleAndTheSaveButton) {
   EXPECT_EQ(panel->name_entry->get_text(), "held name");
   EXPECT_TRUE(save.is_sensitive());
   EXPECT_EQ(panel->name_entry->get_position(), 9);
-  panel->name_entry->set_text("typed (2)");
+  user::replace_text(*panel->name_entry, "typed (2)");
   EXPECT_EQ(panel->get_joint(nullptr).name, "held name");
   panel->take_name();
   const JointSettingRecord taken = panel->get_joint(nullptr);
@@ -175,26 +179,46 @@ TEST_F(Panel, DirectPresetComesBackAsShownUnderAGermanLocale) {
   expect_preset_trips([&](const JointSettingBlock &b) { return round_trip(b); });
   // Text typed the German way and not yet confirmed counts.
   round_trip(block(preset_trips[0].in));
-  panel->target_torque_spin->set_text("11,5");
+  user::replace_text(*panel->target_torque_spin, "11,5");
   const int32_t typed = panel->get_joint(nullptr).block.Torque_Set_Point;
+  // The cursor leaves the field while the comma still reads as one: a field left later, under
+  // the C locale, would take "11,5" for 11.
+  user::press_key(*panel->target_torque_spin, GDK_Tab);
   std::setlocale(LC_ALL, before.c_str());
+  EXPECT_FALSE(panel->target_torque_spin->has_focus());
   EXPECT_EQ(typed, 11500);
 }
 
+// Each field read while the cursor still stands in it: leaving a spin would confirm its text.
 TEST_F(Panel, TypedTextCountsBeforeItIsConfirmed) {
   owner.state = connected(1500, 15000);
   panel->init(&owner, "", true);
   panel->fill_mode_combos();
-  round_trip(block(preset_trips[0].in));
-  panel->target_torque_spin->set_text("11.5");
-  panel->alert_spin->set_text("65");
-  panel->other_extension_check->set_active(true);
-  panel->other_extension_spin->set_text("2.5");
-  const JointSettingBlock back = panel->get_joint(nullptr).block;
-  EXPECT_EQ(back.Torque_Set_Point, 11500);
-  EXPECT_EQ(back.Attention, 65);
-  EXPECT_EQ(back.Extension, 25);
-  EXPECT_EQ(panel->target_torque_spin->get_value(), 11.5);
+  torque_settings_dialog &p = *panel;
+  struct Case {
+    const char *what;
+    Gtk::Button *opens;  // clicked first to make the spin editable, or null
+    Gtk::SpinButton *spin;
+    const char *typed;
+    std::function<int(const JointSettingBlock &)> field;
+    int field_value;
+    double spin_value;
+  } cases[] = {
+      {"target torque", nullptr, p.target_torque_spin, "11.5",
+       [](const JointSettingBlock &b) { return int(b.Torque_Set_Point); }, 11500, 11.5},
+      {"alert", nullptr, p.alert_spin, "65", [](const JointSettingBlock &b) { return int(b.Attention); }, 65, 65},
+      {"other extension", p.other_extension_check, p.other_extension_spin, "2.5",
+       [](const JointSettingBlock &b) { return int(b.Extension); }, 25, 2.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    round_trip(block(preset_trips[0].in));
+    if (c.opens) click(c.opens);
+    user::replace_text(*c.spin, c.typed);
+    ASSERT_TRUE(c.spin->has_focus());
+    EXPECT_EQ(c.field(panel->get_joint(nullptr).block), c.field_value);
+    EXPECT_EQ(c.spin->get_value(), c.spin_value);
+  }
 }
 
 // A Click ft·oz preset as the wrench holds it: 100 ft·oz (8.474 N·m) in a fastener dialog without a
@@ -256,10 +280,17 @@ TEST_F(Panel, SwitchesAndTheirMask) {
   panel->get_joint(&mask);
   EXPECT_EQ(mask, 0x1FFF);
   // The user switches one group off by hand.
-  panel->unit_switch->clicked();
+  click(panel->unit_switch);
   EXPECT_EQ(stock_of(panel->unit_switch_image), "gtk-no");
   panel->get_joint(&mask);
   EXPECT_EQ(mask, 0x1FFD);
+  // The angle evaluation's switch, greyed under the method Torque, once Torque(+Angle) is chosen.
+  EXPECT_FALSE(panel->angle_evaluation_switch->is_sensitive());
+  user::choose_item(*panel->method_combo, 2);  // Torque(+Angle)
+  click(panel->angle_evaluation_switch);
+  EXPECT_EQ(stock_of(panel->angle_evaluation_switch_image), "gtk-no");
+  panel->get_joint(&mask);
+  EXPECT_EQ(mask, 0x1F8D);
 
   click(panel->switches_off_button);
   panel->get_joint(&mask);
@@ -296,7 +327,7 @@ TEST_F(Panel, SingleModeAlwaysGivesTheFullMask) {
 // complain about.
 TEST_F(Panel, DestroyingAPanel) {
   panel->init(&owner, "", false);
-  panel->target_torque_spin->set_text("7.5");
+  user::replace_text(*panel->target_torque_spin, "7.5");
   panel.reset();
   EXPECT_TRUE(gui::complaints().empty());
 

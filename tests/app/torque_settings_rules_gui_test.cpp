@@ -128,7 +128,8 @@ TEST_F(PanelRules, ResetFromTheWrenchTakesItsFactoryPreset) {
   } cases[] = {{connected(1500, 12500), 12, "19,5"}, {connected(20000, 200000), 200, "38,5"}};
   for (const Case &c : cases) {
     bind(c.wrench, true);
-    panel->other_extension_spin->set_value(3);
+    click(panel->other_extension_check);
+    user::enter(*panel->other_extension_spin, "3");
     panel->reset_from_wrench();
     torque_settings_dialog &p = *panel;
     EXPECT_EQ(p.target_torque_spin->get_value(), c.target);
@@ -148,8 +149,8 @@ TEST_F(PanelRules, AConnectedWrenchBoundsTheTargetAndPreloadInTheUnit) {
   EXPECT_EQ(p.target_torque_spin->get_digits(), 1u);
   EXPECT_EQ(p.preload_spin->get_digits(), 1u);
 
-  p.target_torque_spin->set_value(10);
-  p.unit_combo->set_active(inlb_row);
+  user::enter(*p.target_torque_spin, "10");
+  user::choose_item(*p.unit_combo, inlb_row);
   expect_spin(p.target_torque_spin, 13, 13, 130, "target, in·lb: not converted, moved into the range");
   expect_range(p.preload_spin, 0, 130, "preload, in·lb");
   EXPECT_EQ(p.target_torque_spin->get_digits(), 0u);
@@ -157,12 +158,12 @@ TEST_F(PanelRules, AConnectedWrenchBoundsTheTargetAndPreloadInTheUnit) {
   EXPECT_EQ(p.torque_unit_label->get_text(), "in·lb");
   EXPECT_EQ(p.torque_upper_limit_label->get_text(), "13.00 in·lb +");
 
-  p.unit_combo->set_active(nm_row);
-  p.method_combo->set_active(torque_angle_row);
+  user::choose_item(*p.unit_combo, nm_row);
+  user::choose_item(*p.method_combo, torque_angle_row);
   expect_range(p.preload_spin, 1.5, 15, "preload, Torque(+Angle)");
   EXPECT_TRUE(p.target_torque_spin->is_sensitive());
 
-  p.method_combo->set_active(angle_row);
+  user::choose_item(*p.method_combo, angle_row);
   expect_range(p.target_torque_spin, 0, 15, "target, Angle");
   EXPECT_FALSE(p.target_torque_spin->is_sensitive());
   EXPECT_FALSE(p.target_torque_switch->is_sensitive());
@@ -172,8 +173,8 @@ TEST_F(PanelRules, AConnectedWrenchBoundsTheTargetAndPreloadInTheUnit) {
   EXPECT_TRUE(p.preload_spin->is_sensitive());
   EXPECT_TRUE(p.angle_upper_spin->is_sensitive());
 
-  p.angle_upper_spin->set_value(10);
-  p.method_combo->set_active(torque_row);
+  user::enter(*p.angle_upper_spin, "10");
+  user::choose_item(*p.method_combo, torque_row);
   EXPECT_EQ(p.preload_spin->get_value(), 0);
   expect_spin(p.target_angle_spin, 0, 0, 999, "angle, Torque");
   EXPECT_EQ(p.angle_upper_spin->get_value(), 0);
@@ -186,23 +187,23 @@ TEST_F(PanelRules, WithoutAWrenchTheRangeFollowsTheTypeAndTheRule) {
   bind(WrenchState{}, false);
   panel->reset(false);
   torque_settings_dialog &p = *panel;
-  p.method_combo->set_active(angle_row);
-  p.method_combo->set_active(torque_row);
+  user::choose_item(*p.method_combo, angle_row);
+  user::choose_item(*p.method_combo, torque_row);
   expect_range(p.target_torque_spin, 1, 400, "after a method change");
-  p.unit_combo->set_active(inlb_row);
-  p.unit_combo->set_active(nm_row);
+  user::choose_item(*p.unit_combo, inlb_row);
+  user::choose_item(*p.unit_combo, nm_row);
   expect_range(p.target_torque_spin, 40, 400, "after a unit change: the largest wrench's minimum");
 
-  p.unit_combo->set_active(ftlb_row);
-  p.wrench_type_combo->set_active(1);  // 480913_15
+  user::choose_item(*p.unit_combo, ftlb_row);
+  user::choose_item(*p.wrench_type_combo, 1);  // 480913_15
   expect_range(p.target_torque_spin, 1.1f, 11, "type 10 in ft·lb, method rule");
-  p.unit_combo->set_active(nm_row);
-  p.unit_combo->set_active(ftlb_row);
+  user::choose_item(*p.unit_combo, nm_row);
+  user::choose_item(*p.unit_combo, ftlb_row);
   expect_range(p.target_torque_spin, 1.1f, 11, "type 10 in ft·lb, unit rule");
 
-  p.method_combo->set_active(angle_row);
-  p.target_angle_spin->set_value(45);
-  p.wrench_type_combo->set_active(2);  // 480913_30
+  user::choose_item(*p.method_combo, angle_row);
+  user::enter(*p.target_angle_spin, "45");
+  user::choose_item(*p.wrench_type_combo, 2);  // 480913_30
   EXPECT_EQ(p.target_angle_spin->get_value(), 30);
   expect_range(p.other_extension_spin, 0, 500, "the chosen type does not bound the extension");
 }
@@ -211,11 +212,11 @@ TEST_F(PanelRules, ToleranceModesEvaluationsAndTheOtherExtension) {
   bind(connected(1500, 15000), true);
   panel->reset(true);
   torque_settings_dialog &p = *panel;
-  p.target_torque_spin->set_value(10);
-  p.torque_upper_spin->set_value(10);
+  user::enter(*p.target_torque_spin, "10");
+  user::enter(*p.torque_upper_spin, "10");
   EXPECT_EQ(p.torque_upper_value_label->get_text(), "% = 11.00 N·m");
 
-  p.torque_absolute_radio->clicked();
+  click(p.torque_absolute_radio);
   EXPECT_EQ(p.torque_upper_spin->get_digits(), 1u);
   EXPECT_DOUBLE_EQ(p.torque_upper_spin->get_adjustment()->get_step_increment(), 0.1);
   EXPECT_DOUBLE_EQ(p.torque_lower_spin->get_adjustment()->get_page_increment(), 1.0);
@@ -223,39 +224,49 @@ TEST_F(PanelRules, ToleranceModesEvaluationsAndTheOtherExtension) {
   expect_range(p.torque_lower_spin, 0, 8.8, "lower bound");
   EXPECT_EQ(p.torque_upper_value_label->get_text(), "N·m = 18.00 N·m");
 
-  p.torque_percent_radio->clicked();
+  click(p.torque_percent_radio);
   EXPECT_EQ(p.torque_upper_spin->get_digits(), 0u);
   EXPECT_DOUBLE_EQ(p.torque_upper_spin->get_adjustment()->get_step_increment(), 1);
   EXPECT_DOUBLE_EQ(p.torque_lower_spin->get_adjustment()->get_page_increment(), 10);
   EXPECT_EQ(p.torque_upper_value_label->get_text(), "% = 10.80 N·m");
 
-  p.torque_evaluation_no_radio->clicked();
+  click(p.torque_evaluation_no_radio);
   for (Gtk::Widget *w : std::vector<Gtk::Widget *>{p.torque_absolute_radio, p.torque_percent_radio,
                                                    p.torque_upper_spin, p.torque_lower_spin})
     EXPECT_FALSE(w->is_sensitive());
   EXPECT_TRUE(p.torque_evaluation_no_radio->is_sensitive());
   EXPECT_TRUE(p.torque_evaluation_yes_radio->is_sensitive());
   EXPECT_EQ(p.torque_upper_value_label->get_text(), "% = 10.80 N·m") << "the last texts stay";
-  p.torque_evaluation_yes_radio->clicked();
+  click(p.torque_evaluation_yes_radio);
   EXPECT_TRUE(p.torque_upper_spin->is_sensitive());
 
-  p.angle_evaluation_yes_radio->clicked();
-  p.angle_absolute_radio->clicked();
-  expect_range(p.angle_upper_spin, 0, 0, "absolute angle of a target angle of 0");
-  p.method_combo->set_active(torque_angle_row);
+  // The method Torque leaves the angle group greyed; Torque(+Angle) opens it, its evaluation on.
+  for (Gtk::Widget *w : std::vector<Gtk::Widget *>{p.angle_evaluation_yes_radio, p.angle_absolute_radio,
+                                                   p.angle_upper_spin, p.target_angle_spin})
+    EXPECT_FALSE(w->is_sensitive()) << w->get_name();
+  user::choose_item(*p.method_combo, torque_angle_row);
+  EXPECT_TRUE(p.angle_evaluation_yes_radio->get_active());
+  click(p.angle_absolute_radio);
   expect_range(p.angle_upper_spin, 0, 30, "absolute angle of 30°");
-  p.angle_percent_radio->clicked();
+  user::enter(*p.target_angle_spin, "45");
+  expect_range(p.angle_upper_spin, 0, 45, "absolute angle of a typed 45°");
+  click(p.angle_percent_radio);
   expect_range(p.angle_lower_spin, 0, 100, "angle in per cent");
+  click(p.angle_evaluation_no_radio);
+  for (Gtk::Widget *w : std::vector<Gtk::Widget *>{p.angle_absolute_radio, p.angle_upper_spin, p.angle_lower_spin})
+    EXPECT_FALSE(w->is_sensitive()) << w->get_name();
+  click(p.angle_evaluation_yes_radio);
+  EXPECT_TRUE(p.angle_upper_spin->is_sensitive());
 
-  p.other_extension_check->clicked();
+  click(p.other_extension_check);
   EXPECT_TRUE(p.other_extension_spin->is_sensitive());
   EXPECT_FALSE(p.extension_combo->is_sensitive());
-  p.other_extension_check->clicked();
+  click(p.other_extension_check);
   EXPECT_FALSE(p.other_extension_spin->is_sensitive());
   EXPECT_TRUE(p.extension_combo->is_sensitive());
 
   // A unit change rewrites the labels although no value moves.
-  p.unit_combo->set_active(ftlb_row);
+  user::choose_item(*p.unit_combo, ftlb_row);
   EXPECT_EQ(p.torque_upper_limit_label->get_text(), "10.00 ft·lb +");
 
   bind(WrenchState{}, false);
@@ -284,16 +295,17 @@ TEST_F(PanelRules, LimitLabelsOfAnInchPoundFastenerInTheAbsoluteMode) {
   bind(connected(1500, 15000), false);
   panel->reset(true);
   torque_settings_dialog &p = *panel;
-  p.name_entry->set_text("M6 cover (in-lb)");
-  p.unit_combo->set_active(inlb_row);
-  p.target_torque_spin->set_value(100);
-  p.torque_absolute_radio->clicked();
-  p.torque_upper_spin->set_value(20);
-  p.torque_lower_spin->set_value(15);
-  p.method_combo->set_active(torque_angle_row);
-  p.angle_absolute_radio->clicked();
-  p.angle_upper_spin->set_value(5);
-  p.angle_lower_spin->set_value(5);
+  user::type(*p.name_entry, "M6 cover (in-lb)");
+  user::choose_item(*p.unit_combo, inlb_row);
+  user::enter(*p.target_torque_spin, "100");
+  click(p.torque_absolute_radio);
+  user::enter(*p.torque_upper_spin, "20");
+  user::enter(*p.torque_lower_spin, "15");
+  user::choose_item(*p.method_combo, torque_angle_row);
+  click(p.angle_absolute_radio);
+  user::enter(*p.angle_upper_spin, "5");
+  EXPECT_EQ(p.angle_upper_value_label->get_text(), "° = 35.0 °") << "before the lower limit is typed";
+  user::enter(*p.angle_lower_spin, "5");
   EXPECT_EQ(p.torque_upper_limit_label->get_text(), "100.00 in·lb +");
   EXPECT_EQ(p.torque_lower_limit_label->get_text(), "100.00 in·lb -");
   EXPECT_EQ(p.torque_upper_value_label->get_text(), "in·lb = 120.00 in·lb");
