@@ -279,6 +279,47 @@ inline void activate(Gtk::MenuItem &item) {
   gui::settle();
 }
 
+// The submenu of a menu item that is up, opened as the pointer resting on the item opens it; null
+// (and a failure) when it does not come up.
+inline Gtk::Menu *open_submenu(Gtk::MenuItem &item) {
+  if (!reachable(item, "open the submenu of")) return nullptr;
+  Gtk::Menu *submenu = item.get_submenu();
+  auto *shell = dynamic_cast<Gtk::MenuShell *>(item.get_parent());
+  if (!submenu || !shell) {
+    ADD_FAILURE() << describe(item) << " has no submenu";
+    return nullptr;
+  }
+  gtk_menu_shell_select_item(shell->gobj(), GTK_WIDGET(item.gobj()));
+  if (!gui::wait_until([&] { return submenu->is_drawable(); }, 2000)) {
+    ADD_FAILURE() << "the submenu of " << describe(item) << " did not come up";
+    return nullptr;
+  }
+  gui::settle();
+  return submenu;
+}
+
+// The view's menu opened by a right click and the item at the end of `labels` activated, the
+// submenus on the way opened: {"Unfold all"}, {"Ranking", "Date"}.
+inline void choose_from_menu(SimpleTree_Basic &view, const std::vector<std::string> &labels) {
+  Gtk::Menu *menu = open_menu(view);
+  for (size_t i = 0; menu && i < labels.size(); ++i) {
+    Gtk::MenuItem *item = menu_item(*menu, labels[i]);
+    if (!item) break;
+    if (i + 1 == labels.size()) return activate(*item);
+    menu = open_submenu(*item);
+  }
+  if (Gtk::Menu *up = view.get_menu(); up->is_drawable()) up->popdown();
+  gui::settle();
+}
+
+// A click on the title of the view's data column `column` where it is shown now.
+inline void click_title(SimpleTree_Basic &view, unsigned column) {
+  const auto &order = view.getStore()->get_sequence();
+  for (unsigned p = 0; p < view.getStore()->get_shown_columns(); ++p)
+    if (order[p] == column) return click(*view.get_column(int(p) + 1));
+  ADD_FAILURE() << "column " << column << " is not shown";
+}
+
 // Closes a menu that is up without choosing anything, as Escape does.
 inline void close_menu(Gtk::Menu &menu) {
   menu.popdown();

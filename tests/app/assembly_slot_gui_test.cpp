@@ -385,21 +385,13 @@ TEST_F(AssemblySlot, TheSlotMonitorListShowsItsTitlesAndKeepsAHiddenColumnAndIts
   EXPECT_FALSE(gui::screenshot("slot_monitor_list", GTK_WIDGET(window->gobj())).empty());
 
   auto store = window->tree_slot_monitor->getStore();
-  store->visible_columns[3] = false;
-  store->signal_visibility_changed().emit(store->visible_columns.begin() + 3);
+  user::choose_from_menu(*window->tree_slot_monitor, {"Visble columns", store->Properties().ColumnTitle(3)});
+  EXPECT_FALSE(store->visible_columns[3]);
   EXPECT_NE(sql("select wert from global_settings where program='CVSlotMonitor' and "
                 "name='slot_monitor_list:visible'"),
             "");
   // "Cell", then "State" clicked twice: these two lead, the rest follows in its own order.
-  auto click_title = [&](unsigned column) {
-    const auto &order = store->get_sequence();
-    for (unsigned p = 0; p < store->get_shown_columns(); ++p)
-      if (order[p] == column) return user::click(*window->tree_slot_monitor->get_column(int(p) + 1));
-    ADD_FAILURE() << column << " is not shown";
-  };
-  click_title(5);
-  click_title(1);
-  click_title(1);
+  for (unsigned column : {5, 1, 1}) user::click_title(*window->tree_slot_monitor, column);
   EXPECT_EQ(sql("select wert from global_settings where program='CVSlotMonitor' and "
                 "name='slot_monitor_list:order'"),
             "5,1,");

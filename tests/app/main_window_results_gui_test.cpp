@@ -133,14 +133,13 @@ class ResultsPage : public ::testing::Test, protected WindowWorkDir {
     user::click(window->hide_filter_button);
   }
   int listed() { return int(window->tree_results->getStore()->getModel().get_lines().size()); }
-  // Groups the list by sequence name first.
+  // Groups the list by `column` first, as the user does: its title clicked twice, which applies the
+  // one column picked.
   void group_by(unsigned column) {
-    SimpleTreeGrouping::sequence_t order{column};
-    for (unsigned c = 1; c < DataRow::columns; ++c)
-      if (c != column) order.push_back(c);
-    window->tree_results->getStore()->apply_sequence(order);
-    gui::settle();
+    user::click_title(*window->tree_results, column);
+    user::click_title(*window->tree_results, column);
   }
+  void unfold_all() { user::choose_from_menu(*window->tree_results, {"Unfold all"}); }
   // A click on the list's row at `path` (with `add`, a Ctrl-click: the rows chosen stay), which the
   // user sees only inside open groups.
   void select(const char *path, bool add = true) {
@@ -177,7 +176,7 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
 
   // Groups "S1" (ids 1, 2) and "Wheel" (ids 3 to 5). Selecting only a group changes nothing.
   group_by(5);
-  w.tree_results->expand_all();
+  unfold_all();
   select("0");
   EXPECT_FALSE(delete_sensitive());
   select("1:0", false);
@@ -277,10 +276,8 @@ TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek
   ASSERT_EQ(w.cumulation_combo->get_active_text(), "Week");
   ASSERT_EQ(listed(), 4);
   group_by(16);
-  w.tree_results->expand_all();
-  w.tree_results->getStore()->set_ranking_column(16, false);
-  w.tree_results->getStore()->set_ranking_column(16, true);
-  gui::settle();
+  unfold_all();
+  user::choose_from_menu(*w.tree_results, {"Ranking", w.tree_results->getStore()->Properties().ColumnTitle(16)});
   std::vector<std::string> cells;
   for (const cH_RowDataBase &row : w.tree_results->getStore()->getModel().get_lines())
     cells.push_back(row->column_value(16, nullptr)->text());
@@ -624,7 +621,7 @@ TEST_F(WrenchResults, YesEmptiesTheWrenchAndTheListedResultsExportAsTheyAreShown
   EXPECT_EQ(listed_serials(), std::vector<std::string>(3, wrench_serial));
 
   // Exported through the column menu, the save dialog answered with a file of the test's.
-  w.tree_results->expand_all();
+  unfold_all();
   select("0");
   const std::string csv_path = dir + "/results.csv", xls_path = dir + "/results.xls";
   {
