@@ -35,7 +35,7 @@
 
 #include "plugged_wrench.h"
 
-#include "gui_support.h"
+#include "user_input.h"
 #include "stepped_main_window.h"
 
 namespace {
@@ -158,10 +158,12 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
 
 TEST_F(MainCorvanWindow, AnExceptionFromAHandlerOrTheIdleStepIsBoxedAndTheProgramGoesOn) {
   build();
+  window->show();
   boxes.clear();
-  window->read_again_button->signal_clicked().connect([] { throw std::runtime_error("handler failed"); });
-  window->read_again_button->set_sensitive(true);
-  window->read_again_button->clicked();
+  // a button the user reaches without a wrench: "show filter settings" on the Fastener Data page
+  window->show_filter_button->signal_clicked().connect([] { throw std::runtime_error("handler failed"); });
+  user::click(window->fastener_data_radio);
+  user::click(window->show_filter_button);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "handler failed");
 
@@ -191,6 +193,7 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   build();
   TestWindow &w = *window;
   w.talk = true;
+  w.show();
   answer = dialog_no;
   const auto imported = [&] { return sql("select count(*) from joint_data"); };
   // The read ends in the import; answered No, the delete-joints question leaves the results on the wrench.
@@ -208,7 +211,10 @@ TEST_F(MainCorvanWindow, TheIdleHandlerReadsTheSimulatedWrenchImportsItsResultsA
   // The cable is pulled; the program notices and keeps going, and picks the wrench up again when it
   // returns. With "delete data on connect" on, that read deletes the results on the wrench: the
   // written image holds none, and the database keeps every result once.
-  w.delete_on_connect_check->set_active(true);
+  user::click(w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.delete_on_connect_check));
+  user::click(w.delete_on_connect_check);
+  ASSERT_TRUE(w.delete_on_connect_check->get_active());
   const unsigned before = wrench.requests();
   wrench.vanish(1500);
   EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));

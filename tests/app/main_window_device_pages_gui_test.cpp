@@ -15,20 +15,25 @@
 #include "dbconnect_shared.h"
 #include "records/le_bytes.h"
 #include "widgets/ComboValueMap.h"
+#include "widgets/datewin_popup.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/window.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
-#include "test_window.h"
 #include "main_window_workspace.h"
+#include "test_window.h"
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 
 namespace {
 
@@ -72,6 +77,23 @@ void plug_wrench(CorvanStateMachine &m, uint8_t type) {
   m.connected = true;
 }
 
+// A click the toolkit queued while the button was still sensitive and delivers after it greyed: the
+// signal goes out whatever the button's sensitivity now. Every other click is the user's (user::click).
+void queued_click(Gtk::Button *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
+
+// Text pasted into the entry where its cursor stands, as Ctrl+V pastes it: in one insertion, not
+// key by key.
+void paste(Gtk::Entry &entry, const std::string &text) {
+  if (!user::reachable(entry, "paste into")) return;
+  entry.grab_focus();
+  entry.set_position(-1);
+  const Glib::ustring before = entry.get_text();
+  Gtk::Clipboard::get()->set_text(text);
+  g_signal_emit_by_name(entry.gobj(), "paste-clipboard");
+  if (!gui::wait_until([&] { return entry.get_text() != before; })) ADD_FAILURE() << "the paste changed nothing";
+  gui::settle();
+}
+
 class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
@@ -81,6 +103,9 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
     if (HasFatalFailure()) return;
     window = std::make_unique<TestWindow>(UsageMode::standard);
     window->stop_idle();
+    // on screen as the program runs it: the user acts on what is shown
+    window->show();
+    gui::settle();
     boxes.clear();
     gui::complaints().clear();
   }
@@ -118,15 +143,25 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
            window->read_again_button->get_sensitive() == sensitive &&
            window->set_defaults_button->get_sensitive() == sensitive;
   }
+  // What a click on "save parameters" prints.
   std::string saved_out() {
     testing::internal::CaptureStdout();
-    window->on_save_parameters_clicked();
+    user::click(window->save_parameters_button);
     return testing::internal::GetCapturedStdout();
   }
-  void show_page(MainPage page) {
-    window->main_notebook->set_current_page(int(page));
-    window->show();
-    gui::settle();
+  // The "Device Settings" tab of the Presets page, reached by its radio and its tab.
+  void open_device_settings() {
+    user::click(window->settings_radio);
+    ASSERT_TRUE(user::open_page_of(*window->cycles_check));
+  }
+  // The calibration date's page picked in its calendar popup ("Date", "Week" or "Empty").
+  void pick_date_page(Gtk::ToolButton *datewin_popup::*button) {
+    user::click(window->calibration_datewin->popup_button);
+    datewin_popup *popup = nullptr;
+    for (Gtk::Window *top : Gtk::Window::list_toplevels())
+      if (auto *found = dynamic_cast<datewin_popup *>(top); found && found->is_visible()) popup = found;
+    ASSERT_NE(popup, nullptr) << "no calendar popup came up";
+    user::click(popup->*button);
   }
 
   std::unique_ptr<TestWindow> window;
@@ -183,19 +218,13 @@ TEST_F(DevicePages, ARead) {
   EXPECT_EQ(message_column(1)[8], "<not used>");
   EXPECT_EQ(message_column(4)[0], "E01: Memory filled-up!\nConnect the Norvane with the PC. Delete data.");
 
-  show_page(MainPage::home);
+  user::click(w.start_radio);
   gui::screenshot("device_pages_home", GTK_WIDGET(w.gobj()));
-  show_page(MainPage::presets);
-  // the "Device Settings" tab: the notebook page that holds the cycles check
-  for (Gtk::Widget *child = w.cycles_check; child->get_parent(); child = child->get_parent())
-    if (auto *tabs = dynamic_cast<Gtk::Notebook *>(child->get_parent()); tabs && tabs->get_n_pages() == 3) {
-      tabs->set_current_page(tabs->page_num(*child));
-      break;
-    }
+  open_device_settings();
   gui::screenshot("device_pages_settings", GTK_WIDGET(w.gobj()));
-  show_page(MainPage::messages);
+  user::click(w.messages_radio);
   // the rendered cell shows "<not used>" as it is
-  w.tree_messages->get_selection()->select(Gtk::TreePath("8"));
+  user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines().at(8));
   w.tree_messages->scroll_to_row(Gtk::TreePath("8"), 0.5);
   gui::screenshot("device_pages_messages", GTK_WIDGET(w.gobj()));
   EXPECT_TRUE(gui::complaints().empty()) << gui::complaints().front();
@@ -204,7 +233,7 @@ TEST_F(DevicePages, ARead) {
 TEST_F(DevicePages, ADisconnectLeavesTheDefaults) {
   read_wrench();
   TestWindow &w = *window;
-  w.cycles_check->set_active(true);
+  ASSERT_TRUE(w.cycles_check->get_active()) << "the read ticked the cycles";
   EXPECT_EQ(w.direct_method_label->get_label(), "<b>Torque</b>") << "the read showed its direct preset";
   w.machine.connected = false;
   w.machine.ctx.state = LSM_NO_DEVICE;
@@ -255,7 +284,8 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
 
   // declined: nothing changes
   answer = dialog_no;
-  w.identity_number_entry->set_text("AB12");
+  open_device_settings();
+  user::replace_text(*w.identity_number_entry, "AB12");
   EXPECT_EQ(saved_out(), "");
   EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
   EXPECT_EQ(w.machine.device_settings, read);
@@ -264,14 +294,20 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
 
   answer = dialog_yes;
   boxes.clear();
-  w.calibration_datewin->show_date(Ardelnix::Datum(1, 6, 2011));
-  w.password_digit1_spin->set_value(0);
-  w.password_digit2_spin->set_value(0);
-  w.password_digit3_spin->set_value(4);
-  w.password_digit4_spin->set_value(2);
-  w.reset_loads_check->set_active(true);
-  w.cycles_spin->set_value(7000);
-  w.vibrator_check->set_active(false);
+  // 1.6.2011: each field confirmed with Enter, the year's Enter takes the date
+  datewin &date = *w.calibration_datewin;
+  const std::pair<Gtk::SpinButton *, const char *> typed_date[] = {
+      {date.day, "1"}, {date.month, "6"}, {date.year, "2011"}};
+  for (const auto &[field, typed] : typed_date) user::enter(*field, typed);
+  const char *digits[] = {"0", "0", "4", "2"};
+  Gtk::SpinButton *spins[] = {w.password_digit1_spin, w.password_digit2_spin, w.password_digit3_spin,
+                              w.password_digit4_spin};
+  for (int i = 0; i < 4; ++i) user::enter(*spins[i], digits[i]);
+  user::click(w.reset_loads_check);
+  user::enter(*w.cycles_spin, "7000");
+  // The vibrator's check stays out of the user's reach with its group (the factory reset below
+  // unticks it).
+  EXPECT_FALSE(w.vibrator_check->is_drawable());
   const std::string out = saved_out();
   EXPECT_EQ(boxes.size(), 1u);
   const SettingsBlock &s = w.machine.device_settings;
@@ -295,9 +331,8 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
   const int target = w.machine.ctx.target_sub_state;
   boxes.clear();
   // clicks queued before the buttons greyed, delivered through the buttons
-  w.save_parameters_button->clicked();
-  w.read_again_button->clicked();
-  w.set_defaults_button->clicked();
+  for (Gtk::Button *button : {w.save_parameters_button, w.read_again_button, w.set_defaults_button})
+    queued_click(button);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, target);
   EXPECT_EQ(w.machine.device_settings, written);
@@ -317,12 +352,15 @@ TEST_F(DevicePages, AnEmptyOrImpossibleDateSavesTheWrenchsDate) {
     w.set_status("...", false);
     w.set_device_buttons_sensitive(true);
     put_u32(&w.machine.device_settings[12], 1735686000);
+    open_device_settings();
     if (week) {
-      w.calibration_datewin->notebook->set_current_page(datewin_glade::week_page);
-      w.calibration_datewin->week->set_value(54);
-      w.calibration_datewin->week_year->set_value(2012);
+      // week 54 of 2012, each confirmed with Enter: the field cannot take it and leaves it as typed
+      pick_date_page(&datewin_popup::week_button);
+      user::enter(*w.calibration_datewin->week, "54");
+      user::enter(*w.calibration_datewin->week_year, "2012");
+      ASSERT_EQ(w.calibration_datewin->week->get_value_as_int(), 54);
     } else {
-      w.calibration_datewin->show_date(Ardelnix::Datum());
+      pick_date_page(&datewin_popup::empty_button);
     }
     boxes.clear();
     const std::string out = saved_out();
@@ -338,20 +376,30 @@ TEST_F(DevicePages, AnEmptyOrImpossibleDateSavesTheWrenchsDate) {
 }
 
 TEST_F(DevicePages, TheFactoryResetAsksOnceAndEmptiesTheWrenchsSequences) {
-  read_wrench();
-  TestWindow &w = *window;
-  w.machine.sequences.resize(2);
-  w.password_check->set_active(true);
-  w.on_set_to_defaults_clicked();
-  EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to set the device to factory settings now ?"});
-  EXPECT_TRUE(w.machine.sequences.empty());
-  EXPECT_TRUE(w.machine.results.empty());
-  const SettingsBlock &s = w.machine.device_settings;
-  EXPECT_EQ(get_u16(&s[16]) & 0x1832, 0) << "cycles, date, save data, password and vibrator off";
-  EXPECT_EQ(s[5], 15);
-  EXPECT_EQ(s[3], 1);
-  EXPECT_EQ(get_u16(&s[36]), 0);
-  EXPECT_TRUE(w.machine.transfer_running());
+  // The reset unticks the vibrator; a wrench without one keeps its bit as it is.
+  const struct {
+    uint8_t type;
+    uint16_t flags_left;
+  } wrenches[] = {{21, 0}, {20, 0x1000}};
+  for (const auto &wrench : wrenches) {
+    SCOPED_TRACE("type " + std::to_string(wrench.type));
+    read_wrench(wrench.type);
+    TestWindow &w = *window;
+    w.machine.sequences.resize(2);
+    boxes.clear();
+    open_device_settings();
+    ASSERT_TRUE(w.password_check->get_active()) << "the read ticked the password";
+    user::click(w.set_defaults_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to set the device to factory settings now ?"});
+    EXPECT_TRUE(w.machine.sequences.empty());
+    EXPECT_TRUE(w.machine.results.empty());
+    const SettingsBlock &s = w.machine.device_settings;
+    EXPECT_EQ(get_u16(&s[16]) & 0x1832, wrench.flags_left) << "cycles, date, save data, password and vibrator off";
+    EXPECT_EQ(s[5], 15);
+    EXPECT_EQ(s[3], 1);
+    EXPECT_EQ(get_u16(&s[36]), 0);
+    EXPECT_TRUE(w.machine.transfer_running());
+  }
 }
 
 TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
@@ -364,14 +412,15 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
     w.machine.start_reading();
     return int(dialog_yes);
   });
-  w.password_check->set_active(true);
+  open_device_settings();
+  ASSERT_TRUE(w.password_check->get_active()) << "the read ticked the password";
   for (Gtk::Button *button : {w.save_parameters_button, w.set_defaults_button}) {
     lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_IDLE);
     w.set_status("...", false);
     w.set_device_buttons_sensitive(true);
     boxes.clear();
     testing::internal::CaptureStdout();
-    button->clicked();
+    user::click(button);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no settings block built";
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::READ_INFO);
@@ -385,9 +434,8 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   w.machine.sequences.resize(1);
   const SettingsBlock read = w.machine.device_settings;
   // clicks queued before the buttons greyed, delivered through the buttons
-  w.save_parameters_button->clicked();
-  w.read_again_button->clicked();
-  w.set_defaults_button->clicked();
+  for (Gtk::Button *button : {w.save_parameters_button, w.read_again_button, w.set_defaults_button})
+    queued_click(button);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::SUBS_READ_DATA);
   EXPECT_EQ(w.machine.device_settings, read);
@@ -395,11 +443,25 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
 }
 
 TEST_F(DevicePages, TheIdentityKeepsWhatTheWrenchCanShow) {
-  testing::internal::CaptureStdout();
-  window->identity_number_entry->set_text("A-B/C");
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(window->identity_number_entry->get_text(), "ABC");
-  EXPECT_NE(out.find("vor erase A-B/C\nnach erase AB/C\n"), std::string::npos) << out;
+  // Typed, each key the wrench cannot show goes at once; pasted, one after the other.
+  const struct {
+    const char *name;
+    void (*put)(Gtk::Entry &, const std::string &);
+    std::vector<std::string> erased;
+  } inputs[] = {
+      {"typed", user::type, {"vor erase A-\nnach erase A\n", "vor erase AB/\nnach erase AB\n"}},
+      {"pasted", paste, {"vor erase A-B/C\nnach erase AB/C\n"}},
+  };
+  open_device_settings();
+  for (const auto &input : inputs) {
+    SCOPED_TRACE(input.name);
+    user::replace_text(*window->identity_number_entry, "");
+    testing::internal::CaptureStdout();
+    input.put(*window->identity_number_entry, "A-B/C");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(window->identity_number_entry->get_text(), "ABC");
+    for (const std::string &erase : input.erased) EXPECT_NE(out.find(erase), std::string::npos) << out;
+  }
 }
 
 TEST_F(DevicePages, ADeletedMessageIsSavedInactive) {
@@ -414,17 +476,17 @@ TEST_F(DevicePages, ADeletedMessageIsSavedInactive) {
   w.show_device_messages();
   EXPECT_EQ(message_column(2)[2], "active / acknowledged");
   EXPECT_FALSE(w.delete_message_button->get_sensitive());
-  w.tree_messages->get_selection()->select(Gtk::TreePath("2"));
-  gui::settle();
+  user::click(w.messages_radio);
+  user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines().at(2));
   EXPECT_TRUE(w.delete_message_button->get_sensitive());
   EXPECT_FALSE(w.save_messages_button->get_sensitive());
-  w.on_delete_message_clicked();
+  user::click(w.delete_message_button);
   EXPECT_EQ(message_column(2)[2], "");
   EXPECT_EQ(message_column(3)[2], "");
   EXPECT_TRUE(w.save_messages_button->get_sensitive());
   lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_IDLE);
   const MessageBlock before = w.machine.messages;
-  w.on_save_messages_clicked();
+  user::click(w.save_messages_button);
   EXPECT_EQ(get_u16(&w.machine.messages[2]), 0xC004);
   EXPECT_EQ(get_u16(&w.machine.messages[60]), 0xC004);
   for (int i = 4; i < 60; ++i) EXPECT_EQ(w.machine.messages[i], before[i]) << "stamp byte " << i;
@@ -440,3 +502,4 @@ TEST_F(DevicePages, ADeletedMessageIsSavedInactive) {
 }
 
 }  // namespace
+

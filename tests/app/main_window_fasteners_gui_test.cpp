@@ -244,7 +244,7 @@ TEST_F(FastenerPage, EditWithoutResultsSavesTheDialogsValues) {
   choose(4);
   DialogUser player([](joints_edit &d) {
     EXPECT_TRUE(d.panel->target_torque_spin->is_sensitive());
-    d.panel->target_torque_spin->set_value(30);
+    user::enter(*d.panel->target_torque_spin, "30");
     type_name_and_save(d, "M8 new");
   });
   testing::internal::CaptureStdout();
@@ -439,7 +439,9 @@ TEST_F(FastenerPage, ExportItemsOfTheMenuOnlyWithOneRowChosen) {
     bool sensitive;
   } cases[] = {{{}, false}, {{3}, true}, {{3, 4}, false}, {{4}, true}};
   for (const auto &c : cases) {
-    window->tree_fasteners->get_selection()->unselect_all();
+    // the rows of the case before let go, each by a Ctrl-click
+    for (const cH_RowDataBase &row : window->tree_fasteners->selected_rows(false))
+      user::unchoose_row(*window->tree_fasteners, row);
     for (int id : c.chosen) choose(id, true);
     Gtk::Menu *menu = user::open_menu(*window->tree_fasteners);
     ASSERT_NE(menu, nullptr);

@@ -22,7 +22,7 @@
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+#include "user_input.h"
 #include "app/plant_window.h"
 #include "app/ui_language.h"
 
@@ -46,14 +46,6 @@ const ModeCase mode_cases[] = {
 
 void PrintTo(const ModeCase &mode, std::ostream *out) { *out << mode.name; }
 
-// A button pressed as the pointer would press it: only while it is shown and can be used.
-void press(Gtk::Button &button, const std::string &what) {
-  SCOPED_TRACE(what);
-  ASSERT_TRUE(button.is_visible() && button.is_sensitive());
-  button.clicked();
-  gui::settle();
-}
-
 // The notebooks that are `widget` or lie below it (not those inside them).
 void notebooks_below(Gtk::Widget &widget, std::vector<Gtk::Notebook *> &found) {
   if (auto *notebook = dynamic_cast<Gtk::Notebook *>(&widget)) {
@@ -69,13 +61,7 @@ void notebooks_below(Gtk::Widget &widget, std::vector<Gtk::Notebook *> &found) {
 void open_expanders(Gtk::Widget &widget) {
   if (!widget.get_visible()) return;
   auto *expander = dynamic_cast<Gtk::Expander *>(&widget);
-  if (expander && !expander->get_expanded() && expander->is_sensitive()) {
-    expander->activate();
-    // What it holds comes up once the opening is drawn.
-    Gtk::Widget *inside = expander->get_child();
-    EXPECT_TRUE(gui::wait_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(inside->gobj())); }))
-        << expander->get_label();
-  }
+  if (expander && !expander->get_expanded() && expander->is_sensitive()) user::click(*expander);
   if (auto *container = dynamic_cast<Gtk::Container *>(&widget))
     for (Gtk::Widget *child : container->get_children()) open_expanders(*child);
 }
@@ -123,8 +109,11 @@ class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<Mo
     TestWindow &w = *window;
     if (w.easy_frame->get_visible()) {
       look("assembly");
-      press(*dynamic_cast<Gtk::Button *>(w.easy_frame->preferences_button->get_child()), "preferences");
+      user::click(w.easy_frame->preferences_button);
       look("configuration");
+      // The preferences bring the Infrastruktur page forward; without the page tabs nothing leads
+      // back to it, so its own tabs are gone through now.
+      if (!w.main_notebook->get_show_tabs()) look_through(*w.infrastructure_box, "infrastructure");
     }
     // "Start" last: it is the one active at first, and pressing an active radio changes nothing.
     const std::pair<Gtk::RadioButton *, const char *> radios[] = {
@@ -132,13 +121,14 @@ class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<Mo
         {w.messages_radio, "messages"}, {w.start_radio, "home"},
     };
     for (const auto &[radio, page] : radios) {
-      press(*radio, page);
+      SCOPED_TRACE(page);
+      user::click(radio);
       look_through(*w.main_notebook->get_nth_page(w.main_notebook->get_current_page()), page);
     }
-    // No radio leads to the Infrastruktur page: the easy frame's preferences do, where it is shown
-    // at all, as above.
-    if (w.infrastructure_box->get_visible()) {
-      w.main_notebook->set_current_page(int(MainPage::infrastructure));
+    // No radio leads to the Infrastruktur page: its tab does where the page tabs are shown (the easy
+    // frame's preferences, as above, elsewhere).
+    if (w.infrastructure_box->get_visible() && w.main_notebook->get_show_tabs()) {
+      EXPECT_TRUE(user::open_page_of(*w.infrastructure_box));
       look_through(*w.infrastructure_box, "infrastructure");
     }
     window.reset();
@@ -181,11 +171,11 @@ class GermanWindow : public PlantWindow, public ::testing::WithParamInterface<Mo
     }
     for (size_t n = 0; n < tabbed.size(); ++n) {
       for (int tab = 0; tab < tabbed[n]->get_n_pages(); ++tab) {
-        tabbed[n]->set_current_page(tab);
+        EXPECT_TRUE(user::open_page_of(*tabbed[n]->get_nth_page(tab)));
         const std::string shown = name + (tabbed.size() > 1 ? "_" + std::to_string(n) : "") + "_" + std::to_string(tab);
         look_through(*tabbed[n]->get_nth_page(tab), shown);
       }
-      tabbed[n]->set_current_page(0);
+      EXPECT_TRUE(user::open_page_of(*tabbed[n]->get_nth_page(0)));
     }
   }
 

@@ -14,19 +14,20 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+// Last: they bring in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 #include "main_window_recorder.h"
 
 namespace {
 
 class MainWindowInfrastructure : public MainWindowTest {
  protected:
-  // The page in front, as the window class brings it forward, on `page` of its own notebook.
+  // The page in front, as the window class brings it forward, on `page` of its own notebook, its
+  // tab clicked.
   Gtk::Notebook &show_infrastructure(int page) {
     Gtk::Notebook &pages = notebook();
     window->main_notebook->set_current_page(int(MainPage::infrastructure));
-    pages.set_current_page(page);
+    user::open_page_of(*pages.get_nth_page(page));
     gui::settle();
     window->calls.clear();
     return pages;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+// Last: they bring in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 #include "main_window_recorder.h"
 
 namespace {
@@ -19,7 +19,8 @@ class MainWindowMessages : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    window->messages_radio->set_active(true);
+    // the radio clicked, the page brought forward as the window class does
+    user::click(window->messages_radio);
     window->main_notebook->set_current_page(int(MainPage::messages));
     gui::settle();
     window->calls.clear();

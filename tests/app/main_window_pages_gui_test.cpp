@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+// Last: they bring in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 #include "main_window_recorder.h"
 
 namespace {
 
 class MainWindowPages : public MainWindowTest {
  protected:
-  // Brings a page forward as the window class does: its radio active, its page current. The
+  // Brings a page forward: its radio clicked, its page made current as the window class does. The
   // handlers those changes reach are not what these tests look at.
   void show_page(Gtk::RadioButton *radio, MainPage page) {
-    radio->set_active(true);
+    user::click(radio);
     window->main_notebook->set_current_page(int(page));
     gui::settle();
     window->calls.clear();
@@ -136,14 +136,14 @@ TEST_F(MainWindowPages, DatabaseNameTakesTwentyCharactersAndSequencesStayNarrow)
   EXPECT_FALSE(name.get_has_frame());
   EXPECT_FALSE(name.get_activates_default());
   EXPECT_EQ(tip_of(name), "edit sequence name\n\tconfirm with <Enter>\n\tcancel with <Esc>");
-  name.set_sensitive(true);
-  type_into(w, name, "ABCDEFGHIJKLMNOPQRSTU");
+  name.set_sensitive(true);  // as the window class opens it for a sequence chosen
+  user::type(name, "ABCDEFGHIJKLMNOPQRSTU");
   EXPECT_EQ(name.get_text(), "ABCDEFGHIJKLMNOPQRST");
   // every key released reaches the window class, the one refused too
   const std::size_t releases = 21;
   EXPECT_EQ(w.calls, std::vector<std::string>(releases, "on_sequence_name_key_release"));
+  user::replace_text(name, "");
   w.calls.clear();
-  name.set_text("");
   name.set_sensitive(false);
 
   Gtk::Notebook &sequences = group_of(*w.tree_sequences);
@@ -225,7 +225,7 @@ TEST_F(MainWindowPages, FastenerDataShowsBothTabsAndTheTimeRowInOrder) {
   EXPECT_TRUE(list_is_empty(*w.tree_results));
 
   gui::screenshot("fastener_data", GTK_WIDGET(w.gobj()));
-  results.set_current_page(1);
+  user::open_page_of(*w.results_filter_box);
   gui::screenshot("fastener_data_filter", GTK_WIDGET(w.gobj()));
 }
 

@@ -10,20 +10,21 @@
 #include <string>
 #include <vector>
 
-// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
-#include "gui_support.h"
+// Last: they bring in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
 #include "main_window_recorder.h"
 
 namespace {
 
 class MainWindowPresets : public MainWindowTest {
  protected:
-  // The inner notebook on `page`, the Presets page in front, as the window class would show it.
+  // The inner notebook on `page`, the Presets page in front: its radio clicked, the page brought
+  // forward as the window class would, and the tab clicked.
   Gtk::Notebook &show_presets(int page) {
-    window->settings_radio->set_active(true);
+    user::click(window->settings_radio);
     window->main_notebook->set_current_page(int(MainPage::presets));
     Gtk::Notebook &inner = *ancestor<Gtk::Notebook>(*window->preset_panel);
-    inner.set_current_page(page);
+    user::open_page_of(*inner.get_nth_page(page));
     gui::settle();
     window->calls.clear();
     return inner;
@@ -159,6 +160,11 @@ TEST_F(MainWindowPresets, DeviceSettingsWaitForTheWrenchWithOnlyTheDateTicked) {
 
 TEST_F(MainWindowPresets, SpinsStopAtTheirBoundsAndOnlyPowerOffTakesLetters) {
   RecordingMainWindow &w = *window;
+  // The window class opens the cycles and the password digits to typing once their checks are
+  // ticked; the layout alone leaves them greyed.
+  show_presets(1);
+  w.cycles_spin->set_sensitive(true);
+  w.password_box->set_sensitive(true);
   const struct {
     const char *name;
     Gtk::SpinButton *spin;
@@ -171,24 +177,23 @@ TEST_F(MainWindowPresets, SpinsStopAtTheirBoundsAndOnlyPowerOffTakesLetters) {
   };
   for (const auto &row : typed) {
     SCOPED_TRACE(row.name);
-    row.spin->set_text(row.typed);
-    row.spin->update();
+    user::enter(*row.spin, row.typed);
     EXPECT_EQ(row.spin->get_value(), row.taken);
   }
-  // no wrap-around at either end
+  // no wrap-around at either end: two steps up (the Up key) from one below the top, a page down
+  // (Page Down) from 5
   for (Gtk::SpinButton *spin : {w.power_off_spin, w.cycles_spin, w.password_digit1_spin}) {
     const double upper = spin->get_adjustment()->get_upper();
-    spin->set_value(upper);
-    spin->spin(Gtk::SPIN_STEP_FORWARD, 1);
+    user::enter(*spin, std::to_string(int(upper) - 1));
+    user::press_key(*spin, GDK_Up);
+    user::press_key(*spin, GDK_Up);
     EXPECT_EQ(spin->get_value(), upper);
-    spin->set_value(0);
-    spin->spin(Gtk::SPIN_PAGE_BACKWARD, 10);
+    user::enter(*spin, "5");
+    user::press_key(*spin, GDK_Page_Down);
     EXPECT_EQ(spin->get_value(), 0);
   }
-  // A numeric spin refuses a letter as it is typed (the window class opens the digits to typing).
-  show_presets(1);
-  w.password_box->set_sensitive(true);
-  type_into(w, *w.password_digit2_spin, "7a");
+  // A numeric spin refuses a letter as it is typed.
+  user::replace_text(*w.password_digit2_spin, "7a");
   EXPECT_EQ(w.password_digit2_spin->get_text(), "7");
   EXPECT_TRUE(w.calls.empty()) << "spins are not connected";
 }
