@@ -54,7 +54,10 @@ inline std::string describe(Gtk::Widget &widget) {
 
 // Whether the user can reach the widget now; a test failure naming it and `doing` when not.
 inline bool reachable(Gtk::Widget &widget, const char *doing) {
-  const char *why = !widget.is_sensitive() ? "it is insensitive" : !widget.is_drawable() ? "it is not shown" : nullptr;
+  // A window hidden after it was shown leaves its children flagged as drawn.
+  const Gtk::Widget *top = widget.get_toplevel();
+  const bool shown = widget.is_drawable() && (!top->is_toplevel() || top->get_visible());
+  const char *why = !widget.is_sensitive() ? "it is insensitive" : !shown ? "it is not shown" : nullptr;
   if (!why) return true;
   ADD_FAILURE() << "cannot " << doing << " " << describe(widget) << ": " << why;
   return false;
@@ -148,16 +151,29 @@ inline void replace_text(Gtk::Entry &entry, const std::string &text) {
     type(entry, text);
 }
 
-// The user selects the entry's whole text and pastes `text` over it (Ctrl+V): the text comes in at
-// once, with characters such as a Tab that no key types into an entry.
-inline void paste_over(Gtk::Entry &entry, const std::string &text) {
+// The user pastes `text` (Ctrl+V) where the cursor stands, at the end of the entry's text, or with
+// `over` over its whole text: it comes in at once, with characters such as a Tab that no key types
+// into an entry.
+inline void paste(Gtk::Entry &entry, const std::string &text, bool over = false) {
   if (!reachable(entry, "paste into")) return;
-  Gtk::Clipboard::get()->set_text(text);
   entry.grab_focus();
-  entry.select_region(0, -1);
+  if (over)
+    entry.select_region(0, -1);
+  else
+    entry.set_position(-1);
+  Gtk::Clipboard::get()->set_text(text);
+  bool changed = false;
+  sigc::connection watch = entry.signal_changed().connect([&changed] { changed = true; });
   g_signal_emit_by_name(entry.gobj(), "paste-clipboard");  // what Ctrl+V is bound to
-  if (!gui::wait_until([&] { return entry.get_text() == text; }, 2000)) ADD_FAILURE() << "the paste did not arrive";
+  if (!gui::wait_until([&] { return changed; }, 2000)) ADD_FAILURE() << "the paste changed nothing";
+  watch.disconnect();
+  gui::settle();
 }
+inline void paste_over(Gtk::Entry &entry, const std::string &text) { paste(entry, text, true); }
+
+// Not the user's: a click the toolkit queued while the button was still sensitive and delivers after
+// it greyed. The signal goes out whatever the button's sensitivity now.
+inline void queued_click(Gtk::Widget &button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
 
 // Types over the entry's text and presses Enter: a spin button takes the typed number so.
 inline void enter(Gtk::Entry &entry, const std::string &text) {

@@ -77,23 +77,6 @@ void plug_wrench(CorvanStateMachine &m, uint8_t type) {
   m.connected = true;
 }
 
-// A click the toolkit queued while the button was still sensitive and delivers after it greyed: the
-// signal goes out whatever the button's sensitivity now. Every other click is the user's (user::click).
-void queued_click(Gtk::Button *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
-
-// Text pasted into the entry where its cursor stands, as Ctrl+V pastes it: in one insertion, not
-// key by key.
-void paste(Gtk::Entry &entry, const std::string &text) {
-  if (!user::reachable(entry, "paste into")) return;
-  entry.grab_focus();
-  entry.set_position(-1);
-  const Glib::ustring before = entry.get_text();
-  Gtk::Clipboard::get()->set_text(text);
-  g_signal_emit_by_name(entry.gobj(), "paste-clipboard");
-  if (!gui::wait_until([&] { return entry.get_text() != before; })) ADD_FAILURE() << "the paste changed nothing";
-  gui::settle();
-}
-
 class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
@@ -332,7 +315,7 @@ TEST_F(DevicePages, SavingWritesThePageIntoTheSettingsBlockAfterOneQuestion) {
   boxes.clear();
   // clicks queued before the buttons greyed, delivered through the buttons
   for (Gtk::Button *button : {w.save_parameters_button, w.read_again_button, w.set_defaults_button})
-    queued_click(button);
+    user::queued_click(*button);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, target);
   EXPECT_EQ(w.machine.device_settings, written);
@@ -435,7 +418,7 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   const SettingsBlock read = w.machine.device_settings;
   // clicks queued before the buttons greyed, delivered through the buttons
   for (Gtk::Button *button : {w.save_parameters_button, w.read_again_button, w.set_defaults_button})
-    queued_click(button);
+    user::queued_click(*button);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::SUBS_READ_DATA);
   EXPECT_EQ(w.machine.device_settings, read);
@@ -450,7 +433,7 @@ TEST_F(DevicePages, TheIdentityKeepsWhatTheWrenchCanShow) {
     std::vector<std::string> erased;
   } inputs[] = {
       {"typed", user::type, {"vor erase A-\nnach erase A\n", "vor erase AB/\nnach erase AB\n"}},
-      {"pasted", paste, {"vor erase A-B/C\nnach erase AB/C\n"}},
+      {"pasted", [](Gtk::Entry &e, const std::string &t) { user::paste(e, t); }, {"vor erase A-B/C\nnach erase AB/C\n"}},
   };
   open_device_settings();
   for (const auto &input : inputs) {

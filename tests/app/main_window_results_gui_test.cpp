@@ -51,10 +51,6 @@ const char delete_question[] =
 const char delete_joints_text[] =
     "<b>Reading joints from device to database</b>\n\nDo you want to delete the joints from device now?";
 
-// A click the toolkit queued while the button was still sensitive and delivers after it greyed: the
-// signal goes out whatever the button's sensitivity now. Every other click is the user's (user::click).
-void queued_click(Gtk::ToolButton *button) { g_signal_emit_by_name(button->gobj(), "clicked"); }
-
 // The toolkit's complaints but the layout's own (its spin buttons carry page sizes).
 std::vector<std::string> complaints() {
   std::vector<std::string> ours;
@@ -485,7 +481,7 @@ TEST_F(ImportSteps, ADeleteClickedWhileTheImportDrawsDoesNothingAndEveryRowIsSto
     EXPECT_TRUE(w.importing);
     EXPECT_FALSE(delete_sensitive());
     // As if the click had been queued before the button went insensitive.
-    queued_click(w.delete_results_button);
+    user::queued_click(*w.delete_results_button);
   };
   w.import_device_data();
   EXPECT_EQ(during, 4);
