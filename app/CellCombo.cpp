@@ -3,7 +3,8 @@
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
-#include "widgets/query_search.h"
+#include "datastore/search_rows.h"
+#include "widgets/search_answer.h"
 
 CellCombo::CellCombo() = default;
 CellCombo::~CellCombo() = default;
@@ -23,7 +24,7 @@ void CellCombo::on_combo_activate() {
 
 void CellCombo::on_combo_search(int *more, int context) {
   if (context == search_typed) new_cell_button->set_sensitive(true);
-  answer_query_search(*combo, search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(*combo, search_rows, more, context, [this](bool typed) {
     return open_search(cell_search_statement(typed), typed, combo->entry_text());
   });
 }

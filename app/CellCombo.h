@@ -7,7 +7,7 @@
 #include "app/generated/CellCombo_glade.h"
 #include "datastore/infrastructure_store.h"
 
-class Query;
+class SearchRows;
 
 class CellCombo : public CellCombo_glade {
  public:
@@ -29,7 +29,7 @@ class CellCombo : public CellCombo_glade {
 
  private:
   CellRecord value;
-  std::unique_ptr<Query> search_query;
+  std::unique_ptr<SearchRows> search_rows;
 };
 
 #endif

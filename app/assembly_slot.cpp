@@ -11,7 +11,8 @@
 #include "datastore/sequence_store.h"
 #include "datastore/slot_store.h"
 #include "rules/slot_csv.h"
-#include "widgets/query_search.h"
+#include "datastore/search_rows.h"
+#include "widgets/search_answer.h"
 
 #include <glibmm/markup.h>
 
@@ -103,9 +104,9 @@ bool assembly_slot::update_play_sensitivity() {
 }
 
 void assembly_slot::on_process_step_search(int *more, int context) {
-  answer_query_search(*step_combo, search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(*step_combo, search_rows, more, context, [this](bool typed) {
     const int cell = cell_combo->get_value().id;
-    auto q = std::make_unique<Query>(slot_step_search_statement(cell != 0, typed));
+    auto q = std::make_unique<SearchRows>(slot_step_search_statement(cell != 0, typed));
     if (cell) *q << cell;
     if (typed) *q << prefix_pattern(step_combo->entry_text());
     return q;

@@ -14,7 +14,7 @@
 #include <string>
 
 class main_corvan;
-class Query;
+class SearchRows;
 
 class assembly_slot : public assembly_slot_glade {
  public:
@@ -67,7 +67,7 @@ class assembly_slot : public assembly_slot_glade {
   std::string device_type;
   uint32_t expected_serial = 0;
   SequenceRecord sequence;
-  std::unique_ptr<Query> search_query;
+  std::unique_ptr<SearchRows> search_rows;
 };
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
-#include "widgets/query_search.h"
+#include "datastore/search_rows.h"
 
 #include <gtkmm/window.h>
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class Query;
+class SearchRows;
 
 class infrastructur_config : public infrastructur_config_glade {
  public:
@@ -81,7 +81,7 @@ class infrastructur_config : public infrastructur_config_glade {
   int selected_wrench = 0;
   int selected_step = 0;
   // The open statement of the search running in one of the five searchable fields.
-  std::unique_ptr<Query> search_query;
+  std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;
 };
 

@@ -9,7 +9,8 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
 #include "rules/wrench_choice_text.h"
-#include "widgets/query_search.h"
+#include "datastore/search_rows.h"
+#include "widgets/search_answer.h"
 
 void infrastructur_config::load_process_steps() {
   std::vector<cH_RowDataBase> rows;
@@ -35,25 +36,26 @@ void infrastructur_config::clear_step_form() {
 }
 
 void infrastructur_config::on_process_step_search(int *more, int context) {
-  answer_query_search(*step_name_combo, search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(*step_name_combo, search_rows, more, context, [this](bool typed) {
     return open_search(step_search_statement(typed), typed, step_name_combo->entry_text());
   });
 }
 
 void infrastructur_config::on_sequence_search(int *more, int context) {
-  answer_query_search(*step_sequence_combo, search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(*step_sequence_combo, search_rows, more, context, [this](bool typed) {
     return open_search(sequence_search_statement(typed), typed, step_sequence_combo->entry_text());
   });
 }
 
 void infrastructur_config::on_infrastructure_search(int *more, int context) {
-  answer_query_search(search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(search_rows, more, context, [this](bool typed) {
     return open_search(wrench_choice_search_statement(typed), typed, step_wrench_combo->entry_text());
-  }, [this](Query_Row &row) {
+  }, [this](SearchRows &rows) {
     int id = 0;
     std::string cell;
-    row >> id >> cell;
+    if (!rows.next(id, cell)) return false;
     step_wrench_combo->add_choice(wrench_choice_text(id, cell), id);
+    return true;
   });
 }
 

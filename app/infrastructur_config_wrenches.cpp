@@ -8,7 +8,8 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
 #include "rules/wrench_choice_text.h"
-#include "widgets/query_search.h"
+#include "datastore/search_rows.h"
+#include "widgets/search_answer.h"
 
 #include <optional>
 
@@ -56,12 +57,13 @@ void infrastructur_config::on_device_type_search(int *more, int context) {
     offer_only(*wrench_type_combo, context, name, name);
     return;
   }
-  answer_query_search(search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(search_rows, more, context, [this](bool typed) {
     return open_search(device_type_search_statement(typed), typed, wrench_type_combo->entry_text());
-  }, [this](Query_Row &row) {
+  }, [this](SearchRows &rows) {
     std::string type;
-    row >> type;
+    if (!rows.next(type)) return false;
     wrench_type_combo->add_choice(type, type);
+    return true;
   });
 }
 
@@ -71,15 +73,16 @@ void infrastructur_config::on_serial_search(int *more, int context) {
     offer_only(*wrench_serial_combo, context, std::to_string(serial), serial_value(serial));
     return;
   }
-  answer_query_search(search_query, more, context, [this](bool typed) {
+  answer_search<SearchRows>(search_rows, more, context, [this](bool typed) {
     const std::string type = wrench_type_combo->current_value();
     auto query = open_search(serial_search_statement(typed, !type.empty()), typed, wrench_serial_combo->entry_text());
     if (!type.empty()) *query << type;
     return query;
-  }, [this](Query_Row &row) {
+  }, [this](SearchRows &rows) {
     unsigned serial = 0;
-    row >> serial;
+    if (!rows.next(serial)) return false;
     wrench_serial_combo->add_choice(std::to_string(serial), serial_value(serial));
+    return true;
   });
 }
 

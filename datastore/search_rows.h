@@ -1,0 +1,39 @@
+#ifndef NORVANE_DATASTORE_SEARCH_ROWS_H
+#define NORVANE_DATASTORE_SEARCH_ROWS_H
+
+// The rows of one search of a searchable field: a store's search statement with its parameters,
+// read a row at a time while the field asks for more. Database errors leave every function.
+
+#include <memory>
+#include <string>
+
+class Query;
+
+class SearchRows {
+ public:
+  explicit SearchRows(const std::string &statement);
+  ~SearchRows();
+  SearchRows(const SearchRows &) = delete;
+  SearchRows &operator=(const SearchRows &) = delete;
+
+  // The next parameter.
+  SearchRows &operator<<(const std::string &parameter);
+  SearchRows &operator<<(int parameter);
+
+  // The next row: its first column, or its first two (an id and a text); false after the last.
+  bool next(std::string &text);
+  bool next(unsigned &number);
+  bool next(int &id, std::string &text);
+
+ private:
+  std::unique_ptr<Query> query;
+};
+
+// The pattern bound for typed text: the text as a prefix.
+inline std::string prefix_pattern(const std::string &typed) { return typed + "%"; }
+
+// The rows of a search start; for typed text the statement's first parameter is bound to the prefix
+// pattern of `entry_text`. Parameters after it are the caller's to bind.
+std::unique_ptr<SearchRows> open_search(const std::string &statement, bool typed, const std::string &entry_text);
+
+#endif

@@ -1,0 +1,61 @@
+// The rows of a search: the typed text bound as a prefix (the user's "%" a wildcard, as in every
+// search field), the caller's parameters after it, and each kind of row read up to the end.
+
+#include "datastore/search_rows.h"
+
+#include "datastore/store_test_db.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SearchRowsTest : public StoreTestDb {
+ protected:
+  void SetUp() override {
+    StoreTestDb::SetUp();
+    execute_statement("create table t (id integer, name text, serial integer);"
+                      "insert into t values (1,'Cellar',3000000000),(2,'bench',7),(3,'Ce Line',99),(4,'Assembly',100);");
+  }
+  static std::vector<std::string> names(SearchRows &rows) {
+    std::vector<std::string> read;
+    int id = 0;
+    for (std::string name; rows.next(id, name);) read.push_back(std::to_string(id) + ":" + name);
+    return read;
+  }
+};
+
+TEST_F(SearchRowsTest, TheTypedTextIsAPrefixAndTheWholeListNeedsNone) {
+  const std::string statement = "select id,name from t where lower(name) like lower(?) order by lower(name)";
+  const struct {
+    const char *typed;
+    std::vector<std::string> listed;
+  } rows[] = {
+      {"ce", {"3:Ce Line", "1:Cellar"}},
+      {"%l", {"4:Assembly", "3:Ce Line", "1:Cellar"}},
+      {"", {"4:Assembly", "2:bench", "3:Ce Line", "1:Cellar"}},
+      {"x", {}},
+  };
+  for (const auto &r : rows) EXPECT_EQ(names(*open_search(statement, true, r.typed)), r.listed) << r.typed;
+  EXPECT_EQ(names(*open_search("select id,name from t order by id", false, "ignored")).size(), 4u);
+}
+
+TEST_F(SearchRowsTest, ParametersFollowTheTypedTextAndEachRowKindReadsToTheEnd) {
+  auto texts = open_search("select name from t where name like ? and id>=? and name!=? order by id", true, "C");
+  *texts << 1 << std::string("Cellar");
+  std::string text;
+  ASSERT_TRUE(texts->next(text));
+  EXPECT_EQ(text, "Ce Line");
+  EXPECT_FALSE(texts->next(text));
+
+  SearchRows serials("select serial from t where id in (1,3) order by id");
+  unsigned serial = 0;
+  ASSERT_TRUE(serials.next(serial));
+  EXPECT_EQ(serial, 3000000000u);  // beyond an int
+  ASSERT_TRUE(serials.next(serial));
+  EXPECT_EQ(serial, 99u);
+  EXPECT_FALSE(serials.next(serial));
+  EXPECT_FALSE(serials.next(serial));
+}
+
+}  // namespace
