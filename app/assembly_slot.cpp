@@ -8,10 +8,10 @@
 #include "app/cv_easy.h"
 #include "app/main_window/main_corvan.h"
 #include "datastore/infrastructure_store.h"
+#include "datastore/search_rows.h"
 #include "datastore/sequence_store.h"
 #include "datastore/slot_store.h"
 #include "rules/slot_csv.h"
-#include "datastore/search_rows.h"
 #include "widgets/search_answer.h"
 
 #include <glibmm/markup.h>

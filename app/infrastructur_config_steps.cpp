@@ -8,8 +8,8 @@
 #include "Misc/TextComposition.h"
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
-#include "rules/wrench_choice_text.h"
 #include "datastore/search_rows.h"
+#include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
 
 void infrastructur_config::load_process_steps() {

@@ -7,8 +7,8 @@
 #include "Hooks/i18n.h"
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
-#include "rules/wrench_choice_text.h"
 #include "datastore/search_rows.h"
+#include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
 
 #include <optional>

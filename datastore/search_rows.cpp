@@ -15,26 +15,22 @@ SearchRows &SearchRows::operator<<(int parameter) {
   return *this;
 }
 
-bool SearchRows::next(std::string &text) {
+namespace {
+
+// The next row's first columns into `values`; false after the last row.
+template <class... T>
+bool read_next(Query &query, T &...values) {
   Query_Row row;
-  if (!(*query >> row).good()) return false;
-  row >> text;
+  if (!(query >> row).good()) return false;
+  (row >> ... >> values);
   return true;
 }
 
-bool SearchRows::next(unsigned &number) {
-  Query_Row row;
-  if (!(*query >> row).good()) return false;
-  row >> number;
-  return true;
-}
+}  // namespace
 
-bool SearchRows::next(int &id, std::string &text) {
-  Query_Row row;
-  if (!(*query >> row).good()) return false;
-  row >> id >> text;
-  return true;
-}
+bool SearchRows::next(std::string &text) { return read_next(*query, text); }
+bool SearchRows::next(unsigned &number) { return read_next(*query, number); }
+bool SearchRows::next(int &id, std::string &text) { return read_next(*query, id, text); }
 
 std::unique_ptr<SearchRows> open_search(const std::string &statement, bool typed, const std::string &entry_text) {
   auto rows = std::make_unique<SearchRows>(statement);

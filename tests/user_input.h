@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>  // before the X11 headers: their None macro breaks gtest's own None
 
+#include "widgets/SearchCombo3.h"
 #include "widgets/SimpleTree_Basic.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -194,6 +195,17 @@ inline void choose_item(Gtk::ComboBox &combo, int row) {
   gui::settle();
 }
 
+// A search field's entry, where the user types, and its arrow, which lists everything: its first and
+// last child.
+inline Gtk::Entry &entry_of(Gtk::SearchCombo3 &field) {
+  const std::vector<Gtk::Widget *> children = field.get_children();
+  return *dynamic_cast<Gtk::Entry *>(children.front());
+}
+inline Gtk::Button &arrow_of(Gtk::SearchCombo3 &field) {
+  const std::vector<Gtk::Widget *> children = field.get_children();
+  return *dynamic_cast<Gtk::Button *>(children.back());
+}
+
 // The tabs over `widget` clicked, outermost first, until its page is the one shown. A notebook that
 // the user cannot reach, or whose tabs are hidden, fails the test where it would have to turn.
 inline bool open_page_of(Gtk::Widget &widget) {
@@ -216,6 +228,13 @@ inline bool open_page_of(Gtk::Widget &widget) {
 
 inline void press_enter(Gtk::Widget &widget) { press_key(widget, GDK_Return); }
 inline void press_escape(Gtk::Widget &widget) { press_key(widget, GDK_Escape); }
+
+// Types `text` over the search field's text (each key searches) and presses Enter, which chooses the
+// row offered alone, else the row equal to the text.
+inline void choose_by_typing(Gtk::SearchCombo3 &field, const std::string &text) {
+  replace_text(entry_of(field), text);
+  press_enter(entry_of(field));
+}
 
 // A click on the row: it becomes the only one chosen (with `add`, as a Ctrl-click, the others stay).
 // The groups above it open first, as the user would open them.

@@ -68,12 +68,9 @@ class AssemblySlot : public PlantWindow {
     machine->connected = false;
     window->easy_frame->device_disconnected();
   }
-  // The step field's entry, where the operator types.
-  Gtk::Entry &step_entry() { return *dynamic_cast<Gtk::Entry *>(nth_child(*slot->step_combo, false)); }
   // A step's name typed into the field and taken with Enter.
   void choose_step(const std::string &name, int id) {
-    user::replace_text(step_entry(), name);
-    user::press_enter(step_entry());
+    user::choose_by_typing(*slot->step_combo, name);
     ASSERT_EQ(slot->step_combo->current_value(), id) << name;
   }
   // Step 2 "Fit doors" (sequence 2 "Doors", one step) in the fixed cell.
@@ -261,7 +258,7 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
   execute_statement("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw lid',2,2),"
                     "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2);");
   plug(right_serial);
-  Gtk::Entry &entry = step_entry();
+  Gtk::Entry &entry = user::entry_of(*slot->step_combo);
   auto listed = [&](const std::string &typed) {
     user::replace_text(entry, "something else");
     user::replace_text(entry, typed);

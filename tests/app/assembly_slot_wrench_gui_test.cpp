@@ -24,7 +24,6 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
-#include "app/cell_combo_parts.h"
 #include "app/plant_window.h"
 
 namespace {
@@ -80,9 +79,7 @@ TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResults
   ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
   // "Fit doors" (sequence "Doors", one step), the one step offered for the typed "Fit", taken with
   // Enter. Few keys: each waits for the main loop, which the conversation keeps busy.
-  Gtk::Entry &step = *dynamic_cast<Gtk::Entry *>(nth_child(*slot().step_combo, false));
-  user::replace_text(step, "Fit");
-  user::press_enter(step);
+  user::choose_by_typing(*slot().step_combo, "Fit");
   ASSERT_EQ(slot().step_combo->current_value(), 2);
   ASSERT_TRUE(slot().play_button->get_sensitive());
   user::click(slot().play_button);

@@ -1,9 +1,9 @@
 #ifndef NORVANE_TESTS_APP_CELL_COMBO_PARTS_H
 #define NORVANE_TESTS_APP_CELL_COMBO_PARTS_H
 
-// The widgets inside a cell chooser, as a user reaches them: the combo's entry and arrow (its first
-// and last child) and the create button (the chooser's last child); and a cell chosen as the user
-// chooses it.
+// The widgets inside a cell chooser, as a user reaches them: its search field's entry and arrow and
+// the create button (the chooser's last child); a cell chosen as the user chooses it; and what a
+// search field offers.
 
 #include "app/CellCombo.h"
 
@@ -16,23 +16,13 @@
 
 namespace {
 
-inline Gtk::Widget *nth_child(Gtk::Container &box, bool last) {
-  const std::vector<Gtk::Widget *> children = box.get_children();
-  return last ? children.back() : children.front();
+inline Gtk::Entry &entry_of(CellCombo &chooser) { return user::entry_of(chooser.get_combo()); }
+inline Gtk::Button &arrow_of(CellCombo &chooser) { return user::arrow_of(chooser.get_combo()); }
+inline Gtk::Button &new_button_of(CellCombo &chooser) {
+  const std::vector<Gtk::Widget *> children = chooser.get_children();
+  return *dynamic_cast<Gtk::Button *>(children.back());
 }
-inline Gtk::Entry &entry_of(CellCombo &chooser) {
-  return *dynamic_cast<Gtk::Entry *>(nth_child(chooser.get_combo(), false));
-}
-inline Gtk::Button &arrow_of(CellCombo &chooser) {
-  return *dynamic_cast<Gtk::Button *>(nth_child(chooser.get_combo(), true));
-}
-inline Gtk::Button &new_button_of(CellCombo &chooser) { return *dynamic_cast<Gtk::Button *>(nth_child(chooser, true)); }
-// The user types the cell's name over the entry's text (each key searches) and presses Enter, which
-// chooses the row offered alone, else the row equal to the text.
-inline void choose_cell(CellCombo &chooser, const std::string &name) {
-  user::replace_text(entry_of(chooser), name);
-  user::press_enter(entry_of(chooser));
-}
+inline void choose_cell(CellCombo &chooser, const std::string &name) { user::choose_by_typing(chooser.get_combo(), name); }
 // The texts a search field's entry offers now, in list order.
 inline std::vector<std::string> choices_of(Gtk::Entry &entry) {
   std::vector<std::string> texts;

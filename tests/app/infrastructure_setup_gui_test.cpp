@@ -182,7 +182,7 @@ class WrenchForm : public SetupPage {
   }
   std::string stored() { return sql("select id||'|'||wrench||'|'||serno||'|'||typeof(serno)||'|'||cell_id from p_infr_wrench order by id"); }
   void choose_type(const std::string &type) {
-    pick(*page->wrench_type_combo, type);
+    user::choose_by_typing(*page->wrench_type_combo, type);
     EXPECT_EQ(page->wrench_type_combo->current_value(), type);
   }
 };
@@ -196,7 +196,7 @@ TEST_F(WrenchForm, WithAWrenchConnectedOnlyItsRowsAndValuesAreOffered) {
   EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
   arrow(*page->wrench_serial_combo);
   EXPECT_EQ(offered(*page->wrench_serial_combo), Texts{"204512"});
-  pick(*page->wrench_serial_combo, "204512");
+  user::choose_by_typing(*page->wrench_serial_combo, "204512");
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");  // the device name follows the serial
 }
 
@@ -227,7 +227,7 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
     // a Ctrl-click on it.
     choose(*page->wrench_list, "3|", 4);
     choose(*page->wrench_list, "3|", 4, true);
-    if (r.serial) pick(*page->wrench_serial_combo, "100");  // its device's type comes with it
+    if (r.serial) user::choose_by_typing(*page->wrench_serial_combo, "100");  // its device's type comes with it
     if (r.type)
       choose_type("Q87");
     else
@@ -237,9 +237,9 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
     EXPECT_EQ(stored(), before);
   }
 
-  pick(*page->wrench_serial_combo, "100");
+  user::choose_by_typing(*page->wrench_serial_combo, "100");
   choose_type("Q87");
-  user::type(entry(*page->wrench_type_combo), " Foo ");  // offers nothing: the chosen value stays
+  user::type(user::entry_of(*page->wrench_type_combo), " Foo ");  // offers nothing: the chosen value stays
   choose_cell(*page->wrench_cell_combo, "bench");
   user::click(*page->new_wrench_button);
   EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Q87 Foo |100|2");
@@ -258,7 +258,7 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
 }
 
 TEST_F(WrenchForm, ASerialOfThirtyTwoBitsRoundTrips) {
-  pick(*page->wrench_serial_combo, "3000000000");
+  user::choose_by_typing(*page->wrench_serial_combo, "3000000000");
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Big");
   choose_cell(*page->wrench_cell_combo, "Cellar");
   user::click(*page->new_wrench_button);
@@ -306,7 +306,7 @@ class StepForm : public SetupPage {
     type(*page->step_name_combo, name);
     for (auto [combo, text] : {std::pair<Gtk::SearchCombo3 *, std::string>{page->step_sequence_combo.get(), sequence},
                                {page->step_wrench_combo.get(), wrench_cell}})
-      text.empty() ? type(*combo, "") : pick(*combo, text);
+      text.empty() ? type(*combo, "") : user::choose_by_typing(*combo, text);
   }
 };
 

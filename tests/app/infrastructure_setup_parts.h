@@ -90,18 +90,12 @@ class SetupPage : public PlantDb {
     button.signal_clicked().connect(f);
     button.clicked();
   }
-  // The user types over a search field's text (each key searches), clicks its arrow (which lists
-  // everything) or types a text and presses Enter (which chooses the row offered alone, else the row
-  // equal to the text).
-  static Gtk::Entry &entry(Gtk::SearchCombo3 &combo) { return *dynamic_cast<Gtk::Entry *>(nth_child(combo, false)); }
-  static void type(Gtk::SearchCombo3 &combo, const std::string &text) { user::replace_text(entry(combo), text); }
-  static void arrow(Gtk::SearchCombo3 &combo) { user::click(dynamic_cast<Gtk::Button *>(nth_child(combo, true))); }
-  static void pick(Gtk::SearchCombo3 &combo, const std::string &text) {
-    type(combo, text);
-    user::press_enter(entry(combo));
-  }
+  // The user types over a search field's text (each key searches) or clicks its arrow (which lists
+  // everything); user::choose_by_typing chooses.
+  static void type(Gtk::SearchCombo3 &combo, const std::string &text) { user::replace_text(user::entry_of(combo), text); }
+  static void arrow(Gtk::SearchCombo3 &combo) { user::click(user::arrow_of(combo)); }
   // What the field offers now.
-  static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) { return choices_of(entry(combo)); }
+  static std::vector<std::string> offered(Gtk::SearchCombo3 &combo) { return choices_of(user::entry_of(combo)); }
 
   Gtk::Window window;
   std::unique_ptr<infrastructur_config> page;

@@ -14,7 +14,7 @@
 #include <vector>
 
 // last: the X headers it brings define None and Bool
-#include "gui_support.h"
+#include "user_input.h"
 #include "widget_window.h"
 
 using testing::ElementsAre;
@@ -50,21 +50,6 @@ struct TableOwner {
   int chosen = 0;
 };
 
-// The combo's own entry and arrow button, its first and last child.
-template <class Combo>
-Gtk::Widget *child(Combo &combo, bool last) {
-  const std::vector<Gtk::Widget *> children = combo.get_children();
-  return last ? children.back() : children.front();
-}
-template <class Combo>
-Gtk::Entry &entry_of(Combo &combo) {
-  return *dynamic_cast<Gtk::Entry *>(child(combo, false));
-}
-template <class Combo>
-Gtk::Button &arrow_of(Combo &combo) {
-  return *dynamic_cast<Gtk::Button *>(child(combo, true));
-}
-
 class SearchComboGui : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,9 +78,9 @@ class SearchComboGui : public testing::Test {
     std::advance(row, i);
     return Glib::ustring(row->get_value(SearchComboContent3<int>::cols_t.text));
   }
-  Glib::RefPtr<Gtk::TreeModel> list() const { return entry_of(*combo).get_completion()->get_model(); }
+  Glib::RefPtr<Gtk::TreeModel> list() const { return user::entry_of(*combo).get_completion()->get_model(); }
   void type(const std::string &text) {
-    entry_of(*combo).set_text(text);
+    user::entry_of(*combo).set_text(text);
     gui::settle();
   }
 
@@ -122,10 +107,10 @@ TEST_F(SearchComboGui, TypingSearchesForTheTypedText) {
 
 TEST_F(SearchComboGui, TheArrowListsEverythingAndTheCompletionShowsIt) {
   window->present();
-  arrow_of(*combo).clicked();
+  user::arrow_of(*combo).clicked();
   EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
   EXPECT_THAT(list_texts(), ElementsAre("Cell", "Cell 2", "Bench", "Cellar"));
-  EXPECT_TRUE(entry_of(*combo).is_focus());
+  EXPECT_TRUE(user::entry_of(*combo).is_focus());
   // the completion opens its list after its own short delay
   Gtk::Window *shown = nullptr;
   EXPECT_TRUE(gui::wait_until([&] {
@@ -168,7 +153,7 @@ TEST_F(SearchComboGui, EnterChoosesTheOnlyRowOrTheRowOfTheSameText) {
     combo->put_text(c.at_enter);
     owner->contexts.clear();
     owner->chosen = 0;
-    entry_of(*combo).activate();
+    user::entry_of(*combo).activate();
     gui::settle();
     EXPECT_THAT(owner->contexts, IsEmpty()) << c.typed;
     EXPECT_EQ(combo->list_size(), rows) << c.typed;
@@ -181,7 +166,7 @@ TEST_F(SearchComboGui, EnterChoosesTheOnlyRowOrTheRowOfTheSameText) {
 TEST_F(SearchComboGui, AChoiceFromTheCompletionListSetsTheTextWithoutASearch) {
   type("C");
   owner->contexts.clear();
-  const Glib::RefPtr<Gtk::EntryCompletion> completion = entry_of(*combo).get_completion();
+  const Glib::RefPtr<Gtk::EntryCompletion> completion = user::entry_of(*combo).get_completion();
   Gtk::TreeModel::iterator second = list()->children().begin();
   ++second;
   gboolean handled = FALSE;
@@ -196,7 +181,7 @@ TEST_F(SearchComboGui, AChoiceFromTheCompletionListSetsTheTextWithoutASearch) {
   // after a choice the next search lists everything
   combo->select_value(4);
   EXPECT_THAT(owner->contexts, IsEmpty());
-  arrow_of(*combo).clicked();
+  user::arrow_of(*combo).clicked();
   EXPECT_EQ(owner->contexts.front(), 3);
 }
 
@@ -261,8 +246,8 @@ TEST_F(SearchComboGui, WithoutAnOwnerASearchOnlyEmptiesTheList) {
   // the arrow and Enter find nothing to choose
   int chosen = 0;
   plain.value_chosen().connect([&] { ++chosen; });
-  arrow_of(plain).clicked();
-  entry_of(plain).activate();
+  user::arrow_of(plain).clicked();
+  user::entry_of(plain).activate();
   EXPECT_EQ(chosen, 0);
   plain.set_entry_options(true, false);
 }
@@ -275,10 +260,10 @@ TEST(SearchComboTextGui, TextValuesAreChosenAndForgottenAlike) {
     TableOwner<std::string> owner(combo);
     owner.rows = {{"Q87", "kestro"}, {"V12", "varnholtek"}};
     combo.show_value("old", "before");
-    arrow_of(combo).clicked();
+    user::arrow_of(combo).clicked();
     EXPECT_EQ(combo.current_value(), "");
     combo.put_text("V12");
-    entry_of(combo).activate();
+    user::entry_of(combo).activate();
     EXPECT_EQ(combo.current_value(), "varnholtek");
     EXPECT_EQ(owner.chosen, 1);
     combo.clear_value();
