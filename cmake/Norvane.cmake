@@ -198,13 +198,13 @@ function(norvane_test_uses part out)
 endfunction()
 
 # norvane_check_test_links(<directory>)
-# Each test program of the directory (<area>_tests, <area>_gui_tests) links, directly or through other
+# Each test program of the directory (<area>_tests, <area>_gui_tests, <area>_atk_gui_tests) links, directly or through other
 # libraries, no library of a part beyond what the tests of its part may use (norvane_test_uses). So the
 # widgets' tests stay clear of the data store and the device link.
 function(norvane_check_test_links directory)
   get_property(_programs DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_program IN LISTS _programs)
-    string(REGEX REPLACE "(_gui)?_tests$" "" _area "${_program}")
+    string(REGEX REPLACE "(_atk_gui|_gui)?_tests$" "" _area "${_program}")
     if(_area STREQUAL _program)
       continue()
     endif()

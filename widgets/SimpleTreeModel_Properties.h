@@ -67,6 +67,7 @@ class SimpleTreeModel_Properties_Proxy {
     bool ColumnResizable(unsigned column) const override { return resizable.at(column); }
 
     void set_titles(const std::vector<std::string> &t) { titles = t; }
+    const std::vector<std::string> &get_titles() const { return titles; }
     void set_title(unsigned idx, const std::string &t) { titles.at(idx) = t; }
     void set_alignment(const std::vector<float> &A);
     void set_resizable(const std::vector<bool> &R);

@@ -72,7 +72,8 @@ void SimpleTree_Basic::setup() {
   build_columns();
   selection_connection =
       get_selection()->signal_changed().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_selection_changed), true);
-  store->signal_column_changed().connect(sigc::hide(sigc::mem_fun(*this, &SimpleTree_Basic::on_column_changed)));
+  column_changed_connection =
+      store->signal_column_changed().connect(sigc::hide(sigc::mem_fun(*this, &SimpleTree_Basic::on_column_changed)));
   store->signal_please_detach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_detach));
   store->signal_please_attach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_attach));
   store->signal_spalten_geaendert().connect(sigc::mem_fun(*this, &SimpleTree_Basic::build_columns));
@@ -147,6 +148,11 @@ void SimpleTree_Basic::build_columns() {
   Gtk::TreeViewColumn *tree = Gtk::manage(new Gtk::TreeViewColumn("tree"));
   tree->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
   tree->set_fixed_width(1);
+  // Never drawn, but a column without a renderer makes an accessibility client's toolkit module
+  // invent one for every cell it reads of it, which it then drops still floating.
+  Gtk::CellRendererText *nothing = Gtk::manage(new Gtk::CellRendererText);
+  nothing->property_visible() = false;
+  tree->pack_start(*nothing, false);
   append_column(*tree);
 
   SimpleTreeStore &shown = *store.operator->();
@@ -186,9 +192,25 @@ void SimpleTree_Basic::build_columns() {
   set_headers_clickable(true);
 }
 
+// Lists set their titles at every refill: rebuilding the columns each time would drop a width the
+// user dragged, and leave an accessibility client holding columns that are gone. Only the titles
+// change, on the columns there are.
 void SimpleTree_Basic::set_column_titles(const std::vector<std::string> &titles) {
-  set_standard_titles(titles);
-  rebuild_menu();
+  if (store->standard_properties().get_titles() != titles) {
+    column_changed_connection.block();
+    set_standard_titles(titles);
+    column_changed_connection.unblock();
+    retitle_columns();
+    rebuild_menu();
+  }
+  // New rows follow: the columns fit them as new columns would, narrower too; a dragged width stays.
+  for (Gtk::TreeViewColumn *column : get_columns()) column->queue_resize();
+}
+
+void SimpleTree_Basic::retitle_columns() {
+  const std::vector<Gtk::TreeViewColumn *> columns = get_columns();
+  for (unsigned p = 0; p < store->get_shown_columns() && p + 1 < columns.size(); ++p)
+    columns[p + 1]->set_title(store->header_text(p));
 }
 
 void SimpleTree_Basic::rebuild_menu() {

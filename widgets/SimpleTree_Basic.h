@@ -71,6 +71,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   // Whether the view shows the store now (false while an attach waits).
   bool attached() const { return model_set; }
   void build_columns();
+  // Keeps the columns: other titles go onto them and the menu is built anew; their widths fit the
+  // rows shown next, except a width the user dragged.
   void set_column_titles(const std::vector<std::string> &titles);
   void on_column_changed();
   // Off also cuts the tooltip handler; repeated calls keep one handler.
@@ -149,6 +151,9 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
 
  private:
   void set_store_model();
+  // The header texts of the shown columns from the store, on the columns there are.
+  void retitle_columns();
+  sigc::connection column_changed_connection;
   bool attach_held = false;
   bool attach_pending = false;
   bool model_set = false;

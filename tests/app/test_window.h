@@ -39,6 +39,11 @@ class TestWindow : public main_corvan {
   // The idle handler keeps the loop busy for good: a test stops it before it waits for the loop to
   // run dry.
   void stop_idle() { idle_connection.disconnect(); }
+  // Connects it again as the window connected it, for a test that stopped it only for a while.
+  void resume_idle() {
+    if (!idle_connection.connected())
+      idle_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::on_idle), 200);
+  }
 
  protected:
   void step_conversation() override {

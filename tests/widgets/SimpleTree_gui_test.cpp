@@ -228,6 +228,45 @@ TEST_F(SimpleTreeView, TitlesOfHiddenColumnsChangeToo) {
   EXPECT_THAT(titles(t), ElementsAre("tree", "Serial number", "Joint", "Peak torque"));
 }
 
+std::vector<Gtk::TreeViewColumn *> columns(ShownTree &t) { return t.view.get_columns(); }
+
+// A list sets its titles at every refill. The columns stay the same objects, so a width the user dragged
+// and what an accessibility client holds of them outlive the refill; a changed title goes onto them.
+TEST_F(SimpleTreeView, ARefillWithItsTitlesKeepsTheColumnsAndAChangedTitleGoesOntoThem) {
+  ShownTree t(3);
+  t.view.set_column_titles({"Serial", "Fastener", "Torque"});
+  t.refill(results_rows());
+  const std::vector<Gtk::TreeViewColumn *> built = columns(t);
+  Gtk::Menu *menu = t.view.get_menu();
+
+  t.view.set_column_titles({"Serial", "Fastener", "Torque"});
+  t.refill(results_rows());
+  EXPECT_EQ(columns(t), built);
+  EXPECT_EQ(t.view.get_menu(), menu);
+
+  t.view.set_column_titles({"Serial", "Joint", "Torque"});
+  EXPECT_EQ(columns(t), built);
+  EXPECT_THAT(titles(t), ElementsAre("tree", "Serial", "Joint", "Torque"));
+  // the menu names the columns: built anew with the new title
+  EXPECT_NE(t.view.get_menu(), menu);
+
+  // The one-pixel column has a renderer of its own that never shows.
+  const std::vector<Gtk::CellRenderer *> cells = built[0]->get_cell_renderers();
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_FALSE(cells[0]->property_visible());
+  gui::settle();
+  EXPECT_EQ(built[0]->get_width(), 1);
+
+  // Shorter texts next: the columns narrow to them, as the columns of a new list would.
+  const std::vector<cH_RowDataBase> short_rows = {text_row("s1", {"SN 1", "M8", "1 Nm"})};
+  t.view.set_column_titles({"Serial", "Joint", "Torque"});
+  t.refill(short_rows);
+  ShownTree fresh(3);
+  fresh.view.set_column_titles({"Serial", "Joint", "Torque"});
+  fresh.refill(short_rows);
+  for (int c : {1, 2, 3}) EXPECT_EQ(t.view.get_column(c)->get_width(), fresh.view.get_column(c)->get_width()) << c;
+}
+
 // A row that records the tooltips asked of it.
 class TipRow : public TextRow {
  public:
