@@ -79,7 +79,7 @@ int store_sequence(const SequenceRecord &record, bool lookup_only) {
   const bool writes_steps = !lookup_only && !record.steps.empty();
   Transaction_sqlite tr("", false);
   if (writes_steps) {
-    tr.open_exclusive("");
+    tr.join_or_open_exclusive("");
     revive_step_fasteners(record.steps);
   }
   for (int id : sequences_named(record.name)) {
@@ -100,7 +100,7 @@ int store_sequence(const SequenceRecord &record, bool lookup_only) {
     }
   }
   if (lookup_only) return 0;
-  if (!writes_steps) tr.open_exclusive("");
+  if (!writes_steps) tr.join_or_open_exclusive("");
   const int id = insert_sequence_row(record.name);
   insert_steps(id, record.steps);
   tr.commit();

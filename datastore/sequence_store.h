@@ -23,8 +23,8 @@ constexpr int sequence_size_limit = 58;
 // - otherwise a new sequence is inserted with the record's steps.
 // When steps are written, a fastener of them that is marked deleted is listed again first.
 // With `lookup_only` nothing is written and 0 means no stored sequence equals the record. Writing
-// runs in one transaction (a bystander inside the caller's), so no sequence is left with part of
-// its steps.
+// runs in one transaction, the caller's when it holds one (the import's), so no sequence is left with
+// part of its steps.
 int store_sequence(const SequenceRecord &record, bool lookup_only);
 
 // The stored sequence `id`: its name and the fastener ids of the steps whose fastener is still in

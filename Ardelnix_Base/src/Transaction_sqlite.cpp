@@ -64,6 +64,10 @@ void Transaction_sqlite::open_exclusive(const std::string &connection) {
   begin(connection, "BEGIN EXCLUSIVE TRANSACTION", true);
 }
 
+void Transaction_sqlite::join_or_open_exclusive(const std::string &connection) {
+  begin(connection, "BEGIN EXCLUSIVE TRANSACTION", false);
+}
+
 void Transaction_sqlite::open(const std::string &connection) { begin(connection, "BEGIN TRANSACTION", false); }
 
 void Transaction_sqlite::commit() {

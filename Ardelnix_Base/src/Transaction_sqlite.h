@@ -21,6 +21,9 @@ public:
   Transaction_sqlite &operator=(const Transaction_sqlite &) = delete;
 
   void open_exclusive(const std::string &connection = "");
+  // For a store whose caller may hold a transaction already: takes part in it quietly (a
+  // bystander, as a nested open is), else opens an exclusive one of its own.
+  void join_or_open_exclusive(const std::string &connection = "");
   void open(const std::string &connection = "");
   void commit();
   // Commit when requested, else rollback; nothing when not owner.

@@ -57,6 +57,34 @@ TEST_F(TransactionTest, InnerGuardIsABystanderAndTheOuterCommitEndsAll) {
   EXPECT_EQ(count_seen_by_another_process(), "1\n");
 }
 
+// A store that its caller may run inside a transaction joins it without the nesting message, and
+// opens its own where none is open.
+TEST_F(TransactionTest, AJoiningGuardTakesPartQuietlyOrOpensItsOwn) {
+  testing::internal::CaptureStderr();
+  {
+    Transaction_sqlite outer;
+    outer.open_exclusive();
+    Transaction_sqlite joining;
+    joining.join_or_open_exclusive();
+    EXPECT_FALSE(joining.owner());
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    joining.commit();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "QUERY: rollback transaction\nRESULT: 0:, 0x0\n")
+      << "only the outer guard ends the transaction";
+
+  testing::internal::CaptureStderr();
+  Transaction_sqlite alone;
+  alone.join_or_open_exclusive();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), begin_exclusive);
+  EXPECT_TRUE(alone.owner());
+  sql_options.trace = false;
+  insert(1);
+  alone.commit();
+  EXPECT_EQ(count_seen_by_another_process(), "1\n");
+}
+
 TEST_F(TransactionTest, GuardDroppedWithoutCommitRollsBack) {
   testing::internal::CaptureStderr();
   {

@@ -27,8 +27,13 @@ TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
   s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
   ASSERT_GT(corvan_test::result_chunks(s.sim->state().image), 0);
 
-  // The first read imports and deletes; the commit makes the wrench read again.
-  ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
+  // The first read imports and deletes; the commit makes the wrench read again. The stores take part
+  // in the import's transaction: nothing tells of a nested one.
+  testing::internal::CaptureStderr();
+  const bool read = s.run_until_call("import_device_data", 2, 30);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(err.find("within transaction"), std::string::npos) << err;
   EXPECT_EQ(ui.count("ask_delete_joints"), 1);
   EXPECT_TRUE(s.conversation->results.empty());
   EXPECT_EQ(corvan_test::result_chunks(s.sim->state().image), 0);
