@@ -79,6 +79,8 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
       usable = false;
     }
   }
+  // Without a usable database the setup page has nothing to list or store: left empty and out of reach.
+  if (!usable && infrastructure_setup) infrastructure_setup->set_sensitive(false);
   on_hide_filter_clicked();
   update_sensitivity();
   // Connected last: no box of the construction lets the conversation call into a half-built window.
@@ -206,7 +208,7 @@ void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_num
     refresh_results();
     tree_results->hold_attach(false);
   }
-  if (page == MainPage::infrastructure) infrastructure_setup->refresh(this);
+  if (page == MainPage::infrastructure && usable) infrastructure_setup->refresh(this);
   if (page == MainPage::home && usable) fill_sequences(machine.connected);
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};

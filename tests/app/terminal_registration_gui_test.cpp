@@ -5,6 +5,7 @@
 // first start of the easy and the full mode on a database as the build lays it out.
 
 #include "app/cv_easy.h"
+#include "app/infrastructur_config.h"
 
 #include "Hooks/dialog_hook.h"
 #include "app/main_window/main_corvan.h"
@@ -331,7 +332,8 @@ TEST_F(FirstStartRecognition, TheTerminalIsAskedOnceTheDatabaseHoldsItsTablesAnd
 }
 
 // Declined, the database holds no settings table: no terminal is asked for and no error boxed, the easy
-// frame stays insensitive, also when the user comes back to it from the full mode's setup page.
+// frame stays insensitive; in the full mode the Infrastruktur page's setup stays empty and insensitive,
+// and the easy frame too when the user comes back to it from there.
 TEST_F(FirstStartRecognition, ADeclinedDatabaseAsksForNoTerminalAndBoxesNoError) {
   answer = dialog_no;
   for (const UsageMode mode : {UsageMode::easy, UsageMode::full}) {
@@ -348,11 +350,16 @@ TEST_F(FirstStartRecognition, ADeclinedDatabaseAsksForNoTerminalAndBoxesNoError)
     EXPECT_FALSE(window->easy_frame->terminal_valid);
     if (mode == UsageMode::full) {
       window->show();
-      ASSERT_TRUE(user::open_page_of(*window->back_to_assembly_button));  // the setup page's tab
-      const size_t shown = boxes.size();  // the setup page finds no tables of its own either
+      // The Infrastruktur tab: its setup page stays empty and out of reach, without a database box.
+      ASSERT_TRUE(user::open_page_of(*window->back_to_assembly_button));
+      gui::settle();
+      EXPECT_EQ(boxes.size(), 2u) << boxes.back();
+      EXPECT_FALSE(window->infrastructure_setup->is_sensitive());
+      EXPECT_TRUE(window->infrastructure_setup->is_drawable());
+      gui::screenshot("infrastructure_declined_database", GTK_WIDGET(window->gobj()));
       user::click(*window->back_to_assembly_button);
       gui::settle();
-      EXPECT_EQ(boxes.size(), shown) << boxes.back();
+      EXPECT_EQ(boxes.size(), 2u) << boxes.back();
       EXPECT_FALSE(window->easy_frame->get_sensitive());
     }
     testing::internal::GetCapturedStderr();
