@@ -1,8 +1,9 @@
 # The language files made at build time from committed sources, with python3 and msgfmt:
 #   - the built-in German wrench block as C++ data, compiled into norvane_datastore;
 #   - the run directory's language database <build>/run/norvane_i18n.db;
-#   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo, and the
-#     widget kit's po/widgets/<lang>.po → Ardelnix_Widgets.mo beside it.
+#   - the catalogs: po/<lang>.po → <build>/run/share/locale/<lang>/LC_MESSAGES/norvane.mo, the
+#     widget kit's po/widgets/<lang>.po → Ardelnix_Widgets.mo and the framework's po/base/<lang>.po →
+#     Ardelnix_Base.mo beside it.
 # The program's post-build step adds the infrastructure tables to <build>/run/norvane.db.
 # Neither needs the console fonts the glyph files were once drawn from (tools/languages/make_glyphs.py).
 include(${CMAKE_CURRENT_LIST_DIR}/Python.cmake)
@@ -39,8 +40,8 @@ add_custom_command(
 
 set(_catalogs)
 # One catalog per language and text domain: po/<lang>.po for "norvane", po/widgets/<lang>.po for
-# the widget kit's "Ardelnix_Widgets".
-foreach(_domain_dir norvane:po Ardelnix_Widgets:po/widgets)
+# the widget kit's "Ardelnix_Widgets", po/base/<lang>.po for the framework's "Ardelnix_Base".
+foreach(_domain_dir norvane:po Ardelnix_Widgets:po/widgets Ardelnix_Base:po/base)
   string(REPLACE ":" ";" _pair ${_domain_dir})
   list(GET _pair 0 _domain)
   list(GET _pair 1 _folder)

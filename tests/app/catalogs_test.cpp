@@ -1,4 +1,4 @@
-// The German catalogs hold every text the sources mark for translation, in both text domains, and
+// The German catalogs hold every text the sources mark for translation, in each text domain, and
 // msgfmt accepts them; the check itself notices a text that lost its entry, and a text that reaches
 // a translation call through a table, a field or a helper's argument without its mark.
 
@@ -44,7 +44,7 @@ TEST(Catalogs, EveryMarkedTextHasItsGermanEntry) {
   int status = -1;
   EXPECT_EQ(check_catalogs(source_dir(), status), "");
   EXPECT_EQ(status, 0);
-  for (const char *catalog : {"/po/de.po", "/po/widgets/de.po"}) {
+  for (const char *catalog : {"/po/de.po", "/po/widgets/de.po", "/po/base/de.po"}) {
     EXPECT_EQ(run("msgfmt --check -o /dev/null " + shell_quote(source_dir() + catalog), status), "") << catalog;
     EXPECT_EQ(status, 0) << catalog;
   }
@@ -53,7 +53,7 @@ TEST(Catalogs, EveryMarkedTextHasItsGermanEntry) {
 // A copy of the folders the check reads, for a test to spoil.
 std::string copy_sources(const TempDir &temp) {
   namespace fs = std::filesystem;
-  for (const char *folder : {"app", "widgets", "po"})
+  for (const char *folder : {"app", "widgets", "Ardelnix_Base", "po"})
     fs::copy(source_dir() + "/" + folder, temp.path + "/" + folder, fs::copy_options::recursive);
   return temp.path;
 }
@@ -75,10 +75,17 @@ TEST(Catalogs, ALostOrFuzzyEntryIsReported) {
   po.erase(at, entry.size());
   po.replace(po.find("msgid \"Ranking\""), 0, "#, fuzzy\n");
   std::ofstream(copy + "/po/widgets/de.po") << po;
+  // a month of the long date form left untranslated
+  std::string months = read_file(copy + "/po/base/de.po");
+  const std::string march = "msgid \"Mar\"\nmsgstr \"M\xc3\xa4r\"\n";
+  ASSERT_NE(months.find(march), std::string::npos);
+  months.replace(months.find(march), march.size(), "msgid \"Mar\"\nmsgstr \"\"\n");
+  std::ofstream(copy + "/po/base/de.po") << months;
   int status = 0;
   const std::string out = check_catalogs(copy, status);
   EXPECT_NE(out.find("Ardelnix_Widgets: missing 'Export table'"), std::string::npos) << out;
   EXPECT_NE(out.find("Ardelnix_Widgets: fuzzy 'Ranking'"), std::string::npos) << out;
+  EXPECT_NE(out.find("Ardelnix_Base: untranslated 'Mar'"), std::string::npos) << out;
   EXPECT_NE(status, 0);
 }
 
@@ -100,6 +107,9 @@ TEST(Catalogs, AnUnmarkedTextReachingATranslationIsRefused) {
       // a table of a layout, read row by row in a range-for
       {"app/generated/main_corvan_glade_infrastructure.cpp", "N_(\"accept any process\")", "\"accept any process\"",
        "norvane: unmarked 'accept any process' (app/generated/main_corvan_glade_infrastructure.cpp:"},
+      // a month name of the framework's table, translated by index in its own domain
+      {"Ardelnix_Base/src/Misc/Datum_text.cpp", "BN_(\"Oct\")", "\"Oct\"",
+       "Ardelnix_Base: unmarked 'Oct' (Ardelnix_Base/src/Misc/Datum_text.cpp:"},
   };
   const TempDir temp;
   const std::string copy = copy_sources(temp);

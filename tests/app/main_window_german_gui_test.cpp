@@ -7,6 +7,7 @@
 #include "app/main_window/main_corvan.h"
 #include "datastore/user_record.h"
 
+#include <gmock/gmock.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
@@ -200,5 +201,44 @@ TEST_P(GermanWindow, FitsTheScreenAndNoPageIsLargerThanInEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, GermanWindow, ::testing::ValuesIn(mode_cases),
                          [](const ::testing::TestParamInfo<ModeCase> &info) { return std::string(info.param.name); });
+
+class GermanDates : public PlantWindow {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    PlantWindow::SetUp();
+    current_user_id = -1;
+  }
+};
+
+// Cumulated by day, the results list names the month of a date in German.
+TEST_F(GermanDates, TheResultsByDayNameTheirMonthsInGerman) {
+  // 5 March 2024, 13:00 in Berlin
+  work.sql("insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "
+           "(5,204512,1709640000,2000,0,1,1,'false')");
+  const ProgramLanguageScope language("de_DE.UTF-8");
+  window = std::make_unique<TestWindow>(UsageMode::standard);
+  TestWindow &w = *window;
+  w.stop_idle();
+  w.show();
+  gui::settle();
+  user::click(w.fastener_data_radio);
+  user::click(w.show_filter_button);
+  user::choose_item(*w.cumulation_combo, 1);
+  ASSERT_EQ(w.cumulation_combo->get_active_text(), "Datum");
+  user::click(w.hide_filter_button);
+  std::vector<std::string> dates;
+  for (const cH_RowDataBase &row : w.tree_results->getStore()->getModel().get_lines())
+    dates.push_back(row->column_value(16, nullptr)->text());
+  EXPECT_THAT(dates, ::testing::Contains("5 M\xc3\xa4r 2024"));
+  EXPECT_THAT(dates, ::testing::Contains("5 Jan 2026"));
+  // the date column lies at the right end of the list
+  Gtk::Adjustment &across = *w.tree_results->get_hadjustment();
+  across.set_value(across.get_upper() - across.get_page_size());
+  gui::settle();
+  EXPECT_FALSE(gui::screenshot("de_results_by_day", GTK_WIDGET(w.gobj())).empty());
+  EXPECT_EQ(boxes, std::vector<std::string>());
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The program language of a test: what gettext reads (LANGUAGE, the locale, where the program's two
+// The program language of a test: what gettext reads (LANGUAGE, the locale, where the program's three
 // text domains are bound) and the program's language lists are kept when the object is made and put
 // back when it goes, so that a test program passes in any order. UiLanguage makes German or English
 // the language of the object's lifetime; ProgramLanguageScope chooses it as the program's start does.
@@ -44,10 +44,10 @@ class SavedLanguage {
   SavedLanguage(const SavedLanguage &) = delete;
   SavedLanguage &operator=(const SavedLanguage &) = delete;
 
-  static constexpr const char *domains[] = {"norvane", "Ardelnix_Widgets"};
+  static constexpr const char *domains[] = {"norvane", "Ardelnix_Widgets", "Ardelnix_Base"};
 
  protected:
-  // The run directory's catalogs for both domains.
+  // The run directory's catalogs for every domain.
   static void bind_run_catalogs() {
     const char *bin = std::getenv("NORVANE_BINARY_DIR");
     EXPECT_NE(bin, nullptr);

@@ -27,6 +27,7 @@ DOMAINS = {
     'norvane': ('po/de.po', ['app', 'devicelink', 'datastore', 'rules', 'records', 'platform', 'Ardelnix_Base/src'],
                 ['norvane_tr', 'tr', 'layout_text'], ['N_']),
     'Ardelnix_Widgets': ('po/widgets/de.po', ['widgets'], ['widgets_tr'], ['WN_']),
+    'Ardelnix_Base': ('po/base/de.po', ['Ardelnix_Base/src'], ['base_tr'], ['BN_']),
 }
 
 

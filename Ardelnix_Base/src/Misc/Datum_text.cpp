@@ -9,9 +9,16 @@
 
 namespace Ardelnix {
 
+// Marks a text of the framework's own text domain for extraction (xgettext -kBN_).
+#define BN_(text) text
+
 namespace {
-const char *const month_abbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const month_abbreviations[12] = {BN_("Jan"), BN_("Feb"), BN_("Mar"), BN_("Apr"),
+                                             BN_("May"), BN_("Jun"), BN_("Jul"), BN_("Aug"),
+                                             BN_("Sep"), BN_("Oct"), BN_("Nov"), BN_("Dec")};
+
+// A text of the framework's domain in the program language.
+const char *base_tr(const char *text) { return dgettext("Ardelnix_Base", text); }
 
 std::string ymd(const Datum &d) {
   char buf[32];
@@ -46,7 +53,7 @@ std::string Datum::iso_text() const {
 
 void Datum::long_text(char *buf, int size) const {
   check();
-  format_into(buf, size, "%d %s %04d", day(), dgettext("Ardelnix_Base", month_abbreviations[month() - 1]),
+  format_into(buf, size, "%d %s %04d", day(), base_tr(month_abbreviations[month() - 1]),
               year());
 }
 
