@@ -92,8 +92,6 @@ class ListsReadByAScreenReader : public ::testing::Test, protected WindowWorkDir
  protected:
   void SetUp() override {
     GUI_REQUIRE_DISPLAY();
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
     enter();
     if (HasFatalFailure()) return;
     create_schema();

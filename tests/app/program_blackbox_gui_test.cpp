@@ -76,6 +76,7 @@ class ProgramBlackBox : public ::testing::Test {
       if (!freopen("out", "w", stdout) || !freopen("err", "w", stderr)) _exit(127);
       setenv("LS_IMPL", "serial", 1);
       setenv("LS_COM0", wrench.c_str(), 1);
+      if (!modules.empty()) setenv("GTK_MODULES", modules.c_str(), 1);
       const std::string path = "./" + program;
       execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
       _exit(127);
@@ -216,6 +217,7 @@ class ProgramBlackBox : public ::testing::Test {
   std::string program = "norvane";  // the name started, whose words give the usage mode
   pid_t pid = -1;
   std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
+  std::string modules;                         // GTK_MODULES of the program, when set
   pid_t wrench_pid = -1;                       // the simulated wrench, when one runs
 };
 
@@ -462,6 +464,8 @@ TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCab
   }
   ASSERT_TRUE(gui::wait_until([&] { return std::filesystem::is_symlink(wrench); }, 20000));
 
+  // With the toolkit's accessibility module, as a desktop with a screen reader loads it.
+  modules = "gail";
   start();
   const std::string main = window("^Norvane 1\\.2\\.4$");
   ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
@@ -501,6 +505,10 @@ TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCab
   EXPECT_NE(lost, std::string::npos) << out;
   EXPECT_NE(out.find("hardware error\n", lost), std::string::npos) << out;
   EXPECT_EQ(sql("select count(*) from joint_data"), "2");
+  // A clean session: no complaint of the toolkit, and the import's transaction is the only one.
+  const std::string err = read_file(dir + "/err");
+  for (const char *complaint : {"-WARNING **", "-CRITICAL **", "within transaction"})
+    EXPECT_EQ(err.find(complaint), std::string::npos) << err;
   // The results are still on the wrench.
   kill(wrench_pid, SIGTERM);
   waitpid(wrench_pid, nullptr, 0);
@@ -557,7 +565,9 @@ TEST_F(ProgramBlackBox, IdlingAndTheWaitAfterAConnectLeaveTheCoreFree) {
   start();
   const std::string main = window("^Norvane 1\\.2\\.4$");
   ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
-  EXPECT_LT(cpu_share(pid, 10000), 0.05 * pass_cost_factor) << "no wrench attached";
+  // About 0.025 on a quiet machine and up to twice that beside the other suites and builds; a poll
+  // that stopped waiting keeps the core busy (a share near 1).
+  EXPECT_LT(cpu_share(pid, 10000), 0.10 * pass_cost_factor) << "no wrench attached";
 
   {
     std::ofstream description(dir + "/wrench.wsim");
