@@ -72,8 +72,7 @@ void SimpleTree_Basic::setup() {
   build_columns();
   selection_connection =
       get_selection()->signal_changed().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_selection_changed), true);
-  column_changed_connection =
-      store->signal_column_changed().connect(sigc::hide(sigc::mem_fun(*this, &SimpleTree_Basic::on_column_changed)));
+  store->signal_column_changed().connect(sigc::hide(sigc::mem_fun(*this, &SimpleTree_Basic::on_column_changed)));
   store->signal_please_detach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_detach));
   store->signal_please_attach().connect(sigc::mem_fun(*this, &SimpleTree_Basic::on_please_attach));
   store->signal_spalten_geaendert().connect(sigc::mem_fun(*this, &SimpleTree_Basic::build_columns));
@@ -196,10 +195,10 @@ void SimpleTree_Basic::build_columns() {
 // user dragged, and leave an accessibility client holding columns that are gone. Only the titles
 // change, on the columns there are.
 void SimpleTree_Basic::set_column_titles(const std::vector<std::string> &titles) {
-  if (store->standard_properties().get_titles() != titles) {
-    column_changed_connection.block();
-    set_standard_titles(titles);
-    column_changed_connection.unblock();
+  SimpleTreeModel_Properties_Proxy::Standard &properties = store->standard_properties();
+  if (properties.get_titles() != titles) {
+    // Set on the properties themselves: the store's setter would announce a column change.
+    properties.set_titles(titles);
     retitle_columns();
     rebuild_menu();
   }

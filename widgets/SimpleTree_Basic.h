@@ -153,7 +153,6 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   void set_store_model();
   // The header texts of the shown columns from the store, on the columns there are.
   void retitle_columns();
-  sigc::connection column_changed_connection;
   bool attach_held = false;
   bool attach_pending = false;
   bool model_set = false;

@@ -31,11 +31,6 @@ const std::string three_results =
     "[result]\nsequence = 0\nfastener = 0\noffset = 86460\ntorque = 25100\nangle = 905\n"
     "[result]\nsequence = 1\nfastener = 0\noffset = 172860\ntorque = 24600\nangle = 0\n";
 
-// Every message of any domain, not only of the toolkit's own: the accessibility module logs as well.
-void record_any(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data) {
-  gui::record_complaint(domain, level, message, data);
-}
-
 // The lists under `widget` that a user sees now.
 void shown_lists(Gtk::Widget &widget, std::vector<SimpleTree_Basic *> &lists) {
   if (!widget.is_drawable()) return;
@@ -103,7 +98,8 @@ class ListsReadByAScreenReader : public ::testing::Test, protected WindowWorkDir
       boxes.push_back(r.text);
       return r.kind == DialogRequest::question ? int(dialog_yes) : int(dialog_ok);
     });
-    old_handler = g_log_set_default_handler(record_any, nullptr);
+    // every domain, not only the toolkit's own: the accessibility module logs as well
+    old_handler = g_log_set_default_handler(gui::record_complaint, nullptr);
     gui::complaints().clear();
   }
   void TearDown() override {
