@@ -117,10 +117,11 @@ class ProgramBlackBox : public ::testing::Test {
     ASSERT_FALSE(id.empty());
     std::system(("xdotool windowfocus --sync " + id + " key " + key).c_str());
   }
-  // Whether the window `id` is gone from the screen within the bound.
+  // Whether the window `id` is gone from the screen within the bound. Every shown window is asked
+  // for, untitled ones too: the boxes have no title, and a slow program keeps one shown a while.
   bool closed(const std::string &id, int bound_ms = bound) {
     const std::string command =
-        "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name . 2>/dev/null";
+        "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " '' 2>/dev/null";
     return gui::wait_until(
         [&] {
           std::istringstream ids(command_output(command));

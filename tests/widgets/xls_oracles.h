@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,21 +70,45 @@ inline std::pair<std::string, std::string> walker_and_xlrd(const std::string &pa
   return {both.substr(0, split), both.substr(split + 8)};
 }
 
-// LibreOffice's user profile for the running test, kept in the build folder, one per test: a second
-// soffice on a profile in use hands its files to the first instead of converting them. Without a
-// build folder, in `folder`. A new profile is told the version that last ran in it: else every start
-// counts as the first after an upgrade and runs LibreOffice's graphics self-test, seconds of CPU.
-inline std::string libreoffice_profile(const std::string &folder) {
-  const char *build = std::getenv("NORVANE_BINARY_DIR");
-  std::string profile = folder + "/lo-profile";
-  if (build && *build) {
-    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
-    for (char &c : name)
-      if (c == '/') c = '_';
-    profile = std::string(build) + "/lo-profiles/" + name;
+// Holds a profile for one soffice run: the suite and the whole-program run of the same test can
+// convert at the same moment, and a second soffice on a profile in use hands its files to the first
+// instead of converting them. The lock goes with the file descriptor.
+class ProfileUse {
+ public:
+  explicit ProfileUse(const std::string &profile)
+      : fd_(open((profile + ".use").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    EXPECT_GE(fd_, 0) << profile;
+    if (fd_ >= 0) {
+      EXPECT_EQ(flock(fd_, LOCK_EX), 0) << profile;
+    }
   }
-  // A run killed midway leaves its lock behind; no other run of this test uses the profile now.
+  ~ProfileUse() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ProfileUse(const ProfileUse &) = delete;
+  ProfileUse &operator=(const ProfileUse &) = delete;
+
+ private:
+  int fd_;
+};
+
+// LibreOffice's user profile for the running test, kept in the build folder, one per test (see
+// ProfileUse). Without a build folder, in `folder`.
+inline std::string libreoffice_profile_path(const std::string &folder) {
+  const char *build = std::getenv("NORVANE_BINARY_DIR");
+  if (!build || !*build) return folder + "/lo-profile";
+  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+  for (char &c : name)
+    if (c == '/') c = '_';
+  return std::string(build) + "/lo-profiles/" + name;
+}
+
+// Readies the profile; called holding its ProfileUse. A new profile is told the version that last ran
+// in it: else every start counts as the first after an upgrade and runs LibreOffice's graphics
+// self-test, seconds of CPU.
+inline void prepare_libreoffice_profile(const std::string &profile) {
+  // A run killed midway leaves LibreOffice's lock behind; no other run uses the profile now.
   std::error_code ignored;
   std::filesystem::remove(profile + "/.lock", ignored);
   const std::string settings = profile + "/user/registrymodifications.xcu";
@@ -99,15 +127,18 @@ inline std::string libreoffice_profile(const std::string &folder) {
                                "oor:op=\"fuse\"><value>"
                             << version << "</value></prop></item>\n</oor:items>\n";
   }
-  return profile;
 }
 
 // LibreOffice's CSV of each workbook (";" between fields, UTF-8, raw values, en-US), in order; one
 // run converts them all. soffice exits 0 even when it could not load a file: its output decides.
 inline std::vector<std::string> libreoffice_csv(const std::string &folder, const std::vector<std::string> &files) {
   const std::string out = folder + "/csv";
+  const std::string profile = libreoffice_profile_path(folder);
+  std::filesystem::create_directories(profile);
+  const ProfileUse use(profile);
+  prepare_libreoffice_profile(profile);
   std::string command = "HOME=" + quoted(folder) + " soffice --headless --norestore " +
-                        quoted("-env:UserInstallation=file://" + libreoffice_profile(folder)) + " --convert-to " +
+                        quoted("-env:UserInstallation=file://" + profile) + " --convert-to " +
                         quoted("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,false,true,false") + " --outdir " +
                         quoted(out);
   for (const std::string &f : files) command += " " + quoted(f);
