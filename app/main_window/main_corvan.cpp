@@ -84,7 +84,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   on_hide_filter_clicked();
   update_sensitivity();
   // Connected last: no box of the construction lets the conversation call into a half-built window.
-  if (usable) idle_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::on_idle), 200);
+  if (usable) connect_idle();
 }
 
 main_corvan::~main_corvan() {
@@ -159,6 +159,10 @@ void main_corvan::fill_lists() {
 }
 
 // --- idle
+
+void main_corvan::connect_idle() {
+  idle_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::on_idle), 200);
+}
 
 void main_corvan::step_conversation() { lsm_poll(&machine.ctx); }
 

@@ -356,6 +356,8 @@ class main_corvan : public main_corvan_glade,
   Gtk::RadioButton no_page_radio;
 
  protected:
+  // Runs on_idle from the main loop, at the priority the conversation's timing relies on.
+  void connect_idle();
   sigc::connection idle_connection;
 };
 

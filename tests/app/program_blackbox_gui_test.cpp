@@ -117,17 +117,21 @@ class ProgramBlackBox : public ::testing::Test {
     ASSERT_FALSE(id.empty());
     std::system(("xdotool windowfocus --sync " + id + " key " + key).c_str());
   }
-  // Whether the window `id` is gone from the screen within the bound. Every shown window is asked
-  // for, untitled ones too: the boxes have no title, and a slow program keeps one shown a while.
+  // The ids of the program's shown windows, untitled ones too (the boxes have no title).
+  std::vector<std::string> shown_windows() {
+    std::istringstream lines(
+        command_output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " '' 2>/dev/null"));
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(lines, id);) ids.push_back(id);
+    return ids;
+  }
+  // Whether the window `id` is gone from the screen within the bound (a slow program keeps a box
+  // shown a while after its key).
   bool closed(const std::string &id, int bound_ms = bound) {
-    const std::string command =
-        "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " '' 2>/dev/null";
     return gui::wait_until(
         [&] {
-          std::istringstream ids(command_output(command));
-          for (std::string shown; std::getline(ids, shown);)
-            if (shown == id) return false;
-          return true;
+          const std::vector<std::string> ids = shown_windows();
+          return std::find(ids.begin(), ids.end(), id) == ids.end();
         },
         bound_ms);
   }
@@ -180,9 +184,7 @@ class ProgramBlackBox : public ::testing::Test {
   std::string answer_until_main_window(FirstStart &seen, const std::string &screenshot) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
-      std::istringstream ids(
-          command_output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " '' 2>/dev/null"));
-      for (std::string id; std::getline(ids, id);) {
+      for (const std::string &id : shown_windows()) {
         const std::string title = command_output("xdotool getwindowname " + id + " 2>/dev/null");
         if (title == "Norvane 1.2.4") return id;
         if (title == "Creating new Terminal") {

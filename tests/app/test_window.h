@@ -41,8 +41,7 @@ class TestWindow : public main_corvan {
   void stop_idle() { idle_connection.disconnect(); }
   // Connects it again as the window connected it, for a test that stopped it only for a while.
   void resume_idle() {
-    if (!idle_connection.connected())
-      idle_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::on_idle), 200);
+    if (!idle_connection.connected()) connect_idle();
   }
 
  protected:
