@@ -31,7 +31,8 @@ int slot_result_count(int id, uint32_t serial);
 std::vector<std::string> slot_heading_values(int id);
 
 struct SlotResult {
-  long time, torque, angle;  // NULL torque and angle read as 0
+  uint32_t time;  // the wrench's seconds, unsigned: past January 2038 too
+  long torque, angle;  // NULL torque and angle read as 0
   int setting;
   unsigned serno;
 };

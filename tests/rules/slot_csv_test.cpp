@@ -117,6 +117,19 @@ TEST_F(SlotFile, StartedThatIsNoDateAndAMissingHeadingRowGiveEmptyValues) {
   EXPECT_NE(file.find("\r\n204512;M8;25.00;24.87;-5.0%/+7.5%;;;;;"), std::string::npos) << file;
 }
 
+// The wrench counts its seconds unsigned: results past 19 January 2038 keep their times and order.
+TEST_F(SlotFile, ResultsPastTheSignedRangeKeepTheirTimes) {
+  execute_statement("delete from joint_data;"
+                    "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted,slot_id)"
+                    " values (204512,4294967295,24870,0,5,1,'false',17),(204512,2147483648,24870,0,5,1,'false',17),"
+                    "(204512,2147483647,24870,0,5,1,'false',17);");
+  const std::string line = "204512;M8;25.00;24.87;-5.0%/+7.5%;;;;;N\xB7m;";
+  std::string bytes;
+  csv_put_text(bytes, slot_csv_lines(17));
+  EXPECT_EQ(bytes, example_heading + line + "2038-1-19 4:14:07+1;OK\r\n" + line + "2038-1-19 4:14:08+1;OK\r\n" +
+                       line + "2106-2-7 7:28:15+1;OK\r\n");
+}
+
 TEST_F(SlotFile, ADirectoryInPlaceOfTheFileGivesTheBoxWithNameAndMinusTwo) {
   ASSERT_EQ(mkdir(example_name, 0777), 0);
   export_slot_csv(17);
