@@ -21,8 +21,10 @@
 
 namespace {
 
-// What makes two results the same fastening: serial, time, torque, angle, sequence, fastener.
-using ResultKey = std::tuple<uint32_t, uint32_t, long, long, long, long>;
+// What makes two results the same fastening: the wrench's serial, the time, torque and angle. Not
+// the sequence or fastener rows: those are found by the library's current names and values, which
+// the user may have edited since the same results were first stored.
+using ResultKey = std::tuple<uint32_t, uint32_t, long, long>;
 
 // The stored results that records of this read could equal, counted by key. Read once per
 // import: without an index on the results, a check per result would scan the table each time.
@@ -36,7 +38,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
     last = std::max(last, r.time);
   }
   // Serial and time first: most rows fail on the first columns, and the rest are never decoded.
-  std::string text = "select serno,time,max_torque,max_angle,sequence_id,settings_id from joint_data "
+  std::string text = "select serno,time,max_torque,max_angle from joint_data "
                      "where serno in (?";
   for (std::size_t i = 1; i < serials.size(); ++i) text += ",?";
   text += ") and time between ? and ?";
@@ -52,7 +54,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
     row >> serno;
     bool complete = row.getIndicator() != -1;  // a NULL equals nothing in the check
     row >> time;
-    long v[4] = {};
+    long v[2] = {};
     for (long &value : v) {
       if (row.getIndicator() == -1) {
         complete = false;
@@ -61,7 +63,7 @@ std::map<ResultKey, int> stored_results(const std::vector<JointResultRecord> &re
         row >> value;
       }
     }
-    if (complete) ++stored[ResultKey(serno, time, v[0], v[1], v[2], v[3])];
+    if (complete) ++stored[ResultKey(serno, time, v[0], v[1])];
   }
   return stored;
 }
@@ -111,15 +113,17 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
   JointDataInsert insert;
   for (const JointResultRecord &r : results) {
     progress_pulse();
-    const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
     // The progress window is redrawn for every result, as during a long import it must.
     host.keep_display_alive();
-    const int settings_id = library.fastener(r.joint_setting);
-    auto already = stored.find(ResultKey(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id));
+    // A result already stored is looked up nowhere: a library edited since would get its old
+    // sequence and fastener back as new rows.
+    auto already = stored.find(ResultKey(r.serno, r.time, r.max_torque, r.angle()));
     if (already != stored.end() && already->second > 0) {
       --already->second;
       continue;
     }
+    const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
+    const int settings_id = library.fastener(r.joint_setting);
     insert.insert(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id, slot);
   }
   transaction.commit();

@@ -40,9 +40,9 @@ class WrenchImportHost {
 // 2. every record of the conversation's `results` is stored with its sequence (by name; a name
 //    beginning with the single-fastener glyph is stored under the empty name) and its fastener,
 //    tagged with the running slot, all in one transaction committed once. Identical records
-//    (serial, time, torque, angle, sequence, fastener) are counted: k of them in the read are
-//    stored as k rows less those already stored, so a read offered again adds nothing and two
-//    genuine look-alike fastenings both stay;
+//    (serial, time, torque, angle) are counted: k of them in the read are stored as k rows less
+//    those already stored, so a read offered again adds no result, sequence or fastener, whatever
+//    the library became meanwhile, and two genuine look-alike fastenings both stay;
 // 3. with results read, the wrench is rewritten without them (with "delete data on connect" at
 //    once, otherwise after the question), the write ending with the commit and a fresh read;
 // 4. the DEBUG flags and lists are refreshed and, unless the deletion write runs (its own status

@@ -3,25 +3,44 @@
 
 #include "datastore/wrench_import.h"
 
+#include "datastore/joint_setting_store.h"
+#include "datastore/sequence_store.h"
 #include "datastore/store_test_db.h"
 #include "datastore/wrench_import_host.h"
 #include "devicelink/corvan_session.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-class WrenchImportSession : public StoreTestDb {};
+class WrenchImportSession : public StoreTestDb {
+ protected:
+  std::vector<int> ids(const std::string &table) {
+    std::istringstream out(sql("select id from " + table));
+    std::vector<int> found;
+    for (int id; out >> id;) found.push_back(id);
+    return found;
+  }
+  std::string row_counts() {
+    return sql("select (select count(*) from joint_data), (select count(*) from joint_setting), "
+               "(select count(*) from sequence)");
+  }
+};
+
+// Three results, two of them alike (the same second, the same peaks).
+const char *const three_results =
+    "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
+    "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
+    "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n";
 
 TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
   // Two of the three fastenings look alike: same second, same peaks.
-  const std::string results =
-      "[result]\nsequence = 1\nfastener = 1\noffset = 60\ntorque = 50200\nangle = 312\n"
-      "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n"
-      "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 25100\nangle = 905\n";
-  corvan_test::Session s(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + results);
+  corvan_test::Session s(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results);
   FakeImportHost ui;
   ui.answer_yes = true;
   s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
@@ -43,6 +62,56 @@ TEST_F(WrenchImportSession, ResultsReachTheDatabaseAndLeaveTheWrench) {
             "123456789|60|50200|312|Wheel hub|M10\n"
             "123456789|120|25100|905|S1|M8\n"
             "123456789|120|25100|905|S1|M8");
+}
+
+// The results stay on the wrench (the question answered No); the user edits the library the way the
+// fastener and sequence editors save, and the wrench is read again: the results are found stored by
+// what the wrench measured, and no library row of the old names or values comes back.
+TEST_F(WrenchImportSession, ReadOfferedAgainAfterALibraryEditStoresNothing) {
+  struct Case {
+    const char *what;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"fasteners and sequences renamed",
+       [this] {
+         for (int id : ids("joint_setting")) {
+           JointSettingRecord f = load_joint_setting(id);
+           f.name += " old";
+           update_joint_setting(id, f);
+         }
+         for (int id : ids("sequence")) {
+           const SequenceRecord q = load_sequence(id);
+           save_sequence_steps(id, q.name + " old", q.steps);
+         }
+       }},
+      {"fasteners' targets edited",
+       [this] {
+         for (int id : ids("joint_setting")) {
+           JointSettingRecord f = load_joint_setting(id);
+           f.block.Torque_Set_Point += 1000;
+           update_joint_setting(id, f);
+         }
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    corvan_test::Session s(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + three_results);
+    FakeImportHost ui;
+    s.host.on_import = [&] { import_wrench_data(*s.conversation, ui); };
+    ASSERT_TRUE(s.run_until_call("import_device_data", 1, 30));
+    ASSERT_EQ(row_counts(), "3|2|2");
+
+    c.edit();
+    s.conversation->start_reading();  // the main window's read-again button
+    ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30));
+    EXPECT_EQ(row_counts(), "3|2|2");
+    EXPECT_EQ(ui.count("ask_delete_joints"), 2);
+    EXPECT_EQ(s.conversation->results.size(), 3u);
+    EXPECT_EQ(corvan_test::result_chunks(s.sim->state().image), 3);
+  }
 }
 
 TEST_F(WrenchImportSession, TimeAndSerialPastTheSignedRangeReachTheDatabase) {

@@ -150,6 +150,22 @@ TEST_F(WrenchImport, ReadOfferedAgainAddsNothingAndAsksAgain) {
   EXPECT_EQ(last_status(), "data loaded: 1 sequences, 5 joints");
 }
 
+// What is stored is found again by what the wrench measured, whatever the library became since; a
+// new result of the same read finds or makes its sequence and fastener as ever.
+TEST_F(WrenchImport, AfterALibraryRenameOnlyTheNewResultIsStored) {
+  EXPECT_TRUE(import(five()));
+  execute_statement("update joint_setting set name=name||' old'; update sequence set name=name||' old'");
+  std::vector<JointResultRecord> again = five();
+  again.push_back(result(360));
+  EXPECT_TRUE(import(again));
+  EXPECT_EQ(count("joint_data"), 6);
+  EXPECT_EQ(sql("select s.name, j.name from joint_data d join sequence s on s.id=d.sequence_id join joint_setting j "
+                "on j.id=d.settings_id where time=1700000360"),
+            "S1|M8");
+  EXPECT_EQ(count("joint_setting"), 3);
+  EXPECT_EQ(count("sequence"), 3);
+}
+
 // Two fastenings in the same second with the same peaks are two results, not one stored twice.
 TEST_F(WrenchImport, LookAlikeResultsAreStoredAsOftenAsTheyWereRead) {
   EXPECT_TRUE(import({result(60)}));
