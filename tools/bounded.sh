@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs a test command with a bound of SECONDS. A command that overruns it has the backtrace of every
+# thread of each of its processes written to standard error before they are killed, so that a hang
+# that shows once in many runs is found from that one log. The bound lies below CTest's own time-out,
+# which would kill the processes without a word.
+#   tools/bounded.sh SECONDS COMMAND...
+set -u
+bound="$1"
+shift
+
+# The command in a session of its own: every process it starts (the display, the simulator, a
+# converter) is found by its session even where it left its parent.
+setsid -w "$@" &
+leader=$!
+# Whatever stops the bound itself (CTest's own time-out, ^C) stops the command too.
+trap 'for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done; exit 143' TERM INT HUP
+
+# The processes of the command: its session and everything below the leader, leader first.
+processes() {
+  local sid
+  sid="$(awk '{ print $6 }' "/proc/$leader/stat" 2>/dev/null)"
+  # setsid forks where it cannot start the session itself: the session is then its child's.
+  if [ "$sid" != "$leader" ]; then
+    local first
+    first="$(cat /proc/"$leader"/task/*/children 2>/dev/null | awk '{ print $1; exit }')"
+    [ -n "$first" ] && sid="$(awk '{ print $6 }' "/proc/$first/stat" 2>/dev/null)"
+  fi
+  {
+    echo "$leader"
+    local pending=("$leader") pid child
+    while [ ${#pending[@]} -gt 0 ]; do
+      pid="${pending[0]}"
+      pending=("${pending[@]:1}")
+      for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+        echo "$child"
+        pending+=("$child")
+      done
+    done
+    [ -n "$sid" ] && for stat in /proc/[0-9]*/stat; do
+      awk -v sid="$sid" '$6 == sid { print $1 }' "$stat" 2>/dev/null
+    done
+  } | awk '!seen[$0]++'
+}
+
+# The backtraces, through gdb where it is there; otherwise at least the kernel's view of each thread.
+backtraces() {
+  local pid
+  for pid in $(processes); do
+    [ -d "/proc/$pid" ] || continue
+    echo "bounded: --- process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    if command -v gdb >/dev/null; then
+      timeout 60 gdb -p "$pid" -batch -nx -iex "set auto-load off" -iex "set debuginfod enabled off" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
+        grep -v -E "^(\[New LWP|\[Thread debugging|Using host libthread_db|warning: )"
+    else
+      local task
+      for task in /proc/"$pid"/task/*; do
+        echo "thread ${task##*/} ($(cat "$task/comm")): $(cat "$task/wchan" 2>/dev/null)"
+        cat "$task/stack" 2>/dev/null
+      done
+    fi
+  done
+}
+
+# Whether the command still runs (an ended one stays a zombie until it is waited for).
+running() {
+  local state
+  state="$(awk '{ print $3 }' "/proc/$leader/stat" 2>/dev/null)"
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+start=$SECONDS
+while running; do
+  if [ $((SECONDS - start)) -ge "$bound" ]; then
+    echo "bounded: the command overran its $bound s; the backtraces of its processes follow" >&2
+    backtraces >&2
+    for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done
+    wait "$leader" 2>/dev/null
+    exit 124
+  fi
+  sleep 0.1
+done
+wait "$leader"
