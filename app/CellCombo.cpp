@@ -4,6 +4,7 @@
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
 #include "datastore/search_rows.h"
+#include "rules/blank_name.h"
 #include "widgets/search_answer.h"
 
 CellCombo::CellCombo() = default;
@@ -31,7 +32,8 @@ void CellCombo::on_combo_search(int *more, int context) {
 
 void CellCombo::on_new_cell_clicked() {
   const std::string typed = combo->entry_text();
-  if (typed.empty()) return;
+  // Checked before the store trims it: a blank name would make a nameless cell.
+  if (blank_name(typed)) return;
   if (cell_name_taken(typed)) {
     show_error_box(TextComposition(norvane_tr("The cell \"%1\" already exists\n")).arg(typed).str());
     return;

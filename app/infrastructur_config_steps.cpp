@@ -9,6 +9,7 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/search_rows.h"
+#include "rules/blank_name.h"
 #include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
 
@@ -68,7 +69,7 @@ bool infrastructur_config::step_name_is_free(const std::string &name) {
 }
 
 bool infrastructur_config::step_form_complete() const {
-  return !step_name_combo->entry_text().empty() && step_sequence_combo->current_value() &&
+  return !blank_name(step_name_combo->entry_text()) && step_sequence_combo->current_value() &&
          step_wrench_combo->current_value();
 }
 

@@ -8,6 +8,7 @@
 #include "Misc/TextComposition.h"
 #include "app/infrastructure_rows.h"
 #include "datastore/terminal_store.h"
+#include "rules/blank_name.h"
 
 void infrastructur_config::load_terminals() {
   std::vector<cH_RowDataBase> rows;
@@ -39,7 +40,7 @@ void infrastructur_config::clear_terminal_form() {
 }
 
 void infrastructur_config::on_save_terminal_clicked() {
-  if (terminal_name_entry->get_text().empty()) return;
+  if (blank_name(terminal_name_entry->get_text())) return;
   const std::string name = sql_trim(terminal_name_entry->get_text());
   terminal_name_entry->set_text(name);
   if (terminal_name_taken(selected_terminal, name)) {

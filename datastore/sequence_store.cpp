@@ -133,28 +133,22 @@ std::vector<std::string> sequence_step_names(int id, int most) {
 }
 
 std::string copied_sequence_name(const std::string &entry_text, int steps) {
-  std::string name = utf8_prefix(entry_text, 16) + " " + norvane_tr("(COPY)");
+  const std::string suffix = norvane_tr("(COPY)");
+  std::string kept = utf8_prefix(entry_text, 16);
   const std::size_t room = std::size_t(std::max(0, sequence_size_limit - steps));
   // The wrench counts the bytes of the name in its own character set, where a letter outside
   // ASCII keeps its several UTF-8 bytes; whole characters go until it fits.
-  while (utf8_to_device(name).size() > room) utf8_drop_last(name);
+  const auto fits = [room](const std::string &name) { return utf8_to_device(name).size() <= room; };
+  while (!kept.empty() && !fits(kept + " " + suffix)) utf8_drop_last(kept);
+  std::string name = kept.empty() ? suffix : kept + " " + suffix;
+  while (!fits(name)) utf8_drop_last(name);
   return name;
 }
 
-int copy_sequence(int source_id, const std::string &entry_text) {
+SavedSequence save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps) {
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
-  const int steps = int(live_steps(source_id).size());
-  const int id = insert_sequence_row(copied_sequence_name(entry_text, steps));
-  Query q("insert into sequence_joints select ?,_order,joint from sequence_joints where sequence=?");
-  q << id << source_id;
-  tr.commit();
-  return id;
-}
-
-int save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps) {
-  Transaction_sqlite tr("", false);
-  tr.open_exclusive("");
+  SavedSequence saved;
   if (id < 0) {
     id = insert_sequence_row(name);
   } else {
@@ -163,9 +157,23 @@ int save_sequence_steps(int id, const std::string &name, const std::vector<int> 
     Query clear("delete from sequence_joints where sequence=?");
     clear << id;
   }
-  insert_steps(id, steps);
+  std::vector<int> live;
+  for (int joint : steps) {
+    Query q("select count(*) from joint_setting where id=? and deleted='false'");
+    q << joint;
+    if (q.FetchOne<int>() != 0)
+      live.push_back(joint);
+    else
+      ++saved.dropped_steps;
+  }
+  insert_steps(id, live);
   tr.commit();
-  return id;
+  saved.id = id;
+  return saved;
+}
+
+SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int> &steps) {
+  return save_sequence_steps(-1, copied_sequence_name(entry_text, int(steps.size())), steps);
 }
 
 void delete_sequence(int id) {

@@ -37,18 +37,27 @@ SequenceRecord load_sequence(int id);
 std::vector<std::string> sequence_step_names(int id, int most);
 
 // The name of a copy: the first 16 characters of `entry_text`, a blank and the translation of
-// "(COPY)", cut by whole characters so that `steps` plus its bytes on the wrench stay within
-// sequence_size_limit.
+// "(COPY)", so that `steps` plus its bytes on the wrench stay within sequence_size_limit. Where that
+// is too long the characters taken from `entry_text` go first, then the blank, and only then the
+// suffix's end, so that the copy's name differs from the original's as long as any room is left.
 std::string copied_sequence_name(const std::string &entry_text, int steps);
 
-// Copies sequence `source_id` with every step row (also those of deleted fasteners) under the name
-// copied_sequence_name(entry_text, its live steps), in one exclusive transaction. Returns the new id.
-int copy_sequence(int source_id, const std::string &entry_text);
+// What the editor's save or copy stored: the sequence's id and the number of steps left out because
+// their fastener is no longer in the library.
+struct SavedSequence {
+  int id = -1;
+  int dropped_steps = 0;
+};
 
 // The editor's save: a new sequence (`id` negative) is inserted under `name`, an existing one renamed
 // and its steps replaced by `steps` (fastener ids, in step order), all in one exclusive transaction,
-// so a failure leaves the old steps. Returns the sequence's id.
-int save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps);
+// so a failure leaves the old steps. A step whose fastener is missing or marked deleted is not
+// written: its id could be given to another fastener later.
+SavedSequence save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps);
+
+// The editor's copy: a new sequence of `steps` (as the editor shows them) under
+// copied_sequence_name(entry_text, their number), written as save_sequence_steps writes a new one.
+SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int> &steps);
 
 // Deletes sequence `id` with its steps in one exclusive transaction; a sequence that results refer
 // to keeps its row, marked deleted, for their sake.

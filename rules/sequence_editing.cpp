@@ -9,11 +9,28 @@
 
 int name_room(int steps) { return std::max(0, sequence_size_limit - steps); }
 
-std::string fit_sequence_name(const std::string &text, int steps) {
-  std::string name = filter_name(text);
-  // Only ASCII passes the filter, so a byte is a character here.
-  if (name.size() > std::size_t(name_room(steps))) name.resize(std::size_t(name_room(steps)));
-  return name;
+namespace {
+
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string fit_sequence_name(const std::string &shown, const std::string &text, int steps) {
+  // The part of `text` that `shown` lacks lies between their common head and tail, taken at
+  // character boundaries.
+  const std::size_t common = std::min(shown.size(), text.size());
+  std::size_t head = 0;
+  while (head < common && shown[head] == text[head]) ++head;
+  while (head > 0 && head < text.size() && continuation_byte(text[head])) --head;
+  std::size_t tail = 0;
+  while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+  while (tail > 0 && continuation_byte(text[text.size() - tail])) --tail;
+  std::string added = filter_name(text.substr(head, text.size() - head - tail));
+  // Only ASCII passes the filter, so a byte is a character there; the kept part counts its bytes.
+  const std::size_t kept = head + tail;
+  const std::size_t room = std::size_t(name_room(steps));
+  if (kept + added.size() > room) added.resize(room > kept ? room - kept : 0);
+  return text.substr(0, head) + added + text.substr(text.size() - tail);
 }
 
 namespace {

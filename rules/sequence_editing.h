@@ -11,9 +11,10 @@
 // Places left for the name beside `steps` steps (the whole sequence must fit the wrench's block).
 int name_room(int steps);
 
-// The typed name as the entry keeps it: filtered to the allowed characters, cut to the room left
-// beside `steps` steps.
-std::string fit_sequence_name(const std::string &text, int steps);
+// The entry's `text` after a change from `shown` as the entry keeps it: what the change brought in is
+// filtered to the allowed characters and cut to the room left beside `steps` steps; the rest, such as
+// a stored name as read from the wrench, stays byte for byte.
+std::string fit_sequence_name(const std::string &shown, const std::string &text, int steps);
 
 // The former steps 1..count without `removed`.
 std::vector<int> steps_without(int count, int removed);

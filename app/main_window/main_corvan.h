@@ -41,6 +41,7 @@
 #include <vector>
 
 class joints_edit;
+struct SavedSequence;
 
 class main_corvan : public main_corvan_glade,
                     public CorvanHost,
@@ -300,6 +301,14 @@ class main_corvan : public main_corvan_glade,
   // --- Database (main_corvan_database.cpp)
   void init_sequence_editor();
   void connect_sequence_name();
+  // Shows a name as stored, past the filter that applies to what the user types.
+  void show_sequence_name(const std::string &name);
+  // The fastener ids of the step list, in step order.
+  std::vector<int> editor_steps() const;
+  // Says how many steps a save or copy left out for their deleted fastener.
+  void report_dropped_steps(const SavedSequence &saved);
+  // The open editor's steps of fastener `id` are gone: it was deleted.
+  void drop_editor_steps_of(int fastener_id);
   // Steps a and b (neighbours) change places; the moved step, now b, stays chosen.
   void swap_steps(int a, int b);
   // The step list's rows in the order of `former` (former step numbers), renumbered from 1.
@@ -327,6 +336,8 @@ class main_corvan : public main_corvan_glade,
   bool sequence_new = false;
   // The open sequence's steps differ from what is stored (its save is allowed).
   bool sequence_steps_changed = false;
+  // The name entry's text as last accepted: a change is what differs from it.
+  std::string sequence_name_shown;
   sigc::connection sequence_name_connection, identity_number_connection, wrench_language_connection,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
   // The combos' texts by key, as filled.

@@ -13,10 +13,12 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/sequence_lists.h"
 #include "datastore/sequence_store.h"
+#include "rules/blank_name.h"
 #include "rules/list_range.h"
 #include "rules/sequence_editing.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -100,8 +102,7 @@ void main_corvan::show_sequence_steps() {
                                    target_text(fastener.block), int(i) + 1));
   }
   show_rows(*tree_sequence_steps, step_titles(), rows);
-  // The change handler fits the name to the new number of steps.
-  sequence_name_entry->set_text(record.name);
+  show_sequence_name(record.name);
 }
 
 void main_corvan::select_sequence_row(int id) {
@@ -114,6 +115,13 @@ void main_corvan::select_sequence_row(int id) {
 void main_corvan::connect_sequence_name() {
   sequence_name_connection = sequence_name_entry->signal_changed().connect(
       sigc::mem_fun(*this, &main_corvan::on_sequence_name_changed), true);
+}
+
+void main_corvan::show_sequence_name(const std::string &name) {
+  sequence_name_connection.disconnect();
+  sequence_name_entry->set_text(name);
+  sequence_name_shown = sequence_name_entry->get_text();
+  connect_sequence_name();
 }
 
 void main_corvan::clear_sequence_editor() {
@@ -154,22 +162,37 @@ void main_corvan::on_sequence_selection_cleared() { clear_sequence_editor(); }
 void main_corvan::on_sequence_name_changed() {
   sequence_name_connection.disconnect();
   const int steps = int(tree_sequence_steps->getStore()->getModel().get_lines().size());
-  const std::string fitted = fit_sequence_name(sequence_name_entry->get_text(), steps);
+  const std::string fitted = fit_sequence_name(sequence_name_shown, sequence_name_entry->get_text(), steps);
   if (fitted != sequence_name_entry->get_text().raw()) sequence_name_entry->set_text(fitted);
+  sequence_name_shown = fitted;
   connect_sequence_name();
 }
 
-int main_corvan::save_sequence() {
+std::vector<int> main_corvan::editor_steps() const {
   std::vector<int> steps;
   for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
     steps.push_back(step_of(row).fastener_id());
-  return save_sequence_steps(current_sequence_id, sequence_name_entry->get_text(), steps);
+  return steps;
+}
+
+void main_corvan::report_dropped_steps(const SavedSequence &saved) {
+  if (saved.dropped_steps == 0) return;
+  show_error_box(TextComposition(norvane_tr("%1 steps used a deleted fastener and were left out.\n"))
+                     .arg(saved.dropped_steps)
+                     .str());
+}
+
+int main_corvan::save_sequence() {
+  const SavedSequence saved = save_sequence_steps(current_sequence_id, sequence_name_entry->get_text(), editor_steps());
+  report_dropped_steps(saved);
+  return saved.id;
 }
 
 void main_corvan::on_save_sequence_clicked() {
-  // A new sequence without a name would be stored where no list shows it.
-  if (current_sequence_id < 0 && sequence_name_entry->get_text().empty()) {
-    clear_sequence_editor();
+  // A sequence without a name would be stored where no list shows it: a new one is dropped as
+  // Escape drops it, an open one stays open as the user left it.
+  if (blank_name(sequence_name_entry->get_text())) {
+    if (current_sequence_id < 0) clear_sequence_editor();
     return;
   }
   const int id = save_sequence();
@@ -179,7 +202,10 @@ void main_corvan::on_save_sequence_clicked() {
 }
 
 void main_corvan::on_copy_sequence_clicked() {
-  const int id = copy_sequence(current_sequence_id, sequence_name_entry->get_text());
+  // The copy takes what the editor shows; the open sequence keeps what is stored.
+  const SavedSequence copy = copy_sequence(sequence_name_entry->get_text(), editor_steps());
+  report_dropped_steps(copy);
+  const int id = copy.id;
   clear_sequence_editor();
   fill_sequences(machine.connected);
   current_sequence_id = id;
@@ -428,6 +454,17 @@ void main_corvan::on_delete_fastener_clicked() {
     // The questions' own loops may have let a read begin meanwhile.
     if (!database_writable(window_state())) return false;
     delete_joint_setting(id);
+    drop_editor_steps_of(id);
     return true;
   });
+}
+
+// The store dropped the fastener's steps with it; the editor follows, keeping the user's other
+// changes, so that a later save cannot write the freed id back.
+void main_corvan::drop_editor_steps_of(int fastener_id) {
+  std::vector<int> kept;
+  for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
+    if (step_of(row).fastener_id() != fastener_id) kept.push_back(step_of(row).step_number);
+  std::sort(kept.begin(), kept.end());
+  if (kept.size() != tree_sequence_steps->getStore()->getModel().get_lines().size()) reorder_steps(kept);
 }

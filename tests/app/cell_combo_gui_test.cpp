@@ -100,6 +100,15 @@ TEST_F(CellChooser, ACreatedCellIsStoredTrimmedAndKeepsTheTypedTextATakenNameIsR
   user::click(new_button());  // nothing typed: nothing happens
   EXPECT_EQ(count("p_infr_cell"), 8);
   EXPECT_EQ(boxes.size(), 1u);
+
+  // Blanks only would make a nameless cell once trimmed.
+  for (const char *blank : {" ", "   "}) {
+    type(blank);
+    user::click(new_button());
+    EXPECT_EQ(count("p_infr_cell"), 8) << "[" << blank << "]";
+  }
+  EXPECT_EQ(sql("select count(*) from p_infr_cell where trim(name)=''"), "0");
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(CellChooser, TheCreateButtonFollowsEachEvent) {

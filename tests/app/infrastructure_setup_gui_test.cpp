@@ -103,7 +103,7 @@ TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
       {plant_terminal_key, " LINE 3 ", fixed_bench, "", "LINE 3|2", nullptr},  // its own name in another case
       {other_key, "  Line 1  ", fixed_none, no_cell.c_str(), "Line 1|0", "Line 1"},
       {other_key, "  Line 1  ", by_selection, "", "Line 1|0", nullptr},  // the chooser's cell is dropped
-      {other_key, "   ", by_selection, "", "|0", nullptr},
+      {other_key, "   ", by_selection, "", "Line 1|0", "   "},  // blanks only: a nameless terminal is refused
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(std::string(r.key) + " [" + r.typed + "]");
@@ -125,7 +125,7 @@ TEST_F(TerminalForm, SaveTrimsRefusesTakenNamesAndAFixedCellWithoutCell) {
       EXPECT_TRUE(form_empty());
     }
   }
-  EXPECT_EQ(terminals(), (Texts{"LINE 3|bench|00:0c:29:3e:5a:c1", std::string("||") + other_key}));
+  EXPECT_EQ(terminals(), (Texts{"LINE 3|bench|00:0c:29:3e:5a:c1", std::string("Line 1||") + other_key}));
 }
 
 TEST_F(TerminalForm, ChoosingFillsTheFormAndDeleteRemovesEverySharedSettingOnYes) {
@@ -341,8 +341,8 @@ TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) 
   EXPECT_EQ(steps().size(), 5u);
 
   for (const auto &[name, sequence, wrench] :
-       {std::tuple<const char *, const char *, const char *>{"", "Wheels", "Assembly"}, {"x", "", "Assembly"},
-        {"x", "Wheels", ""}}) {
+       {std::tuple<const char *, const char *, const char *>{"", "Wheels", "Assembly"}, {"   ", "Wheels", "Assembly"},
+        {"x", "", "Assembly"}, {"x", "Wheels", ""}}) {
     fill(name, sequence, wrench);
     user::click(*page->new_step_button);
     EXPECT_EQ(count("p_infr_process_step"), 6) << "[" << name << "] [" << sequence << "] [" << wrench << "]";
@@ -361,6 +361,12 @@ TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) 
   EXPECT_EQ(stored(2), "[Mount wheels]|2|2");
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(page->save_step_button->is_sensitive());
+
+  // A blank name is refused in a change too: the store's trim would leave the step nameless.
+  choose(*page->step_list, "2|", 4);
+  type(*page->step_name_combo, "   ");
+  user::click(*page->save_step_button);
+  EXPECT_EQ(stored(2), "[Mount wheels]|2|2");
 
   choose(*page->step_list, "2|", 4);
   answer = dialog_no;

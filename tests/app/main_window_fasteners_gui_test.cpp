@@ -6,6 +6,7 @@
 
 #include "Hooks/dialog_hook.h"
 #include "app/JointSettingsRow.h"
+#include "app/SequenceRows.h"
 #include "app/joints_edit.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
@@ -335,6 +336,66 @@ TEST_F(FastenerPage, DeleteRemovesMarksOrTakesTheStepsAlong) {
   click(window->delete_fastener_button);
   EXPECT_EQ(sql("select deleted from joint_setting where id=6"), "true");
   EXPECT_EQ(listed_names(), std::vector<std::string>{});
+}
+
+// A deleted fastener's id is free for the next new fastener: a step of it that the open sequence
+// editor kept and wrote back would make that one a step of the sequence.
+TEST_F(FastenerPage, ADeletedFastenerNeverComesBackAsAStepOrAsAnotherFastener) {
+  add_fastener(1, "M6", 6);
+  add_fastener(2, "M8", 8);
+  ASSERT_EQ(sql("insert into sequence (id,name,deleted) values (1,'Base','false');"
+                "insert into sequence_joints values (1,0,1),(1,1,2)"),
+            "");
+  build();
+  // The sequence's steps by their fastener's name, a step without its fastener as "?".
+  const auto base = [this] {
+    return sql("select group_concat(coalesce(js.name,'?'),',') from (select joint from sequence_joints where "
+               "sequence=1 order by _order) sj left join joint_setting js on js.id=sj.joint");
+  };
+  const auto editor_steps = [this] {
+    std::string names;
+    for (const cH_RowDataBase &row : window->tree_sequence_steps->getStore()->getModel().get_lines()) {
+      const auto &step = static_cast<const SequenceRow &>(*row);
+      names += (names.empty() ? "" : ",") + std::to_string(step.step_number) + ":" +
+               step.column_value(1, nullptr)->text();
+    }
+    return names;
+  };
+  for (const cH_RowDataBase &row : window->tree_sequences->getStore()->getModel().get_lines())
+    user::choose_row(*window->tree_sequences, row);
+  ASSERT_EQ(window->current_sequence_id, 1);
+  EXPECT_EQ(editor_steps(), "1:M6,2:M8");
+
+  choose(2);
+  click(window->delete_fastener_button);  // Yes to both questions
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(base(), "M6");
+  EXPECT_EQ(editor_steps(), "1:M6") << "the open editor follows the delete";
+
+  user::replace_text(*window->sequence_name_entry, "Base renamed");
+  user::press_enter(*window->sequence_name_entry);
+  EXPECT_EQ(sql("select name from sequence where id=1"), "Base renamed");
+  EXPECT_EQ(base(), "M6");
+
+  DialogUser player([](joints_edit &d) { type_name_and_save(d, "M10 new"); });
+  click(window->new_fastener_button);
+  EXPECT_TRUE(player.acted);
+  EXPECT_EQ(sql("select id from joint_setting where name='M10 new'"), "2") << "the freed id is given again";
+  EXPECT_EQ(base(), "M6");
+
+  // A fastener deleted behind the editor's back (another program on the same database): the save
+  // leaves its step out and says so.
+  EXPECT_EQ(window->current_sequence_id, 1);
+  choose(2);
+  click(window->add_step_button);
+  EXPECT_EQ(editor_steps(), "1:M6,2:M10 new");
+  ASSERT_EQ(sql("delete from joint_setting where id=2"), "");
+  questions.clear();
+  click(window->save_steps_button);
+  EXPECT_EQ(questions, std::vector<std::string>{"1 steps used a deleted fastener and were left out.\n"});
+  EXPECT_EQ(base(), "M6");
+  EXPECT_EQ(editor_steps(), "1:M6");
+  EXPECT_EQ(sql("select count(*) from sequence_joints where joint not in (select id from joint_setting)"), "0");
 }
 
 TEST_F(FastenerPage, AFastenerAbove255IsTheOneActedOn) {

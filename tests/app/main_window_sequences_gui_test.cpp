@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ class SequenceEditor : public ::testing::Test {
     for (const cH_RowDataBase &row : rows) user::choose_row(*window->tree_fasteners, row, true);
   }
   std::string name() { return window->sequence_name_entry->get_text(); }
+  std::string stored_name(int id) { return sql("select hex(name) from sequence where id=" + std::to_string(id)); }
+  static std::string hex(const std::string &text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) out += std::string{digits[c >> 4], digits[c & 15]};
+    return out;
+  }
 
   WindowWorkDir work;
   std::vector<std::string> boxes;
@@ -422,6 +430,126 @@ TEST_F(SequenceEditor, TheNameStaysOpenToTypingAndEnterRenamesWhileEscapeClears)
   user::type(*w.sequence_name_entry, "Line B");
   user::press_enter(*w.sequence_name_entry);
   EXPECT_EQ(sql("select name from sequence order by id"), "Line A rear\nLine B");
+}
+
+// A stored name is shown as stored: only what the user types passes the filter, so a save of other
+// changes keeps it byte for byte, whatever the wrench or an older program stored.
+TEST_F(SequenceEditor, AStoredNameStaysByteForByteThroughASaveOfOtherChanges) {
+  add_fasteners({1, 2});
+  const std::string names[] = {
+      "Seq-1 \xc3\xa4",                          // a hyphen and an umlaut, which no key puts in
+      "Flange bolt M12 x 40 long thread 123",    // 36 characters: a wrench's longest
+      "A/B: #1, x & \"y\" <z> 50%; [t]",            // punctuation
+      "\xc2\xb0" "C \xe2\x82\xac \xc3\x9f",      // the wrench's own and other non-ASCII characters
+      " trailing blank ",
+  };
+  int id = 0;
+  for (const std::string &stored : names) add_sequence(++id, stored, 1);
+  TestWindow &w = build();
+  id = 0;
+  for (const std::string &stored : names) {
+    SCOPED_TRACE(stored);
+    open_sequence(++id);
+    EXPECT_EQ(name(), stored);
+    choose_fasteners({2});
+    click(w.add_step_button);
+    click(w.save_steps_button);
+    EXPECT_EQ(stored_name(id), hex(stored));
+    EXPECT_EQ(steps_of(id), "0:1 1:2");
+    EXPECT_EQ(w.current_sequence_id, id) << "opened again";
+    EXPECT_EQ(name(), stored);
+  }
+
+  // Typing still passes the filter, and only what is typed.
+  open_sequence(1);
+  testing::internal::CaptureStdout();  // the filter traces what it drops
+  user::type(*w.sequence_name_entry, "-x\xc3\xbc");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(name(), names[0] + "x");
+  user::press_enter(*w.sequence_name_entry);
+  EXPECT_EQ(stored_name(1), hex(names[0] + "x"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A copy's proposed name is never the original's: short of room the original's characters give way to
+// the suffix.
+TEST_F(SequenceEditor, ACopysNameDiffersFromTheOriginal) {
+  add_fasteners({1});
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  const struct {
+    std::string name;
+    int steps;
+    std::string copy;
+  } cases[] = {
+      {twenty, 2, "ABCDEFGHIJKLMNOP (COPY)"},
+      {twenty, 38, "ABCDEFGHIJKLM (COPY)"},  // 38 steps leave 20 places
+      {"EightChr", 50, "E (COPY)"},
+      {"Seq-1 \xc3\xa4", 1, "Seq-1 \xc3\xa4 (COPY)"},
+  };
+  int id = 0;
+  for (const auto &c : cases) add_sequence(++id, c.name, c.steps);
+  TestWindow &w = build();
+  id = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name + " with " + std::to_string(c.steps) + " steps");
+    open_sequence(++id);
+    click(w.copy_sequence_button);
+    const int copy = w.current_sequence_id;
+    ASSERT_GT(copy, int(std::size(cases)));
+    EXPECT_EQ(name(), c.copy);
+    EXPECT_EQ(stored_name(copy), hex(c.copy));
+    EXPECT_NE(c.copy, c.name);
+    EXPECT_EQ(sql("select count(*) from sequence_joints where sequence=" + std::to_string(copy)),
+              std::to_string(c.steps));
+    EXPECT_EQ(stored_name(id), hex(c.name));
+  }
+}
+
+// The copy is of what the editor shows, its name and its steps; the open sequence keeps what is stored.
+TEST_F(SequenceEditor, CopyTakesTheEditorsNameAndSteps) {
+  add_fasteners({1, 2});
+  add_sequence(1, "Base", 1);
+  TestWindow &w = build();
+  open_sequence(1);
+  user::replace_text(*w.sequence_name_entry, "Other");
+  choose_fasteners({2});
+  click(w.add_step_button);
+  click(w.copy_sequence_button);
+  const int copy = w.current_sequence_id;
+  EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(copy)), "Other (COPY)");
+  EXPECT_EQ(steps_of(copy), "0:1 1:2");
+  EXPECT_EQ(step_rows(), "1/1 2/2");
+  EXPECT_EQ(name(), "Other (COPY)");
+  EXPECT_EQ(sql("select name from sequence where id=1"), "Base");
+  EXPECT_EQ(steps_of(1), "0:1");
+  EXPECT_EQ(listed_ids(*w.tree_sequences), (std::vector<int>{1, copy}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(gui::screenshot("database_sequence_copied", GTK_WIDGET(w.gobj())).empty());
+}
+
+// No sequence is stored under an empty or blank name, new or stored: no list would show it.
+TEST_F(SequenceEditor, AnEmptyOrBlankNameIsRefusedForEverySequence) {
+  add_fasteners({1});
+  add_sequence(4, "Kept", 1);
+  TestWindow &w = build();
+  const std::string before = sql("select * from sequence; select * from sequence_joints");
+  for (const char *blank : {"", " ", "   "}) {
+    SCOPED_TRACE(std::string("[") + blank + "]");
+    click(w.new_sequence_button);
+    user::type(*w.sequence_name_entry, blank);
+    user::press_enter(*w.sequence_name_entry);
+    EXPECT_EQ(w.current_sequence_id, -1);
+
+    open_sequence(4);
+    user::replace_text(*w.sequence_name_entry, blank);
+    user::press_enter(*w.sequence_name_entry);
+    EXPECT_EQ(w.current_sequence_id, 4) << "still open as the user left it";
+    EXPECT_EQ(name(), blank);
+    EXPECT_EQ(sql("select * from sequence; select * from sequence_joints"), before);
+    EXPECT_EQ(listed_ids(*w.tree_sequences), std::vector<int>{4});
+    user::press_escape(*w.sequence_name_entry);
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -142,38 +142,50 @@ TEST_F(SequenceStore, CopyNameKeepsSixteenCharactersAndTheSizeLimit) {
   const Case cases[] = {
       {"M8", 3, "M8 (COPY)"},
       {"ABCDEFGHIJKLMNOPQRST", 0, "ABCDEFGHIJKLMNOP (COPY)"},
-      {"EightChr", 50, "EightChr"},          // 50 + 8 = 58
-      {"ABCDEFGHIJKLMNOP", 40, "ABCDEFGHIJKLMNOP ("},
+      // Short of room the original's characters go before the suffix: the copy's name differs.
+      {"EightChr", 50, "E (COPY)"},          // 50 + 8 = 58
+      {"ABCDEFGHIJKLMNOP", 40, "ABCDEFGHIJK (COPY)"},
+      {"ABCDEFGHIJKLMNOPQRST", 38, "ABCDEFGHIJKLM (COPY)"},
+      {"ABCDEFG", 52, "(COPY)"},
+      {"ABCDEF", 54, "(COP"},
       {"x", 58, ""},
+      {"", 0, "(COPY)"},
       // The wrench's bytes: a letter outside ASCII keeps its two, "°" is one of the wrench's own.
-      {"\xC3\xA4\xC3\xB6\xC3\xBC", 50, "\xC3\xA4\xC3\xB6\xC3\xBC ("},
-      {"\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0", 50, "\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0 (CO"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", 50, "(COPY)"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", 45, "\xC3\xA4\xC3\xB6\xC3\xBC (COPY)"},
+      {"\xC2\xB0\xC2\xB0\xC2\xB0\xC2\xB0", 50, "\xC2\xB0 (COPY)"},
   };
-  for (const Case &c : cases) EXPECT_EQ(copied_sequence_name(c.entry, c.steps), c.name) << c.entry << ", " << c.steps;
-}
-
-TEST_F(SequenceStore, CopyTakesEveryStepRowUnderTheNewName) {
-  execute_statement("insert into sequence (id,name,deleted) values (7,'ABCDEFGHIJKLMNOPQRST','false');"
-                    "insert into sequence_joints values (7,0,2), (7,1,9), (7,2,1)");
-  const int first = copy_sequence(7, "ABCDEFGHIJKLMNOPQRST");
-  const int second = copy_sequence(7, "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_NE(first, second);
-  for (int id : {first, second}) {
-    EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)),
-              "ABCDEFGHIJKLMNOP (COPY)|false");
-    EXPECT_EQ(steps_of(id), "2 9 1");
+  for (const Case &c : cases) {
+    EXPECT_EQ(copied_sequence_name(c.entry, c.steps), c.name) << c.entry << ", " << c.steps;
+    if (!c.name.empty()) {
+      EXPECT_NE(c.name, c.entry);
+    }
   }
 }
 
+// The copy is of the steps the editor shows; the original keeps its rows, those of a deleted fastener too.
+TEST_F(SequenceStore, CopyTakesTheGivenStepsUnderTheNewName) {
+  execute_statement("insert into sequence (id,name,deleted) values (7,'ABCDEFGHIJKLMNOPQRST','false');"
+                    "insert into sequence_joints values (7,0,2), (7,1,9), (7,2,1)");
+  const SavedSequence first = copy_sequence("ABCDEFGHIJKLMNOPQRST", {2, 1, 3});
+  const SavedSequence second = copy_sequence("ABCDEFGHIJKLMNOPQRST", {2, 1, 3});
+  EXPECT_NE(first.id, second.id);
+  for (const SavedSequence &copy : {first, second}) {
+    EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(copy.id)),
+              "ABCDEFGHIJKLMNOP (COPY)|false");
+    EXPECT_EQ(steps_of(copy.id), "2 1 3");
+    EXPECT_EQ(copy.dropped_steps, 0);
+  }
+  EXPECT_EQ(steps_of(7), "2 9 1");
+}
+
 TEST_F(SequenceStore, CopyOfAFullSequenceFitsTheWrench) {
-  execute_statement("insert into sequence (id,name,deleted) values (7,'EightChr','false')");
-  for (int i = 0; i < 50; ++i)
-    execute_statement("insert into sequence_joints values (7," + std::to_string(i) + "," + std::to_string(1 + i % 3) +
-                      ")");
-  const int id = copy_sequence(7, "EightChr");
-  const SequenceRecord copy = load_sequence(id);
+  std::vector<int> steps;
+  for (int i = 0; i < 50; ++i) steps.push_back(1 + i % 3);
+  const SavedSequence saved = copy_sequence("EightChr", steps);
+  const SequenceRecord copy = load_sequence(saved.id);
   EXPECT_EQ(copy.steps.size(), 50u);
-  EXPECT_EQ(copy.name, "EightChr");
+  EXPECT_EQ(copy.name, "E (COPY)");
   EXPECT_LE(int(copy.steps.size() + copy.name.size()), sequence_size_limit);
 }
 
@@ -195,10 +207,10 @@ TEST_F(SequenceStore, StoredStepsListTheirDeletedFastenersAgain) {
 }
 
 TEST_F(SequenceStore, SaveWritesNameAndStepsWholeOrNothing) {
-  const int id = save_sequence_steps(-1, "New", {});
+  const int id = save_sequence_steps(-1, "New", {}).id;
   EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)), "New|false");
   EXPECT_EQ(count("sequence_joints"), 0);
-  EXPECT_EQ(save_sequence_steps(id, "Renamed", {3, 1, 3}), id);
+  EXPECT_EQ(save_sequence_steps(id, "Renamed", {3, 1, 3}).id, id);
   EXPECT_EQ(sql("select group_concat(_order||':'||joint,' ') from (select * from sequence_joints order by _order)"),
             "0:3 1:1 2:3");
   EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
@@ -208,6 +220,36 @@ TEST_F(SequenceStore, SaveWritesNameAndStepsWholeOrNothing) {
   EXPECT_THROW(save_sequence_steps(id, "Again", {2, 2, 2}), SQLerror_sqlite);
   EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
   EXPECT_EQ(steps_of(id), "3 1 3");
+}
+
+// A step whose fastener is gone or marked deleted is not written: the id of a fastener deleted
+// without results is free for the next new one, and the sequence would take that one as its step.
+TEST_F(SequenceStore, SaveAndCopyLeaveOutStepsOfDeletedOrMissingFasteners) {
+  struct Case {
+    const char *what;
+    std::vector<int> steps;
+    const char *written;
+    int dropped;
+  } cases[] = {
+      {"all live", {1, 2, 3}, "1 2 3", 0},
+      {"a missing id", {1, 4, 2}, "1 2", 1},
+      {"a fastener marked deleted", {9, 3, 9}, "3", 2},
+      {"none live", {4, 9}, nullptr, 2},
+  };
+  execute_statement("insert into sequence (id,name,deleted) values (5,'Base','false')");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const SavedSequence saved = save_sequence_steps(5, "Base", c.steps);
+    EXPECT_EQ(saved.id, 5);
+    EXPECT_EQ(saved.dropped_steps, c.dropped);
+    EXPECT_EQ(steps_of(5), c.written ? c.written : "");
+    const SavedSequence copy = copy_sequence("Base", c.steps);
+    EXPECT_EQ(copy.dropped_steps, c.dropped);
+    EXPECT_EQ(steps_of(copy.id), c.written ? c.written : "");
+  }
+  EXPECT_EQ(sql("select count(*) from sequence_joints where joint not in (select id from joint_setting where "
+                "deleted='false')"),
+            "0");
 }
 
 TEST_F(SequenceStore, DeleteKeepsARowOnlyForItsResults) {

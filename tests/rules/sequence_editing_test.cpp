@@ -24,10 +24,37 @@ TEST(SequenceEditing, NameKeepsTheAllowedCharactersWithinTheRoomBesideTheSteps) 
       {"abc", 58, ""},
       {"abc", 70, ""},
   };
-  for (const Case &c : cases) EXPECT_EQ(fit_sequence_name(c.typed, c.steps), c.kept) << c.typed;
+  for (const Case &c : cases) EXPECT_EQ(fit_sequence_name("", c.typed, c.steps), c.kept) << c.typed;
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(name_room(8), 50);
   EXPECT_EQ(name_room(60), 0);
+}
+
+// A stored name (read from the wrench: any of its characters, up to 36 bytes) keeps every byte the
+// user did not touch; only what a change brings in passes the filter and the room.
+TEST(SequenceEditing, OnlyWhatAChangeBringsInIsFitted) {
+  testing::internal::CaptureStdout();
+  const std::string stored = "Seq-1 \xc3\xa4";
+  struct Case {
+    const char *what;
+    std::string shown, text;
+    int steps;
+    std::string kept;
+  } cases[] = {
+      {"shown unchanged", stored, stored, 1, stored},
+      {"typed at the end", stored, stored + "x-", 1, stored + "x"},
+      {"typed in the middle", stored, "Seq-1 .-\xc3\xa4", 1, "Seq-1 .\xc3\xa4"},
+      {"typed before an umlaut", stored, "Seq-1 \xc3\xb6\xc3\xa4", 1, stored},
+      {"a character deleted", stored, "Seq1 \xc3\xa4", 1, "Seq1 \xc3\xa4"},
+      {"an umlaut deleted", stored, "Seq-1 ", 1, "Seq-1 "},
+      {"pasted beyond the room", "abc", "abcdefgh", 52, "abcdef"},
+      {"a long stored name keeps its bytes, adds none", std::string(40, 'a'), std::string(41, 'a'), 20,
+       std::string(40, 'a')},
+      {"the same letter again", "aa", "aaa", 0, "aaa"},
+      {"all of it replaced", stored, "M8-x", 0, "M8x"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(fit_sequence_name(c.shown, c.text, c.steps), c.kept) << c.what;
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(SequenceEditing, RemovingAStepClosesTheGap) {

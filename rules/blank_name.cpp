@@ -1,0 +1,3 @@
+#include "rules/blank_name.h"
+
+bool blank_name(const std::string &name) { return name.find_first_not_of(" \t\r\n") == std::string::npos; }
