@@ -396,7 +396,7 @@ void main_corvan::edit_fastener() {
       changed.name = name;
     }
     std::cout << "saving now\n";
-    update_joint_setting(id, changed);
+    update_joint_setting(id, stored, changed);
     return true;
   });
 }
