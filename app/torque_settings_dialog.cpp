@@ -1,7 +1,6 @@
 #include "app/torque_settings_dialog.h"
 
 #include "app/torque_settings_rows.h"
-#include "records/SequenceRecord.h"
 #include "rules/joint_panel_values.h"
 #include "rules/mode_texts.h"
 #include "records/wrench_ranges.h"
@@ -161,6 +160,7 @@ void torque_settings_dialog::show_stored_evaluation(const EvaluationWidgets &w, 
 void torque_settings_dialog::show_joint(uint16_t mask) {
   // Every value set below runs its widget's handlers at once, so ranges come before the values.
   const JointSettingBlock b = joint.block;
+  shown_values.reset();
   change_mask = mask;
   set_switches(mask);
   update_tolerance_ranges();
@@ -220,17 +220,27 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
 }
 
 void torque_settings_dialog::show_joint_with_name() {
-  name_entry->set_text(joint.name);
+  put_name(joint.name);
   name_entry->grab_focus();
   name_entry->set_position(-1);
   show_joint(0xFFFF);
+  // A library fastener saved with fields left alone keeps what is stored; the direct preset is
+  // written back as shown.
+  shown_values = panel_values();
 }
 
 JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
   PresetSwitchStates states{};
   for (std::size_t i = 0; i < preset_switch_count; ++i) states[i] = switch_widgets(PresetSwitch(i)).button->get_active();
   change_mask = change_mask_of(states);
+  const JointPanelValues v = panel_values();
+  joint = shown_values ? joint_from_panel_values(joint, *shown_values, v) : joint_from_panel_values(joint, v);
+  std::cout << "TARGET read - internal_joint.Torque_Set_Point:" << joint.block.Torque_Set_Point << "\n";
+  if (mask) *mask = change_mask;
+  return joint;
+}
 
+JointPanelValues torque_settings_dialog::panel_values() {
   JointPanelValues v;
   v.method = IntRows::get_active_key(*method_combo, panel_rows::methods());
   // A Click or "not set" mode, or an ft·oz unit, has no row: the held bits stay.
@@ -257,25 +267,22 @@ JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
   v.fixed_extension_mm = LengthRows::get_active_key(*extension_combo, panel_rows::extensions());
   alert_spin->update();
   v.alert = alert_spin->get_value();
-
-  joint = joint_from_panel_values(joint, v);
-  std::cout << "TARGET read - internal_joint.Torque_Set_Point:" << joint.block.Torque_Set_Point << "\n";
-  if (mask) *mask = change_mask;
-  return joint;
+  return v;
 }
 
-void torque_settings_dialog::take_name() { joint.name = filter_name(name_entry->get_text()); }
+void torque_settings_dialog::take_name() { joint.name = name_entry->get_text(); }
 
-void torque_settings_dialog::on_name_edited() {
+void torque_settings_dialog::put_name(const std::string &text) {
   // The panel's own change of the text must not come back here.
   name_changed_connection.disconnect();
-  const std::string typed = name_entry->get_text();
-  const std::string kept = panel_name_text(typed);
-  if (kept != typed) name_entry->set_text(kept);
+  if (name_entry->get_text() != text) name_entry->set_text(text);
   name_changed_connection =
       name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
-  if (save_button) save_button->set_sensitive(!name_entry->get_text().empty());
+  shown_name = text;
+  if (save_button) save_button->set_sensitive(!text.empty());
 }
+
+void torque_settings_dialog::on_name_edited() { put_name(panel_name_text(shown_name, name_entry->get_text())); }
 
 // ---- switches and change mask ----
 

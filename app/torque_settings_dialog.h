@@ -11,6 +11,7 @@
 #include <sigc++/connection.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The fastener settings panel: edits one fastener setting, either the wrench's direct preset with a
@@ -34,9 +35,11 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   void show_joint(uint16_t mask);
   // The held name into the name entry, then the record with all switches on.
   void show_joint_with_name();
-  // The held record's block rewritten from the fields (typed text counts); the switches' mask goes
-  // to `mask` when given. The name stays the held one until take_name.
+  // The held record's block rewritten from the fields (typed text counts); a field the user left as
+  // show_joint_with_name showed it keeps the held value. The switches' mask goes to `mask` when given.
+  // The name stays the held one until take_name.
   JointSettingRecord get_joint(uint16_t *mask);
+  // The entry's text as the held name: the typing rule has already filtered what the user typed.
   void take_name();
 
   // Switches on where the mask has a bit of their group; the mask itself is not kept.
@@ -132,6 +135,10 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   void show_switch_state(PresetSwitch s);
   void set_all_switches(bool on);
   WrenchState wrench() const;
+  // What the fields hold now, typed text committed.
+  JointPanelValues panel_values();
+  // The program's own text in the name entry, not filtered: the typing rule starts from it.
+  void put_name(const std::string &text);
 
   torque_settings_owner *owner = nullptr;
   bool switch_mode = false;
@@ -141,6 +148,10 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   sigc::connection torque_mode_connection;
   sigc::connection angle_mode_connection;
   JointSettingRecord joint;
+  // What show_joint_with_name showed of the held record, until the fields show something else.
+  std::optional<JointPanelValues> shown_values;
+  // The name entry's text as the name rule last left it.
+  std::string shown_name;
   uint16_t change_mask = all_groups_mask;
 };
 

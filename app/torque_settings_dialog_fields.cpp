@@ -124,6 +124,7 @@ void torque_settings_dialog::on_other_extension_toggled() {
 // ---- defaults ----
 
 void torque_settings_dialog::reset(bool connected) {
+  shown_values.reset();
   // Each change runs its widget's handlers at once.
   IntRows::set_active_key(*method_combo, panel_rows::methods(), 0);
   IntRows::set_active_key(*unit_combo, panel_rows::units(), 0);

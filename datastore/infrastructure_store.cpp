@@ -82,14 +82,16 @@ void delete_placed_wrench(int id) {
 // --- process steps
 
 std::vector<ProcessStep> load_process_steps() {
-  Query q("select st.id,st.step,s.id,s.name,st.inf_id, i.cell_id from p_infr_process_step st join  sequence s on "
-          "(st.seq_id=s.id) join  p_infr_wrench i on (i.id=st.inf_id)");
+  Query q("select st.id,st.step,s.id,s.name,st.inf_id, i.cell_id from p_infr_process_step st left join  sequence s "
+          "on (st.seq_id=s.id) join  p_infr_wrench i on (i.id=st.inf_id)");
   std::vector<ProcessStep> steps;
   Query_Row row;
   while ((q >> row).good()) {
     ProcessStep s;
     int cell_id = 0;
-    row >> s.id >> s.step >> s.sequence_id >> s.sequence_name >> s.wrench_id >> cell_id;
+    row >> s.id >> s.step;
+    row.read_or_default(s.sequence_id, 0).read_or_default(s.sequence_name, std::string());
+    row >> s.wrench_id >> cell_id;
     Query cell("select name from p_infr_cell where id=?");
     cell << cell_id;
     cell.FetchOne(s.cell_name);
@@ -116,7 +118,7 @@ std::string wrench_choice_search_statement(bool typed) {
 std::string slot_step_search_statement(bool of_cell, bool typed) {
   std::string text = "select p.id,p.step from p_infr_process_step p join p_infr_wrench i on (p.inf_id=i.id";
   if (of_cell) text += " and i.cell_id=?";
-  text += ")";
+  text += ") join sequence s on (s.id=p.seq_id)";
   if (typed) text += " where trim(lower(p.step)) like trim(lower(?)) ";
   text += " order by p.step";
   return text;
@@ -148,4 +150,20 @@ void update_process_step(int id, const std::string &name, int sequence_id, int w
 void delete_process_step(int id) {
   Query q("delete from p_infr_process_step where id=?");
   q << id;
+}
+
+std::vector<std::string> process_steps_of_sequence(int id) {
+  std::vector<std::string> names;
+  // The program never creates the infrastructure tables: a database without them has no step.
+  Query table("select count(*) from sqlite_master where type='table' and name='p_infr_process_step'");
+  if (table.FetchOne<int>() == 0) return names;
+  Query q("select step from p_infr_process_step where seq_id=? order by trim(lower(step))");
+  q << id;
+  Query_Row row;
+  while ((q >> row).good()) {
+    std::string name;
+    row >> name;
+    names.push_back(name);
+  }
+  return names;
 }

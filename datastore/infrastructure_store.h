@@ -71,8 +71,9 @@ struct ProcessStep {
   std::string cell_name;  // of the wrench's cell
 };
 
-// Every step whose sequence and wrench exist, sequences marked deleted included. A wrench whose cell
-// is missing throws code 100.
+// Every step whose wrench exists, sequences marked deleted included. A step whose sequence is missing
+// (left by an older program) is listed too, with sequence id 0 and no name, so that it can be mended.
+// A wrench whose cell is missing throws code 100.
 std::vector<ProcessStep> load_process_steps();
 
 // Rows of (id, text) for the step, sequence and wrench fields (typed: those like the bound pattern).
@@ -81,7 +82,8 @@ std::string sequence_search_statement(bool typed);
 // Its text column is the cell name: wrench_choice_text (rules/wrench_choice_text.h) makes the choice.
 std::string wrench_choice_search_statement(bool typed);
 // The assembly slot's step field: rows of (id, step) of the steps whose wrench is placed in the cell
-// bound first (of_cell), then (typed) those like the pattern bound next; in step order.
+// bound first (of_cell), then (typed) those like the pattern bound next; in step order. A step whose
+// sequence is missing is not offered: nothing could run it.
 std::string slot_step_search_statement(bool of_cell, bool typed);
 // The sequence step `id` runs; no such step throws code 100.
 int process_step_sequence(int id);
@@ -93,5 +95,9 @@ void insert_process_step(const std::string &name, int sequence_id, int wrench_id
 // Stores the name trimmed.
 void update_process_step(int id, const std::string &name, int sequence_id, int wrench_id);
 void delete_process_step(int id);
+
+// The names of the process steps that run sequence `id`, in name order; none when the database has
+// no process step table.
+std::vector<std::string> process_steps_of_sequence(int id);
 
 #endif

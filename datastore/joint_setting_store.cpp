@@ -3,8 +3,11 @@
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
 #include "Hooks/i18n.h"
+#include "Misc/Check.h"
 #include "records/device_text.h"
 #include "win32_utf8.h"
+
+#include <iterator>
 
 namespace {
 
@@ -158,12 +161,27 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only, cons
 
 int insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
 
-void update_joint_setting(int id, const JointSettingRecord &record) {
-  Query q("update joint_setting set name=?, angle=?, attention=?, extension=?, tol_lower=?, tol_upper=?, unit=?, "
-          "method=?, tolerance_fun=?, torque=?, joining_torque=?, tolerance_fun_angle=?, tol_lower_angle=?, "
-          "tol_upper_angle=? where id=?");
-  ParamList p = row_values(record, NullRule::dialog);
+void update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record) {
+  // In the order of row_values.
+  static const char *const columns[] = {"name",          "angle",  "attention",      "extension",
+                                        "tol_lower",     "tol_upper", "unit",        "method",
+                                        "tolerance_fun", "torque", "joining_torque", "tolerance_fun_angle",
+                                        "tol_lower_angle", "tol_upper_angle"};
+  const ParamList was = row_values(stored, NullRule::dialog), now = row_values(record, NullRule::dialog);
+  ADN_CHECK(now.size() == std::size(columns));
+  std::string text;
+  ParamList p;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (was.IsNull(i) == now.IsNull(i) && was.Text(i) == now.Text(i)) continue;
+    text += std::string(text.empty() ? "" : ", ") + columns[i] + "=?";
+    if (now.IsNull(i))
+      p.add_null(now.TypeCode(i));
+    else
+      p.add(now.Text(i), now.TypeCode(i));
+  }
+  if (text.empty()) return;
   p << id;
+  Query q("update joint_setting set " + text + " where id=?");
   q << p;
 }
 
@@ -199,10 +217,19 @@ std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) 
 }
 
 std::string copied_fastener_name(const std::string &name) {
-  std::string copy = name + " " + norvane_tr("(COPY)");
+  const std::string suffix = std::string(" ") + norvane_tr("(COPY)");
   // The wrench counts the name's bytes in its own character set; whole characters go until it fits.
-  while (utf8_to_device(copy).size() > fastener_name_room) utf8_drop_last(copy);
-  return copy;
+  auto fitted = [](std::string text) {
+    while (utf8_to_device(text).size() > fastener_name_room) utf8_drop_last(text);
+    return text;
+  };
+  const std::string copy = fitted(name + suffix);
+  if (copy != name) return copy;
+  // A name filling the room would be proposed as it stands, and the copy be taken for the original:
+  // the name gives way to the suffix.
+  std::string head = name;
+  while (!head.empty() && utf8_to_device(head + suffix).size() > fastener_name_room) utf8_drop_last(head);
+  return fitted(head + suffix);
 }
 
 FastenerUsage fastener_usage(int id) {

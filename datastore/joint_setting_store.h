@@ -39,8 +39,11 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
 // A fastener made or copied in the edit dialog: inserted, zero angle, attention, extension and
 // torque tolerances written as NULL. Returns the new id.
 int insert_joint_setting(const JointSettingRecord &record);
-// The edit dialog's changes to fastener `id` (NULL rule of insert_joint_setting).
-void update_joint_setting(int id, const JointSettingRecord &record);
+// The edit dialog's changes to fastener `id`, which was loaded as `stored`: only the columns whose
+// value differs from stored's are written (NULL rule of insert_joint_setting), so a column the user
+// did not change keeps its stored value, NULL or a real that loading rounded; when none differs,
+// nothing is written.
+void update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record);
 
 // What the fastener list shows: the library's fasteners not marked deleted and with a name, in id
 // order, each with its full id and its own counts of the sequence steps and results that use it; while

@@ -1,5 +1,7 @@
 #include "datastore/sequence_store.h"
 
+#include "datastore/infrastructure_store.h"
+
 #include "FetchIStream_common.h"
 #include "Transaction_sqlite.h"
 #include "win32_utf8.h"
@@ -176,9 +178,12 @@ SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int
   return save_sequence_steps(-1, copied_sequence_name(entry_text, int(steps.size())), steps);
 }
 
-void delete_sequence(int id) {
+std::vector<std::string> delete_sequence(int id) {
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
+  // A step left without its sequence could neither be listed nor run.
+  const std::vector<std::string> users = process_steps_of_sequence(id);
+  if (!users.empty()) return users;
   Query results("select count(*) from joint_data where sequence_id=?");
   results << id;
   const int count = results.FetchOne<int>();
@@ -188,4 +193,5 @@ void delete_sequence(int id) {
   Query row(count == 0 ? "delete from sequence where id=?" : "update sequence set deleted='true' where id=?");
   row << id;
   tr.commit();
+  return users;
 }

@@ -60,7 +60,8 @@ SavedSequence save_sequence_steps(int id, const std::string &name, const std::ve
 SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int> &steps);
 
 // Deletes sequence `id` with its steps in one exclusive transaction; a sequence that results refer
-// to keeps its row, marked deleted, for their sake.
-void delete_sequence(int id);
+// to keeps its row, marked deleted, for their sake. A sequence that process steps run is kept whole:
+// the names of those steps are returned (counted inside the transaction), else none.
+std::vector<std::string> delete_sequence(int id);
 
 #endif

@@ -3,6 +3,9 @@
 #include "records/SequenceRecord.h"
 #include "records/wrench_ranges.h"
 
+#include <algorithm>
+#include <functional>
+
 double shown_torque(int32_t raw, int unit) { return raw * 0.001 * unit_factor(unit); }
 
 long stored_torque(double shown, int unit) { return round_half_away(shown / unit_factor(unit) / 0.001); }
@@ -54,4 +57,76 @@ JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const
   return r;
 }
 
-std::string panel_name_text(const std::string &text) { return filter_name(text).substr(0, 20); }
+JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const JointPanelValues &shown,
+                                           const JointPanelValues &values) {
+  JointSettingRecord r = joint_from_panel_values(held, values);
+  const JointSettingBlock &h = held.block;
+  JointSettingBlock &b = r.block;
+  // Held bits back into an untouched field; what fit_field said of the field no longer holds.
+  auto keep = [&r](bool untouched, std::initializer_list<const char *> fields, const std::function<void()> &copy) {
+    if (!untouched) return;
+    copy();
+    for (const char *field : fields)
+      r.unfit_fields.erase(std::remove(r.unfit_fields.begin(), r.unfit_fields.end(), field), r.unfit_fields.end());
+  };
+  const bool same_unit = values.unit == shown.unit;
+  const bool same_torque = same_unit && values.target_torque == shown.target_torque;
+  const bool same_angle = values.target_angle == shown.target_angle;
+  auto same_evaluation = [](const EvaluationChoice &a, const EvaluationChoice &b) {
+    return a.on == b.on && a.absolute == b.absolute;
+  };
+  keep(values.method == shown.method && values.mode == shown.mode, {},
+       [&] { b.set_Measuring_method(h.Measuring_method()); });
+  keep(same_unit, {}, [&] { b.set_Unit(h.Unit()); });
+  keep(same_angle, {"angle"}, [&] { b.Angle_Set_Point = h.Angle_Set_Point; });
+  keep(same_unit && values.preload == shown.preload, {"joining torque"},
+       [&] { b.Joining_Torque = h.Joining_Torque; });
+  keep(same_torque, {"torque"}, [&] { b.Torque_Set_Point = h.Torque_Set_Point; });
+  keep(same_evaluation(values.angle_evaluation, shown.angle_evaluation) && values.angle_lower == shown.angle_lower &&
+           values.angle_upper == shown.angle_upper && (!values.angle_evaluation.absolute || same_angle),
+       {"lower angle tolerance", "upper angle tolerance"}, [&] {
+         b.set_Tolerance_Function_Angle(h.Tolerance_Function_Angle());
+         b.Lower_Tolerance_Limit_Angle = h.Lower_Tolerance_Limit_Angle;
+         b.Upper_Tolerance_Limit_Angle = h.Upper_Tolerance_Limit_Angle;
+       });
+  keep(same_evaluation(values.torque_evaluation, shown.torque_evaluation) &&
+           values.torque_lower == shown.torque_lower && values.torque_upper == shown.torque_upper &&
+           (!values.torque_evaluation.absolute || same_torque),
+       {"lower torque tolerance", "upper torque tolerance"}, [&] {
+         b.set_Tolerance_Function_Torque(h.Tolerance_Function_Torque());
+         b.Lower_Tolerance_Limit_Torque = h.Lower_Tolerance_Limit_Torque;
+         b.Upper_Tolerance_Limit_Torque = h.Upper_Tolerance_Limit_Torque;
+       });
+  keep(values.other_extension == shown.other_extension && values.other_extension_mm == shown.other_extension_mm &&
+           values.fixed_extension_mm == shown.fixed_extension_mm,
+       {"extension"}, [&] { b.Extension = h.Extension; });
+  keep(values.alert == shown.alert, {"attention"}, [&] { b.Attention = h.Attention; });
+  return r;
+}
+
+namespace {
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t characters(const std::string &text) {
+  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return !continuation_byte(c); }));
+}
+}  // namespace
+
+std::string panel_name_text(const std::string &before, const std::string &after) {
+  constexpr std::size_t most = 20;
+  // What was inserted lies between the longest common head and tail, each of whole characters.
+  std::size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  while (head > 0 && head < after.size() && continuation_byte(after[head])) --head;
+  while (head > 0 && head < before.size() && continuation_byte(before[head])) --head;
+  std::size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  while (tail > 0 && continuation_byte(after[after.size() - tail])) --tail;
+  const std::string kept_head = after.substr(0, head), kept_tail = after.substr(after.size() - tail);
+  const std::size_t kept = characters(kept_head) + characters(kept_tail);
+  // The filter leaves one byte per character.
+  const std::string typed = filter_name(after.substr(head, after.size() - tail - head)).substr(0, most - std::min(kept, most));
+  return kept_head + typed + kept_tail;
+}

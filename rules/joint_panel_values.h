@@ -54,7 +54,17 @@ struct JointPanelValues {
 // A value the block's field cannot hold is named in unfit_fields, never wrapped.
 JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const JointPanelValues &values);
 
-// The name rule of the panel: the allowed characters only (filter_name), at most 20 of them.
-std::string panel_name_text(const std::string &text);
+// `held` rewritten from `values` where the user changed them: a field whose values equal what the
+// panel showed of `held` (`shown`, read back before the user touched a field) keeps held's bits, as
+// showing rounds (a 12.5 % tolerance shows as 12 %). A tolerance in absolute units is untouched only
+// while its target is, too.
+JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const JointPanelValues &shown,
+                                           const JointPanelValues &values);
+
+// The name rule of the panel, for what the user types: of the change of the entry's text from
+// `before` to `after`, the inserted characters keep the allowed ones only (filter_name), and only
+// as many as leave the name at most 20 characters. The rest stays as it was, so a stored name that
+// the rule would not let the user type (longer, other characters) is shown and kept as stored.
+std::string panel_name_text(const std::string &before, const std::string &after);
 
 #endif

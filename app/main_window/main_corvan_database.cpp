@@ -16,6 +16,7 @@
 #include "rules/blank_name.h"
 #include "rules/list_range.h"
 #include "rules/sequence_editing.h"
+#include "rules/sequence_in_use.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <algorithm>
@@ -224,7 +225,11 @@ void main_corvan::on_delete_sequence_clicked() {
   // The answer's loop may have changed the editor (the sequence open now is the one deleted), or let
   // a read begin.
   if (current_sequence_id <= 0 || !database_writable(window_state())) return;
-  delete_sequence(current_sequence_id);
+  const std::vector<std::string> steps = delete_sequence(current_sequence_id);
+  if (!steps.empty()) {
+    show_error_box(sequence_in_use_text(steps));
+    return;
+  }
   clear_sequence_editor();
   fill_sequences(machine.connected);
 }
@@ -417,7 +422,7 @@ void main_corvan::edit_fastener() {
       changed.name = name;
     }
     std::cout << "saving now\n";
-    update_joint_setting(id, changed);
+    update_joint_setting(id, stored, changed);
     return true;
   });
 }

@@ -256,7 +256,7 @@ TEST_F(AssemblySlot, ARefusedInsertSendsNothingAndStaysInStateOne) {
 
 TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOrder) {
   execute_statement("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw lid',2,2),"
-                    "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2);");
+                    "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2),(7,'Sealing',9,2);");
   plug(right_serial);
   Gtk::Entry &entry = user::entry_of(*slot->step_combo);
   auto listed = [&](const std::string &typed) {
@@ -264,14 +264,19 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
     user::replace_text(entry, typed);
     return choices_of(entry);
   };
-  EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Sanding", "Screw base", "screw lid"}));
+  // Steps whose sequence is missing (none, or one deleted by an older program) are not offered:
+  // nothing could run them.
+  EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Screw base", "screw lid"}));
   EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
-  // A step without sequence: an empty descriptor, which no wrench sequence named matches.
-  machine->sequences = {wrench_sequence(9, "Doors", {2})};
-  choose_step("Sanding", 6);
-  play();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("(0:)"), std::string::npos);
+  for (const char *missing : {"Sanding", "Sealing"}) {
+    EXPECT_EQ(listed(missing), std::vector<std::string>{}) << missing;
+    user::press_enter(entry);
+    EXPECT_EQ(slot->step_combo->current_value(), 0) << missing;
+    EXPECT_FALSE(slot->play_button->is_sensitive()) << missing;
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  choose_step("screw lid", 3);
+  EXPECT_TRUE(slot->play_button->is_sensitive());
 }
 
 TEST_F(AssemblySlot, TheRightWrenchsReturnCompletesTheRunWritesItsFileAndStartsTheNext) {

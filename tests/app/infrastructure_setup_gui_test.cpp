@@ -378,6 +378,34 @@ TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) 
   EXPECT_EQ(count("p_infr_process_step where id=2"), 0);
 }
 
+TEST_F(StepForm, AStepWhoseSequenceIsMissingIsListedToBeMendedOrDeleted) {
+  // Left by an older program, which deleted the sequence under its step.
+  execute_statement("delete from sequence where id=2; delete from sequence_joints where sequence=2");
+  page->refresh(&connection);
+  EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors||2:Paint shop",
+                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop"}));
+  choose(*page->step_list, "2|", 4);
+  EXPECT_EQ(page->step_name_combo->entry_text(), "Fit doors");
+  EXPECT_EQ(page->step_sequence_combo->entry_text(), "");
+  EXPECT_EQ(page->step_sequence_combo->current_value(), 0);
+  // Saved without a sequence chosen, it keeps what it had; with one, it runs that.
+  user::click(*page->save_step_button);
+  EXPECT_EQ(stored(2), "[Fit doors]|2|2");
+  choose(*page->step_list, "2|", 4);
+  user::choose_by_typing(*page->step_sequence_combo, "Wheels");
+  user::click(*page->save_step_button);
+  EXPECT_EQ(stored(2), "[Fit doors]|1|2");
+  EXPECT_EQ(steps()[1], "2|Fit doors|Wheels|2:Paint shop");
+  EXPECT_TRUE(boxes.empty());
+
+  execute_statement("delete from sequence where id=1");
+  page->refresh(&connection);
+  choose(*page->step_list, "2|", 4);
+  user::click(*page->delete_step_button);
+  EXPECT_EQ(boxes, Texts{"Do you really want to delete this process step?"});
+  EXPECT_EQ(count("p_infr_process_step where id=2"), 0);
+}
+
 TEST_F(StepForm, AStepWhoseWrenchHasNoCellStopsTheLoadWithCode100) {
   execute_statement("update p_infr_wrench set cell_id=42 where id=2");
   as_handler([this] { page->refresh(&connection); });

@@ -11,6 +11,7 @@
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
+#include "datastore/joint_setting_store.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
 #include "records/le_bytes.h"
@@ -121,6 +122,13 @@ class FastenerPage : public ::testing::Test {
                "coalesce(tol_upper,0),coalesce(attention,0),coalesce(extension,0),coalesce(joining_torque,0),"
                "tolerance_fun_angle,tol_lower_angle,tol_upper_angle from joint_setting where id=" +
                std::to_string(id));
+  }
+  // Every column of a fastener's row as SQLite holds it: NULL, integer 0 and real 0.0 each look apart.
+  std::string whole_row(int id) {
+    return sql("select quote(id),quote(unit),quote(method),quote(tolerance_fun),quote(torque),quote(angle),"
+               "quote(tol_lower),quote(tol_upper),quote(attention),quote(extension),quote(name),"
+               "quote(joining_torque),quote(tolerance_fun_angle),quote(tol_lower_angle),quote(tol_upper_angle),"
+               "quote(deleted) from joint_setting where id=" + std::to_string(id));
   }
   std::vector<const JointSettingsRow *> listed() const {
     std::vector<const JointSettingsRow *> rows;
@@ -263,6 +271,75 @@ TEST_F(FastenerPage, EditWithoutAWrenchKeepsATorqueBeyondEveryWrench) {
   DialogUser player([](joints_edit &d) { type_name_and_save(d, "M30 big"); });
   click(window->edit_fastener_button);
   EXPECT_EQ(sql("select name,torque from joint_setting where id=4"), "M30 big|650.0");
+}
+
+// Stored fasteners opened in the edit dialog and saved as they are keep their rows byte for byte:
+// names that the typing rule would not let through (read from a wrench), values that the spins round
+// or convert to the fastener's unit, NULLs where an import left them.
+TEST_F(FastenerPage, SavedUnchangedAStoredFastenerKeepsItsWholeRow) {
+  const struct {
+    int id;
+    const char *name;
+    const char *values;  // unit .. tol_upper_angle after the name
+    bool results;        // the dialog then lets only the name change
+  } stored[] = {
+      {11, "Flange bolt M12 x 40 long thread", "0,1,1,25.0,NULL,12.5,10.0,80.0,19.5,NULL,NULL,NULL,NULL", false},
+      {12, "M8-Mutter \u00e4", "0,1,1,45.0,0,12.0,12.0,80,19.5,0,0,0,0", true},
+      // in·lb, absolute torque tolerances, angle method with its tolerances, an extension of its own
+      {13, "Bolt #3/4 - \"A\" & <b>", "1,5,2,11.2985,30.5,1.5,2.5,75.0,38.5,2.5,1,12.5,7.3", false},
+      {14, "ftlb", "2,1,2,27.116,NULL,1.0,2.0,80,19.0,0,0,0,0", false},
+      // a Click mode, which the mode combo has no row for
+      {15, "Click wrench 20 char", "0,6,1,30,0,5,5,80,19.5,0,0,0,0", false},
+  };
+  for (const auto &f : stored) {
+    ASSERT_EQ(sql(std::string("insert into joint_setting (id,name,unit,method,tolerance_fun,torque,angle,tol_lower,"
+                              "tol_upper,attention,extension,joining_torque,tolerance_fun_angle,tol_lower_angle,"
+                              "tol_upper_angle,deleted) values (") +
+                  std::to_string(f.id) + ",'" + f.name + "'," + f.values + ",'false')"),
+              "");
+    if (f.results) {
+      ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (" + std::to_string(f.id) + ",'false')"), "");
+    }
+  }
+  build();
+  for (const auto &f : stored) {
+    const std::string before = whole_row(f.id);
+    choose(f.id);
+    DialogUser player([&f](joints_edit &d) {
+      EXPECT_EQ(d.panel->name_entry->get_text(), f.name);
+      EXPECT_TRUE(d.save_button->is_sensitive());
+      user::click(d.save_button);
+    });
+    click(window->edit_fastener_button);
+    EXPECT_TRUE(player.acted) << f.name;
+    EXPECT_EQ(whole_row(f.id), before) << f.name;
+  }
+
+  // What the user types goes through the typing rule; the stored part of the name stays.
+  const std::string locked_before = whole_row(12);
+  choose(12);
+  DialogUser typing([](joints_edit &d) {
+    user::type(*d.panel->name_entry, "/x");
+    EXPECT_EQ(d.panel->name_entry->get_text(), "M8-Mutter \u00e4x");
+    user::click(d.save_button);
+  });
+  click(window->edit_fastener_button);
+  EXPECT_EQ(whole_row(12), std::string(locked_before).replace(locked_before.find("\u00e4'"), 3, "\u00e4x'"));
+
+  // A copy of a 20-character name is proposed under a name of its own.
+  choose(15);
+  DialogUser copy([](joints_edit &d) {
+    EXPECT_EQ(d.panel->name_entry->get_text(), "Click wrench 20 char (COPY)");
+    gui::screenshot("fastener_edit_dialog_copy_of_a_long_name", GTK_WIDGET(d.gobj()));
+    user::click(d.save_button);
+  });
+  click(window->copy_fastener_button);
+  EXPECT_EQ(sql("select name from joint_setting where id=16"), "Click wrench 20 char (COPY)");
+  // The copy is a new row from the loaded values, which the dialog left as they were.
+  const JointSettingBlock original = load_joint_setting(15).block;
+  JointSettingBlock copied = load_joint_setting(16).block;
+  copied.Position = original.Position;
+  EXPECT_EQ(copied.to_bytes(), original.to_bytes());
 }
 
 TEST_F(FastenerPage, CopyProposesTheNameAndStoresOnlyWhenSaved) {

@@ -10,6 +10,7 @@
 #include "Hooks/dialog_hook.h"
 #include "app/SequenceRows.h"
 #include "datastore/db_schema.h"
+#include "datastore/infrastructure_test_db.h"
 #include "datastore/joint_setting_store.h"
 #include "window_work_dir.h"
 
@@ -245,6 +246,33 @@ TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
   EXPECT_EQ(sql("select id, deleted from sequence"), "1|true");
   EXPECT_EQ(sql("select count(*) from sequence_joints"), "0");
   EXPECT_TRUE(listed_ids(*w.tree_sequences).empty());
+}
+
+TEST_F(SequenceEditor, ASequenceThatProcessStepsRunIsKeptAndTheBoxNamesThem) {
+  add_fasteners({1});
+  add_sequence(1, "Wheels", 1);
+  add_sequence(2, "Doors", 2);
+  execute_statement(infrastructure_script());
+  sql("insert into p_infr_process_step (id,step,seq_id,inf_id) values (1,'Mount wheels',1,1),"
+      "(2,'Fit doors',2,1),(3,'check doors',2,1)");
+  TestWindow &w = build();
+  const std::string before = sql(".dump");
+  open_sequence(2);
+  click(w.delete_sequence_button);
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "Do you really want to delete the sequence ?",
+                       "The sequence cannot be deleted: these process steps use it:\ncheck doors\nFit doors"}));
+  EXPECT_EQ(sql(".dump"), before);
+  EXPECT_EQ(w.current_sequence_id, 2) << "the editor keeps it open";
+  EXPECT_EQ(listed_ids(*w.tree_sequences), (std::vector<int>{1, 2}));
+
+  // Once no step runs it any more, it goes.
+  sql("update p_infr_process_step set seq_id=1 where seq_id=2");
+  boxes.clear();
+  click(w.delete_sequence_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to delete the sequence ?"});
+  EXPECT_EQ(sql("select id from sequence"), "1");
+  EXPECT_EQ(steps_of(2), "");
 }
 
 TEST_F(SequenceEditor, CopyOpensTheCopyUnderTheShortenedName) {

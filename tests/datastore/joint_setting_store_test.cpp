@@ -101,7 +101,7 @@ TEST_F(JointSettingStore, FootPoundAbsoluteTolerancesKeepSixDigits) {
   EXPECT_EQ(r.block.Upper_Tolerance_Limit_Torque, 3277);
   EXPECT_EQ(r.block.Position, 44);  // 300 mod 256
   EXPECT_EQ(r.id, 300);
-  update_joint_setting(300, r);
+  update_joint_setting(300, JointSettingRecord(), r);
   EXPECT_EQ(sql("select tol_lower, tol_upper, torque from joint_setting"), "0.999743|2.0001|27.116");
 }
 
@@ -144,6 +144,9 @@ TEST_F(JointSettingStore, CopyProposesTheNameWithSuffixWithinTheWrenchsRoom) {
       {degree29, degree29 + " (COPY)"},     // "°" is one byte on the wrench: 36, not cut
       {umlaut29, umlaut29 + " (COPY"},      // 37 bytes: the last character goes
       {std::string(40, 'e'), std::string(36, 'e')},
+      // A name that fills the room gives way to the suffix: the copy never bears the original's name.
+      {std::string(36, 'f'), std::string(29, 'f') + " (COPY)"},
+      {std::string(34, 'g') + "\u00e4", std::string(29, 'g') + " (COPY)"},
   };
   for (const auto &c : cases) EXPECT_EQ(copied_fastener_name(c.name), c.copy) << c.name;
 }

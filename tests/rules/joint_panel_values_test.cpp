@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,91 @@ TEST(JointPanelValues, ValuesBeyondTheirFieldAreNamed) {
   EXPECT_EQ(back.block.Extension, 65535);
 }
 
-TEST(JointPanelValues, NameRuleFiltersAndCutsToTwenty) {
-  EXPECT_EQ(panel_name_text("M8 / cover & lid"), "M8  cover  lid");
-  EXPECT_EQ(panel_name_text("abcdefghijklmnopqrstuvwxy"), "abcdefghijklmnopqrst");
-  EXPECT_EQ(panel_name_text("Größe_(1).5"), "Gre_(1).5");
-  EXPECT_EQ(panel_name_text(""), "");
+// A stored block whose values the spins round when shown: what the user did not touch comes back as
+// held, a touched value (and what depends on it) as the panel shows it.
+TEST(JointPanelValues, UntouchedFieldsKeepTheHeldBits) {
+  JointSettingRecord held;
+  held.name = "M8-Mutter \u00e4";
+  // Method 4, mode 1, torque per cent, angle absolute; N·m with a carried bit; a lower torque
+  // tolerance of 12.5 %.
+  held.block = block({0x04 | 1 | (1 << 4) | (2 << 6), 0x08, 5004, 25012, 305, 4100, 4096, 2000, 1000, 197});
+  const JointSettingBlock &h = held.block;
+  // What the panel's spins show of it: torques to one decimal, angles and per cents whole.
+  // (method, mode, unit, alert, preload, target torque, target angle, torque and angle evaluation,
+  // torque lower and upper, angle lower and upper, extension of its own and its length)
+  const JointPanelValues shown{4, 1, 0, 80, 5.0, 25.0, 31, {true, false}, {true, true}, 12, 13, 1, 2, true, 19.7};
+
+  using Block = JointSettingBlock;
+  const auto torque_tolerances = [](Block &e, const Block &v) {
+    e.set_Tolerance_Function_Torque(v.Tolerance_Function_Torque());
+    e.Lower_Tolerance_Limit_Torque = v.Lower_Tolerance_Limit_Torque;
+    e.Upper_Tolerance_Limit_Torque = v.Upper_Tolerance_Limit_Torque;
+  };
+  const auto angle_tolerances = [](Block &e, const Block &v) {
+    e.set_Tolerance_Function_Angle(v.Tolerance_Function_Angle());
+    e.Lower_Tolerance_Limit_Angle = v.Lower_Tolerance_Limit_Angle;
+    e.Upper_Tolerance_Limit_Angle = v.Upper_Tolerance_Limit_Angle;
+  };
+  const auto target_torque = [](Block &e, const Block &v) { e.Torque_Set_Point = v.Torque_Set_Point; };
+  const auto preload = [](Block &e, const Block &v) { e.Joining_Torque = v.Joining_Torque; };
+  const auto target_angle = [](Block &e, const Block &v) { e.Angle_Set_Point = v.Angle_Set_Point; };
+  const struct {
+    const char *what;
+    std::function<void(JointPanelValues &)> touch;
+    // The fields that come from the values; every other field stays as held.
+    std::vector<std::function<void(Block &, const Block &)>> from_values;
+  } cases[] = {
+      {"nothing", [](JointPanelValues &) {}, {}},
+      {"the alert", [](JointPanelValues &v) { v.alert = 81; }, {[](Block &e, const Block &v) { e.Attention = v.Attention; }}},
+      {"the target torque under per-cent tolerances", [](JointPanelValues &v) { v.target_torque = 30; },
+       {target_torque}},
+      {"a torque tolerance", [](JointPanelValues &v) { v.torque_lower = 15; }, {torque_tolerances}},
+      {"the torque evaluation off", [](JointPanelValues &v) { v.torque_evaluation.on = false; }, {torque_tolerances}},
+      {"the target angle under absolute tolerances", [](JointPanelValues &v) { v.target_angle = 40; },
+       {target_angle, angle_tolerances}},
+      {"the preload", [](JointPanelValues &v) { v.preload = 6; }, {preload}},
+      {"the unit", [](JointPanelValues &v) { v.unit = 1; },
+       {[](Block &e, const Block &v) { e.set_Unit(v.Unit()); }, target_torque, preload}},
+      {"the mode", [](JointPanelValues &v) { v.mode = 2; },
+       {[](Block &e, const Block &v) { e.set_Measuring_method(v.Measuring_method()); }}},
+      {"the extension", [](JointPanelValues &v) { v.other_extension_mm = 20; },
+       {[](Block &e, const Block &v) { e.Extension = v.Extension; }}},
+  };
+  for (const auto &c : cases) {
+    JointPanelValues values = shown;
+    c.touch(values);
+    const JointSettingRecord plain = joint_from_panel_values(held, values);
+    Block expected = h;
+    for (const auto &field : c.from_values) field(expected, plain.block);
+    const JointSettingRecord back = joint_from_panel_values(held, shown, values);
+    EXPECT_EQ(back.block.to_bytes(), expected.to_bytes()) << c.what;
+    EXPECT_EQ(back.name, held.name) << c.what;
+    EXPECT_TRUE(back.unfit_fields.empty()) << c.what;
+  }
+  // Without the rule the untouched tolerance would come back as 12 %.
+  EXPECT_EQ(joint_from_panel_values(held, shown).block.Lower_Tolerance_Limit_Torque, 3932);
+}
+
+TEST(JointPanelValues, NameRuleFiltersAndCutsToTwentyWhatIsTyped) {
+  const std::string stored = "Flange bolt M12 x 40 long thread";  // 32 characters, as read from a wrench
+  const struct {
+    const char *what;
+    std::string before, after, kept;
+  } cases[] = {
+      {"typed into an empty entry", "", "M8 / cover & lid", "M8  cover  lid"},
+      {"typed beyond twenty", "", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst"},
+      {"typed letters of other scripts", "", "Größe_(1).5", "Gre_(1).5"},
+      {"nothing", "", "", ""},
+      {"a letter typed after a stored name", "M8-Mutter \u00e4", "M8-Mutter \u00e4x", "M8-Mutter \u00e4x"},
+      {"a refused letter typed inside", "M8-Mutter \u00e4", "M8-Mu/tter \u00e4", "M8-Mutter \u00e4"},
+      {"a character removed", "M8-Mutter \u00e4", "M8-Mutter ", "M8-Mutter "},
+      {"an umlaut replaced by another", "a\u00e4b", "a\u00f6b", "ab"},
+      {"typed into a name past twenty", stored, stored + "x", stored},
+      {"a name past twenty shortened", stored, "Flange bolt M12 x 40", "Flange bolt M12 x 40"},
+      {"typed up to twenty", "abcdefghijklmnopqr", "abcdefghijklmnopqr1234", "abcdefghijklmnopqr12"},
+      {"pasted over a selection", "M8 (COPY)", "M8 ~ 10", "M8  10"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(panel_name_text(c.before, c.after), c.kept) << c.what;
 }
 
 }  // namespace
