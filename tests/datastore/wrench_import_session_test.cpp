@@ -76,9 +76,10 @@ TEST_F(WrenchImportSession, ReadOfferedAgainAfterALibraryEditStoresNothing) {
       {"fasteners and sequences renamed",
        [this] {
          for (int id : ids("joint_setting")) {
-           JointSettingRecord f = load_joint_setting(id);
+           const JointSettingRecord stored = load_joint_setting(id);
+           JointSettingRecord f = stored;
            f.name += " old";
-           update_joint_setting(id, f);
+           update_joint_setting(id, stored, f);
          }
          for (int id : ids("sequence")) {
            const SequenceRecord q = load_sequence(id);
@@ -88,9 +89,10 @@ TEST_F(WrenchImportSession, ReadOfferedAgainAfterALibraryEditStoresNothing) {
       {"fasteners' targets edited",
        [this] {
          for (int id : ids("joint_setting")) {
-           JointSettingRecord f = load_joint_setting(id);
+           const JointSettingRecord stored = load_joint_setting(id);
+           JointSettingRecord f = stored;
            f.block.Torque_Set_Point += 1000;
-           update_joint_setting(id, f);
+           update_joint_setting(id, stored, f);
          }
        }},
   };
