@@ -45,6 +45,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   // Without a usable database the setup page has nothing to list or store.
   grant(A::infrastructure_setup, s.database_usable && input_free);
   grant(A::assembly_slot, input_free);
+  grant(A::stored_list_layout, input_free);
 
   grant(A::new_sequence, writable);
   grant(A::sequence_name, writable && (s.sequence_open || s.sequence_new));

@@ -58,6 +58,8 @@ enum class WindowAction {
   infrastructure_setup,
   // the easy frame's assembly slot
   assembly_slot,
+  // the lists whose regrouping is stored (the results and the slot monitor)
+  stored_list_layout,
   count
 };
 

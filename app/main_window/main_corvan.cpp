@@ -293,6 +293,8 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::wrench_language, wrench_language_combo},
       {A::infrastructure_setup, infrastructure_setup},
       {A::assembly_slot, easy_frame ? easy_frame->slot : nullptr},
+      {A::stored_list_layout, tree_results},
+      {A::stored_list_layout, tree_slot_monitor},
   };
 }
 

@@ -112,7 +112,7 @@ TEST_F(ImportInput, NothingTheUserDoesDuringTheImportReachesItAndEveryResultIsSt
         &wrench_language,         &program_language,          w.save_parameters_button, w.read_again_button,
         w.set_defaults_button,    w.new_sequence_button,      w.new_fastener_button,    w.lock_button,
         w.unlock_button,          w.locking_state_button,     w.back_to_assembly_button, w.infrastructure_setup,
-        w.easy_frame->slot,       w.delete_on_connect_check,
+        w.easy_frame->slot,       w.delete_on_connect_check,  w.tree_results,           w.tree_slot_monitor,
     };
     for (Gtk::Widget *widget : refused) EXPECT_FALSE(widget->get_sensitive()) << user::describe(*widget);
 

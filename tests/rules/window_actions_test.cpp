@@ -26,11 +26,11 @@ std::string names(const WindowActions &actions) {
 }
 
 // What every state without an import allows: the filter of the results, the Infrastruktur page's own
-// buttons, the language combos and the assembly slot.
+// buttons, the language combos, the assembly slot and regrouping the lists that store their layout.
 constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter,     A::reset_filter,
                                               A::back_to_assembly, A::lock,            A::unlock,
                                               A::locking_state,    A::program_language, A::wrench_language,
-                                              A::assembly_slot};
+                                              A::assembly_slot,    A::stored_list_layout};
 
 struct Row {
   const char *what;
