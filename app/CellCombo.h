@@ -7,6 +7,8 @@
 #include "app/generated/CellCombo_glade.h"
 #include "datastore/infrastructure_store.h"
 
+#include <functional>
+
 class SearchRows;
 
 class CellCombo : public CellCombo_glade {
@@ -21,6 +23,10 @@ class CellCombo : public CellCombo_glade {
   void hide_new_button() { new_cell_button->hide(); }
   // Users connect to its value_chosen to learn of a choice.
   SearchComboContent3<int> &get_combo() { return *combo; }
+
+  // The say of the page or slot it sits on; none: always.
+  std::function<bool()> owner_allows;
+  bool input_allowed() const override { return !owner_allows || owner_allows(); }
 
  protected:
   void on_combo_activate() override;

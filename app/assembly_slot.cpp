@@ -22,6 +22,7 @@ assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_gla
   set_status(norvane_tr("<big>Please connect the device</big>"));
   // After the chooser's own handler, so that its value is already the chosen one.
   cell_combo->get_combo().value_chosen().connect([this] { update_play_sensitivity(); });
+  cell_combo->owner_allows = [this] { return input_allowed(); };
 }
 
 assembly_slot::~assembly_slot() = default;
@@ -43,6 +44,10 @@ void assembly_slot::init(main_corvan *window) {
   cell_combo->hide_new_button();
   reset();
   update_title();
+}
+
+bool assembly_slot::input_allowed() const {
+  return !main_window || main_window->action_allowed(WindowAction::assembly_slot);
 }
 
 bool assembly_slot::wrench_connected() const { return main_window && main_window->get_machine()->connected; }

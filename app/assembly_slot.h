@@ -35,6 +35,8 @@ class assembly_slot : public assembly_slot_glade {
   int get_state() const { return state; }
   static const char *state_text(int state);
 
+  // Not while the window refuses the slot's input (an import runs).
+  bool input_allowed() const override;
   // The panel's handlers, public so that a test can drive them as the widgets do.
   void on_operator_activate() override;
   void on_operator_edit_toggled() override;

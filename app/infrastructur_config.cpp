@@ -13,6 +13,8 @@ void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
 }
 
 infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : infrastructur_config_glade(shared_data) {
+  for (CellCombo *cells : {terminal_cell_combo.get(), wrench_cell_combo.get()})
+    cells->owner_allows = [this] { return input_allowed(); };
   terminal_list->set_column_titles({norvane_tr("Name"), norvane_tr("Cell"), norvane_tr("MAC")});
   terminal_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_terminal_selected));
   terminal_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_terminal_form));

@@ -31,6 +31,9 @@ class infrastructur_config : public infrastructur_config_glade {
   // is insensitive while a wrench is connected.
   void refresh(WrenchConnectionView *window);
 
+  // Not while the window refuses the page's input (an import runs).
+  bool input_allowed() const override { return !parent_window || parent_window->setup_allowed(); }
+
   // --- terminals
   void load_terminals();
   void on_terminal_selected(const cH_RowDataBase &row);

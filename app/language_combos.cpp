@@ -6,6 +6,7 @@
 #include "widgets/ComboValueMap.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -24,6 +25,23 @@ ProgramLanguages::Map program_language_map() {
   ProgramLanguages::Map map;
   for (const auto &entry : program_languages) map.emplace(entry.first, entry.second);
   return map;
+}
+
+// The change handler of `combo` behind its check. `applied` is the row that applies: the one shown
+// when the handler was connected, then each one the handler took.
+sigc::connection connect_checked(Gtk::ComboBox &combo, sigc::connection &connection,
+                                 const std::function<bool()> &is_free, const std::function<void()> &handler) {
+  auto applied = std::make_shared<int>(combo.get_active_row_number());
+  return combo.signal_changed().connect([&combo, &connection, is_free, handler, applied] {
+    if (is_free && !is_free()) {
+      connection.block();
+      combo.set_active(*applied);
+      connection.unblock();
+      return;
+    }
+    *applied = combo.get_active_row_number();
+    handler();
+  });
 }
 
 }  // namespace
@@ -49,9 +67,11 @@ void fill_language_combos(const LanguageCombos &combos, bool with_none) {
 
   const LanguageCombos bound = combos;
   combos.program_language_connection =
-      combos.program_language.signal_changed().connect([bound] { on_program_language_changed(bound); });
+      connect_checked(combos.program_language, combos.program_language_connection, combos.program_language_free,
+                      [bound] { on_program_language_changed(bound); });
   combos.wrench_language_connection =
-      combos.wrench_language.signal_changed().connect([bound] { build_language_block(bound.wrench_language); });
+      connect_checked(combos.wrench_language, combos.wrench_language_connection, combos.wrench_language_free,
+                      [bound] { build_language_block(bound.wrench_language); });
   language_store.clear_language_data();
 }
 

@@ -10,6 +10,7 @@
 #include <sigc++/connection.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The combo boxes, the kept connections of their "changed" signals (which each fill replaces),
@@ -20,12 +21,17 @@ struct LanguageCombos {
   sigc::connection &program_language_connection;
   sigc::connection &wrench_language_connection;
   Gtk::Window *window;
+  // Whether a change of each combo may act now (none given: always). A refused change runs no
+  // handler and puts the row back that applies, so that the combo never shows a language that
+  // is neither stored nor built.
+  std::function<bool()> program_language_free = {};
+  std::function<bool()> wrench_language_free = {};
 };
 
 // Fills both lists with their handlers disconnected, so that nothing is built or stored here:
 // the wrench list ("--" first when with_none) with "DE" active, the program list with the stored
 // choice active (applied unless it is empty). Then connects on_program_language_changed and
-// build_language_block, and clears the store's data to 0xFF.
+// build_language_block, each behind its combo's `_free` check, and clears the store's data to 0xFF.
 void fill_language_combos(const LanguageCombos &combos, bool with_none);
 
 // Handler of "Program Language": stores, applies and announces the chosen code.

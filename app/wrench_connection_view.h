@@ -18,6 +18,8 @@ class WrenchConnectionView {
   virtual uint32_t connected_serial() const = 0;
   virtual std::string get_device_name() const = 0;
   virtual Gtk::Window *question_parent() = 0;
+  // Whether the page may act on the user's input now.
+  virtual bool setup_allowed() const { return true; }
 
  protected:
   ~WrenchConnectionView() = default;

@@ -8,7 +8,10 @@ using A = WindowAction;
 
 bool database_writable(const WindowState &s) { return s.database_usable && !s.transfer_running && !s.importing; }
 
-bool device_free(const WindowState &s) { return s.connected && !s.transfer_running && !s.device_buttons_held; }
+// The import hands the wrench its deletion write itself: no other transfer may start meanwhile.
+bool device_free(const WindowState &s) {
+  return s.connected && !s.transfer_running && !s.device_buttons_held && !s.importing;
+}
 
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
@@ -23,8 +26,13 @@ WindowActions sensitive_actions(const WindowState &s) {
   // The library is written only while no transfer runs and no import holds its transaction open.
   const bool writable = database_writable(s);
 
-  // The wrench's lists stay as they are while a transfer reads or writes them.
-  const bool lists_free = !s.transfer_running;
+  // The import lets the user's input in between two results it stores. Nothing may then reach its
+  // open transaction, the conversation whose lists its deletion write sends, or the language
+  // database, which cannot be switched to while a transaction is open.
+  const bool input_free = !s.importing;
+
+  // The wrench's lists stay as they are while a transfer reads or writes them or an import sends them.
+  const bool lists_free = !s.transfer_running && input_free;
   const bool wrench_chosen = s.wrench_sequences_selected > 0 && lists_free;
   grant(A::wrench_up, wrench_chosen);
   grant(A::wrench_down, wrench_chosen);
@@ -32,6 +40,12 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::wrench_remove, wrench_chosen);
   grant(A::database_to_wrench, s.database_sequences_selected > 0 && s.database_usable && lists_free);
   grant(A::program_options, writable);
+  grant(A::program_language, input_free);
+  grant(A::wrench_language, input_free);
+  // Without a usable database the setup page has nothing to list or store.
+  grant(A::infrastructure_setup, s.database_usable && input_free);
+  grant(A::assembly_slot, input_free);
+  grant(A::stored_list_layout, input_free);
 
   grant(A::new_sequence, writable);
   grant(A::sequence_name, writable && (s.sequence_open || s.sequence_new));
@@ -55,11 +69,12 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::delete_results, writable && s.results_leaf_selected);
 
   grant(A::delete_message, s.active_message_selected);
-  grant(A::save_messages, s.connected && s.messages_edited);
+  grant(A::save_messages, s.connected && s.messages_edited && input_free);
 
-  grant(A::back_to_assembly, true);
-  grant(A::lock, true);
-  grant(A::unlock, true);
-  grant(A::locking_state, true);
+  // Back to the assembly recognises the terminal in the database; the lock buttons ask the wrench.
+  grant(A::back_to_assembly, input_free);
+  grant(A::lock, input_free);
+  grant(A::unlock, input_free);
+  grant(A::locking_state, input_free);
   return on;
 }

@@ -51,6 +51,15 @@ enum class WindowAction {
   locking_state,
   // the stored program options ("delete data on connect", "connencted device data only")
   program_options,
+  // Presets: the program's language (stored per user) and the wrench's (builds its block)
+  program_language,
+  wrench_language,
+  // Infrastruktur: the setup page, which stores the line's terminals, wrenches and process steps
+  infrastructure_setup,
+  // the easy frame's assembly slot
+  assembly_slot,
+  // the lists whose regrouping is stored (the results and the slot monitor)
+  stored_list_layout,
   count
 };
 
@@ -90,8 +99,8 @@ struct WindowState {
 // open transaction the write would land in.
 bool database_writable(const WindowState &state);
 
-// Whether an action that starts a transfer with the wrench may run: a wrench there, no transfer
-// running, and its buttons not held by a save.
+// Whether an action that starts a transfer with the wrench may run: a wrench there, no transfer or
+// import running, and its buttons not held by a save.
 bool device_free(const WindowState &state);
 
 // The actions the user may take in `state`.

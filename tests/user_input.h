@@ -361,6 +361,55 @@ inline void close_menu(Gtk::Menu &menu) {
   gui::settle();
 }
 
+// The window the X server would hand a pointer event over the middle of `widget`: the deepest one
+// shown there, input-only ones included (the topmost first among siblings); `x` and `y` come back
+// relative to it.
+inline GdkWindow *window_under(Gtk::Widget &widget, int &x, int &y) {
+  GtkWidget *w = widget.gobj();
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  if (!gtk_widget_translate_coordinates(w, top, w->allocation.width / 2, w->allocation.height / 2, &x, &y))
+    return nullptr;
+  GdkWindow *window = top->window;
+  for (bool deeper = window != nullptr; deeper;) {
+    deeper = false;
+    for (GList *c = gdk_window_peek_children(window); c && !deeper; c = c->next) {
+      GdkWindow *child = GDK_WINDOW(c->data);
+      int cx = 0, cy = 0, cw = 0, ch = 0;
+      gdk_window_get_position(child, &cx, &cy);
+      gdk_drawable_get_size(child, &cw, &ch);
+      if (!gdk_window_is_visible(child) || x < cx || y < cy || x >= cx + cw || y >= cy + ch) continue;
+      window = child;
+      x -= cx;
+      y -= cy;
+      deeper = true;
+    }
+  }
+  return window;
+}
+
+// One notch of the mouse wheel with the pointer over `widget`, shown on a shown window. The toolkit
+// gets it as from the X server, so it passes an insensitive widget by as it does a real wheel's.
+inline void turn_wheel(Gtk::Widget &widget, GdkScrollDirection direction) {
+  const Gtk::Widget *top = widget.get_toplevel();
+  int x = 0, y = 0;
+  GdkWindow *window = widget.is_drawable() && top->get_visible() ? window_under(widget, x, y) : nullptr;
+  if (!window) {
+    ADD_FAILURE() << "cannot turn the wheel over " << describe(widget) << ": it is not shown";
+    return;
+  }
+  GdkEvent *event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(window));
+  event->scroll.send_event = TRUE;
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.x = x;
+  event->scroll.y = y;
+  event->scroll.direction = direction;
+  event->scroll.device = gdk_device_get_core_pointer();
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+  gui::settle();
+}
+
 }  // namespace user
 
 #endif

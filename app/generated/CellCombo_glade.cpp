@@ -1,5 +1,7 @@
 #include "app/generated/CellCombo_glade.h"
 
+#include "app/generated/checked_handler.h"
+
 #include "Hooks/i18n.h"
 
 #include <gtkmm/image.h>
@@ -22,7 +24,8 @@ CellCombo_glade::CellCombo_glade() : Gtk::HBox(false, 0), combo(new SearchComboC
   show();
 
   // Called through lambdas: the derived handlers exist only once the derived class is built.
-  combo->value_chosen().connect([this] { on_combo_activate(); });
-  combo->search_request().connect([this](int *more, int context) { on_combo_search(more, context); });
-  new_cell_button->signal_clicked().connect([this] { on_new_cell_clicked(); });
+  using G = CellCombo_glade;
+  combo->value_chosen().connect(checked_handler(this, &G::on_combo_activate));
+  combo->search_request().connect(checked_handler(this, &G::on_combo_search));
+  new_cell_button->signal_clicked().connect(checked_handler(this, &G::on_new_cell_clicked));
 }

@@ -13,6 +13,10 @@
 #include <memory>
 
 class CellCombo_glade : public Gtk::HBox {
+ public:
+  // Whether the user's input may reach a handler now; the layout alone refuses nothing.
+  virtual bool input_allowed() const { return true; }
+
  protected:
   Gtk::Tooltips tooltips;
   std::unique_ptr<SearchComboContent3<int>> combo;

@@ -1,5 +1,6 @@
 #include "app/generated/assembly_slot_glade.h"
 
+#include "app/generated/checked_handler.h"
 #include "Hooks/i18n.h"
 #include "app/CellCombo.h"
 
@@ -122,17 +123,19 @@ assembly_slot_glade::assembly_slot_glade(glade_shared_data *)
   show_all_children();
   step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
 
-  // Through lambdas: the handlers exist only once the derived class is built.
-  operator_entry->signal_activate().connect([this] { on_operator_activate(); });
-  operator_edit_toggle->signal_toggled().connect([this] { on_operator_edit_toggled(); });
-  serial_edit_toggle->signal_toggled().connect([this] { on_serial_edit_toggled(); });
-  cancel_button->signal_clicked().connect([this] { on_cancel_clicked(); });
-  play_button->signal_clicked().connect([this] { on_play_clicked(); });
-  order_edit_toggle->signal_toggled().connect([this] { on_order_edit_toggled(); });
-  order_entry->signal_activate().connect([this] { on_order_activate(); });
-  serial_entry->signal_activate().connect([this] { on_serial_activate(); });
-  step_combo->search_request().connect([this](int *more, int context) { on_process_step_search(more, context); });
-  step_combo->value_chosen().connect([this] { on_process_step_activated(); });
+  // Through lambdas: the handlers exist only once the derived class is built. Input the slot refuses
+  // now reaches none of them.
+  using G = assembly_slot_glade;
+  operator_entry->signal_activate().connect(checked_handler(this, &G::on_operator_activate));
+  operator_edit_toggle->signal_toggled().connect(checked_handler(this, &G::on_operator_edit_toggled));
+  serial_edit_toggle->signal_toggled().connect(checked_handler(this, &G::on_serial_edit_toggled));
+  cancel_button->signal_clicked().connect(checked_handler(this, &G::on_cancel_clicked));
+  play_button->signal_clicked().connect(checked_handler(this, &G::on_play_clicked));
+  order_edit_toggle->signal_toggled().connect(checked_handler(this, &G::on_order_edit_toggled));
+  order_entry->signal_activate().connect(checked_handler(this, &G::on_order_activate));
+  serial_entry->signal_activate().connect(checked_handler(this, &G::on_serial_activate));
+  step_combo->search_request().connect(checked_handler(this, &G::on_process_step_search));
+  step_combo->value_chosen().connect(checked_handler(this, &G::on_process_step_activated));
 }
 
 assembly_slot_glade::~assembly_slot_glade() {

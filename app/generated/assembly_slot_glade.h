@@ -20,6 +20,8 @@ class CellCombo;
 
 class assembly_slot_glade : public Gtk::Expander {
  public:
+  // Whether the user's input may reach a handler now; the layout alone refuses nothing.
+  virtual bool input_allowed() const { return true; }
   Gtk::Entry *operator_entry;
   Gtk::ToggleButton *operator_edit_toggle;
   Gtk::ToggleButton *serial_edit_toggle;

@@ -1,5 +1,6 @@
 #include "app/generated/infrastructur_config_glade.h"
 
+#include "app/generated/checked_handler.h"
 #include "app/generated/layout_kit.h"
 #include "rules/layout_text.h"
 
@@ -141,24 +142,26 @@ Gtk::Widget &infrastructur_config_glade::build_process_section(layout_kit &kit) 
                                   *step_list, &process_expander});
 }
 
-// Through lambdas: the handlers are the derived class's, which exists only once it is built.
+// Through lambdas: the handlers are the derived class's, which exists only once it is built. Input
+// the page refuses now reaches none of them.
 void infrastructur_config_glade::connect_handlers() {
-  save_terminal_button->signal_clicked().connect([this] { on_save_terminal_clicked(); });
-  delete_terminal_button->signal_clicked().connect([this] { on_delete_terminal_clicked(); });
-  wrench_type_combo->search_request().connect([this](int *more, int context) { on_device_type_search(more, context); });
-  wrench_type_combo->value_chosen().connect([this] { on_device_type_activate(); });
-  wrench_serial_combo->search_request().connect([this](int *more, int context) { on_serial_search(more, context); });
-  wrench_serial_combo->value_chosen().connect([this] { on_serial_activate(); });
-  save_wrench_button->signal_clicked().connect([this] { on_update_wrench_clicked(); });
-  delete_wrench_button->signal_clicked().connect([this] { on_delete_wrench_clicked(); });
-  new_wrench_button->signal_clicked().connect([this] { on_new_wrench_clicked(); });
-  step_name_combo->search_request().connect([this](int *more, int context) { on_process_step_search(more, context); });
-  step_name_combo->value_chosen().connect([this] { on_process_step_activate(); });
-  step_sequence_combo->search_request().connect([this](int *more, int context) { on_sequence_search(more, context); });
-  step_sequence_combo->value_chosen().connect([this] { on_sequence_activate(); });
-  step_wrench_combo->search_request().connect([this](int *more, int context) { on_infrastructure_search(more, context); });
-  step_wrench_combo->value_chosen().connect([this] { on_infrastructure_activate(); });
-  save_step_button->signal_clicked().connect([this] { on_update_step_clicked(); });
-  delete_step_button->signal_clicked().connect([this] { on_delete_step_clicked(); });
-  new_step_button->signal_clicked().connect([this] { on_new_step_clicked(); });
+  using G = infrastructur_config_glade;
+  save_terminal_button->signal_clicked().connect(checked_handler(this, &G::on_save_terminal_clicked));
+  delete_terminal_button->signal_clicked().connect(checked_handler(this, &G::on_delete_terminal_clicked));
+  wrench_type_combo->search_request().connect(checked_handler(this, &G::on_device_type_search));
+  wrench_type_combo->value_chosen().connect(checked_handler(this, &G::on_device_type_activate));
+  wrench_serial_combo->search_request().connect(checked_handler(this, &G::on_serial_search));
+  wrench_serial_combo->value_chosen().connect(checked_handler(this, &G::on_serial_activate));
+  save_wrench_button->signal_clicked().connect(checked_handler(this, &G::on_update_wrench_clicked));
+  delete_wrench_button->signal_clicked().connect(checked_handler(this, &G::on_delete_wrench_clicked));
+  new_wrench_button->signal_clicked().connect(checked_handler(this, &G::on_new_wrench_clicked));
+  step_name_combo->search_request().connect(checked_handler(this, &G::on_process_step_search));
+  step_name_combo->value_chosen().connect(checked_handler(this, &G::on_process_step_activate));
+  step_sequence_combo->search_request().connect(checked_handler(this, &G::on_sequence_search));
+  step_sequence_combo->value_chosen().connect(checked_handler(this, &G::on_sequence_activate));
+  step_wrench_combo->search_request().connect(checked_handler(this, &G::on_infrastructure_search));
+  step_wrench_combo->value_chosen().connect(checked_handler(this, &G::on_infrastructure_activate));
+  save_step_button->signal_clicked().connect(checked_handler(this, &G::on_update_step_clicked));
+  delete_step_button->signal_clicked().connect(checked_handler(this, &G::on_delete_step_clicked));
+  new_step_button->signal_clicked().connect(checked_handler(this, &G::on_new_step_clicked));
 }

@@ -27,6 +27,8 @@ class layout_kit;
 
 class infrastructur_config_glade : public Gtk::HBox {
  public:
+  // Whether the user's input may reach a handler now; the layout alone refuses nothing.
+  virtual bool input_allowed() const { return true; }
   explicit infrastructur_config_glade(glade_shared_data *shared_data);
   ~infrastructur_config_glade() override;
 

@@ -8,6 +8,8 @@
 #include "Hooks/progress_pulse.h"
 #include "SQLerror_sqlite.h"
 #include "app/DataRow.h"
+#include "app/assembly_slot.h"
+#include "app/cv_easy.h"
 #include "app/language_combos.h"
 #include "app/infrastructur_config.h"
 #include "rules/main_window_rules.h"
@@ -71,16 +73,12 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
     try {
       fill_lists();
       if (program_language_combo && wrench_language_combo)
-        fill_language_combos({*program_language_combo, *wrench_language_combo, program_language_connection,
-                              wrench_language_connection, this},
-                             false);
+        fill_language_combos(language_combos(), false);
     } catch (const SQLerror_sqlite &e) {
       show_db_error_box(e);
       usable = false;
     }
   }
-  // Without a usable database the setup page has nothing to list or store: left empty and out of reach.
-  if (!usable && infrastructure_setup) infrastructure_setup->set_sensitive(false);
   on_hide_filter_clicked();
   update_sensitivity();
   // Connected last: no box of the construction lets the conversation call into a half-built window.
@@ -212,8 +210,11 @@ void main_corvan::on_main_notebook_switch_page(GtkNotebookPage *, guint page_num
     refresh_results();
     tree_results->hold_attach(false);
   }
-  if (page == MainPage::infrastructure && usable) infrastructure_setup->refresh(this);
-  if (page == MainPage::home && usable) fill_sequences(machine.connected);
+  // The import's rows so far are not the user's to see or act on: the import refills the lists
+  // when it is done, and the setup page shows what it showed.
+  const bool refill = usable && !importing;
+  if (page == MainPage::infrastructure && refill) infrastructure_setup->refresh(this);
+  if (page == MainPage::home && refill) fill_sequences(machine.connected);
   SimpleTree *const lists[] = {tree_wrench_sequences, tree_results, tree_fasteners, tree_database_sequences,
                                tree_sequence_steps};
   for (SimpleTree *list : lists) list->get_selection()->unselect_all();
@@ -288,6 +289,12 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::locking_state, locking_state_button},
       {A::program_options, delete_on_connect_check},
       {A::program_options, connected_device_only_check},
+      {A::program_language, program_language_combo},
+      {A::wrench_language, wrench_language_combo},
+      {A::infrastructure_setup, infrastructure_setup},
+      {A::assembly_slot, easy_frame ? easy_frame->slot : nullptr},
+      {A::stored_list_layout, tree_results},
+      {A::stored_list_layout, tree_slot_monitor},
   };
 }
 

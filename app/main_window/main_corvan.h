@@ -17,6 +17,7 @@
 //   main_corvan_import.cpp          what the import asks of the window (WrenchImportHost)
 
 #include "app/generated/main_corvan_glade.h"
+#include "app/language_combos.h"
 #include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
 #include "app/wrench_connection_view.h"
@@ -65,6 +66,9 @@ class main_corvan : public main_corvan_glade,
   bool on_idle();
   // The window's state as the sensitivity rule sees it, and the rule applied to every action.
   WindowState window_state() const;
+  // Whether the rule allows `action` now: the handler table asks it before every action's handler,
+  // and so do the handlers of the pages and combos the table does not connect.
+  bool action_allowed(WindowAction action) const override;
   void update_sensitivity();
   // Every widget that triggers an action, with its action.
   std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
@@ -127,6 +131,7 @@ class main_corvan : public main_corvan_glade,
   bool wrench_connected() const override { return machine.connected; }
   uint32_t connected_serial() const override;
   Gtk::Window *question_parent() override { return this; }
+  bool setup_allowed() const override { return action_allowed(WindowAction::infrastructure_setup); }
   // The Slot Monitor list's columns and stored layout.
   void init_slot_monitor_list();
 
@@ -274,12 +279,13 @@ class main_corvan : public main_corvan_glade,
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
-  // Whether the rule allows `action` now: the handler table asks it before every action's handler.
-  bool action_allowed(WindowAction action) const override;
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   // The progress pulse of the whole program (data conversions, the conversation, the import).
   void pulse_progress_window();
+  // The two language combos, each change of theirs allowed by the sensitivity rule; the wrench's
+  // also while the program makes its own choice (choose_wrench_language_key).
+  LanguageCombos language_combos();
 
   // --- Presets (main_corvan_presets.cpp)
   void init_tara_check();
@@ -361,6 +367,8 @@ class main_corvan : public main_corvan_glade,
  private:
   bool usable = false;
   bool loading_options = false;
+  // The program itself chooses the wrench language: applied even while the import runs.
+  bool choosing_wrench_language = false;
   // The radios follow a page chosen by its tab, without switching pages themselves.
   bool following_tab = false;
   // Never shown: chosen for a page without a radio (Infrastruktur), so that none of the five is.

@@ -9,6 +9,8 @@
 #include "datastore/language_store.h"
 #include "rules/wrench_language.h"
 
+#include <utility>
+
 void main_corvan::set_status(const std::string &text, bool busy) {
   transfer_running = transfer_running_for(text, busy);
   show_connected_device(machine.connected);
@@ -49,7 +51,7 @@ void main_corvan::reset_device_page() {
   preset_panel->reset(machine.connected);
   set_device_settings_defaults();
   // Choosing it only builds the block; nothing is sent to a wrench that is gone.
-  if (!CorvanStateMachine::upload_pending) ::choose_wrench_language(*wrench_language_combo, builtin_language_key);
+  if (!CorvanStateMachine::upload_pending) choose_wrench_language_key(builtin_language_key);
   clear_top_loads();
   set_status("...", false);
   for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(false);
@@ -94,7 +96,20 @@ std::string main_corvan::program_language_code() const {
 }
 
 void main_corvan::choose_wrench_language_key(uint16_t key) {
-  if (wrench_language_combo) ::choose_wrench_language(*wrench_language_combo, key);
+  if (!wrench_language_combo) return;
+  const bool before = std::exchange(choosing_wrench_language, true);
+  ::choose_wrench_language(*wrench_language_combo, key);
+  choosing_wrench_language = before;
+}
+
+LanguageCombos main_corvan::language_combos() {
+  return {*program_language_combo,
+          *wrench_language_combo,
+          program_language_connection,
+          wrench_language_connection,
+          this,
+          [this] { return action_allowed(WindowAction::program_language); },
+          [this] { return choosing_wrench_language || action_allowed(WindowAction::wrench_language); }};
 }
 
 CorvanHost::LanguageBlock main_corvan::built_language_block() const {

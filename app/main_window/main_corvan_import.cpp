@@ -33,9 +33,7 @@ bool main_corvan::choose_wrench_language() {
   if (!program_language_combo || !wrench_language_combo) return false;
   const uint16_t letters = machine.wrench_language;
   const bool listed = is_known_language(letters_code(letters));
-  fill_language_combos({*program_language_combo, *wrench_language_combo, program_language_connection,
-                        wrench_language_connection, this},
-                       !listed);
+  fill_language_combos(language_combos(), !listed);
   if (listed) {
     choose_wrench_language_key(letters);
     return false;

@@ -151,6 +151,28 @@ TEST_F(TerminalForm, ChoosingFillsTheFormAndDeleteRemovesEverySharedSettingOnYes
   EXPECT_EQ(terminals(), Texts{"Line 3|Paint shop|00:0c:29:3e:5a:c1"});
 }
 
+// While the window refuses the page's input (an import stores its results), a click the toolkit
+// queued on a button of the form acts on nothing; once allowed again, the same click acts.
+TEST_F(TerminalForm, AClickWhileTheWindowRefusesThePageActsOnNothing) {
+  const std::string stored_before = settings(other_key);
+  choose_key(other_key);
+  user::replace_text(*page->terminal_name_entry, "Line 9");
+  for (Gtk::ToolButton *button : {page->save_terminal_button, page->delete_terminal_button}) {
+    SCOPED_TRACE(user::describe(*button));
+    connection.refusing = true;
+    user::queued_click(*button);
+    gui::settle();
+    EXPECT_EQ(boxes, Texts{});
+    EXPECT_EQ(settings(other_key), stored_before);
+    EXPECT_EQ(page->terminal_name_entry->get_text(), "Line 9");
+  }
+  connection.refusing = false;
+  user::click(*page->save_terminal_button);
+  EXPECT_EQ(sql("select wert from global_settings where userid=0 and name='terminal_name' and program='" +
+                std::string(other_key) + "'"),
+            "Line 9");
+}
+
 TEST_F(TerminalForm, AMissingCellStopsTheRefreshWithTheDatabaseBoxAfterTheSteps) {
   execute_statement("update global_settings set wert='99' where name='cell_selection' and program='" +
                     std::string(plant_terminal_key) + "';"

@@ -32,6 +32,9 @@ struct FakeConnection : WrenchConnectionView {
   uint32_t connected_serial() const override { return serial; }
   std::string get_device_name() const override { return device_name; }
   Gtk::Window *question_parent() override { return window; }
+  // What the window says while an import runs: no input of the page may act.
+  bool refusing = false;
+  bool setup_allowed() const override { return !refusing; }
 };
 
 // A row's cells joined by "|".

@@ -155,9 +155,10 @@ TEST_P(MainWindowActions, EverySensitiveButtonHasABuiltHandler) {
   }
   std::vector<GtkWidget *> pressed;
   collect(GTK_WIDGET(w.gobj()), pressed);
-  // Entries act on Enter, the option checks store at once when toggled.
+  // Entries act on Enter, the option checks store at once when toggled, the language combos on a
+  // change; the setup page and the assembly slot are one action each, asked by their own handlers.
   for (const auto &[widget, action] : action_of)
-    if (GTK_IS_ENTRY(widget) || GTK_IS_TOGGLE_BUTTON(widget)) pressed.push_back(widget);
+    if (!presses(widget)) pressed.push_back(widget);
   int offered = 0;
   for (GtkWidget *widget : pressed) {
     const auto action = action_of.find(widget);

@@ -30,25 +30,13 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "gui_support.h"
 #include "test_window.h"
-#include "plugged_wrench.h"
-#include "language_window_workspace.h"
+#include "language_window_session.h"
 
 namespace {
 
 
-class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWorkspace {
+class WrenchLanguageSession : public LanguageWindowSession<TestWindow> {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    open_with_languages();
-  }
-  void TearDown() override {
-    if (window) window->stop_idle();
-    window.reset();
-    gui::settle();
-    wrench.unplug();
-    close();
-  }
 
   // The wrench reporting `letters`, then the window built with the first start's boxes answered
   // and forgotten, and its idle handler talking to the wrench. `known_sql` runs on the database the
@@ -98,9 +86,6 @@ class WrenchLanguageSession : public ::testing::Test, protected LanguageWindowWo
     }
     return out;
   }
-
-  PluggedWrench wrench;
-  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {

@@ -11,18 +11,20 @@ using A = WindowAction;
 TEST(WindowActionsDevice, TheWrenchButtonsNeedAWrenchThatIsFree) {
   const struct {
     const char *name;
-    bool connected, transfer, held, allowed;
+    bool connected, transfer, held, importing, allowed;
   } rows[] = {
-      {"connected and idle", true, false, false, true},
-      {"no wrench", false, false, false, false},
-      {"a read or write runs", true, true, false, false},
-      {"held by a save", true, false, true, false},
+      {"connected and idle", true, false, false, false, true},
+      {"no wrench", false, false, false, false, false},
+      {"a read or write runs", true, true, false, false, false},
+      {"held by a save", true, false, true, false, false},
+      {"the import of a read runs", true, false, false, true, false},
   };
   for (const auto &r : rows) {
     WindowState s;
     s.connected = r.connected;
     s.transfer_running = r.transfer;
     s.device_buttons_held = r.held;
+    s.importing = r.importing;
     const WindowActions on = sensitive_actions(s);
     for (A a : {A::save_parameters, A::read_again, A::set_defaults}) EXPECT_EQ(allows(on, a), r.allowed) << r.name;
     // what a handler asks again after its question

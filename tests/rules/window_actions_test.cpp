@@ -25,10 +25,12 @@ std::string names(const WindowActions &actions) {
   return text;
 }
 
-// What every state allows: the filter of the results and the Infrastruktur page's own buttons.
-constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter, A::reset_filter,
-                                              A::back_to_assembly, A::lock,        A::unlock,
-                                              A::locking_state};
+// What every state without an import allows: the filter of the results, the Infrastruktur page's own
+// buttons, the language combos, the assembly slot and regrouping the lists that store their layout.
+constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter,     A::reset_filter,
+                                              A::back_to_assembly, A::lock,            A::unlock,
+                                              A::locking_state,    A::program_language, A::wrench_language,
+                                              A::assembly_slot,    A::stored_list_layout};
 
 struct Row {
   const char *what;
@@ -51,27 +53,22 @@ WindowState selected(int WindowState::*rows, int count) {
   return s;
 }
 
-// The import holds its transaction open while the window draws: nothing that writes the library.
-WindowState importing_with_a_fastener_and_an_open_sequence() {
-  WindowState s = selected(&WindowState::fasteners_selected, 1);
-  s.sequence_open = true;
-  s.importing = true;
-  return s;
-}
 
 TEST(WindowActions, EachStateAllowsItsActions) {
   const Row rows[] = {
       {"nothing connected or selected", WindowState{}, {}},
       {"a wrench connected and idle", connected(false),
-       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options}},
-      {"a transfer running", connected(true), {}},
-      {"an import running", importing_with_a_fastener_and_an_open_sequence(), {A::add_step}},
+       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options,
+        A::infrastructure_setup}},
+      {"a transfer running", connected(true), {A::infrastructure_setup}},
       {"wrench sequences selected",
        selected(&WindowState::wrench_sequences_selected, 2),
-       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options}},
+       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options,
+        A::infrastructure_setup}},
       {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
-       {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options}},
-      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener, A::program_options}},
+       {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options, A::infrastructure_setup}},
+      {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener, A::program_options,
+        A::infrastructure_setup}},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
@@ -79,6 +76,24 @@ TEST(WindowActions, EachStateAllowsItsActions) {
     EXPECT_EQ(sensitive_actions(row.state), expected)
         << "got " << names(sensitive_actions(row.state)) << "expected " << names(expected);
   }
+}
+
+// The import stores results while the window takes the user's input. With everything else that opens
+// an action, only what stays in the window's own memory is offered: nothing that reaches the import's
+// transaction, the conversation or the language database.
+TEST(WindowActions, AnImportOffersOnlyWhatReachesNeitherTheDatabaseNorTheWrenchNorALanguage) {
+  WindowState s = connected(false);
+  s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = s.fasteners_selected = 1;
+  s.active_message_selected = s.messages_edited = true;
+  s.sequence_open = s.sequence_steps_changed = s.results_leaf_selected = true;
+  const WindowActions without_import = sensitive_actions(s);
+  s.importing = true;
+  const WindowActions expected = set_of({A::show_filter, A::hide_filter, A::reset_filter, A::step_up, A::step_down,
+                                         A::remove_step, A::add_step, A::delete_message});
+  EXPECT_EQ(sensitive_actions(s), expected) << "got " << names(sensitive_actions(s));
+  EXPECT_EQ(without_import | expected, without_import);
+  EXPECT_FALSE(database_writable(s));
+  EXPECT_FALSE(device_free(s));
 }
 
 TEST(WindowActions, EveryActionButTheLocationIsOfferedInSomeState) {
