@@ -1,6 +1,7 @@
 #include "app/torque_settings_dialog.h"
 
 #include "app/torque_settings_rows.h"
+#include "rules/blank_name.h"
 #include "rules/joint_panel_values.h"
 #include "rules/mode_texts.h"
 #include "records/wrench_ranges.h"
@@ -279,7 +280,8 @@ void torque_settings_dialog::put_name(const std::string &text) {
   name_changed_connection =
       name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
   shown_name = text;
-  if (save_button) save_button->set_sensitive(!text.empty());
+  // A fastener of no name or blanks only would be stored where no list shows it.
+  if (save_button) save_button->set_sensitive(!blank_name(text));
 }
 
 void torque_settings_dialog::on_name_edited() { put_name(panel_name_text(shown_name, name_entry->get_text())); }

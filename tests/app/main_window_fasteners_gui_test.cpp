@@ -206,14 +206,17 @@ TEST_F(FastenerPage, ListShowsEveryFastenerWithItsFullIdAndCounts) {
   EXPECT_FALSE(window->edit_fastener_button->is_sensitive());
 }
 
-TEST_F(FastenerPage, CreateSavesOnlyANameThatStaysAfterFiltering) {
+TEST_F(FastenerPage, CreateSavesOnlyANameThatStaysAfterFilteringAndIsNotBlank) {
   build();
   DialogUser player([](joints_edit &d) {
     EXPECT_EQ(d.get_title(), "joints edit");
     EXPECT_EQ(d.panel->name_entry->get_text(), "");
     EXPECT_FALSE(d.save_button->is_sensitive());
-    user::type(*d.panel->name_entry, "\u00dc");
-    EXPECT_FALSE(d.save_button->is_sensitive()) << "'" << d.panel->name_entry->get_text() << "'";
+    // A name the filter empties, or one of blanks only, is stored nowhere a list shows it.
+    for (const char *typed : {"\u00dc", "   "}) {
+      user::replace_text(*d.panel->name_entry, typed);
+      EXPECT_FALSE(d.save_button->is_sensitive()) << "'" << d.panel->name_entry->get_text() << "'";
+    }
     user::replace_text(*d.panel->name_entry, "M12");
     EXPECT_TRUE(d.save_button->is_sensitive());
     gui::screenshot("fastener_edit_dialog", GTK_WIDGET(d.gobj()));
