@@ -147,12 +147,19 @@ bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host
   host.show_wrench_data();
   if (!CorvanStateMachine::upload_pending) CorvanStateMachine::upload_pending = host.choose_wrench_language();
   host.show_tare_check();
+  // Until they are stored, the wrench holds the only copy of its results: no write may erase them.
+  conversation.results_unstored = !conversation.results.empty();
   try {
     store_results(conversation, host);
   } catch (const SQLerror_sqlite &e) {
+    // The read is over: the status that kept it running would keep "Read Again" greyed too.
+    host.set_status(norvane_tr("idle"), false);
     show_db_error_box(e);
     return false;
   }
+  conversation.results_unstored = false;
+  // The deletion write empties the results before it is tried: the status counts those read.
+  const std::size_t results_read = conversation.results.size();
   const bool deleting = !conversation.results.empty() &&
                         (host.delete_on_connect() || host.ask_delete_joints()) && delete_on_wrench(conversation, host);
   host.show_debug_flags();
@@ -162,7 +169,7 @@ bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host
   if (!deleting)
     host.set_status(TextComposition(norvane_tr("data loaded: %1 sequences, %2 joints"))
                         .arg(conversation.sequences.size())
-                        .arg(conversation.results.size())
+                        .arg(results_read)
                         .str(),
                     false);
   return true;

@@ -152,6 +152,12 @@ bool CorvanStateMachine::request_open() const {
   return ctx.state == LSM_FIRMWARE && ctx.target_sub_state != SUBS_IDLE;
 }
 
+bool CorvanStateMachine::restart_due() const {
+  if (ctx.state != LSM_FIRMWARE) return false;
+  const int target = ctx.target_sub_state;
+  return restarting_ || target == KEY_SET_MSG || target == SUBS_RESTART || queued_.write || queued_.set_messages;
+}
+
 void CorvanStateMachine::message(const char *text) const {
   fputs(text, stdout);
   std::size_t n = strlen(text);
@@ -216,12 +222,22 @@ void CorvanStateMachine::restart_memory_read() {
   set_target(SUBS_READ_DATA);
 }
 
-bool CorvanStateMachine::start_writing() {
+bool CorvanStateMachine::write_allowed() const {
   // Lists from a read that did not add up would replace what the wrench really holds.
   if (lists_untrusted_) {
     show_error_box(tr("The data read from the wrench is inconsistent. Saving data not possible"));
     return false;
   }
+  if (results_unstored) {
+    show_error_box(tr("The results read from the wrench are not stored in the database. Saving data not "
+                      "possible. Read the wrench again to store them."));
+    return false;
+  }
+  return true;
+}
+
+bool CorvanStateMachine::start_writing() {
+  if (!write_allowed()) return false;
   // A write waits for the request the wrench is asked: set now, it would drop that request's
   // answer, or the request itself before it went out. The messages ask that closes a read gives
   // way, as it always has: the import's deletion write follows it at once and ends in a new read,
@@ -287,6 +303,7 @@ void CorvanStateMachine::request_activate_joint(uint8_t position) {
 void CorvanStateMachine::request_set_messages() {
   if (request_open()) {
     queued_.set_messages = true;
+    queued_.messages = messages;
     return;
   }
   set_target(KEY_SET_MSG);
@@ -314,6 +331,7 @@ bool CorvanStateMachine::run_queued_request() {
     begin_write();
   } else if (queued_.set_messages) {
     queued_.set_messages = false;
+    messages = queued_.messages;
     set_target(KEY_SET_MSG);
   } else if (queued_.get_messages) {
     queued_.get_messages = false;
@@ -338,6 +356,8 @@ bool CorvanStateMachine::run_queued_request() {
 bool CorvanStateMachine::state_reached() {
   if (ctx.state == last_state) return false;
   last_state = ctx.state;
+  // Lost, or found anew: a restart has run its course either way.
+  restarting_ = false;
   switch (ctx.state) {
     case LSM_FIRMWARE: {
       const UsageMode mode = main_window->get_mode();
@@ -561,6 +581,8 @@ bool CorvanStateMachine::telegram_received() {
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
   if (dropped_as_unasked(command, p, length)) return true;
+  // Any other answer after the restart's is the wrench back, when it stayed on the line.
+  if (command != CMD_RESTART) restarting_ = false;
   if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
@@ -628,6 +650,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       out("KEY_SET_FONT called:\n");
       return true;
     case CMD_RESTART:
+      restarting_ = true;
       main_window->set_status("...", false);
       set_target(SUBS_IDLE);
       next_poll_time = clock().seconds() + 3;

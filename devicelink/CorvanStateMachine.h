@@ -76,6 +76,13 @@ public:
   // Builds the image from the lists and writes it (after a language upload when another wrench
   // language is chosen). False, with the error box shown and nothing sent, when it cannot.
   bool start_writing();
+  // Whether a memory write may start now; false with the box that says why. A written image holds
+  // no results, so no write may start while results read from this wrench are stored nowhere else,
+  // nor from lists of a read that did not add up.
+  bool write_allowed() const;
+  // Set by the import while the results of the last read are not stored: the database refused
+  // them. A read whose results are stored clears it.
+  bool results_unstored = false;
   // The byte of the lock command: the state asked, a lock (levels 1..3), or the unlock.
   enum class LockRequest : uint8_t { state = 0, lock = 1, unlock = 255 };
   void request_lock(LockRequest request);
@@ -102,6 +109,10 @@ public:
   // A lock, activation, message request or write made meanwhile waits for it: setting its own
   // target would abandon the open one, whose answer would then be dropped.
   bool request_open() const;
+  // Whether the wrench is about to restart or has not yet come back from its restart: a write, a
+  // message write or the restart is asked or waits. A request sent meanwhile goes into a wrench
+  // that drops off the line, and a request waiting for it is forgotten when the link goes.
+  bool restart_due() const;
 
   int last_state = 5;
   uint8_t info_command = 1;
@@ -171,6 +182,8 @@ private:
     bool write = false;
     std::vector<uint8_t> image;
     bool set_messages = false;
+    // the block asked to be written: the answer to a messages ask in between must not replace it
+    std::array<uint8_t, 64> messages{};
     bool get_messages = false;
     bool activate = false;
     uint8_t activate_argument = 0;
@@ -228,6 +241,7 @@ private:
   Drain drain_;
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
+  bool restarting_ = false;       // the wrench answered the restart and has not been heard from since
 };
 
 #endif

@@ -13,6 +13,8 @@ bool device_free(const WindowState &s) {
   return s.connected && !s.transfer_running && !s.device_buttons_held && !s.importing;
 }
 
+bool wrench_takes_user_request(const WindowState &s) { return !s.transfer_running && !s.restart_due; }
+
 WindowActions sensitive_actions(const WindowState &s) {
   WindowActions on;
   const auto grant = [&on](A action, bool when) {

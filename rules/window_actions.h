@@ -93,6 +93,8 @@ struct WindowState {
   bool results_leaf_selected = false;
   // the import of a read runs: its transaction is open while the window draws between results
   bool importing = false;
+  // the wrench is about to restart, or has not come back from it (a write or message write ends so)
+  bool restart_due = false;
 };
 
 // Whether an action that writes the database may run: never during a transfer or an import, whose
@@ -102,6 +104,14 @@ bool database_writable(const WindowState &state);
 // Whether an action that starts a transfer with the wrench may run: a wrench there, no transfer or
 // import running, and its buttons not held by a save.
 bool device_free(const WindowState &state);
+
+// Whether a request of the user to the wrench (the messages saved, lock, unlock, the locking
+// state) is sent now. One rule for them all: during a read, a write, a language upload or the
+// restart that ends them it is refused at once with a box, never queued, because the restart
+// cuts the link and forgets what waited for it, and a read's own messages ask would overwrite an
+// edit that waited. The buttons stay sensitive so that the refusal is said. Requests that are not
+// the user's (an assembly slot's activation) still wait in the conversation.
+bool wrench_takes_user_request(const WindowState &state);
 
 // The actions the user may take in `state`.
 WindowActions sensitive_actions(const WindowState &state);

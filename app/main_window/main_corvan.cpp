@@ -249,7 +249,14 @@ WindowState main_corvan::window_state() const {
   s.sequence_steps_changed = sequence_steps_changed;
   s.results_leaf_selected = results_leaf_selected;
   s.importing = importing;
+  s.restart_due = machine.restart_due();
   return s;
+}
+
+bool main_corvan::wrench_takes_request() const {
+  if (wrench_takes_user_request(window_state())) return true;
+  show_error_box(norvane_tr("The wrench is busy with a transfer. Nothing was sent: try again when it has ended."));
+  return false;
 }
 
 std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets() const {
@@ -331,6 +338,7 @@ void main_corvan::on_save_parameters_clicked() {
     shown = calibration_datewin->read_date();
   } catch (...) {
   }
+  if (!machine.write_allowed()) return;
   if (set_defaults_button->get_sensitive()) {
     if (!ask_question(static_cast<Gtk::Window *>(this),
                       norvane_tr("Saving the parameters clears all fastener data too.\nDo you want to save now?")))

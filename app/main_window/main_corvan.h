@@ -70,6 +70,9 @@ class main_corvan : public main_corvan_glade,
   // and so do the handlers of the pages and combos the table does not connect.
   bool action_allowed(WindowAction action) const override;
   void update_sensitivity();
+  // Whether a request of the user goes to the wrench now (wrench_takes_user_request); false with
+  // the box that says it was not sent.
+  bool wrench_takes_request() const;
   // Every widget that triggers an action, with its action.
   std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
   std::string get_device_name() const override;
@@ -265,6 +268,7 @@ class main_corvan : public main_corvan_glade,
   void on_lock_clicked() override;
   void on_unlock_clicked() override;
   void on_locking_state_clicked() override;
+  void request_lock(CorvanStateMachine::LockRequest request);
 
  private:
   // --- construction (main_corvan.cpp)

@@ -37,6 +37,10 @@ void main_corvan::on_back_to_assembly_clicked() {
   if (machine.connected) easy_frame->device_connected();
 }
 
-void main_corvan::on_lock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::lock); }
-void main_corvan::on_unlock_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::unlock); }
-void main_corvan::on_locking_state_clicked() { machine.request_lock(CorvanStateMachine::LockRequest::state); }
+void main_corvan::request_lock(CorvanStateMachine::LockRequest request) {
+  if (wrench_takes_request()) machine.request_lock(request);
+}
+
+void main_corvan::on_lock_clicked() { request_lock(CorvanStateMachine::LockRequest::lock); }
+void main_corvan::on_unlock_clicked() { request_lock(CorvanStateMachine::LockRequest::unlock); }
+void main_corvan::on_locking_state_clicked() { request_lock(CorvanStateMachine::LockRequest::state); }

@@ -117,6 +117,8 @@ void main_corvan::on_delete_message_clicked() {
 }
 
 void main_corvan::on_save_messages_clicked() {
+  // Refused, the edit stays to be saved again; the block the conversation holds is untouched.
+  if (!wrench_takes_request()) return;
   encode_messages(key_messages, machine.messages);
   machine.request_set_messages();
   messages_edited = false;

@@ -130,6 +130,8 @@ void main_corvan::set_device_settings_defaults() {
 }
 
 void main_corvan::on_set_to_defaults_clicked() {
+  // Refused before anything on the page or in the lists is reset.
+  if (!machine.write_allowed()) return;
   if (!ask_question(static_cast<Gtk::Window *>(this),
                     norvane_tr("Do you really want to set the device to factory settings now ?")))
     return;

@@ -10,12 +10,14 @@
 #include "app/program_start.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "devicelink/corvan_session.h"
 #include "records/le_bytes.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,15 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
   bool wrench_ready(int bound_ms = 60000) {
     return gui::wait_until([&] { return ready(); }, bound_ms);
   }
+  // Waits until the wrench's image holds the settings with an identity that begins with `identity`.
+  bool identity_saved(const std::string &identity) {
+    return gui::wait_until(
+        [&] {
+          const auto block = settings_chunk(wrench->state().image);
+          return block && std::string(block->begin() + 20, block->begin() + 20 + identity.size()) == identity;
+        },
+        60000);
+  }
 
   PluggedWrench wrench;
   std::unique_ptr<TestWindow> window;
@@ -291,6 +302,130 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
   }
 }
 
+// The database refuses the read's results: the wrench holds the only copy, so neither the save nor
+// the factory reset may write it. Once the fault is gone, a read stores them and a save goes through.
+TEST_F(DeviceSave, NoWriteErasesResultsTheDatabaseRefused) {
+  const std::string refusal =
+      "The results read from the wrench are not stored in the database. Saving data not possible. Read the wrench "
+      "again to store them.";
+  const char *const results = "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
+                              "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
+  start(wsim::parse_description(std::string(test_wrench) + results));
+  TestWindow &w = *window;
+  // The window made the tables; its conversation has not yet stepped.
+  ASSERT_EQ(sql("create trigger full_disk before insert on joint_data begin select raise(abort,'disk full'); end"), "");
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("disk full"), std::string::npos) << boxes[0];
+  EXPECT_EQ(sql("select count(*) from joint_data"), "0");
+
+  boxes.clear();
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
+  user::enter(*w.power_off_spin, "30");
+  user::click(*w.save_parameters_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
+  ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
+  user::click(*w.set_defaults_button);
+  EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
+  EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+  EXPECT_EQ(w.machine.sequences.size(), 2u);
+  gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
+  // Nothing started: the next polls find the wrench idle, its results all there.
+  const unsigned asked = wrench->requests();
+  ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
+  EXPECT_FALSE(w.machine.transfer_running());
+  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+
+  ASSERT_EQ(sql("drop trigger full_disk"), "");
+  boxes.clear();
+  answer = dialog_no;  // the delete question: they stay on the wrench as well
+  user::click(*w.read_again_button);
+  ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
+  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+  answer = dialog_yes;
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+  user::replace_text(*w.identity_number_entry, "STORED");
+  user::click(*w.save_parameters_button);
+  EXPECT_TRUE(identity_saved("STORED"));
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+  EXPECT_EQ(sql("select count(*) from joint_data"), "2");
+}
+
+// A request of the user made while a read, a save's blocks or the save's restart run is refused at
+// once with a box and changes nothing on the wrench; once the wrench is idle again it goes through.
+TEST_F(DeviceSave, ARequestDuringATransferIsRefusedWithABox) {
+  enum Request { lock, messages };
+  enum Moment { read, blocks, restart };
+  const char *const busy = "The wrench is busy with a transfer. Nothing was sent: try again when it has ended.";
+  execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
+  for (Request request : {lock, messages}) {
+    for (Moment moment : {read, blocks, restart}) {
+      SCOPED_TRACE(std::string(request == lock ? "lock" : "messages saved") +
+                   (moment == read ? " during a read" : moment == blocks ? " during a save" : " in the save's restart"));
+      start(wsim::parse_description(test_wrench), UsageMode::full);
+      TestWindow &w = *window;
+      ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+      const auto active_e06 = [&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) == 0; };
+      ASSERT_TRUE(active_e06());
+      // E06 deleted on the Messages page; the edit waits to be saved.
+      const auto edit = [&] {
+        user::click(*w.messages_radio);
+        user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);
+        ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
+        user::click(*w.delete_message_button);
+      };
+      const auto ask = [&] {
+        if (request == lock) {
+          ASSERT_TRUE(user::open_page_of(*w.lock_button));
+          user::click(*w.lock_button);
+        } else {
+          ASSERT_TRUE(user::reachable(*w.save_messages_button, "click"));
+          user::click(*w.save_messages_button);
+        }
+      };
+      if (request == messages) edit();
+
+      // The conversation holds at the moment, before its next step, while the user asks.
+      using M = CorvanStateMachine;
+      bool restart_sent = false, held = false;
+      w.step = [&] {
+        const int target = w.machine.ctx.target_sub_state;
+        restart_sent |= target == M::SUBS_RESTART;
+        const bool reached = moment == read     ? target == M::SUBS_READ_DATA
+                             : moment == blocks ? target == M::SUBS_WRITE_DATA
+                                                : restart_sent && target == M::SUBS_IDLE &&
+                                                      w.machine.ctx.state == LSM_FIRMWARE;
+        if (!held && reached) held = true, w.talk = false;
+      };
+      if (moment == read) {
+        user::click(*w.read_again_button);
+      } else {
+        user::click(*w.save_parameters_button);
+      }
+      ASSERT_TRUE(gui::wait_until([&] { return held; }, 60000));
+      boxes.clear();
+      ask();
+      EXPECT_EQ(boxes, std::vector<std::string>{busy});
+      if (moment == blocks && request == lock) gui::screenshot("device_save_request_refused", GTK_WIDGET(w.gobj()));
+      w.talk = true;
+      ASSERT_TRUE(wrench_ready());
+      EXPECT_EQ(wrench->state().lock, 0) << "no lock reached the wrench";
+      EXPECT_TRUE(active_e06()) << "no message write reached the wrench";
+
+      // Idle again, the same request goes through.
+      boxes.clear();
+      if (request == messages) edit();
+      ask();
+      EXPECT_TRUE(gui::wait_until([&] { return request == lock ? wrench->state().lock == 1 : !active_e06(); }, 60000));
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+      w.step = nullptr;
+      stop();
+    }
+  }
+}
+
 TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -301,12 +436,7 @@ TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
   user::click(*w.settings_radio);
   user::replace_text(*w.identity_number_entry, "LINE 5");
   user::click(*w.save_parameters_button);
-  EXPECT_TRUE(gui::wait_until(
-      [&] {
-        const auto block = settings_chunk(wrench->state().image);
-        return block && std::string(block->begin() + 20, block->begin() + 26) == "LINE 5";
-      },
-      60000));
+  EXPECT_TRUE(identity_saved("LINE 5"));
   // The save's question (and the results' delete question of the first read), never the range refusal.
   EXPECT_FALSE(boxes.empty());
   for (const std::string &box : boxes) EXPECT_EQ(box.find("out of device measure range"), std::string::npos) << box;

@@ -103,10 +103,12 @@ TEST_F(WrenchImport, NewResultsAreStoredThenDeletedOnTheWrenchAsChosen) {
     const char *what;
     bool at_once, yes;
     bool asked, deleted;
+    bool write_refused;  // the wrench's own fastener cannot be written back
   };
-  const Case cases[] = {{"question answered yes", false, true, true, true},
-                        {"question answered no", false, false, true, false},
-                        {"delete data on connect", true, false, false, true}};
+  const Case cases[] = {{"question answered yes", false, true, true, true, false},
+                        {"question answered no", false, false, true, false, false},
+                        {"delete data on connect", true, false, false, true, false},
+                        {"deletion write refused", true, false, false, false, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     execute_statement("delete from joint_data");
@@ -115,17 +117,23 @@ TEST_F(WrenchImport, NewResultsAreStoredThenDeletedOnTheWrenchAsChosen) {
     ui.answer_yes = c.yes;
     host.calls.clear();
     CorvanStateMachine::restart_after_write = true;
+    conversation->joint_settings[1].unfit_fields.clear();
+    if (c.write_refused) conversation->joint_settings[1].unfit_fields = {"target"};
 
     EXPECT_TRUE(import(five()));
     EXPECT_EQ(count("joint_data"), 5);
     EXPECT_EQ(ui.count("ask_delete_joints"), c.asked ? 1 : 0);
     EXPECT_EQ(writes(), c.deleted ? 1 : 0);
-    EXPECT_EQ(conversation->results.size(), c.deleted ? 0u : 5u);
+    EXPECT_EQ(host.count("error There are target values out of device measure range. Saving data not possible"),
+              c.write_refused ? 1 : 0);
+    EXPECT_EQ(conversation->results.size(), c.deleted || c.write_refused ? 0u : 5u);
     EXPECT_EQ(CorvanStateMachine::restart_after_write, !c.deleted);
-    // A deletion write keeps the transfer running: its own status ends it, not the import's.
+    // A deletion write keeps the transfer running: its own status ends it, not the import's, which
+    // counts the results read.
     EXPECT_EQ(last_status(), c.deleted ? "saving data on device" : "data loaded: 1 sequences, 5 joints");
     EXPECT_EQ(ui.calls.back(), "refill_lists");
   }
+  conversation->joint_settings[1].unfit_fields.clear();
   // Each result with its serial, time, torque, angle, sequence, fastener and no slot.
   EXPECT_EQ(sql("select serno, time, max_torque, max_angle, s.name, j.name, quote(slot_id), quote(assembly_object), "
                 "d.deleted from joint_data d join sequence s on s.id=d.sequence_id join joint_setting j on "
@@ -189,12 +197,20 @@ TEST_F(WrenchImport, DatabaseErrorStoresNothingOfTheReadAndDeletesNothing) {
   EXPECT_THAT(ui.calls, Not(Contains("refill_lists")));
   EXPECT_EQ(writes(), 0);
   EXPECT_EQ(conversation->results.size(), 5u);
-  EXPECT_EQ(last_status(), "");
+  // The read is over, and says nothing of data loaded.
+  EXPECT_EQ(last_status(), "idle");
+  // The wrench holds the only copy: no write erases it, whatever asks for it.
+  const std::string refusal = "error The results read from the wrench are not stored in the database. Saving data "
+                              "not possible. Read the wrench again to store them.";
+  EXPECT_FALSE(conversation->start_writing());
+  EXPECT_EQ(host.count(refusal), 1);
+  EXPECT_EQ(writes(), 0);
 
   execute_statement("drop trigger full_disk");
   EXPECT_TRUE(import(five()));
   EXPECT_EQ(count("joint_data"), 5);
   EXPECT_EQ(writes(), 1);
+  EXPECT_EQ(host.count(refusal), 1);
 }
 
 TEST_F(WrenchImport, RunningSlotTagsOnlyNewRows) {

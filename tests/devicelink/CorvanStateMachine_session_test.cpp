@@ -220,6 +220,60 @@ TEST(CorvanSession, MessagesGetAndSet) {
   EXPECT_EQ(s.sim->state().messages, sent);
 }
 
+// A message write asked for while the messages are being asked waits for that answer, and then
+// writes the block it was asked with, not the wrench's block that answer brought.
+TEST(CorvanSession, MessageWriteWaitingForTheMessagesAskKeepsItsBlock) {
+  wsim::Knobs knobs;
+  knobs.delay = wsim::Selector::parse("22#2");
+  knobs.delay_ms = 60;
+  Session s(kestro(), knobs);
+  ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  CorvanStateMachine &c = *s.conversation;
+  const std::array<uint8_t, 64> on_the_wrench = c.messages;
+  c.request_get_messages();
+  ASSERT_TRUE(s.run_until([&] {
+    const auto r = s.requests(false);
+    return std::count(r.begin(), r.end(), "22") == 2;
+  }));
+  std::array<uint8_t, 64> edited = on_the_wrench;
+  edited[2] ^= 0x20;  // E06 the other way
+  ASSERT_NE(edited, on_the_wrench);
+  c.messages = edited;
+  c.request_set_messages();
+  ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
+  EXPECT_EQ(s.host.count("show_device_messages"), 2);
+  EXPECT_EQ(s.sim->state().messages, edited);
+}
+
+// A restart is due from the request that ends in it until the wrench is heard from again: on the
+// line after its restart, or found anew after dropping off.
+TEST(CorvanSession, RestartIsDueUntilTheWrenchIsBack) {
+  for (wsim::Reboot reboot : {wsim::Reboot::Stay, wsim::Reboot::Vanish}) {
+    SCOPED_TRACE(reboot == wsim::Reboot::Stay ? "stays on the line" : "drops off");
+    wsim::Knobs knobs;
+    knobs.reboot = reboot;
+    Session s(kestro(), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    EXPECT_FALSE(c.restart_due());
+    const int idle_statuses = s.host.count("set_status ...");
+    c.request_set_messages();
+    EXPECT_TRUE(c.restart_due());
+    ASSERT_TRUE(s.run_until_call("set_status ...", idle_statuses + 1));  // the restart answered
+    EXPECT_TRUE(c.restart_due());
+    EXPECT_FALSE(c.transfer_running());
+    if (reboot == wsim::Reboot::Stay) {
+      ASSERT_TRUE(s.run_idle_polls(1));
+      ASSERT_TRUE(s.run_until([&] { return !c.restart_due(); }));
+    } else {
+      ASSERT_TRUE(s.run_until([&] { return c.ctx.state != LSM_FIRMWARE; }));
+      EXPECT_FALSE(c.restart_due());
+      ASSERT_TRUE(s.run_until_call("show_device_messages", 2));
+    }
+    EXPECT_FALSE(c.restart_due());
+  }
+}
+
 TEST(CorvanSession, ShortMessageAnswerIsNotApplied) {
   wsim::Knobs knobs;
   knobs.short_messages = 10;

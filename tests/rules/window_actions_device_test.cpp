@@ -53,4 +53,27 @@ TEST(WindowActionsDevice, MessagesAreDeletedWhileActiveAndSavedAfterADelete) {
   }
 }
 
+// The user's requests to the wrench are refused (with a box) while a transfer or the restart that
+// ends it runs; their buttons stay sensitive so that the refusal can be said.
+TEST(WindowActionsDevice, UserRequestsGoOnlyWhileNoTransferOrRestartRuns) {
+  const struct {
+    const char *name;
+    bool transfer, restart, takes;
+  } rows[] = {
+      {"idle", false, false, true},
+      {"a read, write or upload runs", true, false, false},
+      {"a restart is due", false, true, false},
+  };
+  for (const auto &r : rows) {
+    WindowState s;
+    s.connected = true;
+    s.messages_edited = true;
+    s.transfer_running = r.transfer;
+    s.restart_due = r.restart;
+    EXPECT_EQ(wrench_takes_user_request(s), r.takes) << r.name;
+    const WindowActions on = sensitive_actions(s);
+    for (A a : {A::save_messages, A::lock, A::unlock, A::locking_state}) EXPECT_TRUE(allows(on, a)) << r.name;
+  }
+}
+
 }  // namespace
