@@ -66,9 +66,9 @@ TEST(WindowActions, EachStateAllowsItsActions) {
        {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options}},
       {"a transfer running", connected(true), {}},
       {"an import running", importing_with_a_fastener_and_an_open_sequence(), {A::add_step}},
-      {"wrench sequences selected",
+      {"wrench sequences selected (two rows move nowhere)",
        selected(&WindowState::wrench_sequences_selected, 2),
-       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options}},
+       {A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options}},
       {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
        {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options}},
       {"a step selected", selected(&WindowState::steps_selected, 1), {A::step_up, A::step_down, A::remove_step, A::new_sequence, A::new_fastener, A::program_options}},
@@ -97,6 +97,7 @@ TEST(WindowActions, EveryActionButTheLocationIsOfferedInSomeState) {
           // the page flags that open their own actions
           s.active_message_selected = s.messages_edited = selected > 0;
           s.sequence_steps_changed = s.results_leaf_selected = open;
+          s.wrench_row_above = s.wrench_row_below = open;
           ever |= sensitive_actions(s);
         }
   for (int i = 0; i < window_action_count; ++i)
