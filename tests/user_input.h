@@ -250,7 +250,7 @@ inline void choose_row(SimpleTree_Basic &view, const cH_RowDataBase &row, bool a
 }
 
 // A click on the group row that holds the list's leaf `row`, where the user sees it: it becomes the
-// only row chosen.
+// only row chosen, in one change of the selection as a click makes it.
 inline void choose_group_of(SimpleTree_Basic &view, const cH_RowDataBase &row) {
   if (!reachable(view, "choose a group row of")) return;
   Gtk::TreeModel::Path group = view.getStore()->path_of_row(row);
@@ -263,8 +263,7 @@ inline void choose_group_of(SimpleTree_Basic &view, const cH_RowDataBase &row) {
     ADD_FAILURE() << "the group row is inside a closed group of " << describe(view);
     return;
   }
-  view.get_selection()->unselect_all();
-  view.get_selection()->select(group);
+  view.set_cursor(group);
   gui::settle();
 }
 
