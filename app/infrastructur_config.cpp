@@ -17,11 +17,11 @@ infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : inf
     cells->owner_allows = [this] { return input_allowed(); };
   terminal_list->set_column_titles({norvane_tr("Name"), norvane_tr("Cell"), norvane_tr("MAC")});
   terminal_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_terminal_selected));
-  terminal_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_terminal_form));
+  terminal_list->no_leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::clear_terminal_form));
   wrench_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_wrench_selected));
-  wrench_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_wrench_form));
+  wrench_list->no_leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::clear_wrench_form));
   step_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_step_selected));
-  step_list->selection_cleared.connect(sigc::mem_fun(*this, &infrastructur_config::clear_step_form));
+  step_list->no_leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::clear_step_form));
   step_list->set_column_titles(
       {norvane_tr("ID"), norvane_tr("Step"), norvane_tr("Sequence"), norvane_tr("Infrastructur")});
   wrench_list->set_column_titles(

@@ -95,4 +95,7 @@ inline uint32_t serial_of(int value) { return static_cast<uint32_t>(value); }
 // The rows of a list replaced by `rows`.
 void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows);
 
+// Whether a row of the list is chosen for a form's change or deletion to act on; a group row is none.
+inline bool leaf_chosen(const SimpleTree &list) { return list.selected_leaf_count() > 0; }
+
 #endif

@@ -83,6 +83,7 @@ void infrastructur_config::on_new_step_clicked() {
 }
 
 void infrastructur_config::on_update_step_clicked() {
+  if (!leaf_chosen(*step_list)) return;
   if (!step_form_complete()) return;
   update_process_step(selected_step, step_name_combo->entry_text(), step_sequence_combo->current_value(),
                       step_wrench_combo->current_value());
@@ -91,6 +92,7 @@ void infrastructur_config::on_update_step_clicked() {
 }
 
 void infrastructur_config::on_delete_step_clicked() {
+  if (!leaf_chosen(*step_list)) return;
   if (!ask(norvane_tr("Do you really want to delete this process step?"))) return;
   delete_process_step(selected_step);
   clear_step_form();

@@ -40,6 +40,7 @@ void infrastructur_config::clear_terminal_form() {
 }
 
 void infrastructur_config::on_save_terminal_clicked() {
+  if (!leaf_chosen(*terminal_list)) return;
   if (blank_name(terminal_name_entry->get_text())) return;
   const std::string name = sql_trim(terminal_name_entry->get_text());
   terminal_name_entry->set_text(name);
@@ -61,6 +62,7 @@ void infrastructur_config::on_save_terminal_clicked() {
 }
 
 void infrastructur_config::on_delete_terminal_clicked() {
+  if (!leaf_chosen(*terminal_list)) return;
   if (selected_terminal.empty()) return;
   if (!ask(norvane_tr("Do you really want to delte this terminal?"))) return;
   delete_terminal_settings(selected_terminal);

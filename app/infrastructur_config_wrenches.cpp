@@ -117,6 +117,7 @@ void infrastructur_config::on_new_wrench_clicked() {
 }
 
 void infrastructur_config::on_update_wrench_clicked() {
+  if (!leaf_chosen(*wrench_list)) return;
   if (!wrench_form_complete()) return;
   update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
                        serial_of(wrench_serial_combo->current_value()), wrench_cell_combo->get_value().id);
@@ -125,6 +126,7 @@ void infrastructur_config::on_update_wrench_clicked() {
 }
 
 void infrastructur_config::on_delete_wrench_clicked() {
+  if (!leaf_chosen(*wrench_list)) return;
   if (!ask(norvane_tr("Do you really want to delete this infrastructur?"))) return;
   delete_placed_wrench(selected_wrench);
   clear_wrench_form();

@@ -36,8 +36,10 @@ WindowActions sensitive_actions(const WindowState &s) {
   // The wrench's lists stay as they are while a transfer reads or writes them or an import sends them.
   const bool lists_free = !s.transfer_running && input_free;
   const bool wrench_chosen = s.wrench_sequences_selected > 0 && lists_free;
-  grant(A::wrench_up, wrench_chosen);
-  grant(A::wrench_down, wrench_chosen);
+  // A move that would show nothing moving is not offered: one row, and one to trade places with.
+  const bool one_wrench_row = s.wrench_sequences_selected == 1 && lists_free;
+  grant(A::wrench_up, one_wrench_row && s.wrench_row_above);
+  grant(A::wrench_down, one_wrench_row && s.wrench_row_below);
   grant(A::wrench_to_database, wrench_chosen && writable);
   grant(A::wrench_remove, wrench_chosen);
   grant(A::database_to_wrench, s.database_sequences_selected > 0 && s.database_usable && lists_free);

@@ -74,8 +74,11 @@ struct WindowState {
   bool transfer_running = false;
   // a save or factory reset holds the wrench buttons until the conversation polls idle again
   bool device_buttons_held = false;
-  // selected rows of the lists
+  // selected leaves of the lists (a chosen group row is no sequence, step or fastener)
   int wrench_sequences_selected = 0;
+  // the one wrench sequence chosen has a shown row above / below it to trade places with
+  bool wrench_row_above = false;
+  bool wrench_row_below = false;
   int database_sequences_selected = 0;
   int steps_selected = 0;
   int fasteners_selected = 0;
@@ -88,8 +91,7 @@ struct WindowState {
   bool sequence_new = false;
   // the open sequence's steps were changed and are not saved
   bool sequence_steps_changed = false;
-  // a leaf of the results list was selected since the selection was last cleared (selecting only
-  // group rows changes nothing)
+  // a leaf of the results list is selected (group rows alone are not)
   bool results_leaf_selected = false;
   // the import of a read runs: its transaction is open while the window draws between results
   bool importing = false;

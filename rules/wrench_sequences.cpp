@@ -7,16 +7,32 @@
 #include <algorithm>
 #include <ostream>
 
+namespace {
+
+bool listed(const SequenceRecord &s) { return !s.steps.empty() || !s.name.empty(); }
+
+}  // namespace
+
 std::vector<int> listed_sequences(const std::vector<SequenceRecord> &sequences) {
-  std::vector<int> listed;
+  std::vector<int> shown;
   for (std::size_t i = 0; i < sequences.size(); ++i)
-    if (!sequences[i].steps.empty() || !sequences[i].name.empty()) listed.push_back(int(i));
-  return listed;
+    if (listed(sequences[i])) shown.push_back(int(i));
+  return shown;
 }
 
-int wrench_move_target(int rows, int count, int index, int direction) {
-  const int to = index + direction;
-  if (index < 0 || index >= count || to < 0 || to >= std::min(rows, count)) return -1;
+int wrench_move_target(const std::vector<SequenceRecord> &sequences, int index, int direction) {
+  const int count = int(sequences.size());
+  if ((direction != 1 && direction != -1) || index < 0 || index >= count || !listed(sequences[std::size_t(index)]))
+    return -1;
+  for (int to = index + direction; to >= 0 && to < count; to += direction)
+    if (listed(sequences[std::size_t(to)])) return to;
+  return -1;
+}
+
+int move_listed_sequence(WrenchMemory &memory, int index, int direction) {
+  const int to = wrench_move_target(memory.sequences, index, direction);
+  if (to < 0) return -1;
+  for (int at = index; at != to; at += direction) memory.swap_sequences(std::min(at, at + direction), at + direction);
   return to;
 }
 

@@ -16,9 +16,14 @@
 // Indexes of the records the list shows: all but those with neither steps nor a name.
 std::vector<int> listed_sequences(const std::vector<SequenceRecord> &sequences);
 
-// Where the record at `index` goes when moved one place up (-1) or down (+1) in a list of `rows`
-// rows that also lie in `sequences` (size `count`); -1 when it cannot move.
-int wrench_move_target(int rows, int count, int index, int direction);
+// The listed record that the listed record at `index` trades places with when moved one shown row
+// up (-1) or down (+1), past the records the list hides; -1 when it has none or is not listed.
+int wrench_move_target(const std::vector<SequenceRecord> &sequences, int index, int direction);
+
+// Moves the record at `index` to its target's place one record at a time, so every position byte on
+// the way moves by one and the target ends next to it on the other side: the rows shown change
+// places. Its new index, or -1 with nothing moved.
+int move_listed_sequence(WrenchMemory &memory, int index, int direction);
 
 // Erases the records at `indexes` (any order; repeats and indexes outside the list ignored) from the
 // largest down, so each erase hits the record chosen. Position bytes stay as they are.

@@ -249,6 +249,24 @@ inline void choose_row(SimpleTree_Basic &view, const cH_RowDataBase &row, bool a
   gui::settle();
 }
 
+// A click on the group row that holds the list's leaf `row`, where the user sees it: it becomes the
+// only row chosen, in one change of the selection as a click makes it.
+inline void choose_group_of(SimpleTree_Basic &view, const cH_RowDataBase &row) {
+  if (!reachable(view, "choose a group row of")) return;
+  Gtk::TreeModel::Path group = view.getStore()->path_of_row(row);
+  if (group.size() < 2 || !group.up()) {
+    ADD_FAILURE() << "no group of " << describe(view) << " holds the row";
+    return;
+  }
+  Gtk::TreeModel::Path above = group;
+  if (above.up() && !above.empty() && !view.row_expanded(above)) {
+    ADD_FAILURE() << "the group row is inside a closed group of " << describe(view);
+    return;
+  }
+  view.set_cursor(group);
+  gui::settle();
+}
+
 // A Ctrl-click on a chosen row: it is chosen no more.
 inline void unchoose_row(SimpleTree_Basic &view, const cH_RowDataBase &row) {
   if (!reachable(view, "choose a row of")) return;

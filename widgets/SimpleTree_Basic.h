@@ -8,7 +8,8 @@
 // A list owner refills it wholesale as
 //   view.on_please_detach(); view.getStore()->getModel().replace_lines(rows); view.on_please_attach();
 // and works with rows, never with tree paths: the selection is read and set as rows, and every
-// change of it is reported as one leaf_selected per selected leaf (or selection_cleared).
+// change of it is reported as one leaf_selected per selected leaf, or as no_leaf_selected when no
+// leaf is selected (after selection_cleared when nothing is).
 
 #include "widgets/SimpleTreeStore.h"
 
@@ -97,6 +98,8 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   Handle<TreeRow> selected_node() const;
   // In tree order; a selected group gives its representative row only with_nodes.
   std::vector<cH_RowDataBase> selected_rows(bool with_nodes) const;
+  // The selected leaves; group rows do not count.
+  int selected_leaf_count() const;
   // Opens the groups above the row's leaf and selects it; no scrolling.
   void select_row(const cH_RowDataBase &row);
   // Opens the node and selects everything below it.
@@ -124,6 +127,9 @@ class SimpleTree_Basic : public Gtk::TreeView, public SimpleTreeStore_Proxy {
   sigc::signal<void> selection_cleared;
   sigc::signal<void, const cH_RowDataBase &> leaf_selected;
   sigc::signal<void, const Handle<TreeRow> &> node_selected;
+  // The selection changed and holds no leaf (nothing, or group rows only): what acts on leaves has
+  // none to act on. A group row chosen after a leaf must not leave that leaf's actions on.
+  sigc::signal<void> no_leaf_selected;
 
  protected:
   void setup();

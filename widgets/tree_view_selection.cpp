@@ -62,11 +62,14 @@ std::vector<cH_RowDataBase> SimpleTree_Basic::selected_rows(bool with_nodes) con
   return rows;
 }
 
+int SimpleTree_Basic::selected_leaf_count() const { return int(selected_rows(false).size()); }
+
 void SimpleTree_Basic::on_selection_changed() {
   update_export_items();
   const Paths paths = selected_paths(get_selection());
   if (paths.empty()) {
     selection_cleared.emit();
+    no_leaf_selected.emit();
     return;
   }
   const SimpleTreeStore::ModelColumns &columns = store->get_model_columns();
@@ -84,6 +87,7 @@ void SimpleTree_Basic::on_selection_changed() {
   }
   for (const cH_RowDataBase &leaf : leaves) leaf_selected.emit(leaf);
   for (const Handle<TreeRow> &node : nodes) node_selected.emit(node);
+  if (leaves.empty()) no_leaf_selected.emit();
 }
 
 // The toolkit selects nothing inside a folded group, so the groups above the leaf open first.

@@ -13,6 +13,7 @@
 #include "app/language_combos.h"
 #include "app/infrastructur_config.h"
 #include "rules/main_window_rules.h"
+#include "rules/wrench_sequences.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
@@ -37,7 +38,8 @@ void set_shown(Gtk::Widget *widget, Show show, bool with_sensitivity) {
   if (with_sensitivity) widget->set_sensitive(on);
 }
 
-int selected_rows(SimpleTree *tree) { return tree ? tree->get_selection()->count_selected_rows() : 0; }
+// A chosen group row is no sequence, step or fastener to act on.
+int selected_leaves(SimpleTree *tree) { return tree ? tree->selected_leaf_count() : 0; }
 
 }  // namespace
 
@@ -237,10 +239,13 @@ WindowState main_corvan::window_state() const {
   s.database_usable = usable;
   s.connected = machine.connected;
   s.transfer_running = transfer_running || machine.transfer_running();
-  s.wrench_sequences_selected = selected_rows(tree_wrench_sequences);
-  s.database_sequences_selected = selected_rows(tree_database_sequences);
-  s.steps_selected = selected_rows(tree_sequence_steps);
-  s.fasteners_selected = selected_rows(tree_fasteners);
+  s.wrench_sequences_selected = selected_leaves(tree_wrench_sequences);
+  const int wrench_row = chosen_wrench_sequence();
+  s.wrench_row_above = wrench_move_target(machine.sequences, wrench_row, -1) >= 0;
+  s.wrench_row_below = wrench_move_target(machine.sequences, wrench_row, +1) >= 0;
+  s.database_sequences_selected = selected_leaves(tree_database_sequences);
+  s.steps_selected = selected_leaves(tree_sequence_steps);
+  s.fasteners_selected = selected_leaves(tree_fasteners);
   s.device_buttons_held = device_buttons_held;
   s.active_message_selected = active_message_selected();
   s.messages_edited = messages_edited;

@@ -303,8 +303,10 @@ class main_corvan : public main_corvan_glade,
 
   // --- Home (main_corvan_home.cpp)
   void init_sequence_trees();
-  // Moves the one selected wrench sequence a place up (-1) or down (+1), still selected after.
+  // Moves the one selected wrench sequence a shown row up (-1) or down (+1), still selected after.
   void move_wrench_sequence(int direction);
+  // The wrench index of the one wrench sequence chosen; -1 when none or several are.
+  int chosen_wrench_sequence() const;
   // The library lists after the library changed.
   void refill_library_lists();
 

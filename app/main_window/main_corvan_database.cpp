@@ -76,7 +76,7 @@ void main_corvan::init_sequence_editor() {
   // when shown and so rename them on the next save; the change handler keeps the real limit.
   sequence_name_entry->set_max_length(sequence_size_limit);
   tree_sequences->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_sequence_selected)));
-  tree_sequences->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_sequence_selection_cleared));
+  tree_sequences->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_sequence_selection_cleared));
   tree_sequence_steps->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_step_selected)));
   connect_sequence_name();
   clear_sequence_editor();
@@ -326,7 +326,7 @@ void main_corvan::on_step_down_clicked() {
 
 void main_corvan::init_fastener_tree() {
   tree_fasteners->leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_fastener_selected));
-  tree_fasteners->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_fastener_selection_cleared));
+  tree_fasteners->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_fastener_selection_cleared));
   fill_fasteners(false);
 }
 

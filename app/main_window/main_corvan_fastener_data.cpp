@@ -43,7 +43,7 @@ void main_corvan::init_results_list() {
   const bool shown = main_notebook->get_current_page() == int(MainPage::fastener_data);
   tree_results->hold_attach(!shown);
   tree_results->leaf_selected.connect(sigc::hide(sigc::mem_fun(*this, &main_corvan::on_results_selected)));
-  tree_results->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_results_selection_cleared));
+  tree_results->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_results_selection_cleared));
   set_results_cumulation_source(
       [this] { return ComboValueMap<int>::get_active_key(*cumulation_combo, cumulation_choices); });
   if (shown)
@@ -84,6 +84,8 @@ void main_corvan::on_results_selection_cleared() {
 }
 
 void main_corvan::on_delete_results_clicked() {
+  // Group rows alone are no results chosen: their subtrees go only along with a chosen leaf.
+  if (tree_results->selected_leaf_count() == 0) return;
   tree_results->select_subtrees();
   const std::vector<cH_RowDataBase> rows = tree_results->selected_rows(false);
   if (!ask_question(static_cast<Gtk::Window *>(this),

@@ -31,10 +31,10 @@ void main_corvan::init_sequence_trees() {
   tree_database_sequences->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
   tree_wrench_sequences->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
   tree_fasteners->get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
-  tree_wrench_sequences->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_no_wrench_sequence_selected));
-  tree_database_sequences->selection_cleared.connect(
+  tree_wrench_sequences->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_no_wrench_sequence_selected));
+  tree_database_sequences->no_leaf_selected.connect(
       sigc::mem_fun(*this, &main_corvan::on_no_database_sequence_selected));
-  tree_sequence_steps->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_no_step_selected));
+  tree_sequence_steps->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_no_step_selected));
   tree_wrench_sequences->leaf_selected.connect(
       sigc::hide(sigc::mem_fun(*this, &main_corvan::on_wrench_sequence_selected)));
   tree_database_sequences->leaf_selected.connect(
@@ -63,13 +63,15 @@ void main_corvan::fill_wrench_sequences() {
   update_sensitivity();
 }
 
+int main_corvan::chosen_wrench_sequence() const {
+  if (!tree_wrench_sequences) return -1;
+  const std::vector<int> indexes = selected_indexes(*tree_wrench_sequences);
+  return indexes.size() == 1 ? indexes.front() : -1;
+}
+
 void main_corvan::move_wrench_sequence(int direction) {
-  if (tree_wrench_sequences->get_selection()->count_selected_rows() != 1) return;
-  const int index = selected_indexes(*tree_wrench_sequences).front();
-  const int rows = int(tree_wrench_sequences->getStore()->getModel().get_lines().size());
-  const int to = wrench_move_target(rows, int(machine.sequences.size()), index, direction);
+  const int to = move_listed_sequence(machine, chosen_wrench_sequence(), direction);
   if (to < 0) return;
-  machine.swap_sequences(std::min(index, to), std::max(index, to));
   fill_wrench_sequences();
   for (const cH_RowDataBase &row : tree_wrench_sequences->getStore()->getModel().get_lines())
     if (static_cast<const SequenceInKeyRow &>(*row).index() == to) tree_wrench_sequences->select_row(row);
@@ -79,13 +81,17 @@ void main_corvan::on_move_up_clicked() { move_wrench_sequence(-1); }
 void main_corvan::on_move_down_clicked() { move_wrench_sequence(+1); }
 
 void main_corvan::on_remove_from_wrench_clicked() {
-  remove_sequences(machine.sequences, selected_indexes(*tree_wrench_sequences));
+  const std::vector<int> chosen = selected_indexes(*tree_wrench_sequences);
+  if (chosen.empty()) return;
+  remove_sequences(machine.sequences, chosen);
   fill_wrench_sequences();
 }
 
 void main_corvan::on_add_to_wrench_clicked() {
+  const std::vector<cH_RowDataBase> chosen = tree_database_sequences->selected_rows(false);
+  if (chosen.empty()) return;
   try {
-    for (const cH_RowDataBase &row : tree_database_sequences->selected_rows(false)) {
+    for (const cH_RowDataBase &row : chosen) {
       const auto &entry = static_cast<const SequenceListRow &>(*row);
       if (entry.member<2>() == 0) {
         show_error_box(norvane_tr("Empty Sequence will be skipped."));
@@ -100,8 +106,10 @@ void main_corvan::on_add_to_wrench_clicked() {
 }
 
 void main_corvan::on_copy_to_database_clicked() {
+  const std::vector<int> chosen = selected_indexes(*tree_wrench_sequences);
+  if (chosen.empty()) return;
   try {
-    for (int index : selected_indexes(*tree_wrench_sequences))
+    for (int index : chosen)
       if (index < int(machine.sequences.size())) copy_to_library(machine, index, std::cerr);
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);

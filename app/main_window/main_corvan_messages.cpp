@@ -21,7 +21,7 @@ void main_corvan::init_message_tree() {
   tree_messages->set_standard_titles({norvane_tr("No."), norvane_tr("Message"), norvane_tr("Status"),
                                       norvane_tr("Timepoint"), norvane_tr("Explanation")});
   tree_messages->leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_message_selected));
-  tree_messages->selection_cleared.connect(sigc::mem_fun(*this, &main_corvan::on_no_message_selected));
+  tree_messages->no_leaf_selected.connect(sigc::mem_fun(*this, &main_corvan::on_no_message_selected));
 }
 
 // --- loads

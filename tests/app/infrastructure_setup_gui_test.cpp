@@ -447,4 +447,62 @@ TEST_F(SetupPage, ScreenshotWithTheThreeSectionsOpenAndFilled) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Each list regrouped through its own menu: its leaf's group row chosen alone empties the form and
+// greys its change and deletion, and a click the toolkit still delivers changes and asks nothing.
+TEST_F(SetupPage, AGroupRowChosenAloneClearsTheFormAndNothingActsOnTheRowChosenBefore) {
+  execute_statement(std::string("insert into global_settings (userid,program,name,wert) values (0,'aa:bb','terminal_name',"
+                                "'Line 4'),(0,'aa:bb','cell_selection','7');"
+                                "insert into p_infr_wrench (id,wrench,serno,cell_id) values (3,'Q87-200',204512,2);"
+                                "insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw a',1,1);"));
+  page->refresh(&connection);
+  const auto stored = [this] {
+    return sql("select group_concat(program||name||wert) from global_settings where name in "
+               "('terminal_name','cell_selection')") +
+           sql("select group_concat(id||wrench||serno||cell_id) from p_infr_wrench") +
+           sql("select group_concat(id||step||seq_id||inf_id) from p_infr_process_step");
+  };
+  const struct {
+    const char *name;
+    Gtk::Expander *section;
+    SimpleTree &list;
+    unsigned columns, grouped_by;
+    const char *row;  // a row sharing its group with another
+    std::vector<Gtk::ToolButton *> acting;
+    std::function<bool()> form_filled;
+  } lists[] = {
+      {"terminals", page->terminal_expander, *page->terminal_list, 3, 1, "Line 3",
+       {page->save_terminal_button, page->delete_terminal_button},
+       [this] { return !page->terminal_name_entry->get_text().empty() && page->terminal_toolbar->is_sensitive(); }},
+      {"wrenches", page->wrench_expander, *page->wrench_list, 4, 1, "3|",
+       {page->save_wrench_button, page->delete_wrench_button},
+       [this] { return page->wrench_serial_combo->current_value() != 0; }},
+      {"process steps", page->process_expander, *page->step_list, 4, 2, "3|",
+       {page->save_step_button, page->delete_step_button},
+       [this] { return page->step_sequence_combo->current_value() != 0; }},
+  };
+  for (const auto &l : lists) {
+    SCOPED_TRACE(l.name);
+    open(*l.section);
+    user::click_title(l.list, l.grouped_by);
+    user::choose_from_menu(l.list, {"Apply new order"});
+    cH_RowDataBase leaf;
+    for (const cH_RowDataBase &row : l.list.getStore()->getModel().get_lines())
+      if (row_text(row, l.columns).rfind(l.row, 0) == 0) leaf = row;
+    ASSERT_TRUE(leaf);
+    ASSERT_GE(l.list.getStore()->path_of_row(leaf).size(), 2u) << "the row shares a group row";
+    user::choose_row(l.list, leaf);
+    EXPECT_TRUE(l.form_filled());
+    for (Gtk::ToolButton *button : l.acting) EXPECT_TRUE(button->is_sensitive() && button->get_parent()->is_sensitive());
+
+    user::choose_group_of(l.list, leaf);
+    EXPECT_FALSE(l.form_filled());
+    for (Gtk::ToolButton *button : l.acting) EXPECT_FALSE(button->is_sensitive() && button->get_parent()->is_sensitive());
+    const std::string before = stored();
+    for (Gtk::ToolButton *button : l.acting) user::queued_click(*button);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(boxes, Texts{});
+  }
+  EXPECT_FALSE(gui::screenshot("infrastructure_setup_group_row_chosen", GTK_WIDGET(window.gobj())).empty());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "datastore/infrastructure_test_db.h"
 #include "library_rows.h"
 #include "main_window_workspace.h"
+#include "wrench_records.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
@@ -31,21 +32,6 @@
 namespace {
 
 using user::click;
-
-SequenceRecord wrench_sequence(const std::string &name, std::vector<int> steps, uint8_t position) {
-  SequenceRecord r;
-  r.name = name;
-  r.steps = std::move(steps);
-  r.position = position;
-  return r;
-}
-
-JointSettingRecord wrench_fastener(const std::string &name, int32_t torque) {
-  JointSettingRecord r;
-  r.name = name;
-  r.block.Torque_Set_Point = torque;
-  return r;
-}
 
 class HomePage : public ::testing::Test, protected MainWindowWorkspace {
  protected:
@@ -151,13 +137,17 @@ TEST_F(HomePage, WrenchSequencesAreListedMovedAndRemovedInTheConversationsList) 
   EXPECT_EQ(seq[3].name, "s3");
   EXPECT_EQ(selected_wrench_indexes(), std::vector<int>{3});
 
+  // Last down, first up, two rows: a move that would show nothing moving is not offered.
   select_wrench({5});
-  click(w.wrench_down_button);
+  EXPECT_FALSE(w.wrench_down_button->is_sensitive());
+  EXPECT_TRUE(w.wrench_up_button->is_sensitive());
   select_wrench({0});
-  click(w.wrench_up_button);
+  EXPECT_FALSE(w.wrench_up_button->is_sensitive());
+  EXPECT_TRUE(w.wrench_down_button->is_sensitive());
   select_wrench({3, 4});
-  click(w.wrench_down_button);
-  EXPECT_EQ(wrench_rows(), "0:s0 2:s2 3:s3 4:s4 5:s5") << "last down, first up, two rows: nothing moves";
+  EXPECT_FALSE(w.wrench_down_button->is_sensitive() || w.wrench_up_button->is_sensitive());
+  user::queued_click(*w.wrench_down_button);
+  EXPECT_EQ(wrench_rows(), "0:s0 2:s2 3:s3 4:s4 5:s5") << "nothing moves";
 
   seq.erase(seq.begin() + 1);  // five listed records, indexes 0..4
   w.fill_wrench_sequences();
@@ -167,6 +157,40 @@ TEST_F(HomePage, WrenchSequencesAreListedMovedAndRemovedInTheConversationsList) 
   EXPECT_EQ(seq[2].position, 5) << "position bytes stay";
   EXPECT_EQ(w.machine.joint_settings.size(), 2u);
   EXPECT_FALSE(w.wrench_remove_button->is_sensitive()) << "nothing chosen after the refill";
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A record the list hides is passed: the chosen row trades places with the row shown next to it,
+// and where only hidden records lie beyond it the button is greyed.
+TEST_F(HomePage, UpAndDownMovePastHiddenRecordsOrAreGreyed) {
+  TestWindow &w = build();
+  auto &seq = w.machine.sequences;
+  w.machine.joint_settings = {wrench_fastener("A", 1000)};
+  seq = {wrench_sequence("s0", {0}, 0), wrench_sequence("", {}, 1), wrench_sequence("s2", {0}, 2),
+         wrench_sequence("s3", {0}, 3), wrench_sequence("", {}, 4)};
+  w.fill_wrench_sequences();
+  ASSERT_EQ(wrench_rows(), "0:s0 2:s2 3:s3");
+  const struct {
+    int chosen;
+    Gtk::ToolButton *button;
+    bool offered;
+    const char *rows;
+    int chosen_after;
+  } steps[] = {
+      {2, w.wrench_up_button, true, "0:s2 1:s0 3:s3", 0},
+      {1, w.wrench_down_button, true, "0:s2 2:s3 3:s0", 3},
+      {3, w.wrench_down_button, false, "0:s2 2:s3 3:s0", 3},
+      {0, w.wrench_up_button, false, "0:s2 2:s3 3:s0", 0},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(std::to_string(step.chosen) + (step.button == w.wrench_up_button ? " up" : " down"));
+    select_wrench({step.chosen});
+    EXPECT_EQ(step.button->is_sensitive(), step.offered);
+    if (step.offered) click(*step.button);
+    EXPECT_EQ(wrench_rows(), step.rows);
+    EXPECT_EQ(selected_wrench_indexes(), std::vector<int>{step.chosen_after});
+    for (std::size_t i = 0; i < seq.size(); ++i) EXPECT_EQ(seq[i].position, i) << "position bytes in order";
+  }
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -72,6 +72,13 @@ TEST(WindowActionsWrench, WrenchListActionsFollowTheChosenRowsAndStopDuringATran
   usable.database_usable = true;
   WindowState wrench_row = usable;
   wrench_row.wrench_sequences_selected = 1;
+  wrench_row.wrench_row_above = wrench_row.wrench_row_below = true;
+  WindowState first_row = wrench_row;
+  first_row.wrench_row_above = false;
+  WindowState last_row = wrench_row;
+  last_row.wrench_row_below = false;
+  WindowState two_rows = wrench_row;
+  two_rows.wrench_sequences_selected = 2;
   WindowState wrench_row_reading = wrench_row;
   wrench_row_reading.transfer_running = true;
   WindowState library_row = usable;
@@ -84,6 +91,13 @@ TEST(WindowActionsWrench, WrenchListActionsFollowTheChosenRowsAndStopDuringATran
       {"up without a row", usable, A::wrench_up, false},
       {"up", wrench_row, A::wrench_up, true},
       {"down", wrench_row, A::wrench_down, true},
+      {"up from the first shown row", first_row, A::wrench_up, false},
+      {"down from the first shown row", first_row, A::wrench_down, true},
+      {"down from the last shown row", last_row, A::wrench_down, false},
+      {"up from the last shown row", last_row, A::wrench_up, true},
+      {"up with two rows", two_rows, A::wrench_up, false},
+      {"down with two rows", two_rows, A::wrench_down, false},
+      {"remove two rows", two_rows, A::wrench_remove, true},
       {"remove", wrench_row, A::wrench_remove, true},
       {"copy to the library", wrench_row, A::wrench_to_database, true},
       {"up while reading", wrench_row_reading, A::wrench_up, false},

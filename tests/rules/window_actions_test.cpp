@@ -61,9 +61,9 @@ TEST(WindowActions, EachStateAllowsItsActions) {
        {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options,
         A::infrastructure_setup}},
       {"a transfer running", connected(true), {A::infrastructure_setup}},
-      {"wrench sequences selected",
+      {"wrench sequences selected (two rows move nowhere)",
        selected(&WindowState::wrench_sequences_selected, 2),
-       {A::wrench_up, A::wrench_down, A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options,
+       {A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options,
         A::infrastructure_setup}},
       {"a library sequence selected", selected(&WindowState::database_sequences_selected, 1),
        {A::database_to_wrench, A::new_sequence, A::new_fastener, A::program_options, A::infrastructure_setup}},
@@ -112,6 +112,7 @@ TEST(WindowActions, EveryActionButTheLocationIsOfferedInSomeState) {
           // the page flags that open their own actions
           s.active_message_selected = s.messages_edited = selected > 0;
           s.sequence_steps_changed = s.results_leaf_selected = open;
+          s.wrench_row_above = s.wrench_row_below = open;
           ever |= sensitive_actions(s);
         }
   for (int i = 0; i < window_action_count; ++i)

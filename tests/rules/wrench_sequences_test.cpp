@@ -36,21 +36,56 @@ TEST(WrenchSequences, ListedRowsSkipOnlyRecordsWithNeitherStepsNorName) {
 }
 
 TEST(WrenchSequences, MovesStayInsideTheListAndRemovalsHitTheChosenRecords) {
+  // s0, a hidden record, s2 .. s4, a hidden record.
+  const std::vector<SequenceRecord> records = {named("s0", {0}), named("", {}), named("s2", {}),
+                                               named("s3", {1}), named("s4", {0}), named("", {})};
   struct Move {
-    int rows, count, index, direction, to;
+    int index, direction, to;
   } moves[] = {
-      {5, 5, 4, +1, -1}, {5, 5, 0, -1, -1}, {5, 5, 2, +1, 3}, {5, 5, 2, -1, 1},
-      {5, 3, 2, +1, -1},  // a row beyond the records never moves
-      {5, 5, 7, -1, -1},
+      {3, +1, 4}, {3, -1, 2},
+      {2, -1, 0},   // past the hidden record to the row shown above
+      {0, +1, 2},
+      {0, -1, -1},  // the first shown row
+      {4, +1, -1},  // the last shown row: only a hidden record below it
+      {1, -1, -1}, {5, -1, -1},  // a hidden record is never chosen
+      {7, -1, -1}, {-1, +1, -1}, {3, 0, -1}, {3, 2, -1},
   };
   for (const Move &m : moves)
-    EXPECT_EQ(wrench_move_target(m.rows, m.count, m.index, m.direction), m.to) << m.index << " by " << m.direction;
+    EXPECT_EQ(wrench_move_target(records, m.index, m.direction), m.to) << m.index << " by " << m.direction;
 
   std::vector<SequenceRecord> sequences;
   for (const char *n : {"s0", "s1", "s2", "s3", "s4"}) sequences.push_back(named(n, {0}, 9));
   remove_sequences(sequences, {3, 1, 3, 17, -2});
   EXPECT_EQ(names_of(sequences), "s0 s2 s4");
   EXPECT_EQ(sequences[1].position, 9) << "position bytes stay";
+}
+
+// A move past hidden records: the chosen row and the one it trades places with change places as
+// shown, and every position byte still counts up from the first.
+TEST(WrenchSequences, AMoveCarriesTheRowPastHiddenRecordsAndKeepsThePositionsInOrder) {
+  struct Case {
+    int index, direction, moved_to;
+    const char *order;
+  } cases[] = {
+      {2, -1, 0, "s2 s0 - s3 -"},
+      {0, +1, 2, "- s2 s0 s3 -"},
+      {2, +1, 3, "s0 - s3 s2 -"},
+      {3, +1, -1, "s0 - s2 s3 -"},
+      {0, -1, -1, "s0 - s2 s3 -"},
+  };
+  for (const Case &c : cases) {
+    WrenchMemory memory;
+    memory.sequences = {named("s0", {0}, 0), named("", {}, 1), named("s2", {1}, 2), named("s3", {0}, 3),
+                        named("", {}, 4)};
+    EXPECT_EQ(move_listed_sequence(memory, c.index, c.direction), c.moved_to) << c.index << " by " << c.direction;
+    std::string order;
+    for (std::size_t i = 0; i < memory.sequences.size(); ++i) {
+      const SequenceRecord &s = memory.sequences[i];
+      order += (order.empty() ? "" : " ") + (s.name.empty() ? std::string("-") : s.name);
+      EXPECT_EQ(s.position, i) << c.index << " by " << c.direction << ", record " << i;
+    }
+    EXPECT_EQ(order, c.order) << c.index << " by " << c.direction;
+  }
 }
 
 TEST(WrenchSequences, FindSequenceWantsTheWholeNameAndTheStepCount) {

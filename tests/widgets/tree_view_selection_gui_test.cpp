@@ -55,6 +55,7 @@ class TreeViewSelection : public testing::Test {
     t->view.selection_cleared.connect([this] { ++cleared; });
     t->view.leaf_selected.connect([this](const cH_RowDataBase &r) { leaves.push_back(id_of(r)); });
     t->view.node_selected.connect([this](const Handle<TreeRow> &) { ++nodes; });
+    t->view.no_leaf_selected.connect([this] { ++leafless; });
   }
   void TearDown() override {
     t.reset();
@@ -70,7 +71,7 @@ class TreeViewSelection : public testing::Test {
   }
   void reset_signals() {
     leaves.clear();
-    cleared = nodes = 0;
+    cleared = nodes = leafless = 0;
   }
   template <class E> std::string thrown(void (*call)(SimpleTree &), SimpleTree &view) {
     try {
@@ -86,7 +87,7 @@ class TreeViewSelection : public testing::Test {
   std::vector<cH_RowDataBase> rows = sequence_rows();
   std::unique_ptr<ShownTree> t;
   std::vector<int> leaves;
-  int cleared = 0, nodes = 0;
+  int cleared = 0, nodes = 0, leafless = 0;
 };
 
 void call_selected_row(SimpleTree &v) { v.selected_row(); }
@@ -97,6 +98,7 @@ TEST_F(TreeViewSelection, NothingSelected) {
   select("2");
   selection()->unselect_all();
   EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(leafless, 1) << "an empty selection holds no leaf either";
   SimpleTree &v = t->view;
   EXPECT_EQ(thrown<SimpleTree::noRowSelected>(call_selected_row, v), "TreeBase::noRowSelected");
   EXPECT_EQ(thrown<SimpleTree::noNodeSelected>(call_selected_node, v), "TreeBase::noNodeSelected");
@@ -109,10 +111,11 @@ TEST_F(TreeViewSelection, NothingSelected) {
 TEST_F(TreeViewSelection, GroupSelected) {
   reset_signals();
   select("0");
-  // A group emits nothing: no leaf, and no node without a sum row.
+  // A group emits no leaf, and no node without a sum row; the selection is not empty, only leafless.
   EXPECT_THAT(leaves, IsEmpty());
   EXPECT_EQ(nodes, 0);
   EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(leafless, 1);
   SimpleTree &v = t->view;
   EXPECT_EQ(thrown<SimpleTree::notLeafSelected>(call_selected_row, v), "TreeBase::notLeafSelected");
   EXPECT_FALSE(v.selected_node());
@@ -126,6 +129,40 @@ TEST_F(TreeViewSelection, GroupSelected) {
   EXPECT_EQ(thrown<SimpleTree::notNodeSelected>(call_selected_node, v), "TreeBase::notNodeSelected");
   EXPECT_TRUE(v.selected_row().same_row(rows[5]));
   EXPECT_THAT(leaves, ElementsAre(6));
+}
+
+// The owner of a list hears of every change that leaves it no leaf to act on: a group row chosen
+// after a leaf, alone or with other groups, in either selection mode; a leaf among the groups is
+// reported as a leaf.
+TEST_F(TreeViewSelection, OnlyGroupRowsSelectedIsReportedAsNoLeaf) {
+  struct Step {
+    std::vector<const char *> chosen;
+    // what the last change reports
+    int leaves_counted, leafless_reports;
+  };
+  const struct Case {
+    Gtk::SelectionMode mode;
+    std::vector<Step> steps;
+  } cases[] = {
+      {Gtk::SELECTION_SINGLE, {{{"2"}, 1, 0}, {{"0"}, 0, 1}, {{"2"}, 1, 0}, {{"1"}, 0, 1}}},
+      {Gtk::SELECTION_MULTIPLE, {{{"1:0", "1"}, 1, 0}, {{"0", "1"}, 0, 1}, {{"0", "2"}, 1, 0}}},
+  };
+  for (const Case &c : cases) {
+    selection()->unselect_all();
+    selection()->set_mode(c.mode);
+    t->view.unfold_all();
+    for (const Step &step : c.steps) {
+      selection()->unselect_all();
+      for (const char *path : step.chosen) {
+        reset_signals();
+        select(path);
+      }
+      const std::string at = std::string("mode ") + std::to_string(int(c.mode)) + ", last chosen " + step.chosen.back();
+      EXPECT_EQ(t->view.selected_leaf_count(), step.leaves_counted) << at;
+      EXPECT_EQ(leafless, step.leafless_reports) << at;
+      EXPECT_EQ(leaves.empty(), step.leaves_counted == 0) << at;
+    }
+  }
 }
 
 TEST_F(TreeViewSelection, CursorRow) {
