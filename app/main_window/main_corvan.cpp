@@ -235,7 +235,7 @@ WindowState main_corvan::window_state() const {
   WindowState s;
   s.database_usable = usable;
   s.connected = machine.connected;
-  s.transfer_running = transfer_running || machine.transfer_running();
+  s.transfer_running = machine.transfer_running();
   s.wrench_sequences_selected = selected_rows(tree_wrench_sequences);
   s.database_sequences_selected = selected_rows(tree_database_sequences);
   s.steps_selected = selected_rows(tree_sequence_steps);
@@ -364,6 +364,6 @@ void main_corvan::on_connection_changed(bool connected) {
   if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();
 }
 
-void main_corvan::report_lost_connection() {
-  if (transfer_running) show_error_box(norvane_tr("Lost connection. Data transfer incomplete."));
+void main_corvan::report_lost_connection(bool transfer_cut) {
+  if (transfer_cut) show_error_box(norvane_tr("Lost connection. Data transfer incomplete."));
 }

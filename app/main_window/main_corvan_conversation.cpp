@@ -9,8 +9,8 @@
 #include "datastore/language_store.h"
 #include "rules/wrench_language.h"
 
-void main_corvan::set_status(const std::string &text, bool busy) {
-  transfer_running = transfer_running_for(text, busy);
+// Whether a transfer runs is the conversation's to say; the status is where it tells it changed.
+void main_corvan::set_status(const std::string &, bool) {
   show_connected_device(machine.connected);
   update_sensitivity();
 }
