@@ -141,8 +141,7 @@ void CorvanStateMachine::send_datagram() {
 
 void CorvanStateMachine::language_upload_disturbed() {
   LanguageUpload &u = language_upload;
-  u.answer_due = false;
-  u.answer_late = false;
+  u.answer_due = u.answer_late = false;
   if (u.attempts >= LanguageUpload::max_attempts) {
     end_transfer(norvane_tr("The language upload failed. It is offered again when the wrench is connected next."));
     return;
