@@ -18,13 +18,15 @@ class CorvanHost {
 public:
   virtual ~CorvanHost() = default;
 
-  // Transfer state: "loading data from device", "idle", "...", "saving data on device",
-  // "data saved: N sequences" (translated) and whether a transfer keeps running.
+  // The status: "loading data from device", "idle", "...", "saving data on device",
+  // "data saved: N sequences" (translated). Whether a transfer runs is the conversation's
+  // transfer_running(), which the host asks again here.
   virtual void set_status(const std::string &text, bool busy) = 0;
   virtual void set_write_completed(bool completed) = 0;
   virtual void set_device_buttons_sensitive(bool sensitive) = 0;
-  // The link went away; the window tells the user when a transfer was running.
-  virtual void report_lost_connection() = 0;
+  // The link went away; transfer_cut: a read, write or language upload was cut by it, which the
+  // window tells the user.
+  virtual void report_lost_connection(bool transfer_cut) = 0;
   virtual void reset_device_page() = 0;
   virtual void show_connection_state() = 0;
   virtual void show_device_info() = 0;

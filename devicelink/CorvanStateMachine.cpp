@@ -143,10 +143,12 @@ bool CorvanStateMachine::is_current_wrench_type() const {
   return is_q87(lsm_device_type(&ctx));
 }
 
-bool CorvanStateMachine::transfer_running() const {
+bool CorvanStateMachine::transfer_target() const {
   const RequestFacts *row = row_of(ctx.target_sub_state);
-  return ctx.state == LSM_FIRMWARE && row && row->transfer;
+  return row && row->transfer;
 }
+
+bool CorvanStateMachine::transfer_running() const { return ctx.state == LSM_FIRMWARE && transfer_target(); }
 
 bool CorvanStateMachine::request_open() const {
   return ctx.state == LSM_FIRMWARE && ctx.target_sub_state != SUBS_IDLE;
@@ -213,6 +215,7 @@ void CorvanStateMachine::start_reading() {
   read_address = 0;
   forget_read();
   inconsistent_reads_ = 0;
+  connection_read_ = false;
 }
 
 void CorvanStateMachine::restart_memory_read() {
@@ -263,12 +266,14 @@ bool CorvanStateMachine::start_writing() {
 }
 
 void CorvanStateMachine::begin_language_upload() {
+  connection_read_ = false;
   set_target(SUBS_FONT_START);
   ctx.quiet_count = 3;
   ctx.answer_timeouts_left = transfer_answer_timeouts;
 }
 
 void CorvanStateMachine::begin_write() {
+  connection_read_ = false;
   uint16_t chosen = main_window->chosen_wrench_language();
   if (chosen != wrench_language && chosen != CorvanHost::language_none && chosen != 0 &&
       prepare_language_upload(true)) {
@@ -369,6 +374,7 @@ bool CorvanStateMachine::state_reached() {
         set_target(SUBS_IDLE);
       } else {
         start_reading();
+        connection_read_ = true;
         info_command = 1;
       }
       main_window->set_status(tr("idle"), false);
@@ -386,8 +392,11 @@ bool CorvanStateMachine::state_reached() {
               : ctx.state == LSM_NO_DEVICE ? "device lost\n"
                                            : "unknown state\n");
       connected = false;
-      transfer_cut();
-      main_window->report_lost_connection();
+      {
+        const bool cut = transfer_target() && !connection_read_;
+        transfer_cut();
+        main_window->report_lost_connection(cut);
+      }
       main_window->set_status("...", false);
       main_window->reset_device_page();
       main_window->progress_hide();
@@ -404,13 +413,28 @@ void CorvanStateMachine::transfer_cut() {
   queued_ = Queued();
   drain_ = Drain();
   pacing_.reset();
+  // The log holds what went out before the cut.
+  if (language_upload.running) message("language upload cut off\n");
+  if (transfer_target() || language_upload.running) end_transfer();
+  // Kept due, the chosen language stays chosen for the wrench's next connection.
+  if (language_upload.retry_serial) upload_pending = true;
+}
+
+void CorvanStateMachine::end_transfer(const std::string &error) {
+  set_target(SUBS_IDLE);
+  connection_read_ = false;
   LanguageUpload &u = language_upload;
   if (u.running) {
-    // Its state ends now, and the log holds what went out before the cut.
     u.running = false;
+    u.answer_due = u.answer_late = false;
     u.transfer_log.reset();
-    message("language upload cut off\n");
+    // Trying again from idle would fail the same way, box after box.
+    upload_pending = false;
+    u.retry_serial = lsm_serial(&ctx);
   }
+  main_window->progress_hide();
+  main_window->set_status(tr("idle"), false);
+  if (!error.empty()) show_error_box(error);
 }
 
 // ---- sending
@@ -531,7 +555,20 @@ void CorvanStateMachine::send_sub_state(int sub) {
     case SUBS_FONT_START:
     case SUBS_FONT_DATA:
     case SUBS_FONT_END:
+      if (language_upload.answer_due && !language_upload.answer_late) {
+        // A wrench busy for a while still answers: waited for, the answer starts the upload over.
+        language_upload.answer_late = true;
+        ctx.quiet_count = uint8_t(std::min<uint32_t>(late_upload_answer_ms / read_timeout_ms(link), 255));
+        break;
+      }
+      if (language_upload.answer_due) {
+        language_upload_disturbed();
+        send_sub_state(ctx.target_sub_state);
+        break;
+      }
       send_font_telegram(sub);
+      language_upload.answer_due = language_upload.running;
+      language_upload.answer_late = false;
       ctx.quiet_count = std::max(ctx.quiet_count, grace());
       break;
     case KEY_GET_MSG:
@@ -639,10 +676,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
     case CMD_SET_MEMORY:
       if (short_answer(command, length, 2)) return true;
       write_position += block_length;
-      if (p[0] != 0) {
-        show_error_box(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
-        set_target(SUBS_IDLE);
-      }
+      if (p[0] != 0) end_transfer(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
       out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
       return true;
     case CMD_FONT:
@@ -754,10 +788,7 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
     }
     inconsistent_reads_ = 0;
     lists_untrusted_ = true;
-    set_target(SUBS_IDLE);
-    main_window->set_status(tr("idle"), false);
-    main_window->progress_hide();
-    show_error_box(tr("The data read from the wrench is inconsistent. Nothing was stored."));
+    end_transfer(tr("The data read from the wrench is inconsistent. Nothing was stored."));
     return;
   }
   inconsistent_reads_ = 0;
@@ -777,9 +808,7 @@ void CorvanStateMachine::commit_answered() {
 
 void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
   if (length >= 3 && p[1] == FONT_ERROR) {
-    show_error_box(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
-    set_target(SUBS_IDLE);
-    language_upload_failed();
+    end_transfer(tr("Protokoll error:") + "21" + ":" + std::to_string(p[0]));
     return;
   }
   if (length >= 2 && p[0] == FONT_GET_LANGUAGE) {
@@ -789,7 +818,10 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
     set_target(SUBS_READ_DATA);
     ::progress_pulse();
     out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
-    upload_pending = main_window->check_new_wrench();
+    // An upload that did not land is offered again to its own wrench, never to another.
+    const bool retry = upload_pending && language_upload.retry_serial == lsm_serial(&ctx);
+    language_upload.retry_serial = 0;
+    upload_pending = main_window->check_new_wrench() || retry;
     return;
   }
   font_answer(p, length);

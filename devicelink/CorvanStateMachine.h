@@ -168,6 +168,9 @@ protected:
 
   // Read time-outs each answer of a write or a language upload may take before the link gives up.
   static constexpr uint8_t transfer_answer_timeouts = 150;
+  // How long an upload telegram's answer is waited for beyond the usual wait before the upload
+  // starts over (at most 255 read time-outs).
+  static constexpr uint32_t late_upload_answer_ms = 3000;
   // Writes the text to standard output as it stands (message() ends it with a line feed).
   static void out(const std::string &text);
 
@@ -228,8 +231,15 @@ private:
   void send_datagram();
   void datagram_accepted();
   void language_upload_ended();
-  // Ends an upload that is running without success: no log, no window, no retry from idle.
-  void language_upload_failed();
+  // An upload telegram that went unanswered, or an answer that came with none due: the wrench
+  // may hold anything of it, so the upload starts over, or after max_attempts fails.
+  void language_upload_disturbed();
+  // Every read, write or upload that ends without its success ends here: the target idle, an
+  // upload running ended (no log, no retry from idle, offered again at the wrench's next
+  // connection), the progress window hidden, the host told; then the error box, if any.
+  void end_transfer(const std::string &error = {});
+  // The target is a read, write or upload (whatever the link's state).
+  bool transfer_target() const;
 
   Queued queued_;
   AnswerPacing pacing_;
@@ -242,6 +252,9 @@ private:
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since
+  // The read a connection starts on its own runs: cut, it is read again at the next connection,
+  // so the loss is no lost transfer to the user.
+  bool connection_read_ = false;
 };
 
 #endif

@@ -75,6 +75,8 @@ bool CorvanStateMachine::prepare_language_upload(bool write_follows) {
     return false;
   }
   language_upload.write_follows = write_follows;
+  language_upload.attempts = 0;
+  language_upload.answer_due = language_upload.answer_late = false;
   return true;
 }
 
@@ -87,6 +89,7 @@ void CorvanStateMachine::send_font_telegram(int sub_state) {
       add(main_window->language_byte(u.language));
       send();
       u.running = true;
+      ++u.attempts;
       main_window->progress_show_language(main_window->language_name(u.language));
       main_window->progress_fraction(0);
       main_window->set_device_buttons_sensitive(false);
@@ -129,24 +132,24 @@ void CorvanStateMachine::send_datagram() {
   if (u.transfer_log) log_datagram(u.transfer_log.get(), u, link->tx);
   // Checked whether or not there is a log: an unbuilt store must never reach the wrench as texts.
   if (language_datagram_unbuilt(u)) {
-    show_error_box(
+    end_transfer(
         norvane_tr("ERROR: Language data corrupted. Please reconnect the device to repair the langauge data."));
-    set_target(SUBS_IDLE);
-    language_upload_failed();
     return;
   }
   send();
 }
 
-void CorvanStateMachine::language_upload_failed() {
+void CorvanStateMachine::language_upload_disturbed() {
   LanguageUpload &u = language_upload;
-  if (!u.running) return;
-  u.running = false;
-  u.transfer_log.reset();
-  main_window->progress_hide();
-  // Trying again from idle would fail the same way, box after box; the wrench keeps its language
-  // until the user saves again or it is reconnected.
-  upload_pending = false;
+  u.answer_due = u.answer_late = false;
+  if (u.attempts >= LanguageUpload::max_attempts) {
+    end_transfer(norvane_tr("The language upload failed. It is offered again when the wrench is connected next."));
+    return;
+  }
+  message("the language upload starts over\n");
+  u.language_sent = 0;
+  u.datagram_length = std::min(LanguageUpload::full_datagram, u.language_length);
+  set_target(SUBS_FONT_START);
 }
 
 void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
@@ -159,6 +162,13 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
     message("language upload answer without an upload\n");
     return;
   }
+  if (!u.answer_due || u.answer_late) {
+    // A second answer, or a late one: what the wrench holds is not known.
+    message("language upload answer with none due\n");
+    language_upload_disturbed();
+    return;
+  }
+  u.answer_due = false;
   std::string echo = hex_bytes(p, length_byte, "+0x") + "\n";
   if (p[0] == LanguageUpload::start) {
     set_target(SUBS_FONT_DATA);
@@ -201,6 +211,7 @@ void CorvanStateMachine::language_upload_ended() {
   LanguageUpload &u = language_upload;
   u.running = false;
   u.transfer_log.reset();
+  u.retry_serial = 0;
   // The wrench holds the block's language now; a write waiting for it needs no second upload.
   if (u.language_header[4] && u.language_header[5])
     wrench_language = uint16_t(u.language_header[4] | u.language_header[5] << 8);

@@ -19,6 +19,8 @@ struct LanguageUpload {
   static constexpr uint8_t command = 0x15;
   static constexpr uint8_t start = 0, datagram = 1, end = 3;
   static constexpr uint32_t full_datagram = 60;
+  // Starts of one upload before it is given up as failed.
+  static constexpr int max_attempts = 3;
 
   // Sent at the end; its 16-bit value at offset 2 is where the texts begin in the data.
   std::array<uint8_t, 8> language_header{};
@@ -34,6 +36,14 @@ struct LanguageUpload {
   uint16_t language = 0;       // the chosen code the block was taken for
   bool write_follows = false;  // prepared by a write, which goes on when the upload ends
   bool running = false;        // from the start telegram until the end or a failure
+  // A telegram of the upload went out and its answer is not in. The wrench appends every datagram
+  // it gets, so one left unanswered is never sent again: the upload starts over instead.
+  bool answer_due = false;
+  bool answer_late = false;    // the due answer did not come within the usual wait
+  int attempts = 0;            // starts of this upload
+  // The wrench whose upload did not land (serial number, 0: none): offered again at its next
+  // connection.
+  uint32_t retry_serial = 0;
 
   // The next bytes to send.
   const uint8_t *language_data() const { return block.data() + language_sent; }

@@ -1,6 +1,5 @@
 #include "rules/device_texts.h"
 
-#include "Hooks/i18n.h"
 #include "Misc/Datum.h"
 
 #include <cstdio>
@@ -94,8 +93,4 @@ TopLoadTexts top_load_texts(int32_t load, uint32_t time) {
 
 std::string device_name_markup(const std::string &name) {
   return "<span foreground=\"#ee6f02\" size=\"x-large\">" + escaped(valid_utf8(name)) + "</span>";
-}
-
-bool transfer_running_for(const std::string &status, bool busy) {
-  return busy || status == norvane_tr("saving data on device") || status == norvane_tr("loading data from device");
 }

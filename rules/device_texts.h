@@ -28,8 +28,4 @@ TopLoadTexts top_load_texts(int32_t load, uint32_t time);
 // The name in the top bar: escaped, every byte that is not valid UTF-8 shown as "?".
 std::string device_name_markup(const std::string &name);
 
-// A read or write runs when the status is the translated "saving data on device" or "loading data
-// from device", or when the conversation says it keeps running.
-bool transfer_running_for(const std::string &status, bool busy);
-
 #endif

@@ -238,7 +238,7 @@ WindowState main_corvan::window_state() const {
   WindowState s;
   s.database_usable = usable;
   s.connected = machine.connected;
-  s.transfer_running = transfer_running || machine.transfer_running();
+  s.transfer_running = machine.transfer_running();
   s.wrench_sequences_selected = selected_leaves(tree_wrench_sequences);
   const int wrench_row = chosen_wrench_sequence();
   s.wrench_row_above = wrench_move_target(machine.sequences, wrench_row, -1) >= 0;
@@ -384,6 +384,6 @@ void main_corvan::on_connection_changed(bool connected) {
   if (MainPage(main_notebook->get_current_page()) == MainPage::fastener_data) refresh_results();
 }
 
-void main_corvan::report_lost_connection() {
-  if (transfer_running) show_error_box(norvane_tr("Lost connection. Data transfer incomplete."));
+void main_corvan::report_lost_connection(bool transfer_cut) {
+  if (transfer_cut) show_error_box(norvane_tr("Lost connection. Data transfer incomplete."));
 }

@@ -79,7 +79,7 @@ class main_corvan : public main_corvan_glade,
   void clear_direct_input();
   void set_device_buttons_sensitive(bool sensitive) override;
   void on_connection_changed(bool connected);
-  void report_lost_connection() override;
+  void report_lost_connection(bool transfer_cut) override;
   void set_write_completed(bool completed) override { write_completed = completed; }
 
   // --- Home (main_corvan_home.cpp)
@@ -358,7 +358,6 @@ class main_corvan : public main_corvan_glade,
   int selected_fastener_results = 0;
   int selected_fastener_sequences = 0;
   bool write_completed = false;
-  bool transfer_running = false;
   // The wrench buttons are held insensitive: from a save's start until the conversation polls idle.
   bool device_buttons_held = false;
   // Messages page: the records 0..13 listed, the texts naming the device, an unsaved delete.

@@ -11,8 +11,8 @@
 
 #include <utility>
 
-void main_corvan::set_status(const std::string &text, bool busy) {
-  transfer_running = transfer_running_for(text, busy);
+// Whether a transfer runs is the conversation's to say; the status is where it tells it changed.
+void main_corvan::set_status(const std::string &, bool) {
   show_connected_device(machine.connected);
   update_sensitivity();
 }

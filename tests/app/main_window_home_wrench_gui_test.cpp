@@ -91,6 +91,25 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
     close();
   }
 
+  // The window in the full mode (its page tabs lead to the lock buttons), talking to the wrench,
+  // what the program prints kept.
+  TalkingWindow &open_window() {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    window = std::make_unique<TalkingWindow>(UsageMode::full);
+    window->show();
+    return *window;
+  }
+  // Stops the talk; after a failure, shows what the program printed and the wrench's transcript.
+  void finish(const wsim::Options &options) {
+    window->stop_idle();
+    const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    if (HasFailure()) {
+      std::ifstream transcript(options.transcript_path);
+      std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
+    }
+  }
+
   std::unique_ptr<TalkingWindow> window;
 };
 
@@ -106,12 +125,7 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   wsim::Simulator &wrench =
       plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), options);
 
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  // The full mode: its page tabs lead to the lock buttons.
-  window = std::make_unique<TalkingWindow>(UsageMode::full);
-  TalkingWindow &w = *window;
-  w.show();
+  TalkingWindow &w = open_window();
   CorvanStateMachine &conversation = *w.get_machine();
   const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
   const auto idle = [&] { return conversation.connected && !conversation.transfer_running(); };
@@ -188,12 +202,65 @@ TEST_F(HomeWithWrench, ReadShowsTheWrenchAndALibrarySequenceIsWrittenIntoIt) {
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), lost), 1);
 
   EXPECT_FALSE(w.sensitive_during_transfer) << "save and read-again stay insensitive while a transfer runs";
-  w.stop_idle();
-  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
-  if (HasFailure()) {
-    std::ifstream transcript(options.transcript_path);
-    std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
-  }
+  finish(options);
+}
+
+// A wrench that refuses a block of a save: the box tells, and without a replug the save, read again
+// and the library are usable again; a second save puts the whole image on the wrench, and pulling
+// the cable afterwards cuts no transfer.
+TEST_F(HomeWithWrench, ARefusedBlockLeavesTheWindowUsable) {
+  wsim::Options options = PluggedWrench::options_in(dir);
+  options.knobs.write_status = wsim::Selector::parse("14#2");
+  options.knobs.reboot = wsim::Reboot::Stay;
+  PluggedWrench plugged;
+  wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), options);
+
+  TalkingWindow &w = open_window();
+  CorvanStateMachine &conversation = *w.get_machine();
+  const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines(); };
+  const auto settled = [&] {
+    return conversation.connected && !conversation.transfer_running() && conversation.ctx.state == LSM_FIRMWARE &&
+           conversation.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE;
+  };
+  const auto usable = [&] {
+    return settled() && w.save_parameters_button->is_sensitive() && w.read_again_button->is_sensitive() &&
+           w.new_fastener_button->is_sensitive() && w.new_sequence_button->is_sensitive();
+  };
+  ASSERT_TRUE(gui::wait_until([&] { return usable() && wrench_rows().size() == 2u; }, 60000));
+  const std::vector<uint8_t> before = wrench.state().image;
+
+  // One sequence less goes to the wrench; its second block is refused.
+  user::choose_row(*w.tree_wrench_sequences, wrench_rows().front());
+  user::click(w.wrench_remove_button);
+  ASSERT_EQ(wrench_rows().size(), 1u);
+  const std::string refused = "Protokoll error:20 returned:1";
+  answer = dialog_yes;  // the save's question
+  user::click(w.save_parameters_button);
+  answer = dialog_no;
+  EXPECT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), refused) == 1; }, 30000));
+  EXPECT_TRUE(gui::wait_until(usable, 20000)) << "usable again without a replug";
+  EXPECT_EQ(wrench.state().image, before);
+  EXPECT_NE(gui::screenshot("refused_block", GTK_WIDGET(w.gobj())), "");
+
+  answer = dialog_yes;
+  user::click(w.save_parameters_button);
+  answer = dialog_no;
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        const std::vector<uint8_t> image = wrench.state().image;
+        return settled() && image != before && image == conversation.write_image;
+      },
+      60000));
+  EXPECT_EQ(chunk_names(wrench.state().image, WrenchMemory::chunk_sequence).size(), 1u);
+
+  wrench.vanish(500);
+  EXPECT_TRUE(gui::wait_until([&] { return !conversation.connected; }, 30000));
+  EXPECT_TRUE(gui::wait_until(usable, 60000));
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refused), 1);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Lost connection. Data transfer incomplete."), 0)
+      << "nothing was transferring";
+
+  finish(options);
 }
 
 }  // namespace

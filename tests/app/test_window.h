@@ -28,7 +28,6 @@ class TestWindow : public main_corvan {
   using main_corvan::selected_fastener_id;
   using main_corvan::selected_fastener_results;
   using main_corvan::selected_fastener_sequences;
-  using main_corvan::transfer_running;
 
   // Run at each idle step, before the conversation's own step.
   std::function<void()> step;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -140,6 +141,42 @@ TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBloc
   EXPECT_EQ(state.language_data.size(), builtin_language_length);
   EXPECT_EQ(uploaded_compared_with(builtin_language_data, builtin_language_length), "");
   EXPECT_EQ(sql("select count(*) from devices"), "1");
+}
+
+// The wrench refuses a datagram in the middle of the upload: the box tells, the wrench buttons work
+// again while it stays, and when it comes back the upload is offered again and lands whole, with no
+// lost-transfer box for a wrench that was only idle.
+TEST_F(WrenchLanguageSession, ARefusedUploadIsToldAndLandsAtTheNextConnection) {
+  start("EN", dialog_yes);
+  wsim::Knobs knobs;
+  knobs.reboot_ms = 300;
+  knobs.language_error = wsim::Selector::parse("15#40");  // the language asked, the start, then datagrams
+  wrench->set_knobs(knobs);
+  const std::string refused = "Protokoll error:21:1";
+  ASSERT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), refused) == 1; }, 90000));
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        return read_through() && window->read_again_button->is_sensitive() &&
+               window->save_parameters_button->is_sensitive() && window->set_defaults_button->is_sensitive();
+      },
+      30000));
+  EXPECT_FALSE(transfer_window->get_visible());
+  EXPECT_TRUE(reports("EN"));
+
+  wsim::Knobs calm;
+  calm.reboot_ms = 300;
+  wrench->set_knobs(calm);
+  wrench->vanish(500);  // the cable pulled and put back
+  EXPECT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
+  EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
+                                                                                  language_key("DE"); },
+                              90000));
+  finish();
+  EXPECT_EQ(boxes, (std::vector<std::string>{first_question, refused}));
+  language_store.build_language_block(language_key("DE"));
+  const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
+  ASSERT_FALSE(de.data.empty());
+  EXPECT_EQ(uploaded_compared_with(de.data.data(), de.data.size()), "");
 }
 
 }  // namespace

@@ -513,21 +513,37 @@ TEST(CorvanSession, RefusedSaveSendsNothing) {
   EXPECT_EQ(c.ctx.target_sub_state, CorvanStateMachine::SUBS_IDLE);
 }
 
+// A refused block ends the write and the transfer with it: the host is told before the box, the
+// wrench is free again, and a second save writes the whole image.
 TEST(CorvanSession, RefusedBlockEndsTheWrite) {
   wsim::Knobs knobs;
   knobs.write_status = wsim::Selector::parse("14#2");
   knobs.write_status_value = 5;
   Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
   ASSERT_TRUE(s.run_until_call("show_device_messages"));
+  CorvanStateMachine &c = *s.conversation;
   wsim::Bytes old_image = s.sim->state().image;
-  ASSERT_TRUE(s.conversation->start_writing());
+  c.sequences.pop_back();
+  ASSERT_TRUE(c.start_writing());
   ASSERT_TRUE(s.run_until_call("error Protokoll error:20 returned:5"));
+  const std::vector<std::string> &calls = s.host.calls;
+  const auto saving = std::find(calls.begin(), calls.end(), "set_status saving data on device");
+  const auto idle = std::find(saving, calls.end(), "set_status idle");
+  EXPECT_LT(idle, std::find(saving, calls.end(), "error Protokoll error:20 returned:5"));
+  EXPECT_FALSE(c.transfer_running());
   ASSERT_TRUE(s.run_idle_polls(1));
   auto r = s.requests();
   EXPECT_EQ(std::count(r.begin(), r.end(), "16"), 0);
   EXPECT_EQ(std::count(r.begin(), r.end(), "7B"), 0);
   EXPECT_FALSE(s.host.called("set_write_completed"));
   EXPECT_EQ(s.sim->state().image, old_image);
+
+  ASSERT_TRUE(c.start_writing());
+  ASSERT_TRUE(s.run_until_call("show_device_messages", 2, 20));
+  EXPECT_EQ(s.sim->state().image, c.write_image);
+  EXPECT_NE(c.write_image, old_image);
+  EXPECT_EQ(c.sequences.size(), 1u) << "read back as written";
+  EXPECT_EQ(s.host.count("lost connection during a transfer"), 0) << "the restart after a save cuts nothing";
 }
 
 TEST(CorvanSession, WrenchVanishingInARead) {

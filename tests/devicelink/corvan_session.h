@@ -33,7 +33,6 @@ struct FakeHost : CorvanHost {
   bool terminal = true;
   uint16_t chosen_language = CorvanHost::language_none;
   bool new_wrench_upload = false;
-  bool transfer = false;  // as the main window keeps it from the status texts
   std::function<void()> on_import;
   std::function<void()> on_refresh_messages;
   // The conversation's error boxes, noted as "error <text>".
@@ -47,13 +46,12 @@ struct FakeHost : CorvanHost {
   }
   bool called(const std::string &prefix) const { return count(prefix) > 0; }
 
-  void set_status(const std::string &text, bool busy) override {
-    transfer = busy || text == "saving data on device" || text == "loading data from device";
-    note("set_status " + text);
-  }
+  void set_status(const std::string &text, bool) override { note("set_status " + text); }
   void set_write_completed(bool c) override { note(std::string("set_write_completed ") + (c ? "1" : "0")); }
   void set_device_buttons_sensitive(bool s) override { note(std::string("buttons ") + (s ? "1" : "0")); }
-  void report_lost_connection() override { note(transfer ? "lost connection during a transfer" : "lost connection"); }
+  void report_lost_connection(bool transfer_cut) override {
+    note(transfer_cut ? "lost connection during a transfer" : "lost connection");
+  }
   void reset_device_page() override { note("reset_device_page"); }
   void show_connection_state() override { note("show_connection_state"); }
   void show_device_info() override { note("show_device_info"); }

@@ -52,6 +52,7 @@ public:
     progress_languages.push_back(name);
   }
   void progress_fraction(double fraction) override { fractions.push_back(fraction); }
+  void report_lost_connection(bool transfer_cut) override { losses.push_back(transfer_cut); }
 
   // What the conversation is offered.
   uint16_t chosen = language_code("EN");
@@ -69,6 +70,7 @@ public:
   std::vector<std::string> progress_languages;
   std::vector<double> fractions;
   bool progress_visible = false;
+  std::vector<bool> losses;  // each loss of the link: whether it cut a transfer
   int imports = 0;
   int writes_completed = 0;
 };

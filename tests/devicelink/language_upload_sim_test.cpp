@@ -502,4 +502,167 @@ TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
             4);
 }
 
+enum class Disturbance { drop, bad_checksum, late, twice };
+
+struct DisturbedCase {
+  const char *name;
+  Disturbance fault;
+  unsigned datagram;  // the datagram whose answer is disturbed, from 1
+  bool pending;       // offered to a new wrench; else before a save
+};
+
+void PrintTo(const DisturbedCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadDisturbed : public LanguageUploadSim, public testing::WithParamInterface<DisturbedCase> {};
+
+// The wrench appends every datagram it gets: an answer lost, garbled, late or doubled must neither
+// repeat nor skip one. The upload starts over, and the wrench ends up with the block byte for byte.
+TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
+  const DisturbedCase &c = GetParam();
+  wsim::Knobs knobs;
+  // The language asked in the read is the 1st language request, the start the 2nd.
+  const wsim::Selector at = wsim::Selector::parse("15#" + std::to_string(c.datagram + 2));
+  switch (c.fault) {
+    case Disturbance::drop: knobs.drop = at; break;
+    case Disturbance::bad_checksum: knobs.bad_checksum = at; break;
+    case Disturbance::late:
+      knobs.delay = at;
+      knobs.delay_ms = 1500;  // beyond the longest wait for an answer
+      break;
+    case Disturbance::twice: knobs.twice = at; break;
+  }
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 400);  // six datagrams of 60 bytes and one of 40
+  host.new_wrench_wants_upload = c.pending;
+  Machine m(&host);
+  m.upload_pause = CorvanStateMachine::default_upload_pause;  // a doubled answer comes within it
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  if (!c.pending) {
+    ASSERT_TRUE(m.start_writing());
+  }
+  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  EXPECT_FALSE(m.transfer_running());
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  EXPECT_EQ(wrench.language_data, host.built.data);
+  ASSERT_TRUE(wrench.language_header.has_value());
+  EXPECT_EQ(*wrench.language_header, host.built.header);
+  EXPECT_EQ(after_upload(sent), c.pending ? "16" : "0f 14 16");
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+  EXPECT_EQ(m.wrench_language, language_code("EN"));
+}
+
+std::vector<DisturbedCase> disturbed_cases() {
+  const struct {
+    const char *name;
+    Disturbance fault;
+  } faults[] = {{"drop", Disturbance::drop},
+                {"bad_checksum", Disturbance::bad_checksum},
+                {"late", Disturbance::late},
+                {"twice", Disturbance::twice}};
+  const struct {
+    const char *name;
+    unsigned datagram;
+  } places[] = {{"first", 1}, {"middle", 4}, {"last", 7}};
+  static std::vector<std::string> names;
+  std::vector<DisturbedCase> cases;
+  for (bool pending : {false, true})
+    for (const auto &f : faults)
+      for (const auto &p : places) {
+        names.push_back(std::string(f.name) + "_at_" + p.name + (pending ? "_offered_to_a_new_wrench" : "_before_a_save"));
+        cases.push_back({nullptr, f.fault, p.datagram, pending});
+      }
+  for (size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].c_str();
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UploadDisturbed, testing::ValuesIn(disturbed_cases()),
+                         [](const testing::TestParamInfo<DisturbedCase> &info) { return std::string(info.param.name); });
+
+struct EndedEarlyCase {
+  const char *name;
+  const char *refused;   // language requests answered with the error status
+  const char *dropped;   // language requests never answered
+  const char *vanish;    // the language request at which the wrench drops off the line
+  bool pending;
+  std::vector<std::string> errors;
+};
+
+void PrintTo(const EndedEarlyCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadEndedEarly : public LanguageUploadSim, public testing::WithParamInterface<EndedEarlyCase> {};
+
+// An upload refused, failing at every attempt or cut by the lost wrench is told, ends the transfer
+// (nothing waits on it, and a later loss of the link cuts nothing), and is offered again when the
+// wrench comes back, where it lands whole.
+TEST_P(UploadEndedEarly, IsToldAndOfferedAgainAtTheNextConnection) {
+  const EndedEarlyCase &c = GetParam();
+  wsim::Knobs knobs;
+  if (*c.refused) knobs.language_error = wsim::Selector::parse(c.refused);
+  if (*c.dropped) knobs.drop = wsim::Selector::parse(c.dropped);
+  if (*c.vanish) {
+    knobs.vanish = wsim::Selector::parse(c.vanish);
+    knobs.vanish_ms = 300;
+  }
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 400);
+  host.new_wrench_wants_upload = c.pending;
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  if (!c.pending) {
+    ASSERT_TRUE(m.start_writing());
+  }
+  const bool cut = *c.vanish != 0;
+  if (cut) {
+    ASSERT_TRUE(poll_until(m, [&] { return m.ctx.state != LSM_FIRMWARE; }));
+  } else {
+    ASSERT_TRUE(poll_until(m, [&] { return !host.errors.empty(); }));
+    // Over: nothing runs, the host was told, and the wrench is free for the next request.
+    EXPECT_FALSE(m.transfer_running());
+    EXPECT_FALSE(m.language_upload.running);
+    EXPECT_FALSE(host.progress_visible);
+    ASSERT_FALSE(host.statuses.empty());
+    EXPECT_EQ(host.statuses.back(), std::make_pair(std::string("idle"), false));
+    EXPECT_FALSE(CorvanStateMachine::upload_pending) << "not tried again while the wrench stays";
+    wsim::Knobs calm;
+    calm.reboot = wsim::Reboot::Stay;
+    simulator_->set_knobs(calm);
+    simulator_->vanish(300);  // the cable pulled and put back
+  }
+  ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
+  EXPECT_FALSE(m.transfer_running());
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+
+  EXPECT_EQ(host.errors, c.errors);
+  EXPECT_EQ(std::count(host.losses.begin(), host.losses.end(), true), cut ? 1 : 0)
+      << "a lost transfer is told once, and only when one ran";
+  EXPECT_EQ(wrench.language_data, host.built.data);
+  ASSERT_TRUE(wrench.language_header.has_value());
+  EXPECT_EQ(*wrench.language_header, host.built.header);
+  EXPECT_EQ(count_font(sent, 3), 1);
+  EXPECT_EQ(after_upload(sent), "16") << "the upload offered again goes on its own";
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+}
+
+const char *const upload_failed =
+    "The language upload failed. It is offered again when the wrench is connected next.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UploadEndedEarly,
+    testing::Values(
+        EndedEarlyCase{"refused_datagram_offered_to_a_new_wrench", "15#5", "", "", true, {"Protokoll error:21:1"}},
+        EndedEarlyCase{"refused_datagram_before_a_save", "15#5", "", "", false, {"Protokoll error:21:1"}},
+        EndedEarlyCase{"refused_start_before_a_save", "15#2", "", "", false, {"Protokoll error:21:0"}},
+        EndedEarlyCase{"unanswered_at_every_attempt", "", "15#4-", "", true, {upload_failed}},
+        EndedEarlyCase{"cut_at_the_start_offered_to_a_new_wrench", "", "", "15#2", true, {}},
+        EndedEarlyCase{"cut_at_the_first_datagram_offered_to_a_new_wrench", "", "", "15#3", true, {}},
+        EndedEarlyCase{"cut_at_the_start_before_a_save", "", "", "15#2", false, {}},
+        EndedEarlyCase{"cut_at_the_first_datagram_before_a_save", "", "", "15#3", false, {}}),
+    [](const testing::TestParamInfo<EndedEarlyCase> &info) { return std::string(info.param.name); });
+
 }  // namespace

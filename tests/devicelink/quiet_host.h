@@ -12,7 +12,7 @@ struct QuietHost : CorvanHost {
   void set_status(const std::string &, bool) override {}
   void set_write_completed(bool) override {}
   void set_device_buttons_sensitive(bool) override {}
-  void report_lost_connection() override {}
+  void report_lost_connection(bool) override {}
   void reset_device_page() override {}
   void show_connection_state() override {}
   void show_device_info() override {}

@@ -59,18 +59,4 @@ TEST(DeviceTexts, TheWrenchNameIsEscapedAndInvalidBytesShowAsQuestionMarks) {
   EXPECT_EQ(device_name_markup("\xC0\xAF"), head + "??" + tail);     // overlong "/"
 }
 
-TEST(DeviceTexts, ATransferRunsWhileSavingLoadingOrBusy) {
-  const struct {
-    const char *status;
-    bool busy, running;
-  } rows[] = {
-      {"idle", true, true},
-      {"saving data on device", false, true},
-      {"loading data from device", false, true},
-      {"...", false, false},
-      {"data saved: %1 sequences", false, false},
-  };
-  for (const auto &r : rows) EXPECT_EQ(transfer_running_for(r.status, r.busy), r.running) << r.status;
-}
-
 }  // namespace
