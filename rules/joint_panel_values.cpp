@@ -1,5 +1,6 @@
 #include "rules/joint_panel_values.h"
 
+#include "rules/inserted_text.h"
 #include "records/SequenceRecord.h"
 #include "records/wrench_ranges.h"
 
@@ -105,8 +106,6 @@ JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const
 }
 
 namespace {
-bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 std::size_t characters(const std::string &text) {
   return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return !continuation_byte(c); }));
 }
@@ -114,19 +113,11 @@ std::size_t characters(const std::string &text) {
 
 std::string panel_name_text(const std::string &before, const std::string &after) {
   constexpr std::size_t most = 20;
-  // What was inserted lies between the longest common head and tail, each of whole characters.
-  std::size_t head = 0;
-  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-  while (head > 0 && head < after.size() && continuation_byte(after[head])) --head;
-  while (head > 0 && head < before.size() && continuation_byte(before[head])) --head;
-  std::size_t tail = 0;
-  while (tail < before.size() - head && tail < after.size() - head &&
-         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-    ++tail;
-  while (tail > 0 && continuation_byte(after[after.size() - tail])) --tail;
-  const std::string kept_head = after.substr(0, head), kept_tail = after.substr(after.size() - tail);
+  const InsertedText in = inserted_text(before, after);
+  const std::string kept_head = after.substr(0, in.head), kept_tail = after.substr(after.size() - in.tail);
   const std::size_t kept = characters(kept_head) + characters(kept_tail);
   // The filter leaves one byte per character.
-  const std::string typed = filter_name(after.substr(head, after.size() - tail - head)).substr(0, most - std::min(kept, most));
+  const std::string typed =
+      filter_name(after.substr(in.head, after.size() - in.tail - in.head)).substr(0, most - std::min(kept, most));
   return kept_head + typed + kept_tail;
 }

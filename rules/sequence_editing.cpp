@@ -1,6 +1,7 @@
 #include "rules/sequence_editing.h"
 
 #include "datastore/sequence_store.h"
+#include "rules/inserted_text.h"
 #include "records/SequenceRecord.h"
 
 #include <algorithm>
@@ -9,28 +10,14 @@
 
 int name_room(int steps) { return std::max(0, sequence_size_limit - steps); }
 
-namespace {
-
-bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::string fit_sequence_name(const std::string &shown, const std::string &text, int steps) {
-  // The part of `text` that `shown` lacks lies between their common head and tail, taken at
-  // character boundaries.
-  const std::size_t common = std::min(shown.size(), text.size());
-  std::size_t head = 0;
-  while (head < common && shown[head] == text[head]) ++head;
-  while (head > 0 && head < text.size() && continuation_byte(text[head])) --head;
-  std::size_t tail = 0;
-  while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
-  while (tail > 0 && continuation_byte(text[text.size() - tail])) --tail;
-  std::string added = filter_name(text.substr(head, text.size() - head - tail));
+  const InsertedText in = inserted_text(shown, text);
+  std::string added = filter_name(text.substr(in.head, text.size() - in.head - in.tail));
   // Only ASCII passes the filter, so a byte is a character there; the kept part counts its bytes.
-  const std::size_t kept = head + tail;
+  const std::size_t kept = in.head + in.tail;
   const std::size_t room = std::size_t(name_room(steps));
   if (kept + added.size() > room) added.resize(room > kept ? room - kept : 0);
-  return text.substr(0, head) + added + text.substr(text.size() - tail);
+  return text.substr(0, in.head) + added + text.substr(text.size() - in.tail);
 }
 
 namespace {
