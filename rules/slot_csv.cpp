@@ -6,6 +6,7 @@
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/created_file.h"
+#include "Misc/csv_field.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 const char *const crlf = "\r\n";
+const char separator = ';';
 
 // Length of the UTF-8 sequence a lead byte starts (1 for a stray byte, so it is replaced alone).
 size_t utf8_length(unsigned char lead) {
@@ -77,7 +79,7 @@ std::string date_text(const std::string &sql_time) {
 }
 
 void put_line(std::string &out, const std::string &label, const std::string &value) {
-  out += label + ";" + value + crlf;
+  out += label + separator + csv_field(value, separator) + crlf;
 }
 
 void put_heading(std::string &out, int id) {
@@ -116,8 +118,8 @@ std::string result_line(unsigned serno, const JointSettingRecord &setting, long 
   f[9] = unit_name(b.Unit());
   f[10] = slot_time_text(time);
   f[11] = in_tolerance(b, int32_t(torque), int32_t(angle)) ? "OK" : "Failed";
-  std::string line = f[0];
-  for (size_t i = 1; i < f.size(); ++i) line += ";" + f[i];
+  std::string line = csv_field(f[0], separator);
+  for (size_t i = 1; i < f.size(); ++i) line += separator + csv_field(f[i], separator);
   return line + crlf;
 }
 

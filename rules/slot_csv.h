@@ -2,7 +2,8 @@
 #define NORVANE_RULES_SLOT_CSV_H
 
 // The file an assembly slot leaves when it completes: its heading (slot, process step, sequence, cell,
-// terminal, operator) and the results of the slot's own wrench, in Windows-1252 with CR LF line ends.
+// terminal, operator) and the results of the slot's own wrench, in Windows-1252 with CR LF line ends;
+// a value that holds ";", a double quote or a line break is quoted (csv_field).
 
 #include "records/JointSettingRecord.h"
 

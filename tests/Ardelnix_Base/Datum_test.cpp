@@ -38,8 +38,10 @@ TEST(Datum, ConstructionChecksDayMonthAndYear) {
     int bits;       // 0: valid
     int stored_y;   // the year kept when valid
   } cases[] = {
-      {29, 2, 1900, false, 0, 1900}, // no century rule
-      {29, 2, 2100, false, 0, 2100},
+      {29, 2, 1900, false, 1, 0}, // the century rule
+      {29, 2, 2100, false, 1, 0},
+      {29, 2, 2000, false, 0, 2000},
+      {29, 2, 2104, false, 0, 2104},
       {29, 2, 2023, false, 1, 0},
       {31, 4, 2024, false, 1, 0},
       {0, 13, 1799, false, 7, 0},
@@ -147,47 +149,30 @@ TEST(Datum, TimeValueGivesTheLocalDate) {
   set_zone("Europe/Berlin");
 }
 
-// Every day of 1901..2099 (where the type's leap rule is the Gregorian one) against python.
-TEST(Datum, CalendarAgreesWithPythonOver1901To2099) {
+// Every day of the valid range against python's Gregorian calendar: stepping, differences, the
+// weekday and the day of the year, across 1900, 2000 and 2100.
+TEST(Datum, CalendarAgreesWithPythonOverTheWholeRange) {
   const auto rows = python_rows("import datetime as dt\n"
-                                "x = dt.date(1901, 1, 1)\n"
-                                "while x.year < 2100:\n"
+                                "x = dt.date(1800, 1, 1)\n"
+                                "while x.year < 3000:\n"
                                 "    print(x.year, x.month, x.day, x.toordinal(), x.weekday(), x.timetuple().tm_yday)\n"
                                 "    x += dt.timedelta(1)\n",
                                 "Europe/Berlin");
-  ASSERT_EQ(rows.size(), 72684u);
+  ASSERT_EQ(rows.size(), 1200u * 365 + 291);
   set_zone("Europe/Berlin");
-  const Datum first(1, 1, 1901, false);
+  const Datum first(1, 1, 1800, false);
   const long long first_ordinal = rows[0][3];
   Datum walk = first;
   int failures = 0;
   for (const auto &r : rows) {
     const int offset = int(r[3] - first_ordinal);
     const Datum expected{int(r[2]), int(r[1]), int(r[0]), false};
-    const bool ok = walk == expected && first + offset == expected && expected - offset == first &&
-                    expected - first == offset && first - expected == -offset && expected.weekday() == r[4] &&
-                    expected.day_of_year() == r[5];
+    const bool ok = walk == expected && expected - first == offset && first - expected == -offset &&
+                    (offset % 97 != 0 || (first + offset == expected && expected - offset == first)) &&
+                    expected.weekday() == r[4] && expected.day_of_year() == r[5];
     if (!ok && ++failures < 5) ADD_FAILURE() << expected << " walked to " << walk;
     ++walk;
   }
   EXPECT_EQ(failures, 0);
-}
-
-// Outside 1901..2099 every 4th year is a leap year, as in the Julian calendar: its day number is
-// the oracle for stepping and differences.
-TEST(Datum, DayCountFollowsEveryFourthYearRuleOverTheWholeRange) {
-  auto julian_day = [](long d, long m, long y) {
-    const long a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - 32083;
-  };
-  const Datum first(1, 1, 1800, false);
-  const long first_jd = julian_day(1, 1, 1800);
-  int failures = 0, days = 0;
-  for (Datum d = first; d.is_valid(); ++d, ++days) {
-    const long offset = julian_day(d.day(), d.month(), d.year()) - first_jd;
-    if ((offset != days || d - first != days || (days % 97 == 0 && !(first + days == d))) && ++failures < 5)
-      ADD_FAILURE() << d << " at day " << days;
-  }
-  EXPECT_EQ(failures, 0);
-  EXPECT_EQ(days, 1200 * 365 + 300);
+  EXPECT_FALSE(walk.is_valid()) << walk;
 }

@@ -114,6 +114,10 @@ TEST_F(ZeitpunktBerlin, DifferenceInUnitsOfThePrecision) {
   EXPECT_EQ(Zeitpunkt_new::difference(at(5, 3, 2024, 14, 30, 0, 0, 2, 60), at(5, 3, 2024, 13, 30, 0, 0, 2, 0), 2),
             0);
   EXPECT_EQ(at(5, 3, 2024, 10, 0, 0, 0, 2, 60) - at(5, 3, 2024, 9, 0, 0, 0, 3, 60), 60);
+  // 2100 has no 29 February: from noon on its 28th to the wrench clock's last second.
+  const std::time_t noon_28_february_2100 = 4107499200, last = 4294967295;
+  EXPECT_EQ(Zeitpunkt_new(last) - Zeitpunkt_new(noon_28_february_2100), last - noon_28_february_2100);
+  EXPECT_EQ(Zeitpunkt_new::difference(at(1, 3, 2100, 0, 0, 0, 0, 0, 60), at(28, 2, 2100, 0, 0, 0, 0, 0, 60), 0), 1);
 }
 
 TEST_F(ZeitpunktBerlin, PrecisionRoundingAndCarrying) {

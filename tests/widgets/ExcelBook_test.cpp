@@ -7,6 +7,8 @@
 #include "export_test_files.h"
 #include "xls_oracles.h"
 
+#include "win32_utf8.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -338,6 +340,36 @@ TEST(ExcelBookOracles, SharedStringsAcrossContinueRecords) {
   EXPECT_THAT(walked, HasSubstr(" r1 c0 SST-8bit  xf=0 'bbbbbbbbbb"));
   EXPECT_THAT(walked, HasSubstr(" r2 c1 SST-utf16 xf=0 'ä⇓zä⇓z"));
   EXPECT_THAT(xls_oracle::xlrd_cells(path, 0), HasSubstr("rows 3003, columns 2, text 3007\n"));
+}
+
+// A name of emoji read by xlrd, which decodes each record's piece of a string alone: a pair parted
+// between a record and its CONTINUE record fails the whole file. The long name begins with one unit
+// so that the first record ends within a pair; the short names after it reach into a further record.
+TEST(ExcelBookOracles, EmojiStringsAcrossContinueRecordsReadWhole) {
+  TempDir dir;
+  YExcel::ExcelBook book;
+  book.new_book(1);
+  YExcel::ExcelSheet &s = *book.sheet(0);
+  std::string emoji;
+  for (int i = 0; i < 6000; ++i) emoji += i % 2 ? "\U0001F527" : "\U0001F600";
+  std::vector<std::string> names = {"a" + emoji};
+  for (int r = 1; r <= 400; ++r) {
+    std::string name = "M" + std::to_string(r) + " ";
+    for (int k = 0; k <= r % 5; ++k) name += "\U0001F529\U0001F6E0";
+    names.push_back(name);
+  }
+  std::string expected = "rows 401, columns 1, text 401\n";
+  for (size_t r = 0; r < names.size(); ++r) {
+    s.cell(int(r), 0)->set_wide_string(utf8_to_utf16(names[r]).c_str());
+    expected += "r" + std::to_string(r) + " c0 text xf=0 '" + names[r] + "'\n";
+  }
+  const std::string path = dir.file("emoji.xls");
+  ASSERT_TRUE(book.save_as(path.c_str()));
+  EXPECT_THAT(xls_oracle::walker_records(path, 0), HasSubstr("CONTINUE=4\n"));
+  const std::string cells = xls_oracle::xlrd_cells(path);
+  const std::string::size_type rows = cells.find("rows ");
+  ASSERT_NE(rows, std::string::npos) << cells;
+  EXPECT_TRUE(cells.substr(rows) == expected) << cells.substr(0, 2000);
 }
 
 namespace {

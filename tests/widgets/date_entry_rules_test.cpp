@@ -29,8 +29,8 @@ const double week_lower = 1900, week_upper = 2099;
 TEST(DateEntryClampedDay, LowersTheDayToTheMonthsLength) {
   const DayCase cases[] = {
       {31, 4, 2024, 30},  {31, 6, 2023, 30},  {31, 2, 2023, 28}, {29, 2, 2023, 28}, {31, 2, 2024, 29},
-      {30, 2, 1900, 29},  {31, 2, 2100, 29},  {31, 12, 2024, 31}, {31, 1, 2024, 31}, {31, 8, 2024, 31},
-      {30, 11, 2024, 30}, {15, 2, 2023, 15},  {1, 4, 1800, 1},
+      {30, 2, 1900, 28},  {31, 2, 2100, 28},  {31, 2, 2000, 29}, {31, 12, 2024, 31}, {31, 1, 2024, 31},
+      {31, 8, 2024, 31},  {30, 11, 2024, 30}, {15, 2, 2023, 15}, {1, 4, 1800, 1},
   };
   for (const DayCase &c : cases)
     EXPECT_EQ(clamped_day(c.day, c.month, c.year), c.expected) << c.day << "." << c.month << "." << c.year;

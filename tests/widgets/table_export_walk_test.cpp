@@ -6,11 +6,15 @@
 
 #include "Misc/EntryValueFixed.h"
 
+#include "export_test_files.h"
+#include "office_oracle.h"
 #include "tree_test_rows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -131,7 +135,8 @@ TEST(TableExportCsv, HeaderAndLines) {
   } headers[] = {
       {{"A\u21d3", "B"}, "A\u21d3;B\r\n"},
       {{"Target\nTorque", "Angle"}, "TargetTorque;Angle\r\n"},
-      {{"Two\r\nlines"}, "Two\rlines\r\n"},
+      {{"Two\r\nlines"}, "\"Two\rlines\"\r\n"},
+      {{"Torque;Nm", "\"Angle\""}, "\"Torque;Nm\";\"\"\"Angle\"\"\"\r\n"},
       {{"", "", ""}, ";;\r\n"},
       {{}, "\r\n"},
   };
@@ -139,8 +144,10 @@ TEST(TableExportCsv, HeaderAndLines) {
 
   const cH_EntryValueBase fixed2(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(1234)));
   const cH_EntryValueBase fixed2_big(new EntryValueFixed<2>(fixedpoint<2>::from_scaled(1234567)));
-  EXPECT_EQ(csv_line({cH_EntryValueBase("a;b"), cH_EntryValueBase(), fixed2, fixed2_big}), "a;b;;12,34;12.345,67\r\n");
-  EXPECT_EQ(csv_line({cH_EntryValueBase("\"quoted\"\nsplit")}), "\"quoted\"\nsplit\r\n");
+  EXPECT_EQ(csv_line({cH_EntryValueBase("a;b"), cH_EntryValueBase(), fixed2, fixed2_big}),
+            "\"a;b\";;12,34;12.345,67\r\n");
+  EXPECT_EQ(csv_line({cH_EntryValueBase("\"quoted\"\nsplit")}), "\"\"\"quoted\"\"\nsplit\"\r\n");
+  EXPECT_EQ(csv_line({cH_EntryValueBase("a,b 'c' \t|")}), "a,b 'c' \t|\r\n");
   EXPECT_EQ(csv_line({cH_EntryValueBase(static_cast<const EntryValueBase *>(nullptr)), cH_EntryValueBase(7)}),
             ";7\r\n");
   EXPECT_EQ(csv_line({}), "\r\n");
@@ -150,4 +157,47 @@ TEST(TableExportCsv, HeaderAndLines) {
   sink.line(1, {cH_EntryValueBase("x"), cH_EntryValueBase()});
   sink.line(2, {});
   EXPECT_EQ(os.str(), "x;\r\n\r\n");
+}
+
+// A name with the separator, a line break or a leading quote stays one field under its title, as
+// Python's csv module and LibreOffice read the file; a line without such a field is written as it
+// always was.
+TEST(TableExportCsv, FieldsWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
+  const std::vector<std::string> titles = {"Name", "Torque;Nm", "Note"};
+  const std::vector<std::vector<std::string>> lines = {
+      {"M8;torque", "12,34", "after"},     {"two\nlines", "7", "\"quoted\" start"},
+      {"\"M10", "say \"hi\"", "cr\r\nlf"}, {"M12", "12,34", "plain \u00e4"},
+  };
+  TempDir dir;
+  const std::string path = dir.file("names.csv");
+  std::string expected = "Name|Torque;Nm|Note|\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << csv_header_line(titles);
+    CsvLineSink sink(out);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::vector<cH_EntryValueBase> fields;
+      for (const std::string &f : lines[i]) {
+        fields.emplace_back(f);
+        expected += f + "|";
+      }
+      expected += "\n";
+      sink.line(int(i + 1), fields);
+    }
+  }
+  const std::string bytes = export_test::read_file(path);
+  const std::string plain = "\r\nM12;12,34;plain \u00e4\r\n";
+  EXPECT_EQ(bytes.substr(bytes.size() - std::min(bytes.size(), plain.size())), plain) << bytes;
+  EXPECT_EQ(office_oracle::python_csv_rows(path, "utf-8"), expected);
+
+  // Every column as text, so that LibreOffice keeps "12,34" as it stands; a line break in its cell is
+  // a line feed.
+  std::string expected_office = expected;
+  for (std::string::size_type cr; (cr = expected_office.find("\r\n")) != std::string::npos;) expected_office.erase(cr, 1);
+  const std::vector<std::string> again =
+      office_oracle::libreoffice_csv(dir.path, {path}, "Text - txt - csv (StarCalc):59,34,76,1,1/2/2/2/3/2");
+  ASSERT_EQ(again.size(), 1u);
+  const std::string read_again = dir.file("again.csv");
+  export_test::write_file(read_again, again[0]);
+  EXPECT_EQ(office_oracle::python_csv_rows(read_again, "utf-8"), expected_office) << again[0];
 }

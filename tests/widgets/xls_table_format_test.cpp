@@ -10,13 +10,17 @@
 #include "Misc/EntryValueDatum.h"
 
 #include "cell_values.h"
+#include "temp_dir.h"
+#include "xls_oracles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <iomanip>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -214,6 +218,60 @@ TEST(XlsTableFormat, TimeStampsTheRowsMakeDuringTheExportAreThoseMadeAlone) {
     EXPECT_EQ(words.str(), expected_words);
   }
   set_zone("Europe/Berlin");
+}
+
+// 2100 is no leap year: from 1 March 2100 on a serial one day late read as the next day, up to the
+// last second of the wrench's clock. xlrd reads the cells back as the list shows the times.
+TEST(XlsTableFormat, TimeStampsAfterFebruary2100AsXlrdReadsThem) {
+  set_zone("Europe/Berlin");
+  const auto at = [](int day, int month, int year, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_mday = day;
+    tm.tm_mon = month - 1;
+    tm.tm_year = year - 1900;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  };
+  const std::time_t times[] = {at(31, 12, 2099, 23, 30, 0), at(28, 2, 2100, 23, 59, 59), at(1, 3, 2100, 0, 0, 0),
+                               at(1, 7, 2100, 12, 0, 0),    at(29, 2, 2104, 8, 0, 0),    std::time_t(4294967295)};
+  YExcel::ExcelBook book;
+  book.new_book(1);
+  std::ostringstream words;
+  std::string expected = "rows 7, columns 1, date 6\n";
+  {
+    XlsLineSink sink(*book.sheet(0), words);
+    for (size_t i = 0; i < std::size(times); ++i) {
+      sink.line(int(i + 1), {stamp(Zeitpunkt_new(times[i]))});
+      std::tm f{};
+      localtime_r(&times[i], &f);
+      std::ostringstream line;
+      line << std::setprecision(17) << "r" << i + 1 << " c0 date xf=4 ";
+      const std::string prefix = line.str();
+      std::ostringstream fields;
+      fields << " (" << f.tm_year + 1900 << ", " << f.tm_mon + 1 << ", " << f.tm_mday << ", " << f.tm_hour << ", "
+             << f.tm_min << ", " << f.tm_sec << ")\n";
+      expected += prefix + "*" + fields.str();
+    }
+  }
+  TempDir dir;
+  const std::string path = dir.file("2100.xls");
+  ASSERT_TRUE(book.save_as(path.c_str()));
+  std::string cells = xls_oracle::xlrd_cells(path);
+  cells = cells.substr(std::min(cells.find("rows "), cells.size()));
+  // The serials as xlrd prints them stand apart from the fields they read as.
+  std::string read;
+  std::istringstream lines(cells);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string::size_type serial = line.find("xf=4 "), fields = line.find(" (");
+    if (serial != std::string::npos && fields != std::string::npos)
+      line = line.substr(0, serial + 5) + "*" + line.substr(fields);
+    read += line + "\n";
+  }
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(book.sheet(0)->cell(3, 0)->double_value(), 73110.0) << "1 March 2100, 0:00";
 }
 
 class XlsCellRuleGerman : public GermanLocale {};

@@ -37,6 +37,7 @@ void SharedStrings::write(RecordWriter &w, uint32_t references) const {
   // for the record.
   const size_t bucket = std::min<size_t>(0xFFFF, std::max<size_t>(8, order.size() / 128 + 1));
   std::vector<std::pair<uint32_t, uint16_t>> buckets;
+  std::u16string units;
 
   w.begin(biff8::id_sst);
   w.u32(references);
@@ -46,8 +47,14 @@ void SharedStrings::write(RecordWriter &w, uint32_t references) const {
     const uint8_t flags = uint8_t(s[0]);
     const size_t unit = flags ? 2 : 1;
     const size_t length = s.size() - 1;
-    // A string's header and its first character never part.
-    if (w.room() < 3 + unit) {
+    if (unit == 2) {
+      units.resize(length / 2);
+      for (size_t u = 0; u < units.size(); ++u)
+        units[u] = char16_t(uint8_t(s[1 + 2 * u]) | uint8_t(s[2 + 2 * u]) << 8);
+    }
+    // A string's header and its first character (both units of a pair) never part.
+    const size_t first = unit == 2 && utf16_cut(units.data(), units.size(), 1) == 0 ? 2 : 1;
+    if (w.room() < 3 + first * unit) {
       w.end();
       w.begin(biff8::id_continue);
     }
@@ -55,9 +62,10 @@ void SharedStrings::write(RecordWriter &w, uint32_t references) const {
     w.u16(uint16_t(length / unit));
     w.u8(flags);
     // Characters that do not fit go on in a CONTINUE record, which starts with the flags again;
-    // a UTF-16 unit is never parted.
+    // neither a UTF-16 unit nor a surrogate pair is parted, as readers decode each piece alone.
     for (size_t done = 0;;) {
-      const size_t take = std::min(length - done, w.room() / unit * unit);
+      size_t take = std::min(length - done, w.room() / unit * unit);
+      if (unit == 2) take = 2 * utf16_cut(units.data() + done / 2, (length - done) / 2, take / 2);
       w.bytes(s.data() + 1 + done, take);
       done += take;
       if (done == length) break;

@@ -197,8 +197,8 @@ int Datum::to_yyyymmdd() const {
 
 long Datum::day_number() const {
   const long y = year();
-  // every 4th year from year 0 on is a leap year
-  return 365 * y + (y + 3) / 4 + days_before_month[month() - 1] + day() +
+  // the leap years before y, year 0 among them
+  return 365 * y + (y + 3) / 4 - (y + 99) / 100 + (y + 399) / 400 + days_before_month[month() - 1] + day() +
          (month() > 2 && is_leap_year(year()) ? 1 : 0);
 }
 

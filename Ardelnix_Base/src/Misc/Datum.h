@@ -4,8 +4,8 @@
 // The calendar date: day, month and year packed into one 32-bit word together with a cache of the
 // date's calendar week. The null date (all zeros) stands for a missing date everywhere.
 //
-// Leap years are the years divisible by 4, without the century rule (1900 and 2100 are leap
-// years); valid years are 1800..2999.
+// Gregorian leap years (1900 and 2100 are none, 2000 is one), as the C library's times have them;
+// valid years are 1800..2999.
 
 #include <cstdint>
 #include <ctime>
@@ -118,7 +118,7 @@ public:
   // 12:00 local time of a day (daylight saving left to the C library); the C library's weekday
   // (Sunday 0) goes to *wday. Out-of-range days are carried into the next months.
   static std::time_t local_noon(int day, int month, int year, int *wday = nullptr);
-  static bool is_leap_year(int year) { return year % 4 == 0; }
+  static bool is_leap_year(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 private:
   enum : unsigned {
@@ -140,7 +140,7 @@ private:
   int cached_week() const { return field(week_shift, 6); }
   int cached_offset() const; // -2..1
   void set_cache(int week, int offset);
-  // Days since a fixed origin under the type's own leap rule.
+  // Days since 1 January of year 0.
   long day_number() const;
 
   std::uint32_t word_ = 0;
