@@ -5,8 +5,11 @@
 
 #include "Hooks/dialog_hook.h"
 
+#include "office_oracle.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -128,6 +131,43 @@ TEST_F(SlotFile, ResultsPastTheSignedRangeKeepTheirTimes) {
   csv_put_text(bytes, slot_csv_lines(17));
   EXPECT_EQ(bytes, example_heading + line + "2038-1-19 4:14:07+1;OK\r\n" + line + "2038-1-19 4:14:08+1;OK\r\n" +
                        line + "2106-2-7 7:28:15+1;OK\r\n");
+}
+
+// Names with the separator, a quote or a line break stay one value under their label or title, as
+// Python's csv module and LibreOffice read the file; a line without such a value stays as it was.
+TEST_F(SlotFile, NamesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
+  execute_statement("update p_infr_process_step set step='Door;hinge';"
+                    "update sequence set name='SEQ\nA';"
+                    "update p_infr_cell set name='\"Cell 1';"
+                    "update p_infr_slot set op_ident='Kim \"K\" Lee', ordernumber='47\r\n11';"
+                    "update joint_setting set name='M8;torque' where id=1;");
+  export_slot_csv(17);
+  EXPECT_TRUE(boxes.empty());
+  const std::string bytes = file_bytes(example_name);
+  EXPECT_NE(bytes.find("\r\nSlot id;17\r\n"), std::string::npos) << bytes;
+  const std::string angle_line = example_lines.substr(example_lines.find("\r\n") + 2);
+  EXPECT_EQ(bytes.substr(bytes.size() - std::min(bytes.size(), angle_line.size())), angle_line) << bytes;
+
+  const std::string expected = "ASSEMBLY_SLOT|\nSlot id|17|\nStarted|2013-4-5|\nFinished|2013-4-5|\n"
+                               "Process|Door;hinge|\nSequence|SEQ\nA|\nCell|\"Cell 1|\nTerminal|Line3-PC|\n"
+                               "Operator|Kim \"K\" Lee|\nOrder Number|47\r\n11|\nSerial Number|\nJOINT DATA|\n"
+                               "Dev Serial Number|Setting Name|Target Torque|Torque|Tolerance Torque|Target Angle|"
+                               "Angle|Tolerance Angle|Preload Torque|Measurement Unit|Time|Result|\n"
+                               "204512|M8;torque|25.00|24.87|-5.0%/+7.5%|||||N\u00b7m|2013-4-5 8:03:09+2|OK|\n"
+                               "204512|ANG90||8.12||90.00|90.5|-10%/+10%|5.00|N\u00b7m|2013-4-5 8:04:10+2|OK|\n";
+  EXPECT_EQ(office_oracle::python_csv_rows(example_name, "cp1252"), expected);
+
+  // Windows-1252, every column as text; a line break in a LibreOffice cell is a line feed.
+  std::string twelve_texts;
+  for (int column = 1; column <= 12; ++column) twelve_texts += (column > 1 ? "/" : "") + std::to_string(column) + "/2";
+  const std::vector<std::string> again = office_oracle::libreoffice_csv(
+      dir.path, {dir.file(example_name)}, "Text - txt - csv (StarCalc):59,34,1,1," + twelve_texts);
+  ASSERT_EQ(again.size(), 1u);
+  const std::string read_again = dir.file("again.csv");
+  std::ofstream(read_again, std::ios::binary) << again[0];
+  std::string expected_office = expected;
+  expected_office.erase(expected_office.find("47\r\n") + 2, 1);
+  EXPECT_EQ(office_oracle::python_csv_rows(read_again, "utf-8"), expected_office) << again[0];
 }
 
 TEST_F(SlotFile, ADirectoryInPlaceOfTheFileGivesTheBoxWithNameAndMinusTwo) {
