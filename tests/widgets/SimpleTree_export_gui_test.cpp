@@ -184,13 +184,14 @@ TEST_F(SimpleTreeExport, CsvFollowsTheShownColumns) {
   EXPECT_TRUE(exports(t, "\r\n")) << "no shown column: nothing is placed, only the header's line";
 }
 
-TEST_F(SimpleTreeExport, CellsAndTitlesAsTheyAre) {
+// Texts as they are, but a field that holds the separator or a quote goes in quotes.
+TEST_F(SimpleTreeExport, CellsAndTitlesAsTheyAreQuotedWhereTheyWouldBreakTheRow) {
   ShownTree t(3);
   t.view.set_column_titles({"Target\nTorque", "Note", "Angle"});
   t.view.get_selection()->set_mode(Gtk::SELECTION_MULTIPLE);
   t.refill({row({fixed<2>(1234), "a;b", "Übersicht \u00b0"}), row({fixed<2>(-5), "\"q\"", ""})});
   t.view.get_selection()->select(Gtk::TreePath("0"));
-  const std::string expected = "TargetTorque;Note;Angle\r\n-0,05;\"q\";\r\n12,34;a;b;Übersicht \u00b0\r\n";
+  const std::string expected = "TargetTorque;Note;Angle\r\n-0,05;\"\"\"q\"\"\";\r\n12,34;\"a;b\";Übersicht \u00b0\r\n";
 
   // An existing file is replaced, a non-ASCII name created as it is.
   export_test::write_file(dir.file("Отчёт.csv"), std::string(500, 'o'));

@@ -77,7 +77,7 @@ TEST_F(DatewinGui, StartsWithTodayOnTheDatePage) {
 TEST_F(DatewinGui, EnterInAnyDateFieldLowersTheDayToTheMonthsLength) {
   const struct {
     int month, year, expected;
-  } months[] = {{4, 2024, 30}, {2, 2023, 28}, {2, 2024, 29}, {2, 1900, 29}, {12, 2024, 31}};
+  } months[] = {{4, 2024, 30}, {2, 2023, 28}, {2, 2024, 29}, {2, 1900, 28}, {2, 2000, 29}, {12, 2024, 31}};
   for (Gtk::SpinButton *entered : {field->day, field->month, field->year})
     for (const auto &m : months) {
       field->show_date(Datum(1, 1, 2024));
