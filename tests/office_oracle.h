@@ -134,7 +134,8 @@ inline std::vector<std::string> libreoffice_csv(const std::string &folder, const
 inline std::string python_csv_rows(const std::string &path, const std::string &encoding) {
   const std::string script = "import csv, sys\n"
                              "sys.stdout.reconfigure(encoding=\"utf-8\", newline=\"\")\n"
-                             "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=sys.argv[2]), delimiter=\";\"):\n"
+                             "rows = csv.reader(open(sys.argv[1], newline=\"\", encoding=sys.argv[2]), delimiter=\";\")\n"
+                             "for row in rows:\n"
                              "    while row and not row[-1]: row.pop()\n"
                              "    sys.stdout.write(\"\".join(f + \"|\" for f in row) + \"\\n\")\n";
   return output_of(std::string(NORVANE_PYTHON) + " -c " + quoted(script) + " " + quoted(path) + " " +

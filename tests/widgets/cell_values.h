@@ -22,8 +22,8 @@ inline cH_EntryValueBase int_string(const char *text) {
 }
 inline cH_EntryValueBase stamp(const Zeitpunkt_new &t) { return cH_EntryValueBase(new EntryValueTimeStamp(t)); }
 
-// The point of these local wall-clock fields, as a list row holds a time read from the wrench.
-inline Zeitpunkt_new local(int day, int month, int year, int hour, int minute, int second) {
+// The time value of these local wall-clock fields.
+inline std::time_t local_time_value(int day, int month, int year, int hour, int minute, int second) {
   std::tm tm{};
   tm.tm_mday = day;
   tm.tm_mon = month - 1;
@@ -32,7 +32,12 @@ inline Zeitpunkt_new local(int day, int month, int year, int hour, int minute, i
   tm.tm_min = minute;
   tm.tm_sec = second;
   tm.tm_isdst = -1;
-  return Zeitpunkt_new(std::mktime(&tm));
+  return std::mktime(&tm);
+}
+
+// The point of these local wall-clock fields, as a list row holds a time read from the wrench.
+inline Zeitpunkt_new local(int day, int month, int year, int hour, int minute, int second) {
+  return Zeitpunkt_new(local_time_value(day, month, year, hour, minute, second));
 }
 
 }  // namespace cell_values

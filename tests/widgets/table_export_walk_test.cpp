@@ -193,7 +193,8 @@ TEST(TableExportCsv, FieldsWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
   // Every column as text, so that LibreOffice keeps "12,34" as it stands; a line break in its cell is
   // a line feed.
   std::string expected_office = expected;
-  for (std::string::size_type cr; (cr = expected_office.find("\r\n")) != std::string::npos;) expected_office.erase(cr, 1);
+  for (std::string::size_type cr; (cr = expected_office.find("\r\n")) != std::string::npos;)
+    expected_office.erase(cr, 1);
   const std::vector<std::string> again =
       office_oracle::libreoffice_csv(dir.path, {path}, "Text - txt - csv (StarCalc):59,34,76,1,1/2/2/2/3/2");
   ASSERT_EQ(again.size(), 1u);

@@ -220,21 +220,11 @@ TEST(XlsTableFormat, TimeStampsTheRowsMakeDuringTheExportAreThoseMadeAlone) {
   set_zone("Europe/Berlin");
 }
 
-// 2100 is no leap year: from 1 March 2100 on a serial one day late read as the next day, up to the
-// last second of the wrench's clock. xlrd reads the cells back as the list shows the times.
+// 2100 is no leap year: a serial that counts a 29 February 2100 reads one day late from 1 March on, up
+// to the last second of the wrench's clock. xlrd reads the cells back as the list shows the times.
 TEST(XlsTableFormat, TimeStampsAfterFebruary2100AsXlrdReadsThem) {
   set_zone("Europe/Berlin");
-  const auto at = [](int day, int month, int year, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_mday = day;
-    tm.tm_mon = month - 1;
-    tm.tm_year = year - 1900;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-  };
+  const auto at = cell_values::local_time_value;
   const std::time_t times[] = {at(31, 12, 2099, 23, 30, 0), at(28, 2, 2100, 23, 59, 59), at(1, 3, 2100, 0, 0, 0),
                                at(1, 7, 2100, 12, 0, 0),    at(29, 2, 2104, 8, 0, 0),    std::time_t(4294967295)};
   YExcel::ExcelBook book;
@@ -248,12 +238,9 @@ TEST(XlsTableFormat, TimeStampsAfterFebruary2100AsXlrdReadsThem) {
       std::tm f{};
       localtime_r(&times[i], &f);
       std::ostringstream line;
-      line << std::setprecision(17) << "r" << i + 1 << " c0 date xf=4 ";
-      const std::string prefix = line.str();
-      std::ostringstream fields;
-      fields << " (" << f.tm_year + 1900 << ", " << f.tm_mon + 1 << ", " << f.tm_mday << ", " << f.tm_hour << ", "
-             << f.tm_min << ", " << f.tm_sec << ")\n";
-      expected += prefix + "*" + fields.str();
+      line << "r" << i + 1 << " c0 date xf=4 * (" << f.tm_year + 1900 << ", " << f.tm_mon + 1 << ", " << f.tm_mday
+           << ", " << f.tm_hour << ", " << f.tm_min << ", " << f.tm_sec << ")\n";
+      expected += line.str();
     }
   }
   TempDir dir;
@@ -261,7 +248,7 @@ TEST(XlsTableFormat, TimeStampsAfterFebruary2100AsXlrdReadsThem) {
   ASSERT_TRUE(book.save_as(path.c_str()));
   std::string cells = xls_oracle::xlrd_cells(path);
   cells = cells.substr(std::min(cells.find("rows "), cells.size()));
-  // The serials as xlrd prints them stand apart from the fields they read as.
+  // The fields decide; the serial as xlrd prints it is left out.
   std::string read;
   std::istringstream lines(cells);
   for (std::string line; std::getline(lines, line);) {
