@@ -9,8 +9,8 @@
 
 namespace date_entry {
 
-// The day lowered to the length of its month. February has 29 days in every year divisible by 4,
-// as the date class counts them, so a clamped day always makes a date the class accepts.
+// The day lowered to the length of its month, February's by the Gregorian leap years as the date class
+// counts them, so a clamped day always makes a date the class accepts.
 int clamped_day(int day, int month, int year);
 
 // The value a year field takes from its typed text, kept within [lower, upper]. One or two digits
