@@ -379,13 +379,13 @@ bool CorvanStateMachine::state_reached() {
       }
       main_window->set_status(tr("idle"), false);
       restart_after_write = true;
-      next_poll_time = clock().seconds() + 2;
+      next_poll_time = clock().steady_seconds() + 2;
       main_window->show_connection_state();
       break;
     }
     case LSM_BOOTLOADER:
       message(("bootloader connected (" + hex2(uint8_t(lsm_device_type(&ctx))) + ")\n").c_str());
-      next_poll_time = clock().seconds() + 2;
+      next_poll_time = clock().steady_seconds() + 2;
       break;
     default:
       message(ctx.state == LSM_UNKNOWN     ? "disconnected\n"
@@ -687,7 +687,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       restarting_ = true;
       main_window->set_status("...", false);
       set_target(SUBS_IDLE);
-      next_poll_time = clock().seconds() + 3;
+      next_poll_time = clock().steady_seconds() + 3;
       return true;
     case CMD_COMMIT:
       commit_answered();

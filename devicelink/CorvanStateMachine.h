@@ -130,10 +130,11 @@ public:
   uint8_t activate_argument = 0;
   uint8_t lock_argument = 0;
 
-  // The idle handler steps the link only when the clock's seconds are not before this.
+  // The idle handler steps the link only when the clock's steady seconds are not before this: a
+  // PC clock set back must not hold the link.
   static time_t next_poll_time;
   // Whether the idle handler steps the link now.
-  bool poll_due() const { return clock().seconds() >= next_poll_time; }
+  bool poll_due() const { return clock().steady_seconds() >= next_poll_time; }
   // A language upload is due; started from idle.
   static bool upload_pending;
   // A finished write ends with the restart command; false makes it end with the commit.

@@ -12,16 +12,19 @@ uint32_t ms_ticks();
 void ms_sleep(uint32_t ms);
 
 // The time the wrench link and its conversation go by: the wall clock's seconds
-// (the wrench's clock, the image's time base, when the idle handler steps the
-// link next) and the link's pauses in milliseconds. The program runs on
-// system_clock(); a test hands in a clock of its own and turns it on instead of
-// waiting for the second to pass. The transports' read and write time-outs stay
-// on ms_ticks: they bound real waits on a device.
+// (the wrench's clock, the image's time base), the monotonic seconds (when the
+// idle handler steps the link next) and the link's pauses in milliseconds. The
+// program runs on system_clock(); a test hands in a clock of its own and turns it
+// on instead of waiting for the second to pass. The transports' read and write
+// time-outs stay on ms_ticks: they bound real waits on a device.
 class PcClock {
 public:
   virtual ~PcClock() = default;
   // Seconds since 1970.
   virtual std::time_t seconds() const;
+  // Whole seconds of the monotonic clock, which setting the PC's clock does not
+  // move: for waits, never for a moment of the day.
+  virtual std::time_t steady_seconds() const;
   // Like ms_sleep.
   virtual void sleep(uint32_t ms) const;
 };

@@ -269,7 +269,7 @@ TEST_F(HomePage, DirectInputShowsTheReadPresetBesideBothLists) {
 TEST_F(HomePage, IdleWaitsForThePollTimeButStillUnselectsAndPageSwitchesRefreshAndClear) {
   sequence(1, "Wheel", {});
   TestWindow &w = build();
-  CorvanStateMachine::next_poll_time = std::time(nullptr) + 5;
+  CorvanStateMachine::next_poll_time = w.machine.clock().steady_seconds() + 5;
   click(w.database_radio);
   ASSERT_TRUE(deferred_unselect);
   w.on_idle();

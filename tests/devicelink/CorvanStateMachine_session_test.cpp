@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 
@@ -84,10 +85,9 @@ TEST(CorvanSession, IdleHandlerWaitsAfterTheConnectionAndTheRestart) {
   Session s(kestro(), knobs);
   CorvanStateMachine &c = *s.conversation;
   const auto due_after = [&](int seconds) {
-    const std::time_t from = s.clock.now;
-    std::vector<bool> due;
-    for (int i = 0; i <= seconds; ++i) {
-      s.clock.now = from + i;
+    std::vector<bool> due{c.poll_due()};
+    for (int i = 0; i < seconds; ++i) {
+      s.clock.pass(1);
       due.push_back(c.poll_due());
     }
     return due;
@@ -101,6 +101,50 @@ TEST(CorvanSession, IdleHandlerWaitsAfterTheConnectionAndTheRestart) {
   c.request_set_messages();
   ASSERT_TRUE(s.run_until_call("set_status ...", idle_statuses + 1));  // the restart answered
   EXPECT_EQ(due_after(3), (std::vector<bool>{false, false, false, true}));
+}
+
+// The PC's clock set back or on while a wrench is connected: the idle handler goes on stepping the
+// link, a read the change meets ends, a wrench pulled off is reported lost and read again when it
+// is back, and the wrench's clock is set from the PC's clock as it stands.
+TEST(CorvanSession, PcClockSetWhileConnectedHoldsNoPoll) {
+  enum Moment { found, reading, idle };
+  struct Case {
+    const char *name;
+    Moment moment;
+    std::time_t shift;
+  } cases[] = {
+      {"set back an hour when the wrench is found", found, -3600},
+      {"set back an hour during the read", reading, -3600},
+      {"set back an hour while idle", idle, -3600},
+      {"set on a day during the read", reading, 86400},
+  };
+  const auto clock_request = [](uint32_t t) {
+    char text[24];
+    std::snprintf(text, sizeof text, "21 %02X %02X %02X %02X", t & 0xFF, t >> 8 & 0xFF, t >> 16 & 0xFF, t >> 24);
+    return std::string(text);
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results());
+    CorvanStateMachine &c = *s.conversation;
+    const std::function<bool()> reached[] = {
+        [&] { return c.ctx.state == LSM_FIRMWARE; },
+        [&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA && c.read_address > 0; },
+        [&] { return s.host.called("show_device_messages") && s.idle_polls() > 0; },
+    };
+    ASSERT_TRUE(s.run_until(reached[k.moment]));
+    s.clock.now += k.shift;
+
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    expect_example_read(c);
+    const auto r = s.requests();
+    EXPECT_NE(std::find(r.begin(), r.end(), clock_request(uint32_t(1700000000 + (k.moment == found ? k.shift : 0)))), r.end());
+    ASSERT_TRUE(s.run_idle_polls(2));
+
+    s.sim->vanish(300);
+    ASSERT_TRUE(s.run_until_call("lost connection"));
+    ASSERT_TRUE(s.run_until_call("show_device_messages", 2)) << "found and read again";
+  }
 }
 
 TEST(CorvanSession, ReadWithoutResultsAndInOneChunkAnswers) {

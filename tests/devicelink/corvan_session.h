@@ -85,6 +85,8 @@ struct FakeHost : CorvanHost {
 class Session {
 public:
   static constexpr uint8_t quick_idle_pause = 5;
+  // The wait after the restart's answer.
+  static constexpr int longest_wait_s = 3;
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
     wsim::Options o;
     o.link_path = dir_ + "/wrench";
@@ -126,13 +128,20 @@ public:
     ASSERT_EQ(ls_set_read_timeout(conversation->link->serdev, ms), 0);
   }
 
-  // Steps the link as the idle handler does until `done` holds; false after `seconds`. Where the
-  // idle handler would wait for the poll time, the clock is turned to it.
+  // Steps the link as the idle handler does until `done` holds; false after `seconds`, or when the
+  // idle handler would hold the link longer than the conversation's longest wait. Where it waits
+  // for the poll time, the clock passes second by second.
   bool run_until(const std::function<bool()> &done, double seconds = 15) {
     auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
-      if (!conversation->poll_due()) clock.now = CorvanStateMachine::next_poll_time;
+      for (int waited = 0; !conversation->poll_due(); ++waited) {
+        if (waited == longest_wait_s) {
+          ADD_FAILURE() << "the idle handler holds the link beyond " << longest_wait_s << " s";
+          return false;
+        }
+        clock.pass(1);
+      }
       lsm_poll(&conversation->ctx);
     }
     return true;
