@@ -279,8 +279,8 @@ class main_corvan : public main_corvan_glade,
   // The results list's columns, its selection signals and its first fill.
   void init_results_list();
   void show_program_version();
-  // The terminal recognition of the easy frame, only on a usable database; a database error counts as
-  // not recognised.
+  // The terminal recognition of the easy frame, only on a usable database; a database error is boxed
+  // and leaves the terminal as it was.
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
