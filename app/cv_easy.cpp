@@ -1,6 +1,8 @@
 #include "app/cv_easy.h"
 
 #include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
+#include "Misc/TextComposition.h"
 #include "app/assembly_slot.h"
 #include "app/main_window/main_corvan.h"
 #include "app/new_terminal_dialog.h"
@@ -8,6 +10,7 @@
 #include "platform/adapter_addresses.h"
 
 #include <iostream>
+#include <optional>
 
 cv_easy::cv_easy(glade_shared_data *shared_data) : cv_easy_glade(shared_data) {}
 
@@ -17,6 +20,8 @@ bool cv_easy::recognise_terminal(main_corvan *window) {
   if (adapters.empty()) {
     // Without an address there is no key to store anything under: as if the operator cancelled.
     std::cerr << "no network adapter: the terminal cannot be recognised\n";
+    show_error_box(norvane_tr("This PC has no network adapter: it cannot be recognised as a terminal, and no "
+                              "wrench is read in the assembly slot."));
     key.clear();
     name.clear();
     terminal_valid = false;
@@ -30,7 +35,14 @@ bool cv_easy::recognise_terminal(main_corvan *window) {
     return false;
   }
   name = terminal.name;
-  fixed_cell = CellRecord(terminal.cell_id);
+  const std::optional<CellRecord> cell = find_cell(terminal.cell_id);
+  if (!cell)
+    show_error_box(TextComposition(norvane_tr("The cell stored for this terminal (id %1) is missing: the cell is "
+                                              "chosen for each slot until the terminal is given a cell again "
+                                              "in the infrastructure setup."))
+                       .arg(terminal.cell_id)
+                       .str());
+  fixed_cell = cell.value_or(CellRecord());
   slot->init(window);
   terminal_valid = true;
   return true;
@@ -62,5 +74,5 @@ void cv_easy::device_disconnected() {
 }
 
 void cv_easy::on_preferences_clicked() {
-  if (parent_window) parent_window->show_configuration();
+  if (parent_window && parent_window->setup_allowed()) parent_window->show_configuration();
 }

@@ -19,8 +19,8 @@ class cv_easy : public cv_easy_glade {
   explicit cv_easy(glade_shared_data *shared_data);
 
   // Recognises the terminal, or registers it through the new-terminal dialog, and binds the slot to
-  // the window. False when the registration was cancelled or the PC has no adapter. A stored cell
-  // that no longer exists leaves as a database error, the state as it was.
+  // the window. False when the registration was cancelled or the PC has no adapter (boxed). A stored
+  // cell that no longer exists is boxed, and the terminal chooses its cell per slot.
   bool recognise_terminal(main_corvan *window);
   // The running step's slot id (0 when none) and whether one runs.
   bool get_slot_id(int &slot_id) const;

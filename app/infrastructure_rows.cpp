@@ -11,7 +11,7 @@ cH_EntryValueBase number_cell(int number) { return cH_EntryValueBase(new EntryVa
 }  // namespace
 
 TerminalRow::TerminalRow(const std::string &key, const std::string &name, int cell_id)
-    : key(key), name(name), cell(cell_id) {}
+    : key(key), name(name), cell(find_cell(cell_id).value_or(CellRecord())) {}
 
 cH_EntryValueBase TerminalRow::column_value(unsigned column, const void *) const {
   switch (column) {

@@ -11,7 +11,8 @@
 
 class TerminalRow : public RowDataBase {
  public:
-  // The cell is read by its id (0: none); a missing cell throws code 100.
+  // The cell is read by its id (0: none); a missing cell is listed as none, so that the terminal
+  // can be given another.
   TerminalRow(const std::string &key, const std::string &name, int cell_id);
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 

@@ -4,11 +4,15 @@
 
 // --- cells
 
-CellRecord::CellRecord(int id) : id(id) {
-  if (!id) return;
+std::optional<CellRecord> find_cell(int id) {
+  if (!id) return CellRecord();
   Query q("select name from p_infr_cell where id=?");
   q << id;
-  q.FetchOne(name);
+  Query_Row row;
+  if (!(q >> row).good()) return std::nullopt;
+  CellRecord cell("", id);
+  row >> cell.name;
+  return cell;
 }
 
 std::string cell_search_statement(bool typed) {

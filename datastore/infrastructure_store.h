@@ -20,10 +20,11 @@ struct CellRecord {
 
   CellRecord() = default;
   CellRecord(const std::string &name, int id) : name(name), id(id) {}
-  // The cell of an id, its name read from the table; id 0 reads nothing. A missing row throws the
-  // query layer's error for an empty result (code 100).
-  explicit CellRecord(int id);
 };
+
+// The cell of an id, its name read from the table; id 0 reads nothing and gives no cell. None when the
+// row is missing: the cells are kept by others, and a terminal may name one that is gone.
+std::optional<CellRecord> find_cell(int id);
 
 // The chooser's search: every cell, or (typed) those whose trimmed lower-case name is like the bound
 // pattern; in the order of the trimmed lower-case names. Rows of id and name.

@@ -161,7 +161,7 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only, cons
 
 int insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
 
-void update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record) {
+bool update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record) {
   // In the order of row_values.
   static const char *const columns[] = {"name",          "angle",  "attention",      "extension",
                                         "tol_lower",     "tol_upper", "unit",        "method",
@@ -179,10 +179,20 @@ void update_joint_setting(int id, const JointSettingRecord &stored, const JointS
     else
       p.add(now.Text(i), now.TypeCode(i));
   }
-  if (text.empty()) return;
-  p << id;
-  Query q("update joint_setting set " + text + " where id=?");
-  q << p;
+  Transaction_sqlite tr("", false);
+  tr.open_exclusive("");
+  // Another copy of the program may have deleted it while the dialog ran: a fastener marked deleted
+  // keeps the values its results were fastened with.
+  Query live("select count(*) from joint_setting where id=? and deleted='false'");
+  live << id;
+  if (live.FetchOne<int>() == 0) return false;
+  if (!text.empty()) {
+    p << id;
+    Query q("update joint_setting set " + text + " where id=?");
+    q << p;
+  }
+  tr.commit();
+  return true;
 }
 
 std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) {

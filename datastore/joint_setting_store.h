@@ -42,8 +42,9 @@ int insert_joint_setting(const JointSettingRecord &record);
 // The edit dialog's changes to fastener `id`, which was loaded as `stored`: only the columns whose
 // value differs from stored's are written (NULL rule of insert_joint_setting), so a column the user
 // did not change keeps its stored value, NULL or a real that loading rounded; when none differs,
-// nothing is written.
-void update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record);
+// nothing is written. False when the fastener is missing or marked deleted (checked inside the
+// transaction that writes): then nothing is written either.
+bool update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record);
 
 // What the fastener list shows: the library's fasteners not marked deleted and with a name, in id
 // order, each with its full id and its own counts of the sequence steps and results that use it; while

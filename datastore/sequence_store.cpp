@@ -36,11 +36,22 @@ void insert_steps(int sequence_id, const std::vector<int> &steps) {
   }
 }
 
-// Unlike the column's default, 'false' is what the lists select.
+// Unlike the column's default, 'false' is what the lists select. The id may be one freed by a delete,
+// and databases written before saves checked their sequence hold steps under such ids: a new sequence
+// starts with none of them.
 int insert_sequence_row(const std::string &name) {
   Query q("insert into sequence (name,deleted) values (?,'false')");
   q << name;
-  return q.LastInsertRowid();
+  const int id = q.LastInsertRowid();
+  Query stale("delete from sequence_joints where sequence=?");
+  stale << id;
+  return id;
+}
+
+bool sequence_listed(int id) {
+  Query q("select count(*) from sequence where id=? and deleted='false'");
+  q << id;
+  return q.FetchOne<int>() != 0;
 }
 
 enum class Match { none, equal, empty };
@@ -154,6 +165,12 @@ SavedSequence save_sequence_steps(int id, const std::string &name, const std::ve
   if (id < 0) {
     id = insert_sequence_row(name);
   } else {
+    // Another copy of the program may have deleted it since the editor opened it: steps written now
+    // would wait under a free id for the next new sequence.
+    if (!sequence_listed(id)) {
+      saved.gone = true;
+      return saved;
+    }
     Query rename("update sequence set name=? where id=?");
     rename << name << id;
     Query clear("delete from sequence_joints where sequence=?");

@@ -43,16 +43,20 @@ std::vector<std::string> sequence_step_names(int id, int most);
 std::string copied_sequence_name(const std::string &entry_text, int steps);
 
 // What the editor's save or copy stored: the sequence's id and the number of steps left out because
-// their fastener is no longer in the library.
+// their fastener is no longer in the library. `gone`: the sequence to save is missing or marked
+// deleted, and nothing was written.
 struct SavedSequence {
   int id = -1;
   int dropped_steps = 0;
+  bool gone = false;
 };
 
 // The editor's save: a new sequence (`id` negative) is inserted under `name`, an existing one renamed
 // and its steps replaced by `steps` (fastener ids, in step order), all in one exclusive transaction,
 // so a failure leaves the old steps. A step whose fastener is missing or marked deleted is not
-// written: its id could be given to another fastener later.
+// written: its id could be given to another fastener later. A new sequence never takes step rows left
+// under its id. An existing one that is missing or marked deleted (checked inside the transaction)
+// is not written: the result is `gone`.
 SavedSequence save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps);
 
 // The editor's copy: a new sequence of `steps` (as the editor shows them) under

@@ -48,7 +48,7 @@ WindowActions sensitive_actions(const WindowState &s) {
   grant(A::wrench_language, input_free);
   // Without a usable database the setup page has nothing to list or store.
   grant(A::infrastructure_setup, s.database_usable && input_free);
-  grant(A::assembly_slot, input_free);
+  grant(A::assembly_slot, input_free && s.terminal_recognised);
   grant(A::stored_list_layout, input_free);
 
   grant(A::new_sequence, writable);

@@ -97,6 +97,8 @@ struct WindowState {
   bool importing = false;
   // the wrench is about to restart, or has not come back from it (a write or message write ends so)
   bool restart_due = false;
+  // the easy frame recognised the PC as a terminal (a wrench is read for its slot only then)
+  bool terminal_recognised = false;
 };
 
 // Whether an action that writes the database may run: never during a transfer or an import, whose

@@ -133,17 +133,20 @@ void main_corvan::show_program_version() {
   if (revision_label) revision_label->set_markup(revision_markup());
 }
 
+// The frame stays open whatever the outcome, for its preferences button, the way to the setup page;
+// the slot of a terminal not recognised is closed by the sensitivity rule.
 void main_corvan::recognise_terminal() {
-  bool known = false;
-  // Without a usable database a registered name would be lost: the operator is not asked.
-  if (usable) {
-    try {
-      known = easy_frame->recognise_terminal(this);
-    } catch (const SQLerror_sqlite &e) {
-      show_db_error_box(e);
-    }
+  // Without a usable database a registered name would be lost: the operator is not asked, and the
+  // setup page has nothing to show.
+  if (!usable) {
+    easy_frame->set_sensitive(false);
+    return;
   }
-  if (!known) easy_frame->set_sensitive(false);
+  try {
+    easy_frame->recognise_terminal(this);
+  } catch (const SQLerror_sqlite &e) {
+    show_db_error_box(e);
+  }
 }
 
 void main_corvan::fill_lists() {
@@ -255,6 +258,7 @@ WindowState main_corvan::window_state() const {
   s.results_leaf_selected = results_leaf_selected;
   s.importing = importing;
   s.restart_due = machine.restart_due();
+  s.terminal_recognised = easy_frame && easy_frame->terminal_valid;
   return s;
 }
 
@@ -304,6 +308,8 @@ std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets(
       {A::program_language, program_language_combo},
       {A::wrench_language, wrench_language_combo},
       {A::infrastructure_setup, infrastructure_setup},
+      // the easy frame's way to the setup page
+      {A::infrastructure_setup, easy_frame ? easy_frame->preferences_button : nullptr},
       {A::assembly_slot, easy_frame ? easy_frame->slot : nullptr},
       {A::stored_list_layout, tree_results},
       {A::stored_list_layout, tree_slot_monitor},

@@ -103,7 +103,8 @@ class main_corvan : public main_corvan_glade,
   void show_sequence_steps();
   // Selects (and so opens) the sequence list's row of sequence `id`, when it is listed.
   void select_sequence_row(int id);
-  // Writes the editor's name and steps; returns the sequence's id.
+  // Writes the editor's name and steps; returns the sequence's id, or -1 when the sequence was deleted
+  // meanwhile and nothing was written.
   int save_sequence();
   // --- Database: the fastener library (main_corvan_database.cpp)
   // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
@@ -278,8 +279,8 @@ class main_corvan : public main_corvan_glade,
   // The results list's columns, its selection signals and its first fill.
   void init_results_list();
   void show_program_version();
-  // The terminal recognition of the easy frame, only on a usable database; a database error counts as
-  // not recognised.
+  // The terminal recognition of the easy frame, only on a usable database; a database error is boxed
+  // and leaves the terminal as it was.
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);

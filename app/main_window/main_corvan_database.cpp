@@ -185,6 +185,11 @@ void main_corvan::report_dropped_steps(const SavedSequence &saved) {
 
 int main_corvan::save_sequence() {
   const SavedSequence saved = save_sequence_steps(current_sequence_id, sequence_name_entry->get_text(), editor_steps());
+  if (saved.gone) {
+    show_error_box(norvane_tr("This sequence has been deleted meanwhile: nothing was saved.\n"
+                              "Copy it to keep its steps as a new sequence."));
+    return -1;
+  }
   report_dropped_steps(saved);
   return saved.id;
 }
@@ -197,6 +202,8 @@ void main_corvan::on_save_sequence_clicked() {
     return;
   }
   const int id = save_sequence();
+  // The editor keeps what was not saved, for a copy.
+  if (id < 0) return;
   clear_sequence_editor();
   fill_sequences(machine.connected);
   select_sequence_row(id);
@@ -422,7 +429,8 @@ void main_corvan::edit_fastener() {
       changed.name = name;
     }
     std::cout << "saving now\n";
-    update_joint_setting(id, stored, changed);
+    if (!update_joint_setting(id, stored, changed))
+      show_error_box(norvane_tr("This fastener has been deleted meanwhile: the changes were not saved."));
     return true;
   });
 }

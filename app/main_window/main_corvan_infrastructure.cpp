@@ -33,6 +33,7 @@ void main_corvan::on_back_to_assembly_clicked() {
   easy_frame->show();
   easy_frame->set_sensitive(true);
   recognise_terminal();
+  update_sensitivity();
   top_notebook->set_current_page(1);
   if (machine.connected) easy_frame->device_connected();
 }

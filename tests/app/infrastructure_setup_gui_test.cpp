@@ -173,17 +173,28 @@ TEST_F(TerminalForm, AClickWhileTheWindowRefusesThePageActsOnNothing) {
             "Line 9");
 }
 
-TEST_F(TerminalForm, AMissingCellStopsTheRefreshWithTheDatabaseBoxAfterTheSteps) {
+// The cells are kept by others: a terminal's stored cell may be gone. It is listed without a cell,
+// as choosing its cell per slot, the lists after it are filled, and the terminal is given a cell.
+TEST_F(TerminalForm, ATerminalWhoseCellIsMissingIsListedAndMended) {
   execute_statement("update global_settings set wert='99' where name='cell_selection' and program='" +
                     std::string(plant_terminal_key) + "';"
                     "insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'New step',1,2);"
                     "insert into p_infr_wrench (id,wrench,serno,cell_id) values (3,'Q87-50',204513,2);");
   as_handler([this] { page->refresh(&connection); });
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("DB-Error Code:100\n", 0), 0u) << boxes[0];
-  EXPECT_EQ(steps().size(), 3u);      // loaded before the terminals: new
-  EXPECT_EQ(terminals().size(), 2u);  // old rows
-  EXPECT_EQ(wrenches().size(), 2u);   // not reached: old rows
+  EXPECT_EQ(boxes, Texts{});
+  EXPECT_EQ(steps().size(), 3u);
+  EXPECT_EQ(terminals(), (Texts{"Line 3||00:0c:29:3e:5a:c1", std::string("Line 1||") + other_key}));
+  EXPECT_EQ(wrenches().size(), 3u);
+
+  choose_key(plant_terminal_key);
+  EXPECT_TRUE(page->cell_by_selection_radio->get_active());
+  EXPECT_FALSE(page->terminal_cell_combo->has_value());
+  choose_cell(*page->terminal_cell_combo, "bench");
+  user::click(page->fixed_cell_radio);
+  user::click(*page->save_terminal_button);
+  EXPECT_EQ(boxes, Texts{});
+  EXPECT_EQ(settings(plant_terminal_key), "0 cell_selection=2\n0 terminal_name=Line 3");
+  EXPECT_EQ(terminals()[0], "Line 3|bench|00:0c:29:3e:5a:c1");
 }
 
 class WrenchForm : public SetupPage {

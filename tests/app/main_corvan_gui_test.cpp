@@ -6,6 +6,8 @@
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "SQLerror_sqlite.h"
+#include "app/assembly_slot.h"
+#include "app/cv_easy.h"
 #include "app/program_errors.h"
 #include "app/program_start.h"
 #include "Hooks/dialog_hook.h"
@@ -119,11 +121,12 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     bool location, debug, infrastructure, infrastructure_sensitive, easy, easy_sensitive, default_box;
     int top_page;
   };
-  // Without an adapter the terminal is not recognised: the easy frame, where shown, is insensitive.
+  // Without an adapter the terminal is not recognised: the easy frame, where shown, keeps only its
+  // way to the setup page, its slot is closed.
   const Row rows[] = {
       {UsageMode::standard, false, false, false, false, false, false, true, 0},
       {UsageMode::admin, false, false, false, false, false, false, true, 0},
-      {UsageMode::easy, true, true, true, true, true, false, false, 1},
+      {UsageMode::easy, true, true, true, true, true, true, false, 1},
       {UsageMode::debug, false, true, true, true, false, false, true, 0},
       {UsageMode::full, true, true, true, true, false, false, true, 0},
   };
@@ -138,6 +141,7 @@ TEST_F(MainCorvanWindow, EachUsageModeShowsItsParts) {
     EXPECT_EQ(w.infrastructure_box->get_sensitive(), r.infrastructure_sensitive);
     expect_part(w.easy_frame, r.easy, "easy frame");
     EXPECT_EQ(w.easy_frame->get_sensitive(), r.easy_sensitive);
+    EXPECT_FALSE(w.easy_frame->slot->get_sensitive());
     expect_part(w.default_box, r.default_box, "default box");
     EXPECT_EQ(w.default_box->get_sensitive(), r.default_box);
     EXPECT_EQ(w.top_notebook->get_current_page(), r.top_page);

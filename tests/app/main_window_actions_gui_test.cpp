@@ -4,6 +4,7 @@
 // may not be sensitive at all; the fastener panel's own buttons must be connected.
 
 #include "app/main_window/main_corvan.h"
+#include "app/cv_easy.h"
 #include "app/infrastructur_config.h"
 
 #include "app/torque_settings_dialog.h"
@@ -159,7 +160,7 @@ TEST_P(MainWindowActions, EverySensitiveButtonHasABuiltHandler) {
   // change; the setup page and the assembly slot are one action each, asked by their own handlers.
   for (const auto &[widget, action] : action_of)
     if (!presses(widget)) pressed.push_back(widget);
-  int offered = 0;
+  std::vector<GtkWidget *> offered;
   for (GtkWidget *widget : pressed) {
     const auto action = action_of.find(widget);
     SCOPED_TRACE(name_of(widget));
@@ -175,14 +176,18 @@ TEST_P(MainWindowActions, EverySensitiveButtonHasABuiltHandler) {
     EXPECT_EQ(gtk_widget_get_sensitive(widget), allows(sensitive_actions(state), action->second))
         << "action " << int(action->second);
     if (!reachable(widget)) continue;
-    ++offered;
+    offered.push_back(widget);
     EXPECT_NE(action->second, WindowAction::database_location) << "the location button can be pressed, has no handler";
   }
   // every action widget was found in the window's tree
   for (const auto &[widget, action] : action_of)
     EXPECT_NE(std::find(pressed.begin(), pressed.end(), widget), pressed.end()) << "action " << int(action);
-  // the easy frame of an unknown terminal offers nothing
-  EXPECT_EQ(offered > 0, !easy);
+  // the easy frame of an unknown terminal offers only its way to the setup page
+  if (easy) {
+    EXPECT_EQ(offered, std::vector<GtkWidget *>{GTK_WIDGET(w.easy_frame->preferences_button->gobj())});
+  } else {
+    EXPECT_FALSE(offered.empty());
+  }
 
   if (GetParam().wrench && GetParam().mode == UsageMode::standard) {
     EXPECT_FALSE(gui::screenshot("main_window_connected", GTK_WIDGET(w.gobj())).empty());

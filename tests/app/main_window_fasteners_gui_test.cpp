@@ -267,6 +267,27 @@ TEST_F(FastenerPage, EditWithoutResultsSavesTheDialogsValues) {
   EXPECT_EQ(listed_names(), std::vector<std::string>{"M8 new"});
 }
 
+// Another copy of the program (the sqlite3 tool here) deletes the fastener while its edit dialog is
+// open; the fastener has results, so its row stays marked deleted with the values they were made with.
+TEST_F(FastenerPage, AnEditOfAFastenerAnotherCopyDeletedWritesNothing) {
+  add_fastener(4, "M8", 25);
+  ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (4,'false')"), "");
+  build();
+  choose(4);
+  const std::string before = whole_row(4);
+  DialogUser player([this](joints_edit &d) {
+    sql("update joint_setting set deleted='true' where id=4");
+    type_name_and_save(d, "M8 flange");
+  });
+  testing::internal::CaptureStdout();
+  click(window->edit_fastener_button);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(player.acted);
+  EXPECT_EQ(questions, std::vector<std::string>{"This fastener has been deleted meanwhile: the changes were not saved."});
+  EXPECT_EQ(whole_row(4), before.substr(0, before.rfind('|')) + "|'true'");
+  EXPECT_TRUE(listed().empty());
+}
+
 TEST_F(FastenerPage, EditWithoutAWrenchKeepsATorqueBeyondEveryWrench) {
   add_fastener(4, "M30", 650);
   build();

@@ -555,6 +555,48 @@ TEST_F(SequenceEditor, CopyTakesTheEditorsNameAndSteps) {
   EXPECT_FALSE(gui::screenshot("database_sequence_copied", GTK_WIDGET(w.gobj())).empty());
 }
 
+// Two copies of the program on one run directory: this window has "Wheel hub" open and a step added
+// when the other copy (the sqlite3 tool here) deletes it, then creates "New line" under the freed id.
+TEST_F(SequenceEditor, ASequenceDeletedByAnotherCopyIsNeverSavedInto) {
+  add_fasteners({1, 2});
+  add_sequence(4, "Base", 0);
+  add_sequence(5, "Wheel hub", 1);
+  TestWindow &w = build();
+  open_sequence(5);
+  choose_fasteners({2});
+  click(w.add_step_button);
+  sql("delete from sequence_joints where sequence=5; delete from sequence where id=5");
+
+  const std::string gone = "This sequence has been deleted meanwhile: nothing was saved.\n"
+                           "Copy it to keep its steps as a new sequence.";
+  click(w.save_steps_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{gone});
+  user::replace_text(*w.sequence_name_entry, "Hub renamed");
+  user::press_enter(*w.sequence_name_entry);
+  EXPECT_EQ(boxes, (std::vector<std::string>{gone, gone})) << "a rename is refused alike";
+  EXPECT_EQ(sql("select count(*) from sequence_joints where sequence not in "
+                "(select id from sequence where deleted='false')"),
+            "0");
+  EXPECT_EQ(sql("select id, name from sequence"), "4|Base");
+  EXPECT_EQ(w.current_sequence_id, 5);
+  EXPECT_EQ(step_rows(), "1/1 2/2");
+  EXPECT_EQ(name(), "Hub renamed");
+  EXPECT_FALSE(gui::screenshot("database_sequence_gone_kept", GTK_WIDGET(w.gobj())).empty());
+
+  EXPECT_EQ(sql("insert into sequence (name,deleted) values ('New line','false'); select last_insert_rowid()"), "5");
+  EXPECT_EQ(steps_of(5), "");
+
+  // The kept steps become a sequence of their own.
+  ASSERT_TRUE(w.copy_sequence_button->is_sensitive());
+  click(w.copy_sequence_button);
+  const int copy = w.current_sequence_id;
+  EXPECT_EQ(copy, 6);
+  EXPECT_EQ(sql("select name from sequence where id=6"), "Hub renamed (COPY)");
+  EXPECT_EQ(steps_of(copy), "0:1 1:2");
+  EXPECT_EQ(steps_of(5), "");
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
 // No sequence is stored under an empty or blank name, new or stored: no list would show it.
 TEST_F(SequenceEditor, AnEmptyOrBlankNameIsRefusedForEverySequence) {
   add_fasteners({1});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,8 @@ class ProgramBlackBox : public ::testing::Test {
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
       if (!freopen("out", "w", stdout) || !freopen("err", "w", stderr)) _exit(127);
+      // A network of its own holds only the loopback, as on a PC without network adapter.
+      if (own_network && unshare(CLONE_NEWNET) != 0) _exit(126);
       setenv("LS_IMPL", "serial", 1);
       setenv("LS_COM0", wrench.c_str(), 1);
       if (!modules.empty()) setenv("GTK_MODULES", modules.c_str(), 1);
@@ -221,6 +224,7 @@ class ProgramBlackBox : public ::testing::Test {
   pid_t pid = -1;
   std::string wrench = "/nonexistent/wrench";  // the serial port the program looks on
   std::string modules;                         // GTK_MODULES of the program, when set
+  bool own_network = false;                    // started in a network of its own: no adapter
   pid_t wrench_pid = -1;                       // the simulated wrench, when one runs
 };
 
@@ -365,9 +369,11 @@ TEST_F(ProgramBlackBox, TheEasyModeRegistersTheTerminalOnceUnderTheAdaptersKey) 
 
   start();
   if (adapters.empty()) {
-    const std::string main = window("^Norvane 1\\.2\\.4$");
+    FirstStart seen;
+    const std::string main = answer_until_main_window(seen, "");
     ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
-    EXPECT_EQ(command_output("xdotool search --name '^Creating new Terminal$' 2>/dev/null"), "");
+    EXPECT_EQ(seen.terminal_dialogs, 0);
+    EXPECT_EQ(seen.untitled_boxes, 1) << "the box that says there is no adapter";
     close_window(main);
     EXPECT_EQ(wait_exit(), 0);
     EXPECT_NE(read_file(dir + "/err").find("no network adapter"), std::string::npos);
@@ -392,6 +398,30 @@ TEST_F(ProgramBlackBox, TheEasyModeRegistersTheTerminalOnceUnderTheAdaptersKey) 
   close_window(again);
   EXPECT_EQ(wait_exit(), 0);
   EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "2");
+}
+
+// The easy mode on a PC whose only network adapter is the loopback: a box says that the terminal
+// cannot be recognised, then the window comes up; nothing is asked or stored.
+TEST_F(ProgramBlackBox, TheEasyModeWithoutNetworkAdapterSaysSoInABox) {
+  if (std::system("unshare -n true 2>/dev/null") != 0) GTEST_SKIP() << "no network of its own can be made here";
+  const char *source = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  make_database();
+  sql(".read " + shell_quote(std::string(source) + "/data/sql/infrastructure_tables.sql"));
+  std::filesystem::create_symlink("norvane", dir + "/norvane-easy");
+  program = "norvane-easy";
+  own_network = true;
+  start();
+  FirstStart seen;
+  const std::string main = answer_until_main_window(seen, "");
+  ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+  EXPECT_EQ(seen.untitled_boxes, 1) << "the box that says there is no adapter";
+  EXPECT_EQ(seen.terminal_dialogs + seen.questions, 0);
+  EXPECT_FALSE(gui::screenshot("easy_mode_without_network_adapter").empty());
+  close_window(main);
+  EXPECT_EQ(wait_exit(), 0);
+  EXPECT_NE(read_file(dir + "/err").find("no network adapter"), std::string::npos);
+  EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "0");
 }
 
 // The first start of the easy and the full mode on the run directory as the build lays it out (its

@@ -5,6 +5,7 @@
 // first start of the easy and the full mode on a database as the build lays it out.
 
 #include "app/cv_easy.h"
+#include "app/assembly_slot.h"
 #include "app/infrastructur_config.h"
 
 #include "Hooks/dialog_hook.h"
@@ -32,6 +33,10 @@
 namespace {
 
 const char *const new_key = "02:00:5e:10:00:07";
+const char *const no_adapter_box = "This PC has no network adapter: it cannot be recognised as a terminal, and no "
+                                   "wrench is read in the assembly slot.";
+const char *const missing_cell_box = "The cell stored for this terminal (id 99) is missing: the cell is chosen for "
+                                     "each slot until the terminal is given a cell again in the infrastructure setup.";
 const LinkAddress new_adapter{2, false, {0x02, 0x00, 0x5e, 0x10, 0x00, 0x07}};
 
 void use_adapter(const LinkAddress &adapter) {
@@ -174,6 +179,7 @@ TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(frame.recognise_terminal(nullptr));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no network adapter"), std::string::npos);
+  EXPECT_EQ(boxes, std::vector<std::string>{no_adapter_box});
   EXPECT_FALSE(frame.terminal_valid);
   EXPECT_EQ(script.runs(), 0u);
   EXPECT_EQ(frame.key, "");
@@ -185,43 +191,51 @@ class EasyWindowRecognition : public PlantWindow {
  protected:
   void build() { window = easy_window(); }
   bool frame_sensitive() const { return window->easy_frame->get_sensitive(); }
+  bool slot_sensitive() const { return window->easy_frame->slot->get_sensitive(); }
 };
 
-TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndClosesIt) {
+TEST_F(EasyWindowRecognition, AKnownTerminalOpensTheFrameAMissingCellIsBoxedAndChosenPerSlot) {
   use_adapter(plant_adapter);
   build();
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(frame_sensitive());
+  EXPECT_TRUE(slot_sensitive());
   EXPECT_TRUE(window->easy_frame->terminal_valid);
   EXPECT_TRUE(window->terminal_valid());
+  EXPECT_EQ(window->easy_frame->fixed_cell.id, 7);
   EXPECT_EQ(window->running_slot_id(), 0);
   window->stop_idle();
   window->show();
   EXPECT_FALSE(gui::screenshot("easy_frame", GTK_WIDGET(window->gobj())).empty());
 
-  // The stored cell is gone when the user comes back to the frame: boxed, the frame closed, the
-  // terminal still valid as before. (It goes while the setup page is shown, which listed it.)
-  window->show_configuration();
+  // The stored cell is gone when the user comes back to the frame (it went while the setup page was
+  // shown, which listed it): boxed in words, and the terminal chooses its cell per slot.
+  user::click(*window->easy_frame->preferences_button);
   execute_statement("update global_settings set wert='99' where name='cell_selection'");
   user::click(*window->back_to_assembly_button);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("DB-Error Code:100"), std::string::npos) << boxes[0];
-  EXPECT_FALSE(frame_sensitive());
+  EXPECT_EQ(boxes, std::vector<std::string>{missing_cell_box});
+  EXPECT_TRUE(frame_sensitive());
+  EXPECT_TRUE(slot_sensitive());
   EXPECT_TRUE(window->easy_frame->terminal_valid);
+  EXPECT_EQ(window->easy_frame->fixed_cell.id, 0);
   EXPECT_EQ(window->top_notebook->get_current_page(), 1);
 }
 
-TEST_F(EasyWindowRecognition, TheMissingCellAtStartCancelAndNoAdapterLeaveTheFrameClosed) {
+// A start that cannot recognise the terminal says why, keeps the slot closed (no wrench is read for
+// it) and leaves the preferences button as the way on to the setup page.
+TEST_F(EasyWindowRecognition, AStartThatCannotRecogniseTheTerminalLeavesTheWayToTheSetupPage) {
   const struct {
     const char *what;
     std::function<void()> arrange;
     std::vector<DialogStep> steps;
-    size_t boxes;
+    std::vector<std::string> boxes;
+    bool recognised;
   } rows[] = {
       {"cell 99", [] { execute_statement("update global_settings set wert='99' where name='cell_selection'"); },
-       {}, 1},
-      {"cancelled", [] { use_adapter(new_adapter); }, {click_cancel()}, 0},
-      {"no adapter", [] { set_link_address_source([] { return std::vector<LinkAddress>{}; }); }, {}, 0},
+       {}, {missing_cell_box}, true},
+      {"cancelled", [] { use_adapter(new_adapter); }, {click_cancel()}, {}, false},
+      {"no adapter", [] { set_link_address_source([] { return std::vector<LinkAddress>{}; }); }, {},
+       {no_adapter_box}, false},
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.what);
@@ -233,11 +247,25 @@ TEST_F(EasyWindowRecognition, TheMissingCellAtStartCancelAndNoAdapterLeaveTheFra
     testing::internal::CaptureStderr();
     build();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(boxes.size(), r.boxes);
-    EXPECT_FALSE(frame_sensitive());
-    EXPECT_FALSE(window->easy_frame->terminal_valid);
+    EXPECT_EQ(boxes, r.boxes);
+    EXPECT_EQ(window->easy_frame->terminal_valid, r.recognised);
+    EXPECT_EQ(window->terminal_valid(), r.recognised);
+    EXPECT_EQ(slot_sensitive(), r.recognised);
+    EXPECT_EQ(window->easy_frame->fixed_cell.id, 0);
     EXPECT_EQ(script.runs(), r.steps.size());
     EXPECT_EQ(count("global_settings where program<>'" + std::string(plant_terminal_key) + "'"), 0);
+    window->stop_idle();
+    window->show();
+    gui::settle();
+    EXPECT_TRUE(frame_sensitive());
+    if (!r.recognised) {
+      const std::string shot = std::string("easy_frame_unrecognised_") + (r.steps.empty() ? "no_adapter" : "cancelled");
+      EXPECT_FALSE(gui::screenshot(shot, GTK_WIDGET(window->gobj())).empty());
+    }
+    user::click(*window->easy_frame->preferences_button);
+    EXPECT_EQ(window->main_notebook->get_current_page(), int(MainPage::infrastructure));
+    EXPECT_TRUE(window->infrastructure_box->is_visible());
+    EXPECT_TRUE(window->infrastructure_box->is_sensitive());
     window.reset();
     gui::settle();
   }

@@ -9,20 +9,17 @@ namespace {
 
 class CellRecordTest : public PlantDb {};
 
-TEST_F(CellRecordTest, AnIdReadsItsNameZeroReadsNothingAMissingRowIsAnEmptyResult) {
-  EXPECT_EQ(CellRecord(7).name, "Paint shop");
-  EXPECT_EQ(CellRecord(7).id, 7);
+TEST_F(CellRecordTest, AnIdReadsItsNameZeroReadsNothingAMissingRowIsNone) {
+  ASSERT_TRUE(find_cell(7).has_value());
+  EXPECT_EQ(find_cell(7)->name, "Paint shop");
+  EXPECT_EQ(find_cell(7)->id, 7);
+  EXPECT_FALSE(find_cell(99).has_value());
   execute_statement("drop table p_infr_cell");
-  const CellRecord none(0);
-  EXPECT_EQ(none.name, "");
-  EXPECT_EQ(none.id, 0);
-  execute_statement(infrastructure_script());
-  try {
-    CellRecord missing(99);
-    FAIL() << "read " << missing.name;
-  } catch (const SQLerror_sqlite &e) {
-    EXPECT_EQ(e.Code(), 100);
-  }
+  const std::optional<CellRecord> none = find_cell(0);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->name, "");
+  EXPECT_EQ(none->id, 0);
+  EXPECT_THROW(find_cell(7), SQLerror_sqlite) << "a missing table is no missing row";
 }
 
 TEST_F(CellRecordTest, ANameIsTakenWhateverItsCaseAndOuterSpacesANewOneIsStoredTrimmed) {

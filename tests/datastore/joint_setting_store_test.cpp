@@ -123,6 +123,36 @@ TEST_F(JointSettingStore, MarkedDeletedFastenerIsReused) {
   EXPECT_EQ(count("joint_setting"), 1);
 }
 
+// The edit dialog of this copy of the program was open while another copy (the sqlite3 tool here)
+// deleted the fastener: for good, or marked deleted for its results, whose values it keeps.
+TEST_F(JointSettingStore, AnEditOfAGoneFastenerWritesNothing) {
+  const struct Case {
+    const char *what;
+    const char *other_copy;
+  } cases[] = {
+      {"deleted for good", "delete from joint_setting where id=4"},
+      {"marked deleted", "update joint_setting set deleted='true' where id=4"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    execute_statement("delete from joint_setting;"
+                      "insert into joint_setting (id,name,unit,method,torque,deleted) values (4,'M8',0,2,25,'false')");
+    const JointSettingRecord stored = load_joint_setting(4);
+    JointSettingRecord changed = stored;
+    changed.name = "M8 new";
+    changed.block.Torque_Set_Point = 30000;
+    sql(c.other_copy);
+    const std::string after_delete = sql("select * from joint_setting");
+    EXPECT_FALSE(update_joint_setting(4, stored, changed));
+    EXPECT_EQ(sql("select * from joint_setting"), after_delete);
+  }
+  execute_statement("update joint_setting set deleted='false'");
+  JointSettingRecord renamed = load_joint_setting(4);
+  renamed.name = "M8 live";
+  EXPECT_TRUE(update_joint_setting(4, load_joint_setting(4), renamed));
+  EXPECT_EQ(sql("select name from joint_setting where id=4"), "M8 live");
+}
+
 TEST_F(JointSettingStore, MissingIdThrowsNothingFound) {
   try {
     load_joint_setting(42);

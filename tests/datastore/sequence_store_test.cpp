@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +251,62 @@ TEST_F(SequenceStore, SaveAndCopyLeaveOutStepsOfDeletedOrMissingFasteners) {
   EXPECT_EQ(sql("select count(*) from sequence_joints where joint not in (select id from joint_setting where "
                 "deleted='false')"),
             "0");
+}
+
+// Two copies of the program on one database: this one has "Wheel hub" open in its editor while the
+// other (the sqlite3 tool here) deletes it as the editor's delete does, for good or, with results,
+// marked deleted. The save or rename writes nothing, and the next new sequence starts empty.
+TEST_F(SequenceStore, AGoneSequenceIsNeverSavedInto) {
+  const struct Case {
+    const char *what;
+    const char *other_copy;
+    const char *rows_after;
+  } cases[] = {
+      {"deleted for good", "delete from sequence_joints where sequence=5; delete from sequence where id=5", ""},
+      {"marked deleted", "delete from sequence_joints where sequence=5; update sequence set deleted='true' where id=5",
+       "5|Wheel hub|true"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    execute_statement("delete from sequence; delete from sequence_joints;"
+                      "insert into sequence (id,name,deleted) values (5,'Wheel hub','false');"
+                      "insert into sequence_joints values (5,0,1)");
+    sql(c.other_copy);
+    for (const char *name : {"Wheel hub", "Hub renamed"}) {
+      const SavedSequence saved = save_sequence_steps(5, name, {1, 2});
+      EXPECT_TRUE(saved.gone) << name;
+    }
+    EXPECT_EQ(sql("select id, name, deleted from sequence"), c.rows_after);
+    EXPECT_EQ(count("sequence_joints"), 0);
+
+    const SavedSequence created = save_sequence_steps(-1, "New line", {});
+    EXPECT_FALSE(created.gone);
+    EXPECT_EQ(steps_of(created.id), "");
+  }
+}
+
+// Databases written before saves checked their sequence hold step rows under ids no sequence has;
+// whichever way a sequence is made, it gets only the steps it was given.
+TEST_F(SequenceStore, ANewSequenceNeverTakesStepsLeftUnderItsId) {
+  const struct Case {
+    const char *what;
+    std::function<int()> create;
+    const char *steps;
+  } cases[] = {
+      {"save of a new one", [] { return save_sequence_steps(-1, "New line", {}).id; }, ""},
+      {"copy", [] { return copy_sequence("New line", {3}).id; }, "3"},
+      {"store of a wrench's sequence", [] { return store_sequence(sequence("From wrench", {2, 3}), false); }, "2 3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    execute_statement("delete from sequence; delete from sequence_joints;"
+                      "insert into sequence (id,name,deleted) values (5,'Base','false');"
+                      "insert into sequence_joints values (5,0,1), (6,0,1), (6,1,2)");
+    const int id = c.create();
+    EXPECT_EQ(id, 6);
+    EXPECT_EQ(steps_of(id), c.steps);
+    EXPECT_EQ(steps_of(5), "1");
+  }
 }
 
 TEST_F(SequenceStore, DeleteKeepsARowOnlyForItsResults) {

@@ -26,11 +26,11 @@ std::string names(const WindowActions &actions) {
 }
 
 // What every state without an import allows: the filter of the results, the Infrastruktur page's own
-// buttons, the language combos, the assembly slot and regrouping the lists that store their layout.
-constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter,     A::reset_filter,
-                                              A::back_to_assembly, A::lock,            A::unlock,
+// buttons, the language combos and regrouping the lists that store their layout.
+constexpr std::initializer_list<A> always = {A::show_filter,      A::hide_filter,      A::reset_filter,
+                                              A::back_to_assembly, A::lock,             A::unlock,
                                               A::locking_state,    A::program_language, A::wrench_language,
-                                              A::assembly_slot,    A::stored_list_layout};
+                                              A::stored_list_layout};
 
 struct Row {
   const char *what;
@@ -46,6 +46,12 @@ WindowState connected(bool transfer) {
   return s;
 }
 
+WindowState recognised_terminal() {
+  WindowState s;
+  s.terminal_recognised = true;
+  return s;
+}
+
 WindowState selected(int WindowState::*rows, int count) {
   WindowState s;
   s.database_usable = true;
@@ -57,6 +63,8 @@ WindowState selected(int WindowState::*rows, int count) {
 TEST(WindowActions, EachStateAllowsItsActions) {
   const Row rows[] = {
       {"nothing connected or selected", WindowState{}, {}},
+      // No wrench is read for the slot of a PC not recognised as a terminal.
+      {"the PC recognised as a terminal", recognised_terminal(), {A::assembly_slot}},
       {"a wrench connected and idle", connected(false),
        {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options,
         A::infrastructure_setup}},
@@ -86,6 +94,7 @@ TEST(WindowActions, AnImportOffersOnlyWhatReachesNeitherTheDatabaseNorTheWrenchN
   s.wrench_sequences_selected = s.database_sequences_selected = s.steps_selected = s.fasteners_selected = 1;
   s.active_message_selected = s.messages_edited = true;
   s.sequence_open = s.sequence_steps_changed = s.results_leaf_selected = true;
+  s.terminal_recognised = true;
   const WindowActions without_import = sensitive_actions(s);
   s.importing = true;
   const WindowActions expected = set_of({A::show_filter, A::hide_filter, A::reset_filter, A::step_up, A::step_down,
@@ -113,6 +122,7 @@ TEST(WindowActions, EveryActionButTheLocationIsOfferedInSomeState) {
           s.active_message_selected = s.messages_edited = selected > 0;
           s.sequence_steps_changed = s.results_leaf_selected = open;
           s.wrench_row_above = s.wrench_row_below = open;
+          s.terminal_recognised = open;
           ever |= sensitive_actions(s);
         }
   for (int i = 0; i < window_action_count; ++i)
