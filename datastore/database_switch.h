@@ -20,7 +20,8 @@ void use_main_database();
 // Closes the connection and opens the language database `file` (empty: the one used last). When it
 // cannot be opened, opens the main database again (as use_main_database), then shows an error box
 // with its path and the database error box and returns false. A missing file is not created: the
-// main database is opened again and one box, the first time only, says where it was looked for. Must not be called while a transaction is open (a check failure).
+// main database is opened again and one box, the first time only, says where it was looked for.
+// Must not be called while a transaction is open (a check failure).
 bool use_language_database(const std::string &file);
 
 #endif
