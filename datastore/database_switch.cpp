@@ -8,6 +8,7 @@
 #include "Misc/TextComposition.h"
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 ConnParams main_connection;
@@ -17,11 +18,27 @@ namespace {
 void close_connection() {
   if (db_connection) dbclose();
 }
+
+// An error here would leave through whatever switched languages, however little that caller has to
+// do with the main database, and leave every later statement without a connection. The statement
+// that next needs the database opens it again instead, and its caller's box tells what stops it.
+void open_main_database() {
+  try {
+    dbconnect(main_connection);
+    set_connection_reopening(nullptr);
+  } catch (const SQLerror_sqlite &e) {
+    std::cout << "the main database could not be opened again: " << e << std::endl;
+    set_connection_reopening([] {
+      dbconnect(main_connection);
+      set_connection_reopening(nullptr);
+    });
+  }
+}
 }  // namespace
 
 void use_main_database() {
   close_connection();
-  dbconnect(main_connection);
+  open_main_database();
 }
 
 bool use_language_database(const std::string &file) {
@@ -33,7 +50,7 @@ bool use_language_database(const std::string &file) {
   // language database there and report a missing table.
   std::error_code error;
   if (!std::filesystem::is_regular_file(i18n_connection.dbase, error)) {
-    dbconnect(main_connection);
+    open_main_database();
     const std::filesystem::path looked_for = std::filesystem::absolute(i18n_connection.dbase, error);
     // Said once: every language step of the run looks for the file again.
     static std::set<std::string> reported;
@@ -48,7 +65,7 @@ bool use_language_database(const std::string &file) {
     return true;
   } catch (const SQLerror_sqlite &e) {
     // The boxes run nested main loops: the idle handler must find the main database open.
-    dbconnect(main_connection);
+    open_main_database();
     show_error_box(i18n_connection.dbase);
     show_db_error_box(e);
   }

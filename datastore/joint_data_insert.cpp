@@ -24,6 +24,7 @@ const char insert_text[] =
 }  // namespace
 
 JointDataInsert::JointDataInsert() {
+  reopen_closed_connection();
   // SQLite would crash on a null handle; report it like any refused statement.
   if (!db_connection) refused(SQLITE_MISUSE, "no database open");
   const int rc = sqlite3_prepare_v2(db_connection, insert_text, -1, &statement_, nullptr);

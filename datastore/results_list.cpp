@@ -26,6 +26,7 @@ namespace {
 class Statement {
  public:
   explicit Statement(const std::string &text) : text_(text) {
+    reopen_closed_connection();
     if (!db_connection) fail(SQLITE_MISUSE, "no database open");
     const int rc = sqlite3_prepare_v2(db_connection, text.c_str(), -1, &statement_, nullptr);
     if (rc != SQLITE_OK) fail(rc, sqlite3_errmsg(db_connection));

@@ -144,11 +144,13 @@ bool delete_on_wrench(CorvanStateMachine &conversation, WrenchImportHost &host) 
 }  // namespace
 
 bool import_wrench_data(CorvanStateMachine &conversation, WrenchImportHost &host) {
-  host.show_wrench_data();
-  if (!CorvanStateMachine::upload_pending) CorvanStateMachine::upload_pending = host.choose_wrench_language();
-  host.show_tare_check();
-  // Until they are stored, the wrench holds the only copy of its results: no write may erase them.
+  // Until they are stored, the wrench holds the only copy of its results: no write may erase them,
+  // whatever the steps before the store throw.
   conversation.results_unstored = !conversation.results.empty();
+  host.show_wrench_data();
+  if (!CorvanStateMachine::upload_pending && !conversation.upload_offered_again())
+    CorvanStateMachine::upload_pending = host.choose_wrench_language();
+  host.show_tare_check();
   try {
     store_results(conversation, host);
   } catch (const SQLerror_sqlite &e) {

@@ -36,7 +36,8 @@ class WrenchImportHost {
 };
 
 // The whole import, called by the main window's import_device_data:
-// 1. the wrench data, its language (unless an upload is due) and the tare check are shown;
+// 1. the wrench data, its language (unless an upload is due, or offered again at the wrench's next
+//    connection) and the tare check are shown;
 // 2. every record of the conversation's `results` is stored with its sequence (by name; a name
 //    beginning with the single-fastener glyph is stored under the empty name) and its fastener,
 //    tagged with the running slot, all in one transaction committed once. Identical records

@@ -370,6 +370,12 @@ bool CorvanStateMachine::state_reached() {
       message(("firmware connected (" + hex2(uint8_t(lsm_device_type(&ctx))) + ")\n").c_str());
       message(("valid Terminal:" + std::to_string(terminal ? 1 : 0)).c_str());
       message(("UsageMode:" + std::to_string(int(mode))).c_str());
+      // An upload pending now is one offered again; only its own wrench gets it, whichever way
+      // this connection goes on (some never ask the wrench's language).
+      if (language_upload.retry_serial != lsm_serial(&ctx)) {
+        language_upload.retry_serial = 0;
+        upload_pending = false;
+      }
       if (mode == UsageMode::easy && !terminal) {
         set_target(SUBS_IDLE);
       } else {
@@ -424,6 +430,8 @@ void CorvanStateMachine::end_transfer(const std::string &error) {
   set_target(SUBS_IDLE);
   connection_read_ = false;
   LanguageUpload &u = language_upload;
+  // The save that waited for the upload is dropped with it: the box must not let it pass for done.
+  const bool save_dropped = u.running && u.write_follows;
   if (u.running) {
     u.running = false;
     u.answer_due = u.answer_late = false;
@@ -434,7 +442,9 @@ void CorvanStateMachine::end_transfer(const std::string &error) {
   }
   main_window->progress_hide();
   main_window->set_status(tr("idle"), false);
-  if (!error.empty()) show_error_box(error);
+  if (error.empty()) return;
+  show_error_box(save_dropped ? error + "\n" + tr("The settings and sequences were not saved on the wrench either.")
+                              : error);
 }
 
 // ---- sending
@@ -793,6 +803,9 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
   }
   inconsistent_reads_ = 0;
   lists_untrusted_ = false;
+  // Until the import commits them, the wrench holds the only copy: whatever stops the import on its
+  // way, no write may erase them.
+  results_unstored = !results.empty();
   set_target(SUBS_IDLE);
   main_window->refresh_messages();
   main_window->import_device_data();
@@ -818,9 +831,8 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
     set_target(SUBS_READ_DATA);
     ::progress_pulse();
     out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
-    // An upload that did not land is offered again to its own wrench, never to another.
+    // The offer of an upload that did not land holds until it lands: a read meanwhile keeps it.
     const bool retry = upload_pending && language_upload.retry_serial == lsm_serial(&ctx);
-    language_upload.retry_serial = 0;
     upload_pending = main_window->check_new_wrench() || retry;
     return;
   }

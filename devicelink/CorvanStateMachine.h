@@ -80,8 +80,8 @@ public:
   // no results, so no write may start while results read from this wrench are stored nowhere else,
   // nor from lists of a read that did not add up.
   bool write_allowed() const;
-  // Set by the import while the results of the last read are not stored: the database refused
-  // them. A read whose results are stored clears it.
+  // Set from the end of a read that brought results until the import's transaction stores them;
+  // a read whose results are stored (or that brought none) clears it.
   bool results_unstored = false;
   // The byte of the lock command: the state asked, a lock (levels 1..3), or the unlock.
   enum class LockRequest : uint8_t { state = 0, lock = 1, unlock = 255 };
@@ -137,6 +137,11 @@ public:
   bool poll_due() const { return clock().steady_seconds() >= next_poll_time; }
   // A language upload is due; started from idle.
   static bool upload_pending;
+  // The connected wrench's upload failed, and is offered at its next connection: its language
+  // choice stays until then.
+  bool upload_offered_again() const {
+    return language_upload.retry_serial != 0 && language_upload.retry_serial == lsm_serial(&ctx);
+  }
   // A finished write ends with the restart command; false makes it end with the commit.
   static bool restart_after_write;
   // The language upload under way or last made.
@@ -237,7 +242,8 @@ private:
   void language_upload_disturbed();
   // Every read, write or upload that ends without its success ends here: the target idle, an
   // upload running ended (no log, no retry from idle, offered again at the wrench's next
-  // connection), the progress window hidden, the host told; then the error box, if any.
+  // connection), the progress window hidden, the host told; then the error box, if any, which
+  // also says that a save that waited for the upload did not happen.
   void end_transfer(const std::string &error = {});
   // The target is a read, write or upload (whatever the link's state).
   bool transfer_target() const;

@@ -42,7 +42,7 @@ struct LanguageUpload {
   bool answer_late = false;    // the due answer did not come within the usual wait
   int attempts = 0;            // starts of this upload
   // The wrench whose upload did not land (serial number, 0: none): offered again at its next
-  // connection.
+  // connection, until it lands or another wrench connects.
   uint32_t retry_serial = 0;
 
   // The next bytes to send.

@@ -92,6 +92,7 @@ void Query::Run() {
   int rows = 0, cols = 0;
   char *errmsg = nullptr;
   int rc;
+  reopen_closed_connection();
   if (db_connection) {
     rc = sqlite3_get_table(db_connection, text_.c_str(), &table, &rows, &cols, &errmsg);
   } else {

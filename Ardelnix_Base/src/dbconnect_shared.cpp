@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <utility>
 
 sqlite3 *db_connection = nullptr;
 
@@ -49,4 +50,19 @@ void dbclose(const std::string &) {
   Global_Settings::use_database(false);
   sqlite3_close(db_connection);
   db_connection = nullptr;
+}
+
+static std::function<void()> &connection_reopening() {
+  static std::function<void()> reopen;
+  return reopen;
+}
+
+void set_connection_reopening(std::function<void()> reopen) { connection_reopening() = std::move(reopen); }
+
+void reopen_closed_connection() {
+  if (db_connection || !connection_reopening())
+    return;
+  // A copy: a reopening that succeeds disarms itself.
+  const std::function<void()> reopen = connection_reopening();
+  reopen();
 }

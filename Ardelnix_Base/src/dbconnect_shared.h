@@ -1,6 +1,7 @@
 #ifndef ARDELNIX_DBCONNECT_SHARED_H
 #define ARDELNIX_DBCONNECT_SHARED_H
 
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -34,5 +35,12 @@ void dbconnect(const ConnParams &params);
 // Switches the settings store back to printing, then closes. A connection must be open.
 // The name is not used.
 void dbclose(const std::string &name = "");
+
+// What opens the connection again for a statement that finds none open: armed by the connection's
+// owner when an opening failed, so that the next statement that needs the database tries again
+// instead of failing with "no database open". Empty: nothing is tried.
+void set_connection_reopening(std::function<void()> reopen);
+// Runs the reopening while no connection is open; its errors reach the statement's caller.
+void reopen_closed_connection();
 
 #endif

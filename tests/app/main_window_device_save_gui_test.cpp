@@ -21,9 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window_workspace.h"
@@ -110,6 +113,18 @@ name = Wheel hub
 steps = 0 0
 )";
 
+// The main window whose import may be made to fail in a step before its store.
+class ImportWindow : public TestWindow {
+ public:
+  using TestWindow::TestWindow;
+  // Run (and dropped) at the next import's first step.
+  std::function<void()> before_import;
+  void show_wrench_data() override {
+    if (before_import) std::exchange(before_import, nullptr)();
+    TestWindow::show_wrench_data();
+  }
+};
+
 class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
  protected:
   void SetUp() override {
@@ -135,7 +150,7 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     if (std::getenv("WSIM_TRANSCRIPT")) options.transcript_path = "-";
     options.knobs = knobs;
     wrench.plug(state, options);
-    window = std::make_unique<TestWindow>(mode);
+    window = std::make_unique<ImportWindow>(mode);
     window->talk = true;
     window->show();
     boxes.clear();
@@ -167,7 +182,7 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
   }
 
   PluggedWrench wrench;
-  std::unique_ptr<TestWindow> window;
+  std::unique_ptr<ImportWindow> window;
 };
 
 TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
@@ -302,55 +317,138 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
   }
 }
 
-// The database refuses the read's results: the wrench holds the only copy, so neither the save nor
-// the factory reset may write it. Once the fault is gone, a read stores them and a save goes through.
-TEST_F(DeviceSave, NoWriteErasesResultsTheDatabaseRefused) {
+enum class ImportFault { refused, database_unopenable, host_throws };
+
+// The read's results are not stored, whatever stopped their import: the database refusing them,
+// the main database that cannot be opened again after the import's language lookup, or a step
+// before the store that throws. The wrench holds the only copy, so neither the save nor the
+// factory reset may write it. Once the fault is gone, a read stores them and a save goes through.
+TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
   const std::string refusal =
       "The results read from the wrench are not stored in the database. Saving data not possible. Read the wrench "
       "again to store them.";
   const char *const results = "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
                               "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
-  start(wsim::parse_description(std::string(test_wrench) + results));
+  const std::string moved_away = database_file + ".away";
+  for (ImportFault fault : {ImportFault::refused, ImportFault::database_unopenable, ImportFault::host_throws}) {
+    const char *const name = fault == ImportFault::refused               ? "refused"
+                             : fault == ImportFault::database_unopenable ? "database_unopenable"
+                                                                          : "host_throws";
+    SCOPED_TRACE(name);
+    start(wsim::parse_description(std::string(test_wrench) + results));
+    ImportWindow &w = *window;
+    // The window made the tables; its conversation has not yet stepped.
+    if (fault == ImportFault::refused) {
+      ASSERT_EQ(sql("create trigger full_disk before insert on joint_data begin select raise(abort,'disk full'); end"),
+                "");
+    } else if (fault == ImportFault::database_unopenable) {
+      // Replaced by a folder while the memory is read: the open connection still reads it, a new one
+      // cannot open it.
+      w.step = [&] {
+        if (w.machine.ctx.target_sub_state != CorvanStateMachine::SUBS_READ_DATA ||
+            std::filesystem::exists(moved_away))
+          return;
+        std::filesystem::rename(database_file, moved_away);
+        std::filesystem::create_directory(database_file);
+      };
+    } else {
+      w.before_import = [] { throw std::runtime_error("the host failed"); };
+    }
+    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+    w.step = nullptr;
+    if (fault == ImportFault::refused) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("disk full"), std::string::npos) << boxes[0];
+    } else if (fault == ImportFault::database_unopenable) {
+      ASSERT_TRUE(std::filesystem::is_directory(database_file));
+      ASSERT_EQ(boxes.size(), 1u) << "said once, not by every list that follows";
+      EXPECT_NE(boxes[0].find("Context:dbconnect"), std::string::npos) << boxes[0];
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{"the host failed"});
+    }
+
+    boxes.clear();
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
+    user::enter(*w.power_off_spin, "30");
+    user::click(*w.save_parameters_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
+    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
+    user::click(*w.set_defaults_button);
+    EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+    EXPECT_EQ(w.machine.sequences.size(), 2u);
+    if (fault == ImportFault::refused) gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
+    // Nothing started: the next polls find the wrench idle, its results all there.
+    const unsigned asked = wrench->requests();
+    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
+    EXPECT_FALSE(w.machine.transfer_running());
+    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+    for (const std::string &box : boxes) EXPECT_EQ(box.find("no database open"), std::string::npos) << box;
+
+    if (fault == ImportFault::refused) {
+      ASSERT_EQ(sql("drop trigger full_disk"), "");
+    }
+    if (fault == ImportFault::database_unopenable) {
+      std::filesystem::remove(database_file);
+      std::filesystem::rename(moved_away, database_file);
+    }
+    EXPECT_EQ(sql("select count(*) from joint_data"), "0");
+    boxes.clear();
+    answer = dialog_no;  // the delete question: they stay on the wrench as well
+    user::click(*w.read_again_button);
+    ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
+    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+    answer = dialog_yes;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+    user::replace_text(*w.identity_number_entry, "STORED");
+    user::click(*w.save_parameters_button);
+    EXPECT_TRUE(identity_saved("STORED"));
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+    EXPECT_EQ(sql("select count(*) from joint_data"), "2");
+    stop();
+    ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
+  }
+}
+
+// A save with another wrench language chosen uploads it first; the wrench refuses a datagram of that
+// upload. The save waited for it and is dropped too: the box says so, the wrench keeps its image, and
+// Save stays offered.
+TEST_F(DeviceSave, ASaveWhoseLanguageUploadFailsSaysItDidNotHappen) {
+  wsim::Knobs knobs;
+  knobs.language_error = wsim::Selector::parse("15#3");  // the language asked by the read, the start, a datagram
+  start(wsim::parse_description(test_wrench), UsageMode::standard, knobs);
   TestWindow &w = *window;
-  // The window made the tables; its conversation has not yet stepped.
-  ASSERT_EQ(sql("create trigger full_disk before insert on joint_data begin select raise(abort,'disk full'); end"), "");
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("disk full"), std::string::npos) << boxes[0];
-  EXPECT_EQ(sql("select count(*) from joint_data"), "0");
+  const wsim::WrenchState before = wrench->state();
 
-  boxes.clear();
   user::click(*w.settings_radio);
-  ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
-  user::enter(*w.power_off_spin, "30");
-  user::click(*w.save_parameters_button);
-  EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
-  ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
-  user::click(*w.set_defaults_button);
-  EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
-  EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
-  EXPECT_EQ(w.machine.sequences.size(), 2u);
-  gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
-  // Nothing started: the next polls find the wrench idle, its results all there.
-  const unsigned asked = wrench->requests();
-  ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
-  EXPECT_FALSE(w.machine.transfer_running());
-  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
-
-  ASSERT_EQ(sql("drop trigger full_disk"), "");
-  boxes.clear();
-  answer = dialog_no;  // the delete question: they stay on the wrench as well
-  user::click(*w.read_again_button);
-  ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
-  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
-  answer = dialog_yes;
-  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.wrench_language_combo));
+  int english = 0;
+  for (const Gtk::TreeRow &row : w.wrench_language_combo->get_model()->children()) {
+    Glib::ustring text;
+    row.get_value(0, text);
+    if (text == "EN") break;
+    ++english;
+  }
+  user::choose_item(*w.wrench_language_combo, english);
+  ASSERT_EQ(w.wrench_language_combo->get_active_text(), "EN");
   ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-  user::replace_text(*w.identity_number_entry, "STORED");
+  user::replace_text(*w.identity_number_entry, "NOT SAVED");
+  boxes.clear();
   user::click(*w.save_parameters_button);
-  EXPECT_TRUE(identity_saved("STORED"));
-  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
-  EXPECT_EQ(sql("select count(*) from joint_data"), "2");
+  ASSERT_TRUE(gui::wait_until([&] { return boxes.size() >= 2; }, 60000));
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "Saving the parameters clears all fastener data too.\nDo you want to save now?",
+                       "Protokoll error:21:1\nThe settings and sequences were not saved on the wrench either."}));
+  EXPECT_TRUE(gui::wait_until([&] { return w.save_parameters_button->is_sensitive(); }, 30000))
+      << "Save stays offered";
+  gui::screenshot("device_save_language_upload_failed", GTK_WIDGET(w.gobj()));
+  const wsim::WrenchState after = wrench->state();
+  EXPECT_EQ(after.image, before.image) << "nothing of the save reached the wrench";
+  EXPECT_FALSE(after.language_header.has_value());
+  EXPECT_EQ(w.identity_number_entry->get_text(), "NOT SAVED") << "the edit stays to be saved again";
 }
 
 // A request of the user made while a read, a save's blocks or the save's restart run is refused at

@@ -15,6 +15,7 @@
 #include "datastore/language_store.h"
 #include "datastore/program_languages.h"
 #include "datastore/user_record.h"
+#include "dbconnect_shared.h"
 #include "devicelink/CorvanStateMachine.h"
 #include "platform/adapter_addresses.h"
 #include "platform/environment.h"
@@ -72,6 +73,7 @@ inline void reset_conversation_state() {
 inline void reset_process_state() {
   const process_state::Start &start = process_state::start();
   reset_conversation_state();
+  set_connection_reopening(nullptr);
   // The main window's.
   deferred_unselect = false;
   main_window = nullptr;

@@ -32,6 +32,7 @@
 #include "gui_support.h"
 #include "test_window.h"
 #include "language_window_session.h"
+#include "user_input.h"
 
 namespace {
 
@@ -145,38 +146,59 @@ TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBloc
 
 // The wrench refuses a datagram in the middle of the upload: the box tells, the wrench buttons work
 // again while it stays, and when it comes back the upload is offered again and lands whole, with no
-// lost-transfer box for a wrench that was only idle.
+// lost-transfer box for a wrench that was only idle. A read the user asks for meanwhile keeps the
+// offer, and the language chosen for it.
 TEST_F(WrenchLanguageSession, ARefusedUploadIsToldAndLandsAtTheNextConnection) {
-  start("EN", dialog_yes);
-  wsim::Knobs knobs;
-  knobs.reboot_ms = 300;
-  knobs.language_error = wsim::Selector::parse("15#40");  // the language asked, the start, then datagrams
-  wrench->set_knobs(knobs);
-  const std::string refused = "Protokoll error:21:1";
-  ASSERT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), refused) == 1; }, 90000));
-  EXPECT_TRUE(gui::wait_until(
-      [&] {
-        return read_through() && window->read_again_button->is_sensitive() &&
-               window->save_parameters_button->is_sensitive() && window->set_defaults_button->is_sensitive();
-      },
-      30000));
-  EXPECT_FALSE(transfer_window->get_visible());
-  EXPECT_TRUE(reports("EN"));
+  for (bool read_again : {false, true}) {
+    SCOPED_TRACE(read_again ? "read again before the cable is pulled" : "the cable pulled while idle");
+    start("EN", dialog_yes);
+    wsim::Knobs knobs;
+    knobs.reboot_ms = 300;
+    knobs.language_error = wsim::Selector::parse("15#40");  // the language asked, the start, then datagrams
+    wrench->set_knobs(knobs);
+    const std::string refused = "Protokoll error:21:1";
+    ASSERT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), refused) == 1; }, 90000));
+    EXPECT_TRUE(gui::wait_until(
+        [&] {
+          return read_through() && window->read_again_button->is_sensitive() &&
+                 window->save_parameters_button->is_sensitive() && window->set_defaults_button->is_sensitive();
+        },
+        30000));
+    EXPECT_FALSE(transfer_window->get_visible());
+    EXPECT_TRUE(reports("EN"));
 
-  wsim::Knobs calm;
-  calm.reboot_ms = 300;
-  wrench->set_knobs(calm);
-  wrench->vanish(500);  // the cable pulled and put back
-  EXPECT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
-  EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
-                                                                                  language_key("DE"); },
-                              90000));
-  finish();
-  EXPECT_EQ(boxes, (std::vector<std::string>{first_question, refused}));
-  language_store.build_language_block(language_key("DE"));
-  const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
-  ASSERT_FALSE(de.data.empty());
-  EXPECT_EQ(uploaded_compared_with(de.data.data(), de.data.size()), "");
+    wsim::Knobs calm;
+    calm.reboot_ms = 300;
+    wrench->set_knobs(calm);
+    if (read_again) {
+      bool reading = false;
+      window->step = [&] {
+        reading |= conversation().ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA;
+      };
+      window->show();
+      ASSERT_TRUE(user::open_page_of(*window->read_again_button));
+      user::click(*window->read_again_button);
+      ASSERT_TRUE(gui::wait_until([&] { return reading && read_through(); }, 90000));
+      window->step = nullptr;
+      EXPECT_EQ(window->wrench_language_combo->get_active_text(), "DE") << "the language offered again stays chosen";
+      EXPECT_TRUE(reports("EN")) << "not tried again while the wrench stays";
+    }
+    wrench->vanish(500);  // the cable pulled and put back
+    EXPECT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
+    EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
+                                                                                    language_key("DE"); },
+                                90000));
+    finish();
+    EXPECT_EQ(boxes, (std::vector<std::string>{first_question, refused}));
+    language_store.build_language_block(language_key("DE"));
+    const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
+    ASSERT_FALSE(de.data.empty());
+    EXPECT_EQ(uploaded_compared_with(de.data.data(), de.data.size()), "");
+    window.reset();
+    gui::settle();
+    wrench.unplug();
+    ASSERT_EQ(sql("delete from devices"), "") << "new again to the next run";
+  }
 }
 
 }  // namespace

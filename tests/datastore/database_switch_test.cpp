@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include <filesystem>
@@ -91,11 +93,38 @@ TEST_F(DatabaseSwitch, MissingLanguageDatabaseIsNotCreated) {
   }
 }
 
-TEST_F(DatabaseSwitch, MainDatabaseErrorsReachTheCaller) {
+// The main database cannot be opened again after a language step: the switch itself throws nothing
+// (its caller may have nothing to do with the main database), and no statement later fails with "no
+// database open": each opens the main database first, its caller told when that fails, until it works.
+TEST_F(DatabaseSwitch, AFailedReopeningIsTriedAgainByTheNextStatement) {
+  const std::string main_file_path = main_connection.dbase;
   main_connection.dbase = dir + "/missing/norvane.db";
-  EXPECT_THROW(use_main_database(), SQLerror_sqlite);
+  EXPECT_NO_THROW(use_main_database());
   EXPECT_EQ(db_connection, nullptr);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(use_language_database(language_file));
+  EXPECT_EQ(open_database(), "language");
+  EXPECT_NO_THROW(use_main_database());
+  EXPECT_EQ(db_connection, nullptr);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      open_database();
+      ADD_FAILURE() << "a statement without a database ran";
+    } catch (const SQLerror_sqlite &e) {
+      EXPECT_EQ(e.Context(), "dbconnect");
+      EXPECT_EQ(e.Code(), SQLITE_CANTOPEN);
+    }
+  }
+  EXPECT_TRUE(boxes.empty()) << "the statement's caller shows it";
+
+  main_connection.dbase = main_file_path;
+  EXPECT_EQ(open_database(), "joint_data");
+  dbclose();
+  try {
+    open_database();
+    ADD_FAILURE() << "a statement without a database ran";
+  } catch (const SQLerror_sqlite &e) {
+    EXPECT_EQ(e.Message(), "no database open") << "reopened once, the database is not opened behind a close";
+  }
 }
 
 // The switch closes the connection: a transaction open on it would end unseen by its owner.

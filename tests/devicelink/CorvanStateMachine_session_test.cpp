@@ -222,6 +222,7 @@ TEST(CorvanSession, DeletionWriteCommitsAndReadsAgain) {
   // The import deletes the results on the wrench once they are stored.
   s.host.on_import = [&] {
     if (++imports == 1 && !c.results.empty()) {
+      c.results_unstored = false;  // their store committed
       CorvanStateMachine::restart_after_write = false;
       c.start_writing();
     }
@@ -666,6 +667,7 @@ TEST(CorvanSession, StrayEndOfMemoryAnswerDoesNotCancelTheDeletionWrite) {
   CorvanStateMachine &c = *s.conversation;
   s.host.on_import = [&] {
     if (!c.results.empty()) {
+      c.results_unstored = false;  // their store committed
       CorvanStateMachine::restart_after_write = false;
       c.results.clear();
       c.start_writing();

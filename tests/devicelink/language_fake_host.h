@@ -53,6 +53,8 @@ public:
   }
   void progress_fraction(double fraction) override { fractions.push_back(fraction); }
   void report_lost_connection(bool transfer_cut) override { losses.push_back(transfer_cut); }
+  UsageMode get_mode() const override { return mode; }
+  bool terminal_valid() const override { return terminal; }
 
   // What the conversation is offered.
   uint16_t chosen = language_code("EN");
@@ -61,6 +63,8 @@ public:
   bool builtin_flag = false;
   bool new_wrench_wants_upload = false;  // answered once, as for a wrench seen the first time
   std::function<void(int)> on_import;    // called with the number of the import
+  UsageMode mode = UsageMode::standard;
+  bool terminal = true;
 
   // What it showed.
   std::vector<std::pair<std::string, bool>> statuses;

@@ -25,6 +25,8 @@ namespace {
 const char *const log_failed = "Opening the logfile failed. Loggin disabled.";
 const char *const data_corrupted =
     "ERROR: Language data corrupted. Please reconnect the device to repair the langauge data.";
+// What a box adds when the upload a save waited for fails.
+const std::string not_saved = "\nThe settings and sequences were not saved on the wrench either.";
 
 class Machine : public CorvanStateMachine {
 public:
@@ -386,7 +388,7 @@ TEST_P(UploadLog, UnbuiltTextsAreRefusedWithOrWithoutTheLog) {
   if (!c.log_writable)
     errors.push_back(log_failed);
   if (!c.texts_built)
-    errors.push_back(data_corrupted);
+    errors.push_back(data_corrupted + not_saved);
   EXPECT_EQ(host.errors, errors);
   EXPECT_EQ(count_font(sent, 0), 1);
   if (c.texts_built) {
@@ -443,7 +445,8 @@ TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
 
-  EXPECT_EQ(host.errors, std::vector<std::string>{c.error});
+  EXPECT_EQ(host.errors, std::vector<std::string>{c.error + (c.pending ? "" : not_saved)})
+      << "a save that waited for the upload is said not to have happened";
   EXPECT_EQ(count_font(sent, 0), 1);
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent &s) { return s.command == 0x0F || s.command == 0x16; }),
             0);
@@ -589,6 +592,7 @@ struct EndedEarlyCase {
   const char *vanish;    // the language request at which the wrench drops off the line
   bool pending;
   std::vector<std::string> errors;
+  bool read_again = false;  // the user reads the wrench again before the cable is pulled
 };
 
 void PrintTo(const EndedEarlyCase &c, std::ostream *os) { *os << c.name; }
@@ -631,6 +635,12 @@ TEST_P(UploadEndedEarly, IsToldAndOfferedAgainAtTheNextConnection) {
     wsim::Knobs calm;
     calm.reboot = wsim::Reboot::Stay;
     simulator_->set_knobs(calm);
+    if (c.read_again) {
+      m.start_reading();
+      ASSERT_TRUE(poll_until(m, [&] { return host.imports == 2; }));
+      poll_for(m, nothing_follows_ms);
+      EXPECT_FALSE(m.language_upload.running) << "not tried again by a read either";
+    }
     simulator_->vanish(300);  // the cable pulled and put back
   }
   ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
@@ -656,13 +666,68 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, UploadEndedEarly,
     testing::Values(
         EndedEarlyCase{"refused_datagram_offered_to_a_new_wrench", "15#5", "", "", true, {"Protokoll error:21:1"}},
-        EndedEarlyCase{"refused_datagram_before_a_save", "15#5", "", "", false, {"Protokoll error:21:1"}},
-        EndedEarlyCase{"refused_start_before_a_save", "15#2", "", "", false, {"Protokoll error:21:0"}},
+        EndedEarlyCase{"refused_datagram_before_a_save", "15#5", "", "", false, {"Protokoll error:21:1" + not_saved}},
+        EndedEarlyCase{"refused_start_before_a_save", "15#2", "", "", false, {"Protokoll error:21:0" + not_saved}},
         EndedEarlyCase{"unanswered_at_every_attempt", "", "15#4-", "", true, {upload_failed}},
+        EndedEarlyCase{"refused_datagram_then_read_again", "15#5", "", "", true, {"Protokoll error:21:1"}, true},
+        EndedEarlyCase{"unanswered_at_every_attempt_then_read_again", "", "15#4-", "", true, {upload_failed}, true},
+        EndedEarlyCase{"refused_before_a_save_then_read_again", "15#5", "", "", false,
+                       {"Protokoll error:21:1" + not_saved}, true},
         EndedEarlyCase{"cut_at_the_start_offered_to_a_new_wrench", "", "", "15#2", true, {}},
         EndedEarlyCase{"cut_at_the_first_datagram_offered_to_a_new_wrench", "", "", "15#3", true, {}},
         EndedEarlyCase{"cut_at_the_start_before_a_save", "", "", "15#2", false, {}},
         EndedEarlyCase{"cut_at_the_first_datagram_before_a_save", "", "", "15#3", false, {}}),
     [](const testing::TestParamInfo<EndedEarlyCase> &info) { return std::string(info.param.name); });
+
+struct OtherWrenchCase {
+  const char *name;
+  UsageMode mode;
+  bool terminal;
+};
+
+void PrintTo(const OtherWrenchCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadOfferedAgain : public LanguageUploadSim, public testing::WithParamInterface<OtherWrenchCase> {};
+
+// The upload offered again belongs to the wrench it failed on: another wrench plugged in next gets
+// none of it, whether its connection reads it or goes to idle at once.
+TEST_P(UploadOfferedAgain, NeverToAnotherWrench) {
+  const OtherWrenchCase &c = GetParam();
+  wsim::Knobs knobs;
+  knobs.language_error = wsim::Selector::parse("15#5");  // the third datagram
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 400);
+  host.new_wrench_wants_upload = true;
+  Machine m(&host);
+  ASSERT_TRUE(poll_until(m, [&] { return !host.errors.empty(); }));
+  ASSERT_EQ(m.language_upload.retry_serial, 123456789u);
+
+  host.mode = c.mode;
+  host.terminal = c.terminal;
+  simulator_->stop();
+  wsim::WrenchState other;
+  other.id.serial = 987654321;
+  start(other);
+  ASSERT_TRUE(poll_until(m, [&] { return m.ctx.state == LSM_FIRMWARE && lsm_serial(&m.ctx) == 987654321; }));
+  if (c.mode != UsageMode::easy) {
+    ASSERT_TRUE(poll_until(m, [&] { return host.imports == 2; }));
+  }
+  poll_for(m, 2 * nothing_follows_ms);
+  const wsim::WrenchState wrench = simulator_->state();
+
+  EXPECT_EQ(wrench.language_byte, 0) << "no upload started";
+  EXPECT_TRUE(wrench.language_data.empty());
+  EXPECT_FALSE(wrench.language_header.has_value());
+  EXPECT_FALSE(m.language_upload.running);
+  EXPECT_FALSE(CorvanStateMachine::upload_pending);
+  EXPECT_EQ(m.language_upload.retry_serial, 0u) << "the first wrench's offer went with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UploadOfferedAgain,
+    testing::Values(OtherWrenchCase{"read_at_its_connection", UsageMode::standard, true},
+                    OtherWrenchCase{"easy_mode_without_a_terminal", UsageMode::easy, false}),
+    [](const testing::TestParamInfo<OtherWrenchCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
