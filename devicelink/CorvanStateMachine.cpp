@@ -44,24 +44,28 @@ constexpr int any = CorvanStateMachine::any_sub_code;
 
 // The idle poll's answer answers no open request (idle_poll_answer tells it); the start of a write
 // and the parts of a language upload keep their own pace instead of a grace.
-constexpr std::array<CorvanStateMachine::RequestFacts, 16> CorvanStateMachine::request_table{{
-    // sub-state, answers, transfer, waits before repeating
-    {READ_INFO, {{{CMD_INFO, INFO_DEVICE}, {CMD_LEGACY_NOMINAL, any}, {CMD_LEGACY_FIRMWARE, any}}}, true, true},
-    {SUBS_READ_LOADS, {{{CMD_INFO, INFO_LOADS}}}, true, true},
+constexpr std::array<CorvanStateMachine::RequestFacts, 17> CorvanStateMachine::request_table{{
+    // sub-state, answers (command, sub-code, least length byte), transfer, waits before repeating
+    {READ_INFO,
+     {{{CMD_INFO, INFO_DEVICE, 35}, {CMD_LEGACY_NOMINAL, any, 5}, {CMD_LEGACY_FIRMWARE, any, 5}}},
+     true,
+     true},
+    {SUBS_READ_LOADS, {{{CMD_INFO, INFO_LOADS, 43}}}, true, true},
     {SUBS_IDLE, {}, false, false},
-    {SUBS_READ_DATA, {{{CMD_READ_MEMORY, any}}}, true, true},
-    {SUBS_START_WRITE, {{{CMD_START_WRITE, any}}}, true, false},
-    {SUBS_WRITE_DATA, {{{CMD_SET_MEMORY, any}, {CMD_COMMIT, any}}}, true, true},
-    {SUBS_SET_CLOCK, {{{CMD_CLOCK, any}}}, true, true},
-    {SUBS_RESTART, {{{CMD_RESTART, any}}}, true, true},
-    {SUBS_FONT_START, {{{CMD_FONT, LanguageUpload::start}}}, true, false},
-    {SUBS_FONT_DATA, {{{CMD_FONT, LanguageUpload::datagram}}}, true, false},
-    {SUBS_GET_LANGUAGE, {{{CMD_FONT, FONT_GET_LANGUAGE}}}, true, true},
-    {SUBS_FONT_END, {{{CMD_FONT, LanguageUpload::end}}}, true, false},
-    {KEY_GET_MSG, {{{CMD_GET_MESSAGES, any}}}, false, true},
-    {KEY_SET_MSG, {{{CMD_SET_MESSAGES, any}}}, false, true},
-    {KEY_ACTIVATE_JOINT, {{{CMD_ACTIVATE, any}}}, false, true},
-    {KEY_LOCK, {{{CMD_LOCK, any}}}, false, true},
+    {SUBS_READ_DATA, {{{CMD_READ_MEMORY, any, 1}}}, true, true},
+    {SUBS_START_WRITE, {{{CMD_START_WRITE, any, 1}}}, true, false},
+    {SUBS_WRITE_DATA, {{{CMD_SET_MEMORY, any, 2}, {CMD_COMMIT, any, 1}}}, true, true},
+    {SUBS_SET_CLOCK, {{{CMD_CLOCK, any, 5}}}, true, true},
+    {SUBS_RESTART, {{{CMD_RESTART, any, 1}}}, true, true},
+    {SUBS_FONT_START, {{{CMD_FONT, LanguageUpload::start, 2}}}, true, false},
+    {SUBS_FONT_DATA, {{{CMD_FONT, LanguageUpload::datagram, 2}}}, true, false},
+    {SUBS_GET_LANGUAGE, {{{CMD_FONT, FONT_GET_LANGUAGE, 5}}}, true, true},
+    {SUBS_FONT_END, {{{CMD_FONT, LanguageUpload::end, 2}}}, true, false},
+    {KEY_GET_MSG, {{{CMD_GET_MESSAGES, any, 65}}}, false, true},
+    {KEY_SET_MSG, {{{CMD_SET_MESSAGES, any, 1}}}, false, true},
+    {KEY_ACTIVATE_JOINT, {{{CMD_ACTIVATE, any, 1}}}, false, true},
+    {KEY_LOCK, {{{CMD_LOCK, any, 2}}}, false, true},
+    {SUBS_DISCARD_WRITE, {{{CMD_START_WRITE, any, 1}}}, false, true},
 }};
 
 namespace {
@@ -79,16 +83,22 @@ constexpr bool one_row_each() {
 }
 static_assert(one_row_each(), "a sub-state has two rows");
 
-// Whether the telegram answers the request of the sub-state. Information and language answers
+// The answer of the sub-state's row that the telegram is, if any. Information and language answers
 // name their request in their first payload byte.
-constexpr bool answers_request_of(int sub_state, uint8_t command, const uint8_t *p, int length_byte) {
+constexpr const CorvanStateMachine::Answer *answer_of(int sub_state, uint8_t command, const uint8_t *p,
+                                                      int length_byte) {
   const CorvanStateMachine::RequestFacts *row = row_of(sub_state);
-  if (!row) return false;
+  if (!row) return nullptr;
   const int sub_code = length_byte >= 2 ? p[0] : -1;
   for (const CorvanStateMachine::Answer &answer : row->answers)
     if (answer.command != 0 && answer.command == command && (answer.sub_code == any || answer.sub_code == sub_code))
-      return true;
-  return false;
+      return &answer;
+  return nullptr;
+}
+
+// A refused language command is answered with its sub-code and the error status alone.
+constexpr bool language_refusal(uint8_t command, const uint8_t *p, int length_byte) {
+  return command == CMD_FONT && length_byte >= 3 && p[1] == FONT_ERROR;
 }
 
 // Whether a row names the command as an answer: the commands the wrench answers requests with.
@@ -157,7 +167,8 @@ bool CorvanStateMachine::request_open() const {
 bool CorvanStateMachine::restart_due() const {
   if (ctx.state != LSM_FIRMWARE) return false;
   const int target = ctx.target_sub_state;
-  return restarting_ || target == KEY_SET_MSG || target == SUBS_RESTART || queued_.write || queued_.set_messages;
+  return restarting_ || (target == SUBS_DISCARD_WRITE && after_discard_ == SUBS_RESTART) || target == KEY_SET_MSG ||
+         target == SUBS_RESTART || queued_.write || queued_.set_messages;
 }
 
 void CorvanStateMachine::message(const char *text) const {
@@ -458,6 +469,7 @@ bool CorvanStateMachine::send_next() {
   // request that waited, so the target is looked at after sending.)
   if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, grace());
   armed_quiet_ = ctx.quiet_count;
+  armed_timeouts_ = ctx.answer_timeouts_left;
   return true;
 }
 
@@ -489,6 +501,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
       ::progress_pulse();
       break;
     case SUBS_IDLE:
+      // At once, not only before the next restart: the program may end before that.
+      if (discard_unfinished_write(SUBS_IDLE)) break;
       if (upload_pending) {
         if (prepare_language_upload(false)) {
           begin_language_upload();
@@ -517,6 +531,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
       main_window->set_device_buttons_sensitive(false);
       break;
     case SUBS_START_WRITE:
+      write_unfinished_ = true;
+      unfinished_write_serial_ = lsm_serial(&ctx);
       begin(CMD_START_WRITE);
       send();
       ctx.quiet_count = write_quiet;
@@ -525,6 +541,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
       break;
     case SUBS_WRITE_DATA:
       block_length = next_write_block();
+      // Every block is in: what the wrench takes now is the whole image.
+      if (block_length == 0) write_unfinished_ = false;
       if (block_length != 0) {
         ::progress_pulse();
         begin(CMD_SET_MEMORY);
@@ -551,6 +569,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       break;
     }
     case SUBS_RESTART:
+      if (discard_unfinished_write(SUBS_RESTART)) break;
       begin(CMD_RESTART);
       send();
       main_window->set_device_buttons_sensitive(false);
@@ -598,6 +617,10 @@ void CorvanStateMachine::send_sub_state(int sub) {
       send();
       out(std::string("KEY_ACTIVATE_JOINT sent:") + char(activate_argument) + "\n");
       break;
+    case SUBS_DISCARD_WRITE:
+      begin(CMD_START_WRITE);
+      send();
+      break;
     case KEY_LOCK:
       begin(CMD_LOCK);
       add(lock_argument);
@@ -607,14 +630,31 @@ void CorvanStateMachine::send_sub_state(int sub) {
   }
 }
 
+bool CorvanStateMachine::discard_unfinished_write(SubState then) {
+  if (!write_unfinished_ || unfinished_write_serial_ != lsm_serial(&ctx)) return false;
+  message("a write stopped part-way: a new start discards what it wrote\n");
+  after_discard_ = then;
+  set_target(SUBS_DISCARD_WRITE);
+  send_sub_state(SUBS_DISCARD_WRITE);
+  return true;
+}
+
 // ---- answers
 
-bool CorvanStateMachine::short_answer(uint8_t command, int length_byte, int needed) {
-  if (length_byte >= needed) return false;
-  // Applying it would copy bytes the wrench did not send; ask again instead.
+bool CorvanStateMachine::short_answer(uint8_t command, const uint8_t *p, int length_byte) {
+  const Answer *answer = answer_of(ctx.target_sub_state, command, p, length_byte);
+  if (!answer || length_byte >= answer->length || language_refusal(command, p, length_byte)) return false;
+  // Applying it would copy bytes the wrench did not send. Taken for no answer, it is asked again
+  // when the wait runs out, within the time-outs the request had left.
   message(("short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) + ", expected " +
-           std::to_string(needed) + "\n")
+           std::to_string(answer->length) + "\n")
               .c_str());
+  pacing_.incomplete();
+  // The link would give up at the next counted time-out; but the wrench is there and answers.
+  if (armed_timeouts_ == 1)
+    end_transfer(tr("The wrench's answer is incomplete. Data transfer incomplete."));
+  else
+    ctx.answer_timeouts_left = armed_timeouts_;
   return true;
 }
 
@@ -630,6 +670,7 @@ bool CorvanStateMachine::telegram_received() {
   if (dropped_as_unasked(command, p, length)) return true;
   // Any other answer after the restart's is the wrench back, when it stayed on the line.
   if (command != CMD_RESTART) restarting_ = false;
+  if (short_answer(command, p, length)) return true;
   if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
@@ -649,7 +690,7 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
     return true;
   }
   if (!is_answer_command(command) || idle_poll_answer(command, p, length)) return false;
-  if (ctx.state == LSM_FIRMWARE && answers_request_of(ctx.target_sub_state, command, p, length)) return false;
+  if (ctx.state == LSM_FIRMWARE && answer_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
   return true;
@@ -662,16 +703,14 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       if (full) answer_info(p, length);
       return true;
     case CMD_LEGACY_FIRMWARE:
-      if (short_answer(command, length, 5)) return true;
       info_command = 5;
       std::copy(p, p + 4, ctx.device_info + LSM_INFO_FIRMWARE);
       return true;
     case CMD_LEGACY_NOMINAL:
-      if (short_answer(command, length, 5)) return true;
       answer_legacy_nominal(p);
       return true;
     case CMD_CLOCK:
-      if (!full || short_answer(command, length, 5)) return true;
+      if (!full) return true;
       clock_difference = int32_t(get_u32(p));
       message(("adjusted time by " + std::to_string(clock_difference) + " seconds").c_str());
       set_target(SUBS_GET_LANGUAGE);
@@ -681,10 +720,14 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       if (full) answer_memory(p, length);
       return true;
     case CMD_START_WRITE:
-      set_target(SUBS_WRITE_DATA);
+      if (ctx.target_sub_state == SUBS_DISCARD_WRITE) {
+        write_unfinished_ = false;
+        set_target(after_discard_);
+      } else {
+        set_target(SUBS_WRITE_DATA);
+      }
       return true;
     case CMD_SET_MEMORY:
-      if (short_answer(command, length, 2)) return true;
       write_position += block_length;
       if (p[0] != 0) end_transfer(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
       out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
@@ -703,7 +746,6 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       commit_answered();
       return true;
     case CMD_GET_MESSAGES: {
-      if (short_answer(command, length, 65)) return true;
       std::copy(p, p + messages.size(), messages.begin());
       set_target(SUBS_IDLE);
       main_window->show_device_messages();
@@ -722,7 +764,6 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       set_target(KEY_LOCK);
       return true;
     case CMD_LOCK:
-      if (short_answer(command, length, 2)) return true;
       answer_lock(p[0]);
       return true;
   }
@@ -733,14 +774,12 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
 void CorvanStateMachine::answer_info(const uint8_t *p, int length) {
   if (length < 2) return;  // no sub-code: nothing to apply
   if (p[0] == INFO_DEVICE) {
-    if (short_answer(CMD_INFO, length, 35)) return;
     std::copy(p + 2, p + 34, device_info.begin());
     set_target(SUBS_READ_LOADS);
     main_window->show_device_info();
     connected = true;
     main_window->progress_show(tr("Reading data from Q87"), 0.01);
   } else if (p[0] == INFO_LOADS) {
-    if (short_answer(CMD_INFO, length, 43)) return;
     std::string line = "SUBKENN_BELASTUNGEN:\n";
     for (int i = 0; i < length; ++i) line += " +0x" + hex2(p[i]);
     out(line + "\n");
@@ -825,7 +864,6 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
     return;
   }
   if (length >= 2 && p[0] == FONT_GET_LANGUAGE) {
-    if (short_answer(CMD_FONT, length, 5)) return;
     wrench_language = uint16_t(p[2] | p[3] << 8);
     ctx.quiet_count = 0;  // the grace ends with the answer
     set_target(SUBS_READ_DATA);

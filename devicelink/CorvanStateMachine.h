@@ -39,13 +39,19 @@ public:
     KEY_SET_MSG = 17,
     KEY_ACTIVATE_JOINT = 18,
     KEY_LOCK = 19,
+    // A new start of a write that empties the one a failed write left open, before anything could
+    // make the wrench take what that wrote.
+    SUBS_DISCARD_WRITE = 20,
   };
   // An answer that answers a request: its command and, where the answer names its request in its
   // first payload byte, that byte (any_sub_code: whatever it holds). Command 0 stands for none.
+  // length: the least length byte of an answer whose bytes the conversation takes; a shorter one
+  // counts as no answer (its request is repeated at the same pace and within the same limit).
   static constexpr int any_sub_code = -1;
   struct Answer {
     uint8_t command;
     int sub_code;
+    int length;
   };
   // What the conversation knows of the request of a sub-state: the answers that answer it, whether
   // it belongs to a read, write or upload, and whether it waits out a grace before it is repeated.
@@ -56,8 +62,10 @@ public:
     bool waits_before_repeat;
   };
   // One row per sub-state. An answer that no row of the open request names is dropped as
-  // answering nothing, and its request repeated.
-  static const std::array<RequestFacts, 16> request_table;
+  // answering nothing, and its request repeated. A short answer to the open request is taken for
+  // none: when the request has been sent as often as an unanswered one would be before the link
+  // gives up, the transfer ends with a box.
+  static const std::array<RequestFacts, 17> request_table;
   // The row of a sub-state; nullptr for one the conversation does not know (it sends nothing then).
   static const RequestFacts *facts_of(int sub_state);
   // Read time-outs a request waits for its answer before it is sent again, so that an answer
@@ -224,11 +232,15 @@ private:
   // it goes on instead and restarts the wrench at its end (a restart now would cut it off).
   void restart_unless_a_write_waits();
   void begin_write();
+  // Sends the new start of a write that empties the session a write left open part-way on the
+  // connected wrench, and goes on with `then` at its answer; false when no write is left open.
+  bool discard_unfinished_write(SubState then);
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
   // or after read_attempts such reads given up with a box.
   void memory_ended(uint32_t end_address);
   void commit_answered();
-  bool short_answer(uint8_t command, int length_byte, int needed);
+  // An answer to the open request too short to apply: taken for none; true when so.
+  bool short_answer(uint8_t command, const uint8_t *p, int length_byte);
   void answer_info(const uint8_t *p, int length_byte);
   void answer_legacy_nominal(const uint8_t *p);
   void answer_memory(const uint8_t *p, int length_byte);
@@ -259,6 +271,14 @@ private:
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since
+  // Answer time-outs the open request had left when it was last sent: a short answer leaves them so.
+  uint8_t armed_timeouts_ = 0;
+  // A memory write stopped part-way on this wrench (serial) and its session may still be open: the
+  // wrench would take the part written as its memory at its next restart or commit. Cleared when
+  // the whole image is written or a new start of a write has emptied the session.
+  bool write_unfinished_ = false;
+  uint32_t unfinished_write_serial_ = 0;
+  SubState after_discard_ = SUBS_IDLE;  // what follows the answer to SUBS_DISCARD_WRITE
   // The read a connection starts on its own runs: cut, it is read again at the next connection,
   // so the loss is no lost transfer to the user.
   bool connection_read_ = false;

@@ -9,6 +9,7 @@ bool AnswerPacing::sent(const uint8_t *bytes, std::size_t n) {
   }
   request_.assign(bytes, bytes + n);
   sends_ = 1;
+  incomplete_ = 0;
   return false;
 }
 
@@ -20,13 +21,18 @@ unsigned AnswerPacing::answered(uint32_t delay_ms) {
     grace_ms_ = wanted;
   else
     grace_ms_ -= (grace_ms_ - wanted) / 4;
-  const unsigned still_due = sends_ - 1;
+  const unsigned still_due = sends_ - 1 - std::min(incomplete_, sends_ - 1);
   sends_ = 0;
   return still_due;
+}
+
+void AnswerPacing::incomplete() {
+  if (sends_ > 0) ++incomplete_;
 }
 
 void AnswerPacing::reset() {
   request_.clear();
   sends_ = 0;
+  incomplete_ = 0;
   grace_ms_ = 0;
 }

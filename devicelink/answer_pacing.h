@@ -27,6 +27,9 @@ public:
   // The request was answered `delay_ms` after it was first sent: the number of answers still due
   // for its repeats. The next telegram starts a new request.
   unsigned answered(uint32_t delay_ms);
+  // An answer to the open request came too short to be taken: the request stays open, but one
+  // answer fewer is due for its repeats.
+  void incomplete();
   // The link was lost: no request is open and the wait is the usual one again.
   void reset();
 
@@ -38,6 +41,7 @@ public:
 private:
   std::vector<uint8_t> request_;
   unsigned sends_ = 0;
+  unsigned incomplete_ = 0;
   uint32_t grace_ms_ = 0;
 };
 

@@ -1,12 +1,14 @@
 // The Home page against the simulated wrench on a pty: the read shows the wrench's sequences and its
 // direct preset, the transfer buttons stay insensitive at every idle step of a transfer, a library
 // sequence of full id above 255 goes into the wrench and the write puts it there with its fastener,
-// and a cable pulled mid-read is picked up again.
+// and a cable pulled mid-read is picked up again; a refused block and an answer too short to apply
+// end with a box and leave the window usable.
 
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
 #include "app/SequenceRows.h"
+#include "app/load_lang_dialog.h"
 #include "datastore/infrastructure_test_db.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_description.h"
@@ -260,6 +262,36 @@ TEST_F(HomeWithWrench, ARefusedBlockLeavesTheWindowUsable) {
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Lost connection. Data transfer incomplete."), 0)
       << "nothing was transferring";
 
+  finish(options);
+}
+
+// A wrench that answers the messages ask with 10 of its 64 bytes: the ask is repeated a few times at
+// the pace of a missing answer, then the box tells, the reading window closes, and Read Again works
+// (and ends the same way).
+TEST_F(HomeWithWrench, AShortAnswerEndsTheReadWithABoxAndReadAgainWorks) {
+  wsim::Options options = PluggedWrench::options_in(dir);
+  options.knobs.short_messages = 10;
+  PluggedWrench plugged;
+  wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), options);
+
+  TalkingWindow &w = open_window();
+  CorvanStateMachine &conversation = *w.get_machine();
+  const std::string incomplete = "The wrench's answer is incomplete. Data transfer incomplete.";
+  const auto reading_shown = [] { return transfer_window && transfer_window->get_visible(); };
+  const auto usable = [&] {
+    return conversation.connected && !conversation.request_open() && !reading_shown() &&
+           w.read_again_button->is_sensitive() && w.save_parameters_button->is_sensitive();
+  };
+  const auto boxes_told = [&](long n) { return std::count(boxes.begin(), boxes.end(), incomplete) == n; };
+  EXPECT_TRUE(gui::wait_until([&] { return boxes_told(1); }, 30000));
+  EXPECT_TRUE(gui::wait_until(usable, 20000)) << "the buttons are free again";
+  EXPECT_NE(gui::screenshot("short_answer_box_after", GTK_WIDGET(w.gobj())), "");
+  const unsigned asked = wrench.requests();
+  EXPECT_LT(asked, 40u) << "the read and ten asks, not a storm";
+
+  user::click(w.read_again_button);
+  EXPECT_TRUE(gui::wait_until([&] { return boxes_told(2); }, 30000));
+  EXPECT_TRUE(gui::wait_until(usable, 20000));
   finish(options);
 }
 

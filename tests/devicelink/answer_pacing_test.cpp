@@ -29,6 +29,20 @@ TEST(AnswerPacingSends, RepeatsAreCountedUntilTheAnswerAndEachIsDueAnAnswer) {
   EXPECT_EQ(p.answered(5), 0u) << "nothing open, nothing due";
 }
 
+// A short answer is no answer, but it answers one of the sends: no answer is due for it afterwards.
+TEST(AnswerPacingSends, ShortAnswersAreNotDueAgain) {
+  AnswerPacing p;
+  send(p, read_at_0);
+  p.incomplete();
+  EXPECT_TRUE(send(p, read_at_0)) << "still the open request";
+  p.incomplete();
+  EXPECT_TRUE(send(p, read_at_0));
+  EXPECT_EQ(p.answered(30), 0u);
+  send(p, read_at_62);
+  EXPECT_TRUE(send(p, read_at_62));
+  EXPECT_EQ(p.answered(30), 1u) << "the count starts again with the next request";
+}
+
 TEST(AnswerPacingWait, FollowsTheDelayOfTheAnswersWithinItsBound) {
   struct Step {
     uint32_t delay;  // from the first send to the answer
