@@ -73,6 +73,7 @@ TEST(FailedWrite, AcknowledgingAMessageAfterwardsKeepsTheWrenchsImage) {
     if (f.deletion) {
       s.host.on_import = [&] {
         if (!c.results.empty() && !s.host.called("error")) {
+          c.results_unstored = false;  // their store committed
           CorvanStateMachine::restart_after_write = false;
           c.results.clear();
           c.start_writing();
