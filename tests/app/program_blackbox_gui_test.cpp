@@ -394,7 +394,8 @@ TEST_F(ProgramBlackBox, TheEasyModeRegistersTheTerminalOnceUnderTheAdaptersKey) 
   start();
   const std::string again = window("^Norvane 1\\.2\\.4$");
   ASSERT_FALSE(again.empty()) << read_file(dir + "/err");
-  EXPECT_EQ(command_output("xdotool search --name '^Creating new Terminal$' 2>/dev/null"), "");
+  // The program's own windows only: a test of the same process may keep such a dialog, unmapped.
+  EXPECT_EQ(window("^Creating new Terminal$", 500), "");
   close_window(again);
   EXPECT_EQ(wait_exit(), 0);
   EXPECT_EQ(sql("select count(*) from global_settings where userid=0"), "2");
