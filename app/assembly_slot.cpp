@@ -11,10 +11,9 @@
 #include "datastore/search_rows.h"
 #include "datastore/sequence_store.h"
 #include "datastore/slot_store.h"
+#include "rules/device_texts.h"
 #include "rules/slot_csv.h"
 #include "widgets/search_answer.h"
-
-#include <glibmm/markup.h>
 
 #include <iostream>
 
@@ -51,16 +50,17 @@ bool assembly_slot::input_allowed() const {
 }
 
 bool assembly_slot::wrench_connected() const { return main_window && main_window->get_machine()->connected; }
+bool assembly_slot::results_stored() const { return !main_window->get_machine()->results_unstored; }
 uint32_t assembly_slot::connected_serial() const { return main_window->get_machine()->serial_number(); }
 
 void assembly_slot::set_status(const std::string &markup) { status_label->set_markup(markup); }
 
 void assembly_slot::update_title() {
   std::string title = std::string("(") + state_text(state) + ")";
-  // The device name comes from the wrench: escaped, so that it shows as it is.
+  // The device name comes from the wrench: escaped, so that it shows as it is, and with what is no
+  // UTF-8 replaced, or the markup would be refused whole.
   if (state > new_slot)
-    title += " <big> " + Glib::Markup::escape_text(device_type).raw() + " - " + std::to_string(expected_serial) +
-             "</big>";
+    title += " <big> " + escaped_device_name(device_type) + " - " + std::to_string(expected_serial) + "</big>";
   title_label->set_markup(title);
   step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
 }
@@ -180,20 +180,31 @@ void assembly_slot::complete() {
 
 void assembly_slot::device_connected() {
   std::cout << "AssemblySlot Connected Signal in :" << state << "\n";
+  // Results the import could not store stay on the wrench: the run they belong to must not end
+  // without them, nor may a new run begin and collect them when a later read stores them.
+  const char *const unstored_text = norvane_tr(
+      "<big>The results read from the device could not be stored. Unplug the device and connect it again to "
+      "store them.</big>");
   switch (state) {
     case new_slot:
+      if (!results_stored()) {
+        set_status(unstored_text);
+        break;
+      }
       set_status(norvane_tr("<big>Enter assembly data and press 'play'</big>"));
       start();
       break;
     case waiting:
-      if (connected_serial() == expected_serial)
-        complete();
-      else
+      if (connected_serial() != expected_serial)
         show_error_box(TextComposition(norvane_tr("The expected device serial number is %1. PLease Connect the right "
                                                   "device.\n(Currently connected serial number is %2)"))
                            .arg(std::to_string(expected_serial))
                            .arg(std::to_string(connected_serial()))
                            .str());
+      else if (!results_stored())
+        set_status(unstored_text);
+      else
+        complete();
       break;
     case completing:
       break;

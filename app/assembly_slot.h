@@ -27,7 +27,8 @@ class assembly_slot : public assembly_slot_glade {
   // Binds the slot to the window; a second call resets a running slot (its row stays as it is).
   void init(main_corvan *window);
   bool is_bound() const { return main_window != nullptr; }
-  // The wrench was read completely / was lost.
+  // The wrench was read completely / was lost. A read whose results were not stored neither
+  // completes the waiting run nor starts a new one.
   void device_connected();
   void device_disconnected();
   // The p_infr_slot row of the run; 0 when none.
@@ -61,6 +62,8 @@ class assembly_slot : public assembly_slot_glade {
   void set_choosers_sensitive(bool sensitive);
   void edit_toggled(Gtk::ToggleButton &toggle, Gtk::Entry &entry);
   bool wrench_connected() const;
+  // Whether the import stored every result of the last read.
+  bool results_stored() const;
   uint32_t connected_serial() const;
 
   main_corvan *main_window = nullptr;

@@ -1,6 +1,7 @@
 #include "rules/device_texts.h"
 
 #include "Misc/Datum.h"
+#include "win32_utf8.h"
 
 #include <cstdio>
 #include <ctime>
@@ -17,38 +18,6 @@ std::string escaped(const std::string &text) {
       case '\'': out += "&apos;"; break;
       case '"': out += "&quot;"; break;
       default: out += c;
-    }
-  }
-  return out;
-}
-
-// Length of the valid UTF-8 sequence at `at` (at most `left` bytes), 0 when there is none.
-std::size_t utf8_sequence(const unsigned char *at, std::size_t left) {
-  const unsigned char c = at[0];
-  std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0 || n > left) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((at[i] & 0xC0) != 0x80) return 0;
-  const uint32_t lead = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  uint32_t code = n == 1 ? c : lead;
-  for (std::size_t i = 1; i < n; ++i) code = (code << 6) | (at[i] & 0x3F);
-  // overlong forms, surrogates and values past U+10FFFF are not UTF-8
-  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return n;
-}
-
-std::string valid_utf8(const std::string &text) {
-  std::string out;
-  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = utf8_sequence(bytes + i, text.size() - i);
-    if (n == 0) {
-      out += '?';
-      ++i;
-    } else {
-      out.append(text, i, n);
-      i += n;
     }
   }
   return out;
@@ -91,6 +60,8 @@ TopLoadTexts top_load_texts(int32_t load, uint32_t time) {
   return {"<b>" + thousandths_text(load) + " Nm</b>", bold_markup(date.iso_text()), bold_markup(clock)};
 }
 
+std::string escaped_device_name(const std::string &name) { return escaped(valid_utf8(name)); }
+
 std::string device_name_markup(const std::string &name) {
-  return "<span foreground=\"#ee6f02\" size=\"x-large\">" + escaped(valid_utf8(name)) + "</span>";
+  return "<span foreground=\"#ee6f02\" size=\"x-large\">" + escaped_device_name(name) + "</span>";
 }

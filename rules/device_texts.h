@@ -25,7 +25,9 @@ struct TopLoadTexts {
 };
 TopLoadTexts top_load_texts(int32_t load, uint32_t time);
 
-// The name in the top bar: escaped, every byte that is not valid UTF-8 shown as "?".
+// The wrench's name as markup text: escaped, every byte that is not valid UTF-8 shown as "?".
+std::string escaped_device_name(const std::string &name);
+// The name in the top bar, as escaped_device_name shows it.
 std::string device_name_markup(const std::string &name);
 
 #endif

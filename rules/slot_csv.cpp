@@ -9,6 +9,7 @@
 #include "Misc/csv_field.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
+#include "win32_utf8.h"
 
 #include <cerrno>
 #include <cmath>
@@ -24,11 +25,11 @@ namespace {
 const char *const crlf = "\r\n";
 const char separator = ';';
 
-// Length of the UTF-8 sequence a lead byte starts (1 for a stray byte, so it is replaced alone).
+// Length of the character a lead byte of valid UTF-8 starts.
 size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC2) return 2;
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
   return 1;
 }
 
@@ -41,6 +42,7 @@ class Cp1252 {
   Cp1252(const Cp1252 &) = delete;
   Cp1252 &operator=(const Cp1252 &) = delete;
 
+  // `text` is valid UTF-8 (valid_utf8): what iconv refuses is then always a whole character.
   void put(std::string &out, const std::string &text) {
     const char *in = text.data();
     size_t in_left = text.size();
@@ -51,7 +53,7 @@ class Cp1252 {
       const size_t done = iconv(cd, const_cast<char **>(&in), &in_left, &to, &to_left);
       out.append(space.data(), size_t(to - space.data()));
       if (done != size_t(-1) || errno == E2BIG) continue;
-      // What the code page cannot hold (or what is no UTF-8) becomes one "?" per character.
+      // What the code page cannot hold becomes one "?" per character.
       out += '?';
       const size_t skip = std::min(in_left, utf8_length(static_cast<unsigned char>(*in)));
       in += skip;
@@ -137,7 +139,7 @@ void put_results(std::string &out, int id) {
 
 void csv_put_text(std::string &out, const std::string &utf8) {
   static Cp1252 converter;
-  converter.put(out, utf8);
+  converter.put(out, valid_utf8(utf8));
 }
 
 std::string slot_number_text(double value, int decimals) {

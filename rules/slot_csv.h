@@ -11,7 +11,8 @@
 #include <ctime>
 #include <string>
 
-// Appends `utf8` converted to Windows-1252; a character the code page lacks becomes "?".
+// Appends `utf8` converted to Windows-1252; a character the code page lacks becomes "?", and so does
+// each byte that is not part of a valid UTF-8 character (the text after it is kept).
 void csv_put_text(std::string &out, const std::string &utf8);
 
 // "-5.0%/+7.5%", or with the absolute function "-1.2N·m/+1.2N·m" (one decimal each).

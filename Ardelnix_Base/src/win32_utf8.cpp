@@ -9,14 +9,15 @@ const char16_t replacement = 0xFFFD;
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Decodes one character at text[i], moving i past it. A malformed sequence gives U+FFFD and moves past
-// its longest well-formed beginning (at least one byte), so the following text is kept.
-char32_t decode_utf8(const std::string &text, size_t &i) {
+// Decodes one character at text[i] into cp, moving i past it. False for a malformed sequence, with i
+// moved past its longest well-formed beginning (at least one byte).
+bool decode_utf8(const std::string &text, size_t &i, char32_t &cp) {
   const unsigned char lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80)
-    return lead;
+  if (lead < 0x80) {
+    cp = lead;
+    return true;
+  }
   int more;
-  char32_t cp;
   unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
   if (lead >= 0xC2 && lead <= 0xDF) {
     more = 1;
@@ -36,18 +37,18 @@ char32_t decode_utf8(const std::string &text, size_t &i) {
     if (lead == 0xF4)
       high = 0x8F; // beyond U+10FFFF
   } else {
-    return replacement;
+    return false;
   }
   for (int k = 0; k < more; ++k) {
     if (i >= text.size())
-      return replacement;
+      return false;
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (k == 0 ? (c < low || c > high) : !is_continuation(c))
-      return replacement;
+      return false;
     cp = (cp << 6) | (c & 0x3F);
     ++i;
   }
-  return cp;
+  return true;
 }
 
 void encode_utf8(char32_t cp, std::string &out) {
@@ -77,7 +78,9 @@ std::u16string utf8_to_utf16(const std::string &text) {
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const char32_t cp = decode_utf8(text, i);
+    char32_t cp;
+    if (!decode_utf8(text, i, cp))
+      cp = replacement;
     if (cp >= 0x10000) {
       out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -101,6 +104,24 @@ std::string utf16_to_utf8(const std::u16string &text) {
       cp = replacement; // unpaired half
     }
     encode_utf8(cp, out);
+  }
+  return out;
+}
+
+std::string valid_utf8(const std::string &text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t next = i;
+    char32_t cp;
+    if (decode_utf8(text, next, cp)) {
+      out.append(text, i, next - i);
+      i = next;
+    } else {
+      // One byte at a time: a stray lead byte must not swallow the characters after it.
+      out += '?';
+      ++i;
+    }
   }
   return out;
 }

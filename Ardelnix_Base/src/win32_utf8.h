@@ -9,6 +9,10 @@
 std::u16string utf8_to_utf16(const std::string &text);
 std::string utf16_to_utf8(const std::u16string &text);
 
+// The text with each byte that is not part of a valid UTF-8 character (a stray or cut sequence, an
+// overlong form, a surrogate) replaced by one "?"; everything else is kept as it is.
+std::string valid_utf8(const std::string &text);
+
 // The first `characters` characters of a UTF-8 text (all of it when shorter), and the text without
 // its last character; a character is a lead byte with its continuation bytes.
 std::string utf8_prefix(const std::string &text, size_t characters);

@@ -11,20 +11,24 @@ struct Case {
   std::string utf8;
   std::u16string utf16;
   std::string back; // utf16 converted back; differs from utf8 only where utf8 was malformed
+  std::string marked; // valid_utf8: each byte of a malformed sequence one "?"
 };
 
 const Case cases[] = {
-    {"", u"", ""},
-    {"a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80", {u'a', 0x00e4, 0x20ac, 0xd83d, 0xde00}, "a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80"},
-    {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-    {"\xce\xa9.db", u"\u03a9.db", "\xce\xa9.db"},
+    {"", u"", "", ""},
+    {"a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80", {u'a', 0x00e4, 0x20ac, 0xd83d, 0xde00}, "a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80",
+     "a\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80"},
+    {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
+    {"\xce\xa9.db", u"\u03a9.db", "\xce\xa9.db", "\xce\xa9.db"},
+    {"\xef\xbf\xbd", u"\ufffd", "\xef\xbf\xbd", "\xef\xbf\xbd"}, // a replacement character of its own
     // Malformed input is replaced, and the text after it kept.
-    {"\xff", u"\ufffd", "\xef\xbf\xbd"},
-    {"a\xe2\x82", u"a\ufffd", "a\xef\xbf\xbd"},          // cut short
-    {"\xe2\x82x", u"\ufffdx", "\xef\xbf\xbdx"},          // broken continuation
-    {"\xc0\xaf", u"\ufffd\ufffd", "\xef\xbf\xbd\xef\xbf\xbd"}, // overlong
-    {"\xed\xa0\x80!", u"\ufffd\ufffd\ufffd!", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!"}, // a surrogate
-    {"\xf4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    {"\xff", u"\ufffd", "\xef\xbf\xbd", "?"},
+    {"a\xe2\x82", u"a\ufffd", "a\xef\xbf\xbd", "a??"},          // cut short
+    {"\xe2\x82x", u"\ufffdx", "\xef\xbf\xbdx", "??x"},          // broken continuation
+    {"\xe9" "ab", u"\ufffdab", "\xef\xbf\xbd" "ab", "?ab"},     // a Latin-1 letter
+    {"\xc0\xaf", u"\ufffd\ufffd", "\xef\xbf\xbd\xef\xbf\xbd", "??"}, // overlong
+    {"\xed\xa0\x80!", u"\ufffd\ufffd\ufffd!", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!", "???" "!"}, // a surrogate
+    {"\xf4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", "????"},
 };
 
 } // namespace
@@ -34,6 +38,11 @@ TEST(Utf8Utf16, ConversionTable) {
     EXPECT_EQ(utf8_to_utf16(c.utf8), c.utf16) << c.utf8;
     EXPECT_EQ(utf16_to_utf8(c.utf16), c.back) << c.utf8;
   }
+}
+
+TEST(Utf8Marked, EachByteOfAMalformedSequenceBecomesOneMark) {
+  for (const Case &c : cases)
+    EXPECT_EQ(valid_utf8(c.utf8), c.marked) << c.utf8;
 }
 
 TEST(Utf8Utf16, UnpairedSurrogateHalvesBecomeReplacementCharacters) {

@@ -111,9 +111,13 @@ const char *const wait_text =
 const char *const canceled_text = "<big>Assembly slot canceled. Unplug the device</big>";
 const char *const come_back_text = "<big>Connect the device with a completed sequence</big>";
 const char *const completed_text = "<big>Assembly slot completed. Unplug a device or start new assembly.</big>";
+const char *const unstored_text =
+    "<big>The results read from the device could not be stored. Unplug the device and connect it again to store "
+    "them.</big>";
 const std::string running_title = " <big> Q87 - 204513</big>";
 
-enum Event { plug_right, plug_wrong, pull, play_step, cancel_run, play_missing };
+// plug_unstored: the right wrench read, but the import could not store its results.
+enum Event { plug_right, plug_wrong, plug_unstored, pull, play_step, cancel_run, play_missing };
 
 // One line of the slot's state table: the events from a bound slot, and what the last leaves.
 struct Line {
@@ -151,6 +155,19 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
       {"4 plugged", {plug_right, play_step, cancel_run, plug_right}, 4, "(Step Canceled)" + running_title,
        "<big></big>", false, true, false, 0},
       {"4 pulled", {plug_right, play_step, cancel_run, pull}, 0, "(New slot)", connect_text, false, false, false, 0},
+      // Results the import could not store stay on the wrench: they neither complete the run nor
+      // go to a new one, until a read stores them.
+      {"2 plugged unstored", {plug_right, play_step, pull, plug_unstored}, 2,
+       "(Wating for step completion)" + running_title, unstored_text, false, true, false, 0},
+      {"2 unstored pulled", {plug_right, play_step, pull, plug_unstored, pull}, 2,
+       "(Wating for step completion)" + running_title, come_back_text, false, true, false, 0},
+      {"2 unstored then stored", {plug_right, play_step, pull, plug_unstored, pull, plug_right}, 1,
+       "(Starting a step)" + running_title, completed_text, false, false, true, 0},
+      {"0 plugged unstored", {plug_unstored}, 0, "(New slot)", unstored_text, false, false, false, 0},
+      {"0 unstored then stored", {plug_unstored, pull, plug_right}, 1, "(Starting a step)" + running_title,
+       enter_text, false, false, true, 0},
+      {"2 unstored cancelled, plugged unstored", {plug_right, play_step, pull, plug_unstored, cancel_run, pull,
+       plug_unstored}, 0, "(New slot)", unstored_text, false, false, false, 0},
   };
   for (const Line &line : lines) {
     SCOPED_TRACE(line.name);
@@ -158,10 +175,15 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
     slot->status_label->set_markup(connect_text);
     boxes.clear();
     machine->connected = false;
+    machine->results_unstored = false;
     for (Event e : line.events) {
       switch (e) {
-        case plug_right: plug(right_serial); break;
-        case plug_wrong: plug(wrong_serial); break;
+        case plug_right:
+        case plug_wrong:
+        case plug_unstored:
+          machine->results_unstored = e == plug_unstored;
+          plug(e == plug_wrong ? wrong_serial : right_serial);
+          break;
         case pull: unplug(); break;
         case cancel_run: cancel(); break;
         case play_step:

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,22 @@
 namespace {
 
 // Wrench 204513 of the plant (cell 7, the terminal's fixed cell). Its "Doors" sits at position 1,
-// behind another sequence (the database's "Doors" has id 2); `results` holds further sections.
-std::string plant_wrench(const std::string &results = "") {
-  return "[device]\ntype = 21\nserial = 204513\nrange = 20000\nnominal = 200000\nname = Q87\nlanguage = DE\n"
+// behind "Wheels" (three steps; the database's "Doors" has id 2); `results` holds further sections.
+std::string plant_wrench(const std::string &results = "", const std::string &name = "Q87") {
+  return "[device]\ntype = 21\nserial = 204513\nrange = 20000\nnominal = 200000\nname = " + name +
+         "\nlanguage = DE\n"
          "[image]\ntime_base = 1767600000\n"
          "[fastener]\nname = M8\nattention = 80\ntarget = 45000\nmode = 2\ntol_torque = 1\nupper = 3277\n"
          "lower = 3277\nextension = 19\n"
          "[sequence]\nname = Wheels\nsteps = 0 0 0\n"
          "[sequence]\nname = Doors\nsteps = 0\n" +
          results;
+}
+
+// One result of the wrench's sequence `sequence`, `offset` seconds after its time base.
+std::string result(int sequence, int offset) {
+  return "[result]\nsequence = " + std::to_string(sequence) + "\nfastener = 0\noffset = " + std::to_string(offset) +
+         "\ntorque = 45100\nangle = 0\n";
 }
 
 class SlotWithWrench : public PlantWindow {
@@ -57,35 +65,80 @@ class SlotWithWrench : public PlantWindow {
     window.reset();
     gui::settle();
     wrench.unplug();
+    sqlite3_close(other_program);
     PlantWindow::TearDown();
   }
   // Plugs the wrench in; its state is dumped to dump.wsim when it goes.
-  void plug(const std::string &description) {
+  void plug(const std::string &description) { plug(wsim::parse_description(description)); }
+  // The wrench back as it went: what it held when it was pulled.
+  void plug_back() { plug(wsim::load_description(work.dir + "/dump.wsim")); }
+  void plug(const wsim::WrenchState &state) {
     wsim::Options options = PluggedWrench::options_in(work.dir);
     options.dump_path = work.dir + "/dump.wsim";
-    wrench.plug(description, options);
+    wrench.plug(state, options);
   }
   void unplug() { wrench.unplug(); }
   assembly_slot &slot() { return *window->easy_frame->slot; }
   const CorvanStateMachine &conversation() { return *window->get_machine(); }
+  std::string status() { return slot().status_label->get_label(); }
+  std::string slot_state(int id) { return sql("select state from p_infr_slot where id=" + std::to_string(id)); }
+
+  // The easy window opened with the wrench plugged in, read until the slot prepares a run.
+  void open_with(const std::string &description) {
+    plug(description);
+    window = easy_window();
+    window->show();
+    ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
+  }
+  // The step offered for the typed text chosen with Enter and played until the wrench is unlocked;
+  // `id` is the run's row. Few keys: each waits for the main loop, which the conversation keeps busy.
+  void play_step(const std::string &typed, int step, int &id) {
+    user::choose_by_typing(*slot().step_combo, typed);
+    ASSERT_EQ(slot().step_combo->current_value(), step);
+    ASSERT_TRUE(slot().play_button->get_sensitive());
+    user::click(slot().play_button);
+    ASSERT_EQ(slot().get_state(), 2);
+    id = slot().get_slot_id();
+    EXPECT_TRUE(gui::wait_until([&] { return wrench->state().activated >= 0 && wrench->state().lock == 0; }, 30000));
+  }
+  // The wrench pulled while the run waits for it.
+  void pull_while_waiting(int id) {
+    unplug();
+    ASSERT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
+    EXPECT_EQ(slot().get_state(), 2);
+    EXPECT_EQ(slot_state(id), "2");
+  }
+  // The name the run's file gets, which the database gives.
+  std::string slot_file(int id) {
+    return "slot_" + std::to_string(id) + "_204513_" +
+           sql("select strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=" + std::to_string(id)) + ".csv";
+  }
+  // The result lines of the run's file: those of its wrench.
+  std::vector<std::string> result_lines(int id) {
+    std::ifstream in(work.dir + "/" + slot_file(id), std::ios::binary);
+    EXPECT_TRUE(in) << slot_file(id);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("204513;", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  bool any_slot_file() {
+    for (const auto &e : std::filesystem::directory_iterator(work.dir))
+      if (e.path().extension() == ".csv") return true;
+    return false;
+  }
 
   PluggedWrench wrench;
+  // Another program's connection to the database, which a test may have holding it.
+  sqlite3 *other_program = nullptr;
 };
 
 TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResultsCompletesTheRun) {
-  plug(plant_wrench());
-  window = easy_window();
-  window->show();
-  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << wrench->requests() << " requests";
-  // "Fit doors" (sequence "Doors", one step), the one step offered for the typed "Fit", taken with
-  // Enter. Few keys: each waits for the main loop, which the conversation keeps busy.
-  user::choose_by_typing(*slot().step_combo, "Fit");
-  ASSERT_EQ(slot().step_combo->current_value(), 2);
-  ASSERT_TRUE(slot().play_button->get_sensitive());
-  user::click(slot().play_button);
-  ASSERT_EQ(slot().get_state(), 2);
-  const int id = slot().get_slot_id();
-  EXPECT_TRUE(gui::wait_until([&] { return wrench->state().activated == 1 && wrench->state().lock == 0; }, 30000));
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  // "Fit doors" (sequence "Doors", one step), the one step offered for the typed "Fit".
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
+  EXPECT_EQ(wrench->state().activated, 1);
 
   unplug();
   const wsim::WrenchState left = wsim::load_description(work.dir + "/dump.wsim");
@@ -93,26 +146,83 @@ TEST_F(SlotWithWrench, PlayActivatesTheWrenchsPositionAndTheReturnWithItsResults
   EXPECT_EQ(left.lock, 0);
   ASSERT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
   EXPECT_EQ(slot().get_state(), 2);
-  EXPECT_EQ(sql("select state from p_infr_slot where id=" + std::to_string(id)), "2");
+  EXPECT_EQ(slot_state(id), "2");
 
   // Back with the one result of the one step.
-  plug(plant_wrench("[result]\nsequence = 1\nfastener = 0\noffset = 60\ntorque = 45100\nangle = 0\n"));
-  const auto state = [&] { return sql("select state from p_infr_slot where id=" + std::to_string(id)); };
-  ASSERT_TRUE(gui::wait_until([&] { return state() == "3"; }, 60000)) << state();
+  plug(plant_wrench(result(1, 60)));
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
   EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; }));
   EXPECT_EQ(sql("select serno||'|'||max_torque from joint_data where slot_id=" + std::to_string(id)), "204513|45100");
-  const std::string file = "slot_" + std::to_string(id) + "_204513_" +
-                           sql("select strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=" +
-                               std::to_string(id)) +
-                           ".csv";
-  std::ifstream in(work.dir + "/" + file, std::ios::binary);
-  ASSERT_TRUE(in) << file;
-  std::string line, last;
-  while (std::getline(in, line)) last = line;
-  EXPECT_EQ(last.rfind("204513;", 0), 0u) << last;
+  const std::vector<std::string> lines = result_lines(id);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("204513;M8;", 0), 0u) << lines[0];
   // The read of the returned wrench asks whether its results go (answered yes); nothing else.
   EXPECT_EQ(boxes, std::vector<std::string>{"<b>Reading joints from device to database</b>\n\n"
                                             "Do you want to delete the joints from device now?"});
+}
+
+// Another program holds the database while the wrench comes back: the import cannot store the
+// results, so they neither complete the run nor leave the wrench; a later read stores them, and
+// they complete it.
+TEST_F(SlotWithWrench, AReturnWhoseResultsCannotBeStoredKeepsTheRunWaitingUntilAReadStoresThem) {
+  ASSERT_EQ(sql("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'Fit wheels',1,2);"), "");
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit w", 3, id));
+  EXPECT_EQ(wrench->state().activated, 0);
+  ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  const std::string come_back = status();
+
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other_program), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other_program, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Its write lock lets the window read, but not store. The operator closes the database's box once
+  // the other program has let go.
+  set_dialog_answerer([this](const DialogRequest &r) {
+    boxes.push_back(r.text);
+    if (r.text.find("database is locked") != std::string::npos) {
+      EXPECT_EQ(sqlite3_exec(other_program, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    return int(dialog_ok);
+  });
+  const int stored_before = count("joint_data");
+  plug(plant_wrench(result(0, 60) + result(0, 120) + result(0, 180)));
+  ASSERT_TRUE(gui::wait_until([&] { return status() != come_back; }, 60000)) << status();
+  EXPECT_EQ(status(), "<big>The results read from the device could not be stored. Unplug the device and connect it "
+                      "again to store them.</big>");
+  EXPECT_EQ(slot().get_state(), 2);
+  EXPECT_EQ(slot().get_slot_id(), id);
+  EXPECT_EQ(slot_state(id), "2");
+  EXPECT_FALSE(any_slot_file());
+  EXPECT_EQ(count("joint_data"), stored_before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("database is locked"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(gui::screenshot("assembly_slot_results_unstored", GTK_WIDGET(window->gobj())).empty());
+
+  // The cable pulled and the wrench back, its results still on it: this read stores them.
+  ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  plug_back();
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_EQ(sql("select count(*) from joint_data where serno=204513 and slot_id=" + std::to_string(id)), "3");
+  EXPECT_EQ(result_lines(id).size(), 3u);
+  EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; }));
+}
+
+// A name from the wrench that is no UTF-8 and holds markup: the title shows it with its stray bytes
+// replaced and the serial, and the run goes on with it.
+TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes) {
+  const std::string name = "Q87\xF0<b>&\xE9" "ab";
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench("", name)));
+  const std::string title = slot().title_label->get_text();
+  EXPECT_EQ(title.rfind("(Starting a step)  Q87?<b>&?ab", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - std::min(title.size(), size_t(9))), " - 204513") << title;
+  EXPECT_FALSE(gui::screenshot("assembly_slot_name_no_utf8", GTK_WIDGET(window->gobj())).empty());
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
+  EXPECT_NE(slot().title_label->get_text().find(" - 204513"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  plug(plant_wrench(result(1, 60), name));
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_EQ(result_lines(id).size(), 1u);
 }
 
 }  // namespace

@@ -170,6 +170,34 @@ TEST_F(SlotFile, NamesWithSeparatorsQuotesAndLineBreaksReadBackWhole) {
   EXPECT_EQ(office_oracle::python_csv_rows(read_again, "utf-8"), expected_office) << again[0];
 }
 
+// Names from a wrench keep their bytes, and other programs write Latin-1 into the line's tables: each
+// byte that is no part of a UTF-8 character is one "?" in the file, and what follows it is kept.
+TEST_F(SlotFile, BytesThatAreNoUtf8BecomeOneMarkEachAndLoseNothingAfterThem) {
+  struct Name {
+    const char *what, *stored, *written;
+  };
+  const Name names[] = {
+      {"stray lead byte before ASCII", "M8\xE9" "ab12", "M8?ab12"},
+      {"stray four-byte lead", "M8\xF0" "ABCD", "M8?ABCD"},
+      {"stray continuation byte", "M\x80" "8 x", "M?8 x"},
+      {"sequence cut at the end", "M8 \xE2\x82", "M8 ??"},
+      {"valid accented text", "Mutter \xC3\xA4\xC3\xA9", "Mutter \xE4\xE9"},
+  };
+  const std::string angle_line = example_lines.substr(example_lines.find("\r\n") + 2);
+  for (const Name &n : names) {
+    SCOPED_TRACE(n.what);
+    execute_statement(std::string("update joint_setting set name='") + n.stored + "' where id=1;" +
+                      "update p_infr_slot set op_ident='Jo " + n.stored + " m' where id=17;");
+    export_slot_csv(17);
+    const std::string bytes = file_bytes(example_name);
+    EXPECT_NE(bytes.find(std::string("\r\nOperator;Jo ") + n.written + " m\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(std::string("\r\n204512;") + n.written + ";25.00;24.87;"), std::string::npos) << bytes;
+    // Nothing else moved: the angle result is the file's last line, as it was.
+    EXPECT_EQ(bytes.substr(bytes.size() - std::min(bytes.size(), angle_line.size())), angle_line);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SlotFile, ADirectoryInPlaceOfTheFileGivesTheBoxWithNameAndMinusTwo) {
   ASSERT_EQ(mkdir(example_name, 0777), 0);
   export_slot_csv(17);
