@@ -71,7 +71,8 @@ struct SavedSequence {
 // fastener are compared inside the transaction with what the editor showed: a step whose fastener
 // is missing or marked deleted is not written (its id could be given to another fastener later); a
 // fastener that is now another one, or an existing sequence that is gone or no longer as `shown`
-// (name, steps and their fasteners), writes nothing.
+// (name, steps and their fasteners), writes nothing. A new sequence never takes step rows left under
+// its id.
 SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string &name,
                                   const std::vector<JointSettingRecord> &steps);
 
