@@ -14,6 +14,11 @@ bool is_row_with_id(const cH_RowDataBase &row, int id) {
   return listed && !listed->is_fastener() && listed->id() == id;
 }
 
+SequenceRow::SequenceRow(const JointSettingRecord &fastener, int step_number)
+    : RowDataBase_easy(fastener.id, fastener.name, joint_method_text(fastener.block), target_text(fastener.block)),
+      step_number(step_number),
+      fastener_(fastener) {}
+
 cH_EntryValueBase SequenceRow::column_value(unsigned column, const void *value_data) const {
   if (column == 0) return cH_EntryValueBase(step_number);
   if (column <= 3) return RowDataBase_easy::column_value(column, value_data);

@@ -32,20 +32,23 @@ class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
 // Whether `row` is the sequence row of sequence `id` (a fastener row never is).
 bool is_row_with_id(const cH_RowDataBase &row, int id);
 
-// Row of the step list: the fastener's database id, name, method text and target text, and the step
-// number (1 for the first step). Columns: 0 step number, 1 name, 2 method, 3 target
-// (titles "Number", "Name", "Type", "Target").
+// Row of the step list: the fastener as the list that gave it showed it (its database id, name,
+// method text and target text), and the step number (1 for the first step). Columns: 0 step
+// number, 1 name, 2 method, 3 target (titles "Number", "Name", "Type", "Target").
 class SequenceRow : public RowDataBase_easy<int, std::string, std::string, std::string> {
  public:
-  SequenceRow(int fastener_id, const std::string &name, const std::string &method, const std::string &target,
-              int step_number)
-      : RowDataBase_easy(fastener_id, name, method, target), step_number(step_number) {}
+  SequenceRow(const JointSettingRecord &fastener, int step_number);
 
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 
   int fastener_id() const { return member<0>(); }
+  // What a save compares the stored fastener with.
+  const JointSettingRecord &fastener() const { return fastener_; }
   // Renumbered in place when steps move.
   mutable int step_number;
+
+ private:
+  JointSettingRecord fastener_;
 };
 
 // Row of the sequences-in-wrench list: a copy of a sequence read from the wrench and its index in

@@ -161,38 +161,59 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only, cons
 
 int insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
 
-bool update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record) {
+StoredRow stored_fastener(const JointSettingRecord &loaded) {
+  Query live("select count(*) from joint_setting where id=? and deleted='false'");
+  live << loaded.id;
+  if (live.FetchOne<int>() == 0) return StoredRow::gone;
+  const JointSettingRecord now = load_joint_setting(loaded.id);
+  return now.name == loaded.name && now.block == loaded.block ? StoredRow::as_loaded : StoredRow::changed;
+}
+
+FastenerSave update_joint_setting(const JointSettingRecord &stored, const JointSettingRecord &record) {
   // In the order of row_values.
   static const char *const columns[] = {"name",          "angle",  "attention",      "extension",
                                         "tol_lower",     "tol_upper", "unit",        "method",
                                         "tolerance_fun", "torque", "joining_torque", "tolerance_fun_angle",
                                         "tol_lower_angle", "tol_upper_angle"};
+  constexpr std::size_t name_column = 0;
   const ParamList was = row_values(stored, NullRule::dialog), now = row_values(record, NullRule::dialog);
   ADN_CHECK(now.size() == std::size(columns));
-  std::string text;
-  ParamList p;
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    if (was.IsNull(i) == now.IsNull(i) && was.Text(i) == now.Text(i)) continue;
-    text += std::string(text.empty() ? "" : ", ") + columns[i] + "=?";
-    if (now.IsNull(i))
-      p.add_null(now.TypeCode(i));
-    else
-      p.add(now.Text(i), now.TypeCode(i));
-  }
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (was.IsNull(i) != now.IsNull(i) || was.Text(i) != now.Text(i)) differing.push_back(i);
+
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
-  // Another copy of the program may have deleted it while the dialog ran: a fastener marked deleted
-  // keeps the values its results were fastened with.
-  Query live("select count(*) from joint_setting where id=? and deleted='false'");
-  live << id;
-  if (live.FetchOne<int>() == 0) return false;
-  if (!text.empty()) {
-    p << id;
+  switch (stored_fastener(stored)) {
+    case StoredRow::as_loaded: break;
+    case StoredRow::gone: return FastenerSave::gone;
+    case StoredRow::changed: return FastenerSave::changed;
+  }
+  FastenerSave outcome = FastenerSave::saved;
+  if (fastener_usage(stored.id).results != 0) {
+    const bool values_differ = !differing.empty() && differing.back() != name_column;
+    if (values_differ) outcome = FastenerSave::values_kept;
+    if (differing.empty() || differing.front() != name_column)
+      differing.clear();
+    else
+      differing.resize(1);
+  }
+  if (!differing.empty()) {
+    std::string text;
+    ParamList p;
+    for (std::size_t i : differing) {
+      text += std::string(text.empty() ? "" : ", ") + columns[i] + "=?";
+      if (now.IsNull(i))
+        p.add_null(now.TypeCode(i));
+      else
+        p.add(now.Text(i), now.TypeCode(i));
+    }
+    p << stored.id;
     Query q("update joint_setting set " + text + " where id=?");
     q << p;
   }
   tr.commit();
-  return true;
+  return outcome;
 }
 
 std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) {
@@ -261,9 +282,13 @@ std::string affected_sequence_name(int id) {
   return name;
 }
 
-FastenerUsage delete_joint_setting(int id) {
+DeletedFastener delete_joint_setting(const JointSettingRecord &listed) {
+  const int id = listed.id;
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
+  DeletedFastener deleted;
+  deleted.row = stored_fastener(listed);
+  if (deleted.row != StoredRow::as_loaded) return deleted;
   const FastenerUsage usage = fastener_usage(id);
   if (usage.results == 0) {
     Query q("delete from joint_setting where id=?");
@@ -277,5 +302,6 @@ FastenerUsage delete_joint_setting(int id) {
     q << id;
   }
   tr.commit();
-  return usage;
+  deleted.usage = usage;
+  return deleted;
 }

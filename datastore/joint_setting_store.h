@@ -39,12 +39,29 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
 // A fastener made or copied in the edit dialog: inserted, zero angle, attention, extension and
 // torque tolerances written as NULL. Returns the new id.
 int insert_joint_setting(const JointSettingRecord &record);
-// The edit dialog's changes to fastener `id`, which was loaded as `stored`: only the columns whose
-// value differs from stored's are written (NULL rule of insert_joint_setting), so a column the user
-// did not change keeps its stored value, NULL or a real that loading rounded; when none differs,
-// nothing is written. False when the fastener is missing or marked deleted (checked inside the
-// transaction that writes): then nothing is written either.
-bool update_joint_setting(int id, const JointSettingRecord &stored, const JointSettingRecord &record);
+
+// What a save or delete finds of a row that a window loaded: still as loaded, gone (missing or
+// marked deleted), or changed. Ids are given again: another copy of the program may have deleted the
+// row and stored a new one under its id, which a write by id would overwrite or delete.
+enum class StoredRow { as_loaded, gone, changed };
+
+// Fastener `loaded.id` against `loaded`, what a window loaded of it, by name and values. Run it inside
+// the transaction that writes.
+StoredRow stored_fastener(const JointSettingRecord &loaded);
+
+enum class FastenerSave {
+  saved,
+  values_kept,  // results refer to the fastener: only the name was written
+  gone,         // nothing was written
+  changed,      // nothing was written
+};
+// The edit dialog's changes to fastener `stored.id`, which it loaded as `stored`, in one exclusive
+// transaction. Only the columns whose value differs from stored's are written (NULL rule of
+// insert_joint_setting), so a column the user did not change keeps its stored value, NULL or a real
+// that loading rounded. Nothing is written when the row is no longer as loaded. The results are
+// counted inside the transaction: results stored while the dialog ran (another copy, an import)
+// were fastened with the stored values, which then stay.
+FastenerSave update_joint_setting(const JointSettingRecord &stored, const JointSettingRecord &record);
 
 // What the fastener list shows: the library's fasteners not marked deleted and with a name, in id
 // order, each with its full id and its own counts of the sequence steps and results that use it; while
@@ -69,10 +86,15 @@ FastenerUsage fastener_usage(int id);
 // empty when none does or its name is NULL.
 std::string affected_sequence_name(int id);
 
-// Deletes fastener `id` in one exclusive transaction: the row goes when no result refers to it,
-// otherwise it is marked deleted; the steps that use it are removed. The usage is counted again
-// inside the transaction, so results stored since the caller looked are never orphaned. Returns
-// the usage it acted on.
-FastenerUsage delete_joint_setting(int id);
+// What a delete did: nothing unless `row` is as_loaded; then the usage it acted on.
+struct DeletedFastener {
+  StoredRow row = StoredRow::as_loaded;
+  FastenerUsage usage;
+};
+// Deletes fastener `listed.id`, as the list showed it, in one exclusive transaction: the row goes
+// when no result refers to it, otherwise it is marked deleted; the steps that use it are removed.
+// The row and the usage are looked at again inside the transaction, so results stored since the
+// caller looked are never orphaned, and a row no longer as listed stays.
+DeletedFastener delete_joint_setting(const JointSettingRecord &listed);
 
 #endif

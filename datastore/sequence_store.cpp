@@ -54,6 +54,18 @@ bool sequence_listed(int id) {
   return q.FetchOne<int>() != 0;
 }
 
+StoredRow stored_sequence(const ShownSequence &shown) {
+  // Another copy of the program may have deleted it since the editor opened it, and given its id to
+  // a new sequence.
+  if (!sequence_listed(shown.id)) return StoredRow::gone;
+  const SequenceRecord now = load_sequence(shown.id);
+  if (now.name != shown.name || now.steps.size() != shown.steps.size()) return StoredRow::changed;
+  for (std::size_t i = 0; i < now.steps.size(); ++i)
+    if (now.steps[i] != shown.steps[i].id || stored_fastener(shown.steps[i]) != StoredRow::as_loaded)
+      return StoredRow::changed;
+  return StoredRow::as_loaded;
+}
+
 enum class Match { none, equal, empty };
 
 Match compare(const std::vector<int> &stored, const std::vector<int> &steps) {
@@ -158,32 +170,42 @@ std::string copied_sequence_name(const std::string &entry_text, int steps) {
   return name;
 }
 
-SavedSequence save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps) {
+ShownSequence load_shown_sequence(int id) {
+  const SequenceRecord record = load_sequence(id);
+  ShownSequence shown;
+  shown.id = id;
+  shown.name = record.name;
+  for (int step : record.steps) shown.steps.push_back(load_joint_setting(step));
+  return shown;
+}
+
+SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string &name,
+                                  const std::vector<JointSettingRecord> &steps) {
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
   SavedSequence saved;
+  if (shown.id >= 0) {
+    saved.sequence = stored_sequence(shown);
+    // Steps written now would wait under a free id for the next new sequence.
+    if (saved.sequence == StoredRow::gone) return saved;
+  }
+  std::vector<int> live;
+  for (const JointSettingRecord &step : steps) {
+    switch (stored_fastener(step)) {
+      case StoredRow::as_loaded: live.push_back(step.id); break;
+      case StoredRow::gone: ++saved.dropped_steps; break;
+      case StoredRow::changed: saved.step_changed = true; return saved;
+    }
+  }
+  if (saved.sequence == StoredRow::changed) return saved;
+  int id = shown.id;
   if (id < 0) {
     id = insert_sequence_row(name);
   } else {
-    // Another copy of the program may have deleted it since the editor opened it: steps written now
-    // would wait under a free id for the next new sequence.
-    if (!sequence_listed(id)) {
-      saved.gone = true;
-      return saved;
-    }
     Query rename("update sequence set name=? where id=?");
     rename << name << id;
     Query clear("delete from sequence_joints where sequence=?");
     clear << id;
-  }
-  std::vector<int> live;
-  for (int joint : steps) {
-    Query q("select count(*) from joint_setting where id=? and deleted='false'");
-    q << joint;
-    if (q.FetchOne<int>() != 0)
-      live.push_back(joint);
-    else
-      ++saved.dropped_steps;
   }
   insert_steps(id, live);
   tr.commit();
@@ -191,16 +213,20 @@ SavedSequence save_sequence_steps(int id, const std::string &name, const std::ve
   return saved;
 }
 
-SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int> &steps) {
-  return save_sequence_steps(-1, copied_sequence_name(entry_text, int(steps.size())), steps);
+SavedSequence copy_sequence(const std::string &entry_text, const std::vector<JointSettingRecord> &steps) {
+  return save_sequence_steps(ShownSequence(), copied_sequence_name(entry_text, int(steps.size())), steps);
 }
 
-std::vector<std::string> delete_sequence(int id) {
+DeletedSequence delete_sequence(const ShownSequence &shown) {
+  const int id = shown.id;
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
+  DeletedSequence deleted;
+  deleted.sequence = stored_sequence(shown);
+  if (deleted.sequence != StoredRow::as_loaded) return deleted;
   // A step left without its sequence could neither be listed nor run.
-  const std::vector<std::string> users = process_steps_of_sequence(id);
-  if (!users.empty()) return users;
+  deleted.process_steps = process_steps_of_sequence(id);
+  if (!deleted.process_steps.empty()) return deleted;
   Query results("select count(*) from joint_data where sequence_id=?");
   results << id;
   const int count = results.FetchOne<int>();
@@ -210,5 +236,5 @@ std::vector<std::string> delete_sequence(int id) {
   Query row(count == 0 ? "delete from sequence where id=?" : "update sequence set deleted='true' where id=?");
   row << id;
   tr.commit();
-  return users;
+  return deleted;
 }

@@ -4,6 +4,7 @@
 // Whole sequences between SequenceRecord and the tables `sequence` and `sequence_joints`. A record's
 // `steps` are fastener ids of `joint_setting` here. SQL errors propagate as SQLerror_sqlite.
 
+#include "datastore/joint_setting_store.h"
 #include "records/SequenceRecord.h"
 
 #include <string>
@@ -42,30 +43,53 @@ std::vector<std::string> sequence_step_names(int id, int most);
 // suffix's end, so that the copy's name differs from the original's as long as any room is left.
 std::string copied_sequence_name(const std::string &entry_text, int steps);
 
+// A library sequence as the editor showed it: its name and the fasteners of the steps whose fastener
+// is still in the library, in step order. `id` -1 stands for a new sequence, not stored yet.
+struct ShownSequence {
+  int id = -1;
+  std::string name;
+  std::vector<JointSettingRecord> steps;
+};
+
+// The stored sequence `id` with its steps' fasteners, as load_sequence and load_joint_setting read them.
+ShownSequence load_shown_sequence(int id);
+
 // What the editor's save or copy stored: the sequence's id and the number of steps left out because
-// their fastener is no longer in the library. `gone`: the sequence to save is missing or marked
-// deleted, and nothing was written.
+// their fastener is no longer in the library. Nothing was written when the sequence saved into is
+// no longer as shown (`sequence`), or a step's fastener is another than the step showed
+// (`step_changed`).
 struct SavedSequence {
   int id = -1;
   int dropped_steps = 0;
-  bool gone = false;
+  StoredRow sequence = StoredRow::as_loaded;
+  bool step_changed = false;
 };
 
-// The editor's save: a new sequence (`id` negative) is inserted under `name`, an existing one renamed
-// and its steps replaced by `steps` (fastener ids, in step order), all in one exclusive transaction,
-// so a failure leaves the old steps. A step whose fastener is missing or marked deleted is not
-// written: its id could be given to another fastener later. A new sequence never takes step rows left
-// under its id. An existing one that is missing or marked deleted (checked inside the transaction)
-// is not written: the result is `gone`.
-SavedSequence save_sequence_steps(int id, const std::string &name, const std::vector<int> &steps);
+// The editor's save: a new sequence (`shown.id` negative) is inserted under `name`, an existing one
+// renamed and its steps replaced by `steps` (the fasteners the step list shows, in step order), all
+// in one exclusive transaction, so a failure leaves the old steps. The sequence and each step's
+// fastener are compared inside the transaction with what the editor showed: a step whose fastener
+// is missing or marked deleted is not written (its id could be given to another fastener later); a
+// fastener that is now another one, or an existing sequence that is gone or no longer as `shown`
+// (name, steps and their fasteners), writes nothing. A new sequence never takes step rows left under
+// its id.
+SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string &name,
+                                  const std::vector<JointSettingRecord> &steps);
 
 // The editor's copy: a new sequence of `steps` (as the editor shows them) under
 // copied_sequence_name(entry_text, their number), written as save_sequence_steps writes a new one.
-SavedSequence copy_sequence(const std::string &entry_text, const std::vector<int> &steps);
+SavedSequence copy_sequence(const std::string &entry_text, const std::vector<JointSettingRecord> &steps);
 
-// Deletes sequence `id` with its steps in one exclusive transaction; a sequence that results refer
-// to keeps its row, marked deleted, for their sake. A sequence that process steps run is kept whole:
-// the names of those steps are returned (counted inside the transaction), else none.
-std::vector<std::string> delete_sequence(int id);
+// What the delete did: nothing unless `sequence` is as_loaded and no process step runs the
+// sequence; the names of those steps are given (counted inside the transaction).
+struct DeletedSequence {
+  StoredRow sequence = StoredRow::as_loaded;
+  std::vector<std::string> process_steps;
+};
+
+// Deletes sequence `shown.id`, compared first with what the editor showed, with its steps in one
+// exclusive transaction; a sequence that results refer to keeps its row, marked deleted, for their
+// sake. A sequence that process steps run is kept whole.
+DeletedSequence delete_sequence(const ShownSequence &shown);
 
 #endif

@@ -21,6 +21,7 @@
 #include "rules/main_navigation.h"
 #include "app/torque_settings_owner.h"
 #include "app/wrench_connection_view.h"
+#include "datastore/sequence_store.h"
 #include "datastore/wrench_import.h"
 #include "devicelink/CorvanHost.h"
 #include "devicelink/CorvanStateMachine.h"
@@ -41,8 +42,8 @@
 #include <utility>
 #include <vector>
 
+class JointSettingsRow;
 class joints_edit;
-struct SavedSequence;
 
 class main_corvan : public main_corvan_glade,
                     public CorvanHost,
@@ -99,12 +100,12 @@ class main_corvan : public main_corvan_glade,
   void fill_sequences(bool connected);
   // Empties the editor: nothing open, the name insensitive, no steps.
   void clear_sequence_editor();
-  // The steps and the name of `current_sequence_id` as stored.
+  // The steps and the name of `current_sequence_id` as stored, kept as shown for its save and delete.
   void show_sequence_steps();
   // Selects (and so opens) the sequence list's row of sequence `id`, when it is listed.
   void select_sequence_row(int id);
-  // Writes the editor's name and steps; returns the sequence's id, or -1 when the sequence was deleted
-  // meanwhile and nothing was written.
+  // Writes the editor's name and steps; returns the sequence's id, or -1 when nothing was written
+  // (the sequence or a step's fastener was changed or deleted meanwhile), which a box has said.
   int save_sequence();
   // --- Database: the fastener library (main_corvan_database.cpp)
   // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
@@ -243,7 +244,8 @@ class main_corvan : public main_corvan_glade,
   void update_fastener_buttons(const cH_RowDataBase &row);
   void create_fastener();
   void edit_fastener();
-  // The fastener row the user sees chosen (the last of several); 0 when none is.
+  // The fastener row the user sees chosen (the last of several); none when none is.
+  const JointSettingsRow *chosen_fastener() const;
   int chosen_fastener_id() const;
   // Chooses the fastener list's row of fastener `id` and shows it; none when it is not listed.
   void choose_fastener_row(int id);
@@ -316,12 +318,15 @@ class main_corvan : public main_corvan_glade,
   void connect_sequence_name();
   // Shows a name as stored, past the filter that applies to what the user types.
   void show_sequence_name(const std::string &name);
-  // The fastener ids of the step list, in step order.
-  std::vector<int> editor_steps() const;
-  // Says how many steps a save or copy left out for their deleted fastener.
-  void report_dropped_steps(const SavedSequence &saved);
+  // The fasteners of the step list as it shows them, in step order.
+  std::vector<JointSettingRecord> editor_steps() const;
+  // Says why a save or copy wrote nothing, or how many steps it left out for their deleted fastener;
+  // false when it wrote nothing.
+  bool report_saved_sequence(const SavedSequence &saved);
   // The open editor's steps of fastener `id` are gone: it was deleted.
   void drop_editor_steps_of(int fastener_id);
+  // This window changed fastener `fastener.id`: the open editor's steps of it show it as stored now.
+  void show_editor_steps_of(const JointSettingRecord &fastener);
   // Steps a and b (neighbours) change places; the moved step, now b, stays chosen.
   void swap_steps(int a, int b);
   // The step list's rows in the order of `former` (former step numbers), renumbered from 1.
@@ -345,6 +350,8 @@ class main_corvan : public main_corvan_glade,
   CorvanStateMachine machine;
   std::vector<SequenceRecord> db_sequences;
   int current_sequence_id = -1;
+  // The open sequence as the editor showed it when it opened it (id -1 while none is open).
+  ShownSequence shown_sequence;
   // "new sequence" started one that waits for its name (current_sequence_id is -1 then).
   bool sequence_new = false;
   // The open sequence's steps differ from what is stored (its save is allowed).

@@ -39,10 +39,6 @@ std::vector<std::string> step_titles() {
 
 const SequenceRow &step_of(const cH_RowDataBase &row) { return static_cast<const SequenceRow &>(*row); }
 
-std::string cell_text(const cH_RowDataBase &row, unsigned column) {
-  return row->column_value(column, nullptr)->text();
-}
-
 }  // namespace
 
 // The fastener row a step chose stays chosen: the fastener buttons act on what the list shows.
@@ -95,15 +91,16 @@ void main_corvan::fill_sequences(bool connected) {
 }
 
 void main_corvan::show_sequence_steps() {
-  const SequenceRecord record = load_sequence(current_sequence_id);
+  // Should the load fail, the sequence counts as shown empty: a save then finds it changed and writes
+  // nothing over what the user never saw.
+  shown_sequence = ShownSequence();
+  shown_sequence.id = current_sequence_id;
+  shown_sequence = load_shown_sequence(current_sequence_id);
   std::vector<cH_RowDataBase> rows;
-  for (std::size_t i = 0; i < record.steps.size(); ++i) {
-    const JointSettingRecord fastener = load_joint_setting(record.steps[i]);
-    rows.push_back(new SequenceRow(record.steps[i], fastener.name, joint_method_text(fastener.block),
-                                   target_text(fastener.block), int(i) + 1));
-  }
+  for (std::size_t i = 0; i < shown_sequence.steps.size(); ++i)
+    rows.push_back(new SequenceRow(shown_sequence.steps[i], int(i) + 1));
   show_rows(*tree_sequence_steps, step_titles(), rows);
-  show_sequence_name(record.name);
+  show_sequence_name(shown_sequence.name);
 }
 
 void main_corvan::select_sequence_row(int id) {
@@ -127,6 +124,7 @@ void main_corvan::show_sequence_name(const std::string &name) {
 
 void main_corvan::clear_sequence_editor() {
   current_sequence_id = -1;
+  shown_sequence = ShownSequence();
   sequence_new = false;
   sequence_steps_changed = false;
   sequence_name_entry->set_text("");
@@ -169,29 +167,42 @@ void main_corvan::on_sequence_name_changed() {
   connect_sequence_name();
 }
 
-std::vector<int> main_corvan::editor_steps() const {
-  std::vector<int> steps;
+std::vector<JointSettingRecord> main_corvan::editor_steps() const {
+  std::vector<JointSettingRecord> steps;
   for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
-    steps.push_back(step_of(row).fastener_id());
+    steps.push_back(step_of(row).fastener());
   return steps;
 }
 
-void main_corvan::report_dropped_steps(const SavedSequence &saved) {
-  if (saved.dropped_steps == 0) return;
-  show_error_box(TextComposition(norvane_tr("%1 steps used a deleted fastener and were left out.\n"))
-                     .arg(saved.dropped_steps)
-                     .str());
+bool main_corvan::report_saved_sequence(const SavedSequence &saved) {
+  if (saved.sequence == StoredRow::gone) {
+    show_error_box(norvane_tr("This sequence has been deleted meanwhile: nothing was saved.\n"
+                              "Copy it to keep its steps as a new sequence."));
+    return false;
+  }
+  // A copy would write the same step: the step is to be taken anew from the list, refilled for it.
+  if (saved.step_changed) {
+    fill_fasteners(machine.connected);
+    show_error_box(norvane_tr("A fastener of these steps has been changed elsewhere meanwhile: nothing was saved.\n"
+                              "Remove its step and add the fastener again from the list."));
+    return false;
+  }
+  if (saved.sequence == StoredRow::changed) {
+    show_error_box(norvane_tr("This sequence has been changed elsewhere meanwhile: nothing was saved.\n"
+                              "Copy it to keep its steps as a new sequence."));
+    return false;
+  }
+  if (saved.dropped_steps != 0)
+    show_error_box(TextComposition(norvane_tr("%1 steps used a deleted fastener and were left out.\n"))
+                       .arg(saved.dropped_steps)
+                       .str());
+  return true;
 }
 
 int main_corvan::save_sequence() {
-  const SavedSequence saved = save_sequence_steps(current_sequence_id, sequence_name_entry->get_text(), editor_steps());
-  if (saved.gone) {
-    show_error_box(norvane_tr("This sequence has been deleted meanwhile: nothing was saved.\n"
-                              "Copy it to keep its steps as a new sequence."));
-    return -1;
-  }
-  report_dropped_steps(saved);
-  return saved.id;
+  ADN_CHECK(shown_sequence.id == current_sequence_id);
+  const SavedSequence saved = save_sequence_steps(shown_sequence, sequence_name_entry->get_text(), editor_steps());
+  return report_saved_sequence(saved) ? saved.id : -1;
 }
 
 void main_corvan::on_save_sequence_clicked() {
@@ -212,7 +223,7 @@ void main_corvan::on_save_sequence_clicked() {
 void main_corvan::on_copy_sequence_clicked() {
   // The copy takes what the editor shows; the open sequence keeps what is stored.
   const SavedSequence copy = copy_sequence(sequence_name_entry->get_text(), editor_steps());
-  report_dropped_steps(copy);
+  if (!report_saved_sequence(copy)) return;
   const int id = copy.id;
   clear_sequence_editor();
   fill_sequences(machine.connected);
@@ -232,9 +243,14 @@ void main_corvan::on_delete_sequence_clicked() {
   // The answer's loop may have changed the editor (the sequence open now is the one deleted), or let
   // a read begin.
   if (current_sequence_id <= 0 || !database_writable(window_state())) return;
-  const std::vector<std::string> steps = delete_sequence(current_sequence_id);
-  if (!steps.empty()) {
-    show_error_box(sequence_in_use_text(steps));
+  ADN_CHECK(shown_sequence.id == current_sequence_id);
+  const DeletedSequence deleted = delete_sequence(shown_sequence);
+  if (deleted.sequence != StoredRow::as_loaded) {
+    show_error_box(norvane_tr("This sequence has been changed elsewhere meanwhile: it was not deleted."));
+    return;
+  }
+  if (!deleted.process_steps.empty()) {
+    show_error_box(sequence_in_use_text(deleted.process_steps));
     return;
   }
   clear_sequence_editor();
@@ -258,8 +274,7 @@ void main_corvan::on_add_step_clicked() {
       show_error_box(TextComposition(norvane_tr("The sequence can contain only %1 steps\n")).arg(room).str());
       return;
     }
-    steps.add_line(new SequenceRow(fastener->column_value(0, nullptr)->int_value(), cell_text(fastener, 1),
-                                   cell_text(fastener, 2), cell_text(fastener, 3), n));
+    steps.add_line(new SequenceRow(dynamic_cast<const JointSettingsRow &>(*fastener).setting, n));
     steps_changed();
   }
 }
@@ -353,10 +368,15 @@ void main_corvan::fill_fasteners(bool filter) {
 
 void main_corvan::on_fastener_selected(const cH_RowDataBase &row) { update_fastener_buttons(row); }
 
-int main_corvan::chosen_fastener_id() const {
+const JointSettingsRow *main_corvan::chosen_fastener() const {
   const std::vector<cH_RowDataBase> rows = tree_fasteners->selected_rows(false);
-  if (rows.empty()) return 0;
-  return dynamic_cast<const JointSettingsRow &>(*rows.back()).fastener_id;
+  if (rows.empty()) return nullptr;
+  return &dynamic_cast<const JointSettingsRow &>(*rows.back());
+}
+
+int main_corvan::chosen_fastener_id() const {
+  const JointSettingsRow *row = chosen_fastener();
+  return row ? row->fastener_id : 0;
 }
 
 void main_corvan::choose_fastener_row(int id) {
@@ -429,8 +449,20 @@ void main_corvan::edit_fastener() {
       changed.name = name;
     }
     std::cout << "saving now\n";
-    if (!update_joint_setting(id, stored, changed))
-      show_error_box(norvane_tr("This fastener has been deleted meanwhile: the changes were not saved."));
+    switch (update_joint_setting(stored, changed)) {
+      case FastenerSave::saved: break;
+      case FastenerSave::values_kept:
+        show_error_box(norvane_tr("Fastener data have been stored for this fastener meanwhile: only its name was "
+                                  "saved.\nIts values were kept, as the fastener data were measured with them."));
+        break;
+      case FastenerSave::gone:
+        show_error_box(norvane_tr("This fastener has been deleted meanwhile: the changes were not saved."));
+        return true;
+      case FastenerSave::changed:
+        show_error_box(norvane_tr("This fastener has been changed elsewhere meanwhile: the changes were not saved."));
+        return true;
+    }
+    show_editor_steps_of(load_joint_setting(id));
     return true;
   });
 }
@@ -452,11 +484,14 @@ void main_corvan::on_copy_fastener_clicked() {
 }
 
 void main_corvan::on_delete_fastener_clicked() {
-  const int id = chosen_fastener_id();
-  if (id <= 0) return;
+  const JointSettingsRow *row = chosen_fastener();
+  if (!row || row->fastener_id <= 0) return;
+  // The questions' loops may refill the list: its row goes with it.
+  const JointSettingRecord listed = row->setting;
+  const int id = listed.id;
   const std::string question = norvane_tr("Do you really want to delete this fastener ?");
   if (!ask_question(static_cast<Gtk::Window *>(this), question)) return;
-  change_fastener_library([this, id, &question] {
+  change_fastener_library([this, id, &listed, &question] {
     // Counted now: the list's counts may be older than the steps that use the fastener.
     if (fastener_usage(id).steps != 0) {
       const std::string second = std::string(norvane_tr("There is at least one sequences using this fastener.")) +
@@ -466,18 +501,42 @@ void main_corvan::on_delete_fastener_clicked() {
     }
     // The questions' own loops may have let a read begin meanwhile.
     if (!database_writable(window_state())) return false;
-    delete_joint_setting(id);
+    if (delete_joint_setting(listed).row != StoredRow::as_loaded) {
+      show_error_box(norvane_tr("This fastener has been changed elsewhere meanwhile: it was not deleted."));
+      return true;
+    }
     drop_editor_steps_of(id);
     return true;
   });
 }
 
 // The store dropped the fastener's steps with it; the editor follows, keeping the user's other
-// changes, so that a later save cannot write the freed id back.
+// changes, so that a later save cannot write the freed id back. The sequence as shown follows too:
+// this window's own delete is no change made elsewhere.
 void main_corvan::drop_editor_steps_of(int fastener_id) {
   std::vector<int> kept;
   for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
     if (step_of(row).fastener_id() != fastener_id) kept.push_back(step_of(row).step_number);
   std::sort(kept.begin(), kept.end());
   if (kept.size() != tree_sequence_steps->getStore()->getModel().get_lines().size()) reorder_steps(kept);
+  std::vector<JointSettingRecord> &shown = shown_sequence.steps;
+  shown.erase(std::remove_if(shown.begin(), shown.end(),
+                             [fastener_id](const JointSettingRecord &f) { return f.id == fastener_id; }),
+              shown.end());
+}
+
+// Likewise for an edit in this window: the steps show the fastener as saved, and a save of the open
+// sequence compares with that.
+void main_corvan::show_editor_steps_of(const JointSettingRecord &fastener) {
+  SimpleTreeModel &model = tree_sequence_steps->getStore()->getModel();
+  std::vector<cH_RowDataBase> rows = model.get_lines();
+  bool shown_here = false;
+  for (cH_RowDataBase &row : rows)
+    if (step_of(row).fastener_id() == fastener.id) {
+      row = new SequenceRow(fastener, step_of(row).step_number);
+      shown_here = true;
+    }
+  if (shown_here) model.replace_lines(rows);
+  for (JointSettingRecord &f : shown_sequence.steps)
+    if (f.id == fastener.id) f = fastener;
 }

@@ -10,7 +10,11 @@
 namespace {
 
 TEST(SequenceRows, ColumnsOfTheListRows) {
-  cH_RowDataBase step(new SequenceRow(12, "M8", "Torque", "25.00N·m", 2));
+  JointSettingRecord m8;
+  m8.id = 12;
+  m8.name = "M8";
+  m8.block.Torque_Set_Point = 25000;
+  cH_RowDataBase step(new SequenceRow(m8, 2));
   cH_RowDataBase listed(new SequenceListRow(300, "Cover", 4));
   cH_RowDataBase fastener(new SequenceListRow(263, "M8", 1, true));
   SequenceRecord r;

@@ -11,20 +11,25 @@
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
+#include "datastore/second_copy_rows.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "devicelink/corvan_session.h"
 #include "records/le_bytes.h"
 #include "window_work_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "plugged_wrench.h"
 #include "test_window.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
@@ -286,6 +291,166 @@ TEST_F(FastenerPage, AnEditOfAFastenerAnotherCopyDeletedWritesNothing) {
   EXPECT_EQ(questions, std::vector<std::string>{"This fastener has been deleted meanwhile: the changes were not saved."});
   EXPECT_EQ(whole_row(4), before.substr(0, before.rfind('|')) + "|'true'");
   EXPECT_TRUE(listed().empty());
+}
+
+// Two copies of the program on one run directory: this window listed M10, then the other copy (the
+// sqlite3 tool here) deleted it and created "M16 B", which took its id, while the edit dialog ran or
+// before the delete's question. Nothing is written, a box says why, and the other copy's rows stay;
+// with nothing done by the other copy the same goes through.
+TEST_F(FastenerPage, AnEditOrDeleteOfAFastenerAnotherCopyReplacedWritesNothing) {
+  const struct Case {
+    const char *what;
+    Gtk::ToolButton *main_corvan_glade::*button;
+    std::string box;
+  } cases[] = {
+      {"edit", &main_corvan_glade::edit_fastener_button,
+       "This fastener has been changed elsewhere meanwhile: the changes were not saved."},
+      {"delete", &main_corvan_glade::delete_fastener_button,
+       "This fastener has been changed elsewhere meanwhile: it was not deleted."},
+  };
+  for (const Case &c : cases) {
+    for (const bool other_acted : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
+      sql(second_copy::library());
+      build();
+      choose(2);
+      questions.clear();
+      std::string before;
+      const auto other_copy = [&] {
+        if (other_acted) sql(second_copy::replaces_m10());
+        before = sql(".dump");
+      };
+      std::optional<DialogUser> player;
+      if (c.button == &main_corvan_glade::edit_fastener_button)
+        player.emplace([&](joints_edit &d) {
+          other_copy();
+          type_name_and_save(d, "M10 flange");
+        });
+      else
+        other_copy();
+      testing::internal::CaptureStdout();
+      click((*window).*c.button);
+      testing::internal::GetCapturedStdout();
+      if (player) {
+        EXPECT_TRUE(player->acted);
+      }
+      EXPECT_EQ(std::count(questions.begin(), questions.end(), c.box), other_acted ? 1 : 0);
+      if (!other_acted) {
+        EXPECT_NE(sql(".dump"), before);
+        continue;
+      }
+      EXPECT_EQ(sql(".dump"), before);
+      // The list shows the other copy's fastener now.
+      EXPECT_EQ(listed_names(), (std::vector<std::string>{"M8", "M16 B"}));
+      screenshot_with_box(std::string("database_fastener_") + c.what + "_changed_elsewhere", *window, c.box);
+    }
+  }
+}
+
+const char values_kept_text[] =
+    "Fastener data have been stored for this fastener meanwhile: only its name was saved.\n"
+    "Its values were kept, as the fastener data were measured with them.";
+
+// Another copy stores results of the fastener while its edit dialog, opened with every field free,
+// runs: the save keeps the values those results were made with and takes only the name.
+TEST_F(FastenerPage, ResultsStoredWhileTheEditDialogRanKeepTheValues) {
+  add_fastener(4, "M8", 25);
+  build();
+  choose(4);
+  const std::string before = stored_values(4);
+  DialogUser player([this](joints_edit &d) {
+    EXPECT_TRUE(d.panel->target_torque_spin->is_sensitive());
+    sql("insert into joint_data (settings_id,deleted) values (4,'false'), (4,'false')");
+    user::enter(*d.panel->target_torque_spin, "30");
+    type_name_and_save(d, "M8 flange");
+  });
+  testing::internal::CaptureStdout();
+  click(window->edit_fastener_button);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(player.acted);
+  EXPECT_EQ(questions, std::vector<std::string>{values_kept_text});
+  EXPECT_EQ(sql("select name from joint_setting where id=4"), "M8 flange");
+  EXPECT_EQ(stored_values(4), before);
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M8 flange"});
+  screenshot_with_box("database_fastener_edit_values_kept", *window, values_kept_text);
+}
+
+// The wrench is plugged in while the edit dialog runs: the window reads it, and the import stores
+// its results with this library fastener, which equals the wrench's. The save then keeps the values.
+TEST_F(FastenerPage, AnImportWhileTheEditDialogRanKeepsTheValuesItsResultsUse) {
+  JointSettingRecord m10;
+  m10.name = "M10";
+  m10.block.Attention = 80;
+  m10.block.Torque_Set_Point = 40000;
+  m10.block.set_Measuring_method(1);
+  const int id = store_joint_setting(m10, false);
+  const std::string before = stored_values(id);
+  PluggedWrench wrench;
+  wrench.plug(corvan_test::kestro("[fastener]\nname = M10\nattention = 80\ntarget = 40000\nmode = 1\n"
+                                  "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 40100\nangle = 0\n"
+                                  "[result]\nsequence = 0\nfastener = 0\noffset = 120\ntorque = 39900\nangle = 0\n"),
+              PluggedWrench::options_in(run_dir.dir));
+  // The results stay on the wrench: no deletion write follows the import.
+  set_dialog_answerer([this](const DialogRequest &r) {
+    questions.push_back(r.text);
+    if (r.kind != DialogRequest::question) return int(dialog_ok);
+    return int(r.text.find("Reading joints") != std::string::npos ? dialog_no : dialog_yes);
+  });
+  build();
+  window->resume_idle();  // the window looks for its wrench, but finds none before the dialog opens
+  choose(id);
+  questions.clear();
+  DialogUser player([&](joints_edit &d) {
+    EXPECT_TRUE(d.panel->target_torque_spin->is_sensitive());
+    window->talk = true;
+    const CorvanStateMachine &m = *window->get_machine();
+    EXPECT_TRUE(gui::wait_until(
+        [&] {
+          return m.connected && !m.transfer_running() && !window->importing &&
+                 sql("select count(*) from joint_data where settings_id=" + std::to_string(id)) == "2";
+        },
+        60000))
+        << wrench->requests() << " requests";
+    user::enter(*d.panel->target_torque_spin, "50");
+    type_name_and_save(d, "M10 flange");
+  });
+  testing::internal::CaptureStdout();
+  click(window->edit_fastener_button);
+  testing::internal::GetCapturedStdout();
+  window->stop_idle();
+  EXPECT_TRUE(player.acted);
+  EXPECT_EQ(std::count(questions.begin(), questions.end(), std::string(values_kept_text)), 1);
+  EXPECT_EQ(sql("select count(*) from joint_setting"), "1") << "the import found the library's fastener";
+  EXPECT_EQ(sql("select name from joint_setting where id=" + std::to_string(id)), "M10 flange");
+  EXPECT_EQ(stored_values(id), before);
+  window.reset();
+  gui::settle();
+}
+
+// This window's own edit of a fastener that the open sequence uses is no change made elsewhere: the
+// editor's steps show the fastener as saved, and the sequence saves.
+TEST_F(FastenerPage, AnEditInThisWindowShowsInTheOpenSequenceWhichStillSaves) {
+  sql(second_copy::library());
+  build();
+  user::choose_row(*window->tree_sequences, window->tree_sequences->getStore()->getModel().get_lines().at(0));
+  ASSERT_EQ(window->current_sequence_id, 1);
+  choose(2);
+  DialogUser player([](joints_edit &d) {
+    user::enter(*d.panel->target_torque_spin, "45");
+    type_name_and_save(d, "M10 new");
+  });
+  testing::internal::CaptureStdout();
+  click(window->edit_fastener_button);
+  testing::internal::GetCapturedStdout();
+  const std::vector<cH_RowDataBase> steps = window->tree_sequence_steps->getStore()->getModel().get_lines();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[1]->column_value(1, nullptr)->text(), "M10 new");
+  EXPECT_EQ(steps[1]->column_value(3, nullptr)->text(), "45.00N\u00b7m");
+  user::replace_text(*window->sequence_name_entry, "Base 2");
+  user::press_enter(*window->sequence_name_entry);
+  EXPECT_EQ(questions, std::vector<std::string>{});
+  EXPECT_EQ(sql("select name from sequence where id=1"), "Base 2");
+  EXPECT_EQ(sql("select group_concat(joint) from sequence_joints where sequence=1"), "1,2");
 }
 
 TEST_F(FastenerPage, EditWithoutAWrenchKeepsATorqueBeyondEveryWrench) {

@@ -11,6 +11,7 @@
 #include "app/SequenceRows.h"
 #include "datastore/db_schema.h"
 #include "datastore/infrastructure_test_db.h"
+#include "datastore/second_copy_rows.h"
 #include "datastore/joint_setting_store.h"
 #include "window_work_dir.h"
 
@@ -595,6 +596,64 @@ TEST_F(SequenceEditor, ASequenceDeletedByAnotherCopyIsNeverSavedInto) {
   EXPECT_EQ(steps_of(copy), "0:1 1:2");
   EXPECT_EQ(steps_of(5), "");
   EXPECT_EQ(boxes.size(), 2u);
+}
+
+// Two copies of the program on one run directory: this window opened a sequence, then the other
+// copy (the sqlite3 tool here) deleted a row and created a new one, which took the freed id. The save
+// or delete writes nothing, a box says why, and the editor keeps what the user entered; with nothing
+// done by the other copy the same goes through.
+TEST_F(SequenceEditor, ASaveOrDeleteOfARowAnotherCopyReplacedWritesNothing) {
+  const std::string sequence_changed = "This sequence has been changed elsewhere meanwhile: nothing was saved.\n"
+                                       "Copy it to keep its steps as a new sequence.";
+  const std::string step_changed = "A fastener of these steps has been changed elsewhere meanwhile: nothing was "
+                                   "saved.\nRemove its step and add the fastener again from the list.";
+  const std::string not_deleted = "This sequence has been changed elsewhere meanwhile: it was not deleted.";
+  const std::string question = "Do you really want to delete the sequence ?";
+  const struct Case {
+    const char *what;
+    int open;
+    const char *other_copy;
+    bool rename;  // else a delete
+    const std::string &box;
+  } cases[] = {
+      {"stale sequence renamed", 2, second_copy::replaces_wheel_hub(), true, sequence_changed},
+      {"a step's fastener id given again", 1, second_copy::replaces_m10(), true, step_changed},
+      {"stale sequence deleted", 2, second_copy::replaces_wheel_hub(), false, not_deleted},
+  };
+  for (const Case &c : cases) {
+    for (const bool other_acted : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
+      sql(second_copy::library());
+      TestWindow &w = build();
+      open_sequence(c.open);
+      const std::string shown = step_rows();
+      if (other_acted) sql(c.other_copy);
+      const std::string before = sql(".dump");
+      if (c.rename) {
+        user::replace_text(*w.sequence_name_entry, "Renamed");
+        user::press_enter(*w.sequence_name_entry);
+      } else {
+        click(w.delete_sequence_button);
+      }
+      std::vector<std::string> expected;
+      if (!c.rename) expected.push_back(question);
+      if (other_acted) expected.push_back(c.box);
+      EXPECT_EQ(boxes, expected);
+      if (!other_acted) {
+        EXPECT_NE(sql(".dump"), before);
+        continue;
+      }
+      EXPECT_EQ(sql(".dump"), before);
+      EXPECT_EQ(w.current_sequence_id, c.open);
+      EXPECT_EQ(step_rows(), shown);
+      if (c.rename) {
+        EXPECT_EQ(name(), "Renamed");
+      }
+      screenshot_with_box(std::string("database_") + (c.rename ? "saved" : "deleted") + "_sequence_" +
+                              std::to_string(c.open) + "_changed_elsewhere",
+                          w, c.box);
+    }
+  }
 }
 
 // No sequence is stored under an empty or blank name, new or stored: no list would show it.

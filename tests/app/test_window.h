@@ -4,9 +4,13 @@
 #ifndef NORVANE_TESTS_APP_TEST_WINDOW_H
 #define NORVANE_TESTS_APP_TEST_WINDOW_H
 
+#include "app/MyMessage.h"
 #include "app/main_window/main_corvan.h"
 
 #include <functional>
+#include <string>
+
+#include "gui_support.h"
 
 class TestWindow : public main_corvan {
  public:
@@ -50,5 +54,15 @@ class TestWindow : public main_corvan {
     if (talk) main_corvan::step_conversation();
   }
 };
+
+// The screen with the error box `text` over `window`, as the program shows it where a test's answerer
+// took the box, written to build/screenshots/<name>.png.
+inline void screenshot_with_box(const std::string &name, Gtk::Window &window, const std::string &text) {
+  MyMessage box(window, text, Gtk::MESSAGE_ERROR);
+  box.show();
+  EXPECT_TRUE(gui::wait_until([&] { return box.is_mapped(); }, 5000)) << name;
+  EXPECT_FALSE(gui::screenshot(name).empty()) << name;
+  box.hide();
+}
 
 #endif

@@ -101,8 +101,9 @@ TEST_F(JointSettingStore, FootPoundAbsoluteTolerancesKeepSixDigits) {
   EXPECT_EQ(r.block.Upper_Tolerance_Limit_Torque, 3277);
   EXPECT_EQ(r.block.Position, 44);  // 300 mod 256
   EXPECT_EQ(r.id, 300);
-  update_joint_setting(300, JointSettingRecord(), r);
-  EXPECT_EQ(sql("select tol_lower, tol_upper, torque from joint_setting"), "0.999743|2.0001|27.116");
+  const int written = insert_joint_setting(r);
+  EXPECT_EQ(sql("select tol_lower, tol_upper, torque from joint_setting where id=" + std::to_string(written)),
+            "0.999743|2.0001|27.116");
 }
 
 // A row as an earlier program version stored a wrench fastener, reals written with six digits
@@ -143,14 +144,56 @@ TEST_F(JointSettingStore, AnEditOfAGoneFastenerWritesNothing) {
     changed.block.Torque_Set_Point = 30000;
     sql(c.other_copy);
     const std::string after_delete = sql("select * from joint_setting");
-    EXPECT_FALSE(update_joint_setting(4, stored, changed));
+    EXPECT_EQ(update_joint_setting(stored, changed), FastenerSave::gone);
     EXPECT_EQ(sql("select * from joint_setting"), after_delete);
   }
   execute_statement("update joint_setting set deleted='false'");
   JointSettingRecord renamed = load_joint_setting(4);
   renamed.name = "M8 live";
-  EXPECT_TRUE(update_joint_setting(4, load_joint_setting(4), renamed));
+  EXPECT_EQ(update_joint_setting(load_joint_setting(4), renamed), FastenerSave::saved);
   EXPECT_EQ(sql("select name from joint_setting where id=4"), "M8 live");
+}
+
+// Results stored while the edit dialog ran (by another copy, or by an import of this one) were
+// fastened with the values the dialog loaded: those stay, and only the name is saved.
+TEST_F(JointSettingStore, AnEditKeepsTheValuesOfAFastenerThatResultsCameToUse) {
+  const struct Case {
+    const char *what;
+    int results;
+    bool values_edited;
+    FastenerSave outcome;
+  } cases[] = {
+      {"values edited, results stored meanwhile", 2, true, FastenerSave::values_kept},
+      {"only the name edited, results stored meanwhile", 2, false, FastenerSave::saved},
+      {"values edited, no results", 0, true, FastenerSave::saved},
+  };
+  const std::string values = "select quote(unit),quote(method),quote(tolerance_fun),quote(torque),quote(angle),"
+                             "quote(tol_lower),quote(tol_upper),quote(attention),quote(extension),"
+                             "quote(joining_torque),quote(tolerance_fun_angle),quote(tol_lower_angle),"
+                             "quote(tol_upper_angle),deleted from joint_setting where id=2";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    execute_statement("delete from joint_data; delete from joint_setting;"
+                      "insert into joint_setting (id,name,unit,method,torque,attention,deleted) "
+                      "values (2,'M10',0,1,40.0,80,'false')");
+    const JointSettingRecord stored = load_joint_setting(2);
+    for (int i = 0; i < c.results; ++i)
+      sql("insert into joint_data (serno,time,settings_id,sequence_id) values (1," + std::to_string(i) + ",2,1)");
+    JointSettingRecord edited = stored;
+    edited.name = "M10 flange";
+    if (c.values_edited) {
+      edited.block.Torque_Set_Point = 50000;
+      edited.block.Attention = 90;
+    }
+    const std::string before = sql(values);
+    EXPECT_EQ(update_joint_setting(stored, edited), c.outcome);
+    EXPECT_EQ(sql("select name from joint_setting where id=2"), "M10 flange");
+    if (c.results != 0 || !c.values_edited) {
+      EXPECT_EQ(sql(values), before);
+    } else {
+      EXPECT_EQ(sql("select torque, attention from joint_setting where id=2"), "50.0|90.0");
+    }
+  }
 }
 
 TEST_F(JointSettingStore, MissingIdThrowsNothingFound) {
@@ -206,7 +249,7 @@ TEST_F(JointSettingStore, DeleteRemovesOrMarksByWhatRefersToTheFastener) {
     EXPECT_EQ(seen.steps, c.steps);
     EXPECT_EQ(affected_sequence_name(id), c.steps == 0 ? "" : c.steps == 1 ? "high" : "low");
 
-    const FastenerUsage acted = delete_joint_setting(id);
+    const FastenerUsage acted = delete_joint_setting(load_joint_setting(id)).usage;
     EXPECT_EQ(acted.results, c.results);
     EXPECT_EQ(sql("select deleted from joint_setting where id=" + std::to_string(id)), c.row_after);
     EXPECT_EQ(count("sequence_joints where joint=" + std::to_string(id)), 0);
@@ -219,10 +262,11 @@ TEST_F(JointSettingStore, DeleteRemovesOrMarksByWhatRefersToTheFastener) {
 // Results stored after the page counted them (an import during its questions) keep their fastener.
 TEST_F(JointSettingStore, DeleteCountsResultsAgainInsideItsTransaction) {
   const int id = insert_joint_setting(fastener("M8", 25000));
+  const JointSettingRecord listed = load_joint_setting(id);
   ASSERT_EQ(fastener_usage(id).results, 0);
   execute_statement("insert into joint_data (serno,time,settings_id,sequence_id) values (1,2," + std::to_string(id) +
                     ",1)");
-  delete_joint_setting(id);
+  EXPECT_EQ(delete_joint_setting(listed).row, StoredRow::as_loaded);
   EXPECT_EQ(sql("select deleted from joint_setting"), "true");
 }
 

@@ -34,6 +34,20 @@ class SequenceStore : public StoreTestDb {
     const std::string out = sql("select count(*) from sequence; select count(*) from sequence_joints");
     return {std::stoi(out), std::stoi(out.substr(out.find('\n') + 1))};
   }
+  // Steps as the editor shows them: each fastener as loaded, or only its id where the library has no row.
+  static std::vector<JointSettingRecord> shown(const std::vector<int> &ids) {
+    std::vector<JointSettingRecord> steps;
+    for (int id : ids) {
+      JointSettingRecord fastener;
+      fastener.id = id;
+      try {
+        fastener = load_joint_setting(id);
+      } catch (const SQLerror_sqlite &) {
+      }
+      steps.push_back(fastener);
+    }
+    return steps;
+  }
   // The fastener ids of every step row of a sequence, in step order, blank-separated.
   std::string steps_of(int id) {
     return sql("select group_concat(joint,' ') from (select joint from sequence_joints where sequence=" +
@@ -168,8 +182,8 @@ TEST_F(SequenceStore, CopyNameKeepsSixteenCharactersAndTheSizeLimit) {
 TEST_F(SequenceStore, CopyTakesTheGivenStepsUnderTheNewName) {
   execute_statement("insert into sequence (id,name,deleted) values (7,'ABCDEFGHIJKLMNOPQRST','false');"
                     "insert into sequence_joints values (7,0,2), (7,1,9), (7,2,1)");
-  const SavedSequence first = copy_sequence("ABCDEFGHIJKLMNOPQRST", {2, 1, 3});
-  const SavedSequence second = copy_sequence("ABCDEFGHIJKLMNOPQRST", {2, 1, 3});
+  const SavedSequence first = copy_sequence("ABCDEFGHIJKLMNOPQRST", shown({2, 1, 3}));
+  const SavedSequence second = copy_sequence("ABCDEFGHIJKLMNOPQRST", shown({2, 1, 3}));
   EXPECT_NE(first.id, second.id);
   for (const SavedSequence &copy : {first, second}) {
     EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(copy.id)),
@@ -183,7 +197,7 @@ TEST_F(SequenceStore, CopyTakesTheGivenStepsUnderTheNewName) {
 TEST_F(SequenceStore, CopyOfAFullSequenceFitsTheWrench) {
   std::vector<int> steps;
   for (int i = 0; i < 50; ++i) steps.push_back(1 + i % 3);
-  const SavedSequence saved = copy_sequence("EightChr", steps);
+  const SavedSequence saved = copy_sequence("EightChr", shown(steps));
   const SequenceRecord copy = load_sequence(saved.id);
   EXPECT_EQ(copy.steps.size(), 50u);
   EXPECT_EQ(copy.name, "E (COPY)");
@@ -208,17 +222,17 @@ TEST_F(SequenceStore, StoredStepsListTheirDeletedFastenersAgain) {
 }
 
 TEST_F(SequenceStore, SaveWritesNameAndStepsWholeOrNothing) {
-  const int id = save_sequence_steps(-1, "New", {}).id;
+  const int id = save_sequence_steps(ShownSequence(), "New", {}).id;
   EXPECT_EQ(sql("select name, deleted from sequence where id=" + std::to_string(id)), "New|false");
   EXPECT_EQ(count("sequence_joints"), 0);
-  EXPECT_EQ(save_sequence_steps(id, "Renamed", {3, 1, 3}).id, id);
+  EXPECT_EQ(save_sequence_steps(load_shown_sequence(id), "Renamed", shown({3, 1, 3})).id, id);
   EXPECT_EQ(sql("select group_concat(_order||':'||joint,' ') from (select * from sequence_joints order by _order)"),
             "0:3 1:1 2:3");
   EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
 
   execute_statement("create trigger no_third before insert on sequence_joints when new._order=2 "
                     "begin select raise(abort,'refused'); end");
-  EXPECT_THROW(save_sequence_steps(id, "Again", {2, 2, 2}), SQLerror_sqlite);
+  EXPECT_THROW(save_sequence_steps(load_shown_sequence(id), "Again", shown({2, 2, 2})), SQLerror_sqlite);
   EXPECT_EQ(sql("select name from sequence where id=" + std::to_string(id)), "Renamed");
   EXPECT_EQ(steps_of(id), "3 1 3");
 }
@@ -240,11 +254,11 @@ TEST_F(SequenceStore, SaveAndCopyLeaveOutStepsOfDeletedOrMissingFasteners) {
   execute_statement("insert into sequence (id,name,deleted) values (5,'Base','false')");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const SavedSequence saved = save_sequence_steps(5, "Base", c.steps);
+    const SavedSequence saved = save_sequence_steps(load_shown_sequence(5), "Base", shown(c.steps));
     EXPECT_EQ(saved.id, 5);
     EXPECT_EQ(saved.dropped_steps, c.dropped);
     EXPECT_EQ(steps_of(5), c.written ? c.written : "");
-    const SavedSequence copy = copy_sequence("Base", c.steps);
+    const SavedSequence copy = copy_sequence("Base", shown(c.steps));
     EXPECT_EQ(copy.dropped_steps, c.dropped);
     EXPECT_EQ(steps_of(copy.id), c.written ? c.written : "");
   }
@@ -271,16 +285,17 @@ TEST_F(SequenceStore, AGoneSequenceIsNeverSavedInto) {
     execute_statement("delete from sequence; delete from sequence_joints;"
                       "insert into sequence (id,name,deleted) values (5,'Wheel hub','false');"
                       "insert into sequence_joints values (5,0,1)");
+    const ShownSequence opened = load_shown_sequence(5);
     sql(c.other_copy);
     for (const char *name : {"Wheel hub", "Hub renamed"}) {
-      const SavedSequence saved = save_sequence_steps(5, name, {1, 2});
-      EXPECT_TRUE(saved.gone) << name;
+      const SavedSequence saved = save_sequence_steps(opened, name, shown({1, 2}));
+      EXPECT_EQ(saved.sequence, StoredRow::gone) << name;
     }
     EXPECT_EQ(sql("select id, name, deleted from sequence"), c.rows_after);
     EXPECT_EQ(count("sequence_joints"), 0);
 
-    const SavedSequence created = save_sequence_steps(-1, "New line", {});
-    EXPECT_FALSE(created.gone);
+    const SavedSequence created = save_sequence_steps(ShownSequence(), "New line", {});
+    EXPECT_EQ(created.sequence, StoredRow::as_loaded);
     EXPECT_EQ(steps_of(created.id), "");
   }
 }
@@ -293,8 +308,8 @@ TEST_F(SequenceStore, ANewSequenceNeverTakesStepsLeftUnderItsId) {
     std::function<int()> create;
     const char *steps;
   } cases[] = {
-      {"save of a new one", [] { return save_sequence_steps(-1, "New line", {}).id; }, ""},
-      {"copy", [] { return copy_sequence("New line", {3}).id; }, "3"},
+      {"save of a new one", [] { return save_sequence_steps(ShownSequence(), "New line", {}).id; }, ""},
+      {"copy", [] { return copy_sequence("New line", shown({3})).id; }, "3"},
       {"store of a wrench's sequence", [] { return store_sequence(sequence("From wrench", {2, 3}), false); }, "2 3"},
   };
   for (const Case &c : cases) {
@@ -313,8 +328,8 @@ TEST_F(SequenceStore, DeleteKeepsARowOnlyForItsResults) {
   execute_statement("insert into sequence (id,name,deleted) values (1,'used','false'), (2,'unused','false');"
                     "insert into sequence_joints values (1,0,1), (2,0,1), (2,1,2);"
                     "insert into joint_data (sequence_id,deleted) values (1,'false'), (1,'true')");
-  delete_sequence(1);
-  delete_sequence(2);
+  delete_sequence(load_shown_sequence(1));
+  delete_sequence(load_shown_sequence(2));
   EXPECT_EQ(sql("select id, deleted from sequence"), "1|true");
   EXPECT_EQ(count("sequence_joints"), 0);
 }

@@ -79,21 +79,23 @@ TEST_F(WrenchImportSession, ReadOfferedAgainAfterALibraryEditStoresNothing) {
            const JointSettingRecord stored = load_joint_setting(id);
            JointSettingRecord f = stored;
            f.name += " old";
-           update_joint_setting(id, stored, f);
+           update_joint_setting(stored, f);
          }
          for (int id : ids("sequence")) {
-           const SequenceRecord q = load_sequence(id);
-           save_sequence_steps(id, q.name + " old", q.steps);
+           const ShownSequence q = load_shown_sequence(id);
+           save_sequence_steps(q, q.name + " old", q.steps);
          }
        }},
+      // The editors keep the values of a fastener that results use: another program changes them.
       {"fasteners' targets edited",
        [this] {
          for (int id : ids("joint_setting")) {
            const JointSettingRecord stored = load_joint_setting(id);
            JointSettingRecord f = stored;
            f.block.Torque_Set_Point += 1000;
-           update_joint_setting(id, stored, f);
+           EXPECT_EQ(update_joint_setting(stored, f), FastenerSave::values_kept);
          }
+         execute_statement("update joint_setting set torque=torque+1");
        }},
   };
   for (const Case &c : cases) {
