@@ -342,6 +342,9 @@ class main_corvan : public main_corvan_glade,
   void init_fastener_tree();
   // Runs a fastener dialog over this window; true when the user saved.
   bool run_fastener_dialog(joints_edit &dialog);
+  // After an edit refused as the row changed or went meanwhile: the dialog runs again with what the
+  // user entered, and a save stores it as a new fastener.
+  void keep_as_new_fastener(joints_edit &dialog);
   // One change of the library, then the list refilled when it changed anything and after a
   // database error, which then goes on to the window's error box.
   void change_fastener_library(const std::function<bool()> &change);

@@ -431,6 +431,12 @@ void main_corvan::on_new_fastener_clicked() {
   });
 }
 
+void main_corvan::keep_as_new_fastener(joints_edit &dialog) {
+  // The dialog still shows what the user entered. The row it was loaded from is no longer what the
+  // user saw, so a second save must not go into it: it stores the entries as a fastener of their own.
+  if (run_fastener_dialog(dialog)) insert_joint_setting(dialog.get_joint());
+}
+
 void main_corvan::edit_fastener() {
   const int id = chosen_fastener_id();
   if (id <= 0) return;
@@ -456,10 +462,14 @@ void main_corvan::edit_fastener() {
                                   "saved.\nIts values were kept, as the fastener data were measured with them."));
         break;
       case FastenerSave::gone:
-        show_error_box(norvane_tr("This fastener has been deleted meanwhile: the changes were not saved."));
+        show_error_box(norvane_tr("This fastener has been deleted meanwhile: the changes were not saved.\n"
+                                  "Save them again to keep them as a new fastener."));
+        keep_as_new_fastener(dialog);
         return true;
       case FastenerSave::changed:
-        show_error_box(norvane_tr("This fastener has been changed elsewhere meanwhile: the changes were not saved."));
+        show_error_box(norvane_tr("This fastener has been changed elsewhere meanwhile: the changes were not saved.\n"
+                                  "Save them again to keep them as a new fastener."));
+        keep_as_new_fastener(dialog);
         return true;
     }
     show_editor_steps_of(load_joint_setting(id));

@@ -37,14 +37,17 @@
 
 namespace {
 
-// Plays the user in the next fastener dialog once it is on screen; fails the test when none comes.
+// Plays the user in the next fastener dialog once it is on screen, and in each run of it after, one
+// act a run; fails the test when one does not come.
 class DialogUser {
  public:
-  explicit DialogUser(std::function<void(joints_edit &)> act) : act_(std::move(act)) {
+  explicit DialogUser(std::function<void(joints_edit &)> act) : DialogUser(std::vector{std::move(act)}) {}
+  explicit DialogUser(std::vector<std::function<void(joints_edit &)>> acts) : acts_(std::move(acts)) {
     connection_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &DialogUser::look), 20);
   }
   ~DialogUser() { connection_.disconnect(); }
   bool acted = false;
+  size_t runs = 0;
 
  private:
   bool look() {
@@ -52,14 +55,16 @@ class DialogUser {
       auto *dialog = dynamic_cast<joints_edit *>(w);
       if (!dialog || !dialog->is_visible()) continue;
       acted = true;
-      act_(*dialog);
-      return false;
+      ticks_ = 0;
+      // A save or cancel ends this run; the timer comes back only inside the next one.
+      acts_[runs++](*dialog);
+      return runs < acts_.size();
     }
     if (++ticks_ < 500) return true;
     ADD_FAILURE() << "no fastener dialog came up";
     return false;
   }
-  std::function<void(joints_edit &)> act_;
+  std::vector<std::function<void(joints_edit &)>> acts_;
   sigc::connection connection_;
   int ticks_ = 0;
 };
@@ -280,17 +285,29 @@ TEST_F(FastenerPage, AnEditOfAFastenerAnotherCopyDeletedWritesNothing) {
   build();
   choose(4);
   const std::string before = whole_row(4);
-  DialogUser player([this](joints_edit &d) {
-    sql("update joint_setting set deleted='true' where id=4");
-    type_name_and_save(d, "M8 flange");
-  });
+  const std::string values = stored_values(4);
+  DialogUser player({[this](joints_edit &d) {
+                       sql("update joint_setting set deleted='true' where id=4");
+                       type_name_and_save(d, "M8 flange");
+                     },
+                     // The box said so: the dialog runs again with what was entered, and its save
+                     // keeps that as a new fastener.
+                     [](joints_edit &d) {
+                       EXPECT_EQ(d.panel->name_entry->get_text(), "M8 flange");
+                       user::click(d.save_button);
+                     }});
   testing::internal::CaptureStdout();
   click(window->edit_fastener_button);
   testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(player.acted);
-  EXPECT_EQ(questions, std::vector<std::string>{"This fastener has been deleted meanwhile: the changes were not saved."});
+  EXPECT_EQ(player.runs, 2u);
+  EXPECT_EQ(questions, std::vector<std::string>{"This fastener has been deleted meanwhile: the changes were not saved.\n"
+                                                "Save them again to keep them as a new fastener."});
   EXPECT_EQ(whole_row(4), before.substr(0, before.rfind('|')) + "|'true'");
-  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(sql("select count(*) from joint_setting"), "2");
+  const std::string kept = sql("select id from joint_setting where id<>4 and name='M8 flange' and deleted='false'");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(stored_values(std::stoi(kept)), values);
+  EXPECT_EQ(listed_names(), std::vector<std::string>{"M8 flange"});
 }
 
 // Two copies of the program on one run directory: this window listed M10, then the other copy (the
@@ -304,7 +321,8 @@ TEST_F(FastenerPage, AnEditOrDeleteOfAFastenerAnotherCopyReplacedWritesNothing) 
     std::string box;
   } cases[] = {
       {"edit", &main_corvan_glade::edit_fastener_button,
-       "This fastener has been changed elsewhere meanwhile: the changes were not saved."},
+       "This fastener has been changed elsewhere meanwhile: the changes were not saved.\n"
+       "Save them again to keep them as a new fastener."},
       {"delete", &main_corvan_glade::delete_fastener_button,
        "This fastener has been changed elsewhere meanwhile: it was not deleted."},
   };
@@ -321,18 +339,26 @@ TEST_F(FastenerPage, AnEditOrDeleteOfAFastenerAnotherCopyReplacedWritesNothing) 
         before = sql(".dump");
       };
       std::optional<DialogUser> player;
-      if (c.button == &main_corvan_glade::edit_fastener_button)
-        player.emplace([&](joints_edit &d) {
+      if (c.button == &main_corvan_glade::edit_fastener_button) {
+        std::vector<std::function<void(joints_edit &)>> acts{[&](joints_edit &d) {
           other_copy();
           type_name_and_save(d, "M10 flange");
-        });
+        }};
+        // Refused, the dialog comes back with what was typed; cancelled, nothing is stored.
+        if (other_acted)
+          acts.push_back([](joints_edit &d) {
+            EXPECT_EQ(d.panel->name_entry->get_text(), "M10 flange");
+            user::click(d.cancel_button);
+          });
+        player.emplace(std::move(acts));
+      }
       else
         other_copy();
       testing::internal::CaptureStdout();
       click((*window).*c.button);
       testing::internal::GetCapturedStdout();
       if (player) {
-        EXPECT_TRUE(player->acted);
+        EXPECT_EQ(player->runs, other_acted ? 2u : 1u);
       }
       EXPECT_EQ(std::count(questions.begin(), questions.end(), c.box), other_acted ? 1 : 0);
       if (!other_acted) {
