@@ -122,6 +122,9 @@ std::string hex2(unsigned value) {
 
 std::string tr(const char *text) { return norvane_tr(text); }
 
+// The box of a read, write or ask ended by answers that answer another request.
+std::string unfitting_answer() { return tr("The wrench's answer does not fit the request. Data transfer incomplete."); }
+
 uint32_t read_timeout_ms(const tgm_link *link) {
   return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
 }
@@ -675,9 +678,14 @@ bool CorvanStateMachine::telegram_received() {
   // Any other answer after the restart's is the wrench back, when it stayed on the line.
   if (command != CMD_RESTART) restarting_ = false;
   if (short_answer(command, p, length)) return true;
-  // Taken as the answer: the link's give-up count starts over. A dropped or short one leaves it,
-  // so that a wrench answering the wrong thing is not asked for ever.
-  ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  // Taken as the answer, the link's give-up count starts over; a dropped or short one leaves it, so
+  // that a wrench answering the wrong thing is not asked for ever. An idle poll's answer answers
+  // only while the conversation is idle: later, it is what the device information would be with
+  // sub-code FF.
+  if (!idle_poll_answer(command, p, length) || ctx.target_sub_state == SUBS_IDLE)
+    ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  else
+    not_the_answer(unfitting_answer());
   if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
@@ -700,7 +708,7 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
   if (ctx.state == LSM_FIRMWARE && answer_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
-  not_the_answer(tr("The wrench's answer does not fit the request. Data transfer incomplete."));
+  not_the_answer(unfitting_answer());
   return true;
 }
 

@@ -320,7 +320,7 @@ TEST_F(HomeWithWrench, AnAnswerNamingAnotherRequestEndsTheReadWithABoxAndReadAga
 
   user::click(w.read_again_button);
   EXPECT_TRUE(gui::wait_until([&] { return usable() && wrench_rows() == 2u; }, 30000)) << "read to its end";
-  EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), unfitting), 1) << "Read Again ends without it";
   EXPECT_NE(gui::screenshot("answer_naming_another_request_read_again", GTK_WIDGET(w.gobj())), "");
   finish(options);
 }

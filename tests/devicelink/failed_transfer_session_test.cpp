@@ -158,8 +158,13 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
        [](Session &s) { s.conversation->request_lock(CorvanStateMachine::LockRequest::lock); }, true, incomplete},
       {"14 32", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("14#2-"), wrench_answer(0x14, {})}); },
        [](Session &s) { ASSERT_TRUE(s.conversation->start_writing()); }, true, incomplete},
-      // The device information and the language at their full length, with sub-code 07 and 05.
+      // The device information and the language at their full length, with sub-code 07 (or FF, the
+      // idle poll's) and 05; the clock answered with the lock's answer.
       {"C3 00", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3"), info_answer_of_sub_code(7)}); },
+       nullptr, false, unfitting},
+      {"C3 00", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3"), wrench_answer(0xC3, {0xFF})}); },
+       nullptr, false, unfitting},
+      {"21", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("21"), wrench_answer(0xDE, {0, 0})}); },
        nullptr, false, unfitting},
       {"15 02",
        [](wsim::Knobs &k) {
@@ -168,7 +173,7 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
        nullptr, false, unfitting},
   };
   for (const Case &r : cases) {
-    SCOPED_TRACE(std::string(r.request) + ": " + r.told);
+    SCOPED_TRACE("case " + std::to_string(&r - cases) + ", " + r.request + ": " + r.told);
     wsim::Knobs knobs;
     r.set(knobs);
     Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
