@@ -679,9 +679,9 @@ bool CorvanStateMachine::telegram_received() {
   if (command != CMD_RESTART) restarting_ = false;
   if (short_answer(command, p, length)) return true;
   // Taken as the answer, the link's give-up count starts over; a dropped or short one leaves it, so
-  // that a wrench answering the wrong thing is not asked for ever. An idle poll's answer answers
-  // only while the conversation is idle: later, it is what the device information would be with
-  // sub-code FF.
+  // that a wrench answering the wrong thing is not asked for ever. An idle poll's answer is one
+  // only while the conversation is idle: during a request it answers none (it is a device-information
+  // answer with sub-code FF).
   if (!idle_poll_answer(command, p, length) || ctx.target_sub_state == SUBS_IDLE)
     ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
   else
