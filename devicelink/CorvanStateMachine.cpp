@@ -122,6 +122,9 @@ std::string hex2(unsigned value) {
 
 std::string tr(const char *text) { return norvane_tr(text); }
 
+// The box of a read, write or ask ended by answers that answer another request.
+std::string unfitting_answer() { return tr("The wrench's answer does not fit the request. Data transfer incomplete."); }
+
 uint32_t read_timeout_ms(const tgm_link *link) {
   return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
 }
@@ -469,7 +472,6 @@ bool CorvanStateMachine::send_next() {
   // request that waited, so the target is looked at after sending.)
   if (waits_before_repeat(ctx.target_sub_state)) ctx.quiet_count = std::max(ctx.quiet_count, grace());
   armed_quiet_ = ctx.quiet_count;
-  armed_timeouts_ = ctx.answer_timeouts_left;
   return true;
 }
 
@@ -536,7 +538,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
       begin(CMD_START_WRITE);
       send();
       ctx.quiet_count = write_quiet;
-      ctx.answer_timeouts_left = transfer_answer_timeouts;
+      // The write's own limit from its first send on; renewed at every repeat, it would never run out.
+      if (pacing_.sends() == 1) ctx.answer_timeouts_left = transfer_answer_timeouts;
       main_window->set_device_buttons_sensitive(false);
       break;
     case SUBS_WRITE_DATA:
@@ -645,17 +648,21 @@ bool CorvanStateMachine::short_answer(uint8_t command, const uint8_t *p, int len
   const Answer *answer = answer_of(ctx.target_sub_state, command, p, length_byte);
   if (!answer || length_byte >= answer->length || language_refusal(command, p, length_byte)) return false;
   // Applying it would copy bytes the wrench did not send. Taken for no answer, it is asked again
-  // when the wait runs out, within the time-outs the request had left.
+  // when the wait runs out, within the time-outs the request has left.
   message(("short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) + ", expected " +
            std::to_string(answer->length) + "\n")
               .c_str());
   pacing_.incomplete();
-  // The link would give up at the next counted time-out; but the wrench is there and answers.
-  if (armed_timeouts_ == 1)
-    end_transfer(tr("The wrench's answer is incomplete. Data transfer incomplete."));
-  else
-    ctx.answer_timeouts_left = armed_timeouts_;
+  not_the_answer(tr("The wrench's answer is incomplete. Data transfer incomplete."));
   return true;
+}
+
+void CorvanStateMachine::not_the_answer(const std::string &error) {
+  // The link would give up at the next counted time-out; but the wrench is there and answers, and
+  // what follows the box starts with the full count.
+  if (!request_open() || ctx.answer_timeouts_left != 1) return;
+  ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  end_transfer(error);
 }
 
 bool CorvanStateMachine::telegram_received() {
@@ -671,6 +678,14 @@ bool CorvanStateMachine::telegram_received() {
   // Any other answer after the restart's is the wrench back, when it stayed on the line.
   if (command != CMD_RESTART) restarting_ = false;
   if (short_answer(command, p, length)) return true;
+  // Taken as the answer, the link's give-up count starts over; a dropped or short one leaves it, so
+  // that a wrench answering the wrong thing is not asked for ever. An idle poll's answer is one
+  // only while the conversation is idle: during a request it answers none (it is a device-information
+  // answer with sub-code FF).
+  if (!idle_poll_answer(command, p, length) || ctx.target_sub_state == SUBS_IDLE)
+    ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  else
+    not_the_answer(unfitting_answer());
   if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one are still due.
@@ -693,6 +708,7 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
   if (ctx.state == LSM_FIRMWARE && answer_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
+  not_the_answer(unfitting_answer());
   return true;
 }
 

@@ -62,9 +62,9 @@ public:
     bool waits_before_repeat;
   };
   // One row per sub-state. An answer that no row of the open request names is dropped as
-  // answering nothing, and its request repeated. A short answer to the open request is taken for
-  // none: when the request has been sent as often as an unanswered one would be before the link
-  // gives up, the transfer ends with a box.
+  // answering nothing, and a short answer to the open request is taken for none: either way the
+  // request is repeated as an unanswered one is, and when it has been sent as often as an
+  // unanswered one would be before the link gives up, the transfer ends with a box.
   static const std::array<RequestFacts, 17> request_table;
   // The row of a sub-state; nullptr for one the conversation does not know (it sends nothing then).
   static const RequestFacts *facts_of(int sub_state);
@@ -241,6 +241,9 @@ private:
   void commit_answered();
   // An answer to the open request too short to apply: taken for none; true when so.
   bool short_answer(uint8_t command, const uint8_t *p, int length_byte);
+  // A telegram taken for no answer to the open request: it leaves the request's give-up count, and
+  // where the link would give up at the next counted time-out, the request ends with `error`.
+  void not_the_answer(const std::string &error);
   void answer_info(const uint8_t *p, int length_byte);
   void answer_legacy_nominal(const uint8_t *p);
   void answer_memory(const uint8_t *p, int length_byte);
@@ -271,8 +274,6 @@ private:
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since
-  // Answer time-outs the open request had left when it was last sent: a short answer leaves them so.
-  uint8_t armed_timeouts_ = 0;
   // A memory write stopped part-way on this wrench (serial) and its session may still be open: the
   // wrench would take the part written as its memory at its next restart or commit. Cleared when
   // the whole image is written or a new start of a write has emptied the session.

@@ -22,6 +22,25 @@ std::string port_path(int n) {
   return "/dev/ttyS" + std::to_string(n);
 }
 
+// What each port's last open gave: 0 once opened, else the errno of its failure, with the path it
+// was tried under. The link scans every 10 ms while no wrench answers; a failure printed at every
+// scan would fill a desktop session's log, so only a new one is printed.
+struct OpenResult {
+  std::string path;
+  int error = -1;  // -1: not tried yet
+};
+OpenResult last_open[last_port + 1];
+
+// Whether the port's open result differs from its last one; notes it.
+bool open_result_changed(int n, const std::string &path, int error) {
+  OpenResult &last = last_open[n];
+  if (last.path == path && last.error == error)
+    return false;
+  last.path = path;
+  last.error = error;
+  return true;
+}
+
 // A failed port call says why on standard error; the link only sees the negative result.
 int reported(const char *name, const serial_result &result) {
   if (result.failed())
@@ -67,8 +86,10 @@ ls_dev *com_open(int first) {
   for (int n = first; n <= last_port; ++n) {
     const std::string path = port_path(n);
     const serial_result opened = serial_port_open(path.c_str());
+    const bool changed = open_result_changed(n, path, opened.failed() ? opened.error : 0);
     if (opened.failed()) {
-      printf("open %s=-1 (%s)\n", path.c_str(), strerror(opened.error));
+      if (changed)
+        printf("open %s=-1 (%s)\n", path.c_str(), strerror(opened.error));
       continue;
     }
     const int fd = opened.value;
@@ -89,4 +110,9 @@ ls_dev *com_open(int first) {
     return dev;
   }
   return nullptr;
+}
+
+void com_forget_open_results() {
+  for (OpenResult &last : last_open)
+    last = OpenResult();
 }

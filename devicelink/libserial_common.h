@@ -99,7 +99,11 @@ void ls_report_reason(const char *name, int error);
 
 // Transport entry points; each returns an opened and configured device or null.
 // COM port n is the path in LS_COM<n> when set, else /dev/ttyS<n>; ports first..7 are tried.
+// A port that does not open is printed when it first fails and when its result changes, not at
+// every scan; a successful open is always printed.
 ls_dev *com_open(int first);
+// Forgets each port's last open result: the next scan prints every failure again.
+void com_forget_open_results();
 // FTDI converter with vendor 0x0403 and product id_a, id_b or id_c (both 0 -> 0xE848, 0xE849).
 ls_dev *ftdi_open(int id_a, int id_b, int id_c);
 // True once a scan met a converter with the maker's factory ids 0403:6001.

@@ -142,9 +142,11 @@ void answer(lsm_context *ctx, unsigned char command) {
 void telegram_step(lsm_context *ctx) {
   ctx->noise_reported = 0;
   ctx->hardware_error_reported = 0;
-  ctx->answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  // Only an answer resets the give-up count: the owner resets it for the answers it takes, and
+  // leaves it for a telegram it drops as answering nothing, whose request then counts as unanswered.
   if (ctx->callbacks->telegram_received(ctx))
     return;
+  ctx->answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
   if (ctx->link->rx.bytes[TGM_START] == TGM_PONG) {
     fputs("\treceived old bl pong\n", stderr);
     if (ctx->state != LSM_OLD_BOOTLOADER)

@@ -53,7 +53,9 @@ enum {
 struct lsm_context;
 
 // The owner's entries; the boolean ones answer "handled", and the machine
-// then skips its own handling.
+// then skips its own handling. A telegram the owner handles resets
+// answer_timeouts_left only where the owner does so: when it takes it as the
+// answer to what it asked.
 struct lsm_callbacks {
   void (*release)(lsm_context *ctx);
   void (*message)(lsm_context *ctx, const char *text);
@@ -74,7 +76,7 @@ struct lsm_context {
   int sub_state;
   int target;
   int target_sub_state;
-  uint8_t answer_timeouts_left;  // "Connection lost" when it counts down to 0
+  uint8_t answer_timeouts_left;  // "Connection lost" when it counts down to 0; an answer resets it
   uint8_t quiet_count;           // N lets N - 1 time-outs pass silently
   uint8_t info_sequence;
   uint8_t auto_send;             // send the next telegram after each received one

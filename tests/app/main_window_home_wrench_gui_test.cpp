@@ -1,8 +1,8 @@
 // The Home page against the simulated wrench on a pty: the read shows the wrench's sequences and its
 // direct preset, the transfer buttons stay insensitive at every idle step of a transfer, a library
 // sequence of full id above 255 goes into the wrench and the write puts it there with its fastener,
-// and a cable pulled mid-read is picked up again; a refused block and an answer too short to apply
-// end with a box and leave the window usable.
+// and a cable pulled mid-read is picked up again; a refused block, an answer too short to apply and
+// one naming another request end with a box and leave the window usable.
 
 #include "app/main_window/main_corvan.h"
 
@@ -110,6 +110,14 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
       std::ifstream transcript(options.transcript_path);
       std::cerr << "stdout:\n" << out << "\nstderr:\n" << err << "\ntranscript:\n" << transcript.rdbuf();
     }
+  }
+
+  // Connected, asking nothing, the reading window closed, and Save and Read Again free.
+  static bool usable_after_a_failed_read(TalkingWindow &w) {
+    const CorvanStateMachine &conversation = *w.get_machine();
+    return conversation.connected && !conversation.request_open() &&
+           !(transfer_window && transfer_window->get_visible()) && w.read_again_button->is_sensitive() &&
+           w.save_parameters_button->is_sensitive();
   }
 
   std::unique_ptr<TalkingWindow> window;
@@ -275,13 +283,8 @@ TEST_F(HomeWithWrench, AShortAnswerEndsTheReadWithABoxAndReadAgainWorks) {
   wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), options);
 
   TalkingWindow &w = open_window();
-  CorvanStateMachine &conversation = *w.get_machine();
   const std::string incomplete = "The wrench's answer is incomplete. Data transfer incomplete.";
-  const auto reading_shown = [] { return transfer_window && transfer_window->get_visible(); };
-  const auto usable = [&] {
-    return conversation.connected && !conversation.request_open() && !reading_shown() &&
-           w.read_again_button->is_sensitive() && w.save_parameters_button->is_sensitive();
-  };
+  const auto usable = [&] { return usable_after_a_failed_read(w); };
   const auto boxes_told = [&](long n) { return std::count(boxes.begin(), boxes.end(), incomplete) == n; };
   EXPECT_TRUE(gui::wait_until([&] { return boxes_told(1); }, 30000));
   EXPECT_TRUE(gui::wait_until(usable, 20000)) << "the buttons are free again";
@@ -292,6 +295,33 @@ TEST_F(HomeWithWrench, AShortAnswerEndsTheReadWithABoxAndReadAgainWorks) {
   user::click(w.read_again_button);
   EXPECT_TRUE(gui::wait_until([&] { return boxes_told(2); }, 30000));
   EXPECT_TRUE(gui::wait_until(usable, 20000));
+  finish(options);
+}
+
+// A wrench that answers the language ask at its full length but with sub-code 05 in place of 02, as
+// long as an unanswered ask is repeated: the ask goes out no more often than that, one box tells, the
+// reading window closes with the buttons free, and Read Again then reads the wrench to its end.
+TEST_F(HomeWithWrench, AnAnswerNamingAnotherRequestEndsTheReadWithABoxAndReadAgainWorks) {
+  wsim::Options options = PluggedWrench::options_in(dir);
+  options.knobs.raw_answers.push_back({wsim::Selector::parse("15#1-" + std::to_string(LSM_ANSWER_TIMEOUTS)),
+                                       {0xAE, 0x05, 0x15, 0x05, 0x00, 0x44, 0x45, 0x56}});
+  PluggedWrench plugged;
+  wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), options);
+
+  TalkingWindow &w = open_window();
+  const std::string unfitting = "The wrench's answer does not fit the request. Data transfer incomplete.";
+  const auto usable = [&] { return usable_after_a_failed_read(w); };
+  const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
+  EXPECT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), unfitting) == 1; }, 30000));
+  EXPECT_TRUE(gui::wait_until(usable, 20000)) << "the buttons are free again";
+  EXPECT_NE(gui::screenshot("answer_naming_another_request_box_after", GTK_WIDGET(w.gobj())), "");
+  EXPECT_EQ(wrench_rows(), 0u) << "nothing but a whole read fills the wrench's lists";
+  EXPECT_LT(wrench.requests(), 30u) << "the read's first asks and ten language asks, not a storm";
+
+  user::click(w.read_again_button);
+  EXPECT_TRUE(gui::wait_until([&] { return usable() && wrench_rows() == 2u; }, 30000)) << "read to its end";
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), unfitting), 1) << "Read Again ends without it";
+  EXPECT_NE(gui::screenshot("answer_naming_another_request_read_again", GTK_WIDGET(w.gobj())), "");
   finish(options);
 }
 

@@ -17,6 +17,7 @@
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
 #include "devicelink/CorvanStateMachine.h"
+#include "devicelink/libserial_common.h"
 #include "platform/adapter_addresses.h"
 #include "platform/environment.h"
 
@@ -74,6 +75,7 @@ inline void reset_process_state() {
   const process_state::Start &start = process_state::start();
   reset_conversation_state();
   set_connection_reopening(nullptr);
+  com_forget_open_results();  // the serial ports' failed opens are printed again
   // The main window's.
   deferred_unselect = false;
   main_window = nullptr;

@@ -2,6 +2,7 @@
 #include "devicelink/libserial_common.h"
 #include "devicelink/tgm_link.h"
 #include "platform/mstime.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ protected:
     ASSERT_FALSE(pty_.slave.empty());
     setenv("LS_IMPL", "Serial", 1);
     name_ports(pty_.slave, 0);
+    com_forget_open_results();  // a port that failed in an earlier case prints its failure again
   }
   void TearDown() override { ls_close(dev_); }
 
@@ -140,6 +142,51 @@ TEST_F(ComPort, RefusedLineSettingIsReported) {
   EXPECT_LT(ls_set_data_characteristics(dev_, 12345, 8, 'N', 1), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             std::string("set_data_characteristics failed: ") + strerror(EINVAL) + "\n");
+}
+
+// With no wrench the link scans the ports every 10 ms, for hours: a port's failed open is printed
+// when it first fails and when its result changes, never again at the next scan. A port that
+// appears, goes and comes back (here a link to the pty) prints each change once.
+TEST_F(ComPort, AFailedOpenIsPrintedOnlyWhenThePortsResultChanges) {
+  const TempDir dir;
+  const std::string port2 = dir.file("com2");
+  std::string missing_ports;
+  for (int n = 0; n < 8; ++n) {
+    const std::string path = n == 2 ? port2 : "/nonexistent/port" + std::to_string(n);
+    setenv(("LS_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
+    missing_ports += "open " + path + "=-1 (" + strerror(ENOENT) + ")\n";
+  }
+  // What `scans` scans of the link print. The port that opened is closed again, as a lost wrench's
+  // is; `opened` gets the line each open ought to print.
+  std::string opened;
+  const auto scan = [&](int scans) {
+    opened.clear();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < scans; ++i)
+      if (ls_dev *dev = ls_open(0xE848, 0xE849, -1)) {
+        opened += "open " + port2 + "=" + std::to_string(dev->fd) + "\n";
+        ls_close(dev);
+      }
+    return testing::internal::GetCapturedStdout();
+  };
+  const std::string gone = "open " + port2 + "=-1 (" + strerror(ENOENT) + ")\n";
+
+  EXPECT_EQ(scan(300), missing_ports) << "each port once";
+  ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
+  EXPECT_EQ(scan(1), opened) << "the ports before it fail as before: not printed";
+  EXPECT_EQ(scan(3), opened) << "a successful open prints as it always has";
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 3);
+  ASSERT_EQ(unlink(port2.c_str()), 0);
+  EXPECT_EQ(scan(300), gone) << "gone: once";
+  ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
+  EXPECT_EQ(scan(1), opened) << "back";
+  EXPECT_FALSE(opened.empty());
+  ASSERT_EQ(unlink(port2.c_str()), 0);
+  EXPECT_EQ(scan(1), gone) << "gone again";
+
+  // A fresh start forgets what was printed.
+  com_forget_open_results();
+  EXPECT_EQ(scan(2), missing_ports);
 }
 
 // The wrench (here: the pty's master) goes away: the link notices and scans again.

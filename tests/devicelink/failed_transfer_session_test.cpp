@@ -1,6 +1,7 @@
 // Transfers that fail against the simulated wrench: a write stopped part-way leaves nothing that a
-// later restart could make the wrench's memory, and an answer too short to apply is asked again as
-// a missing one would be, then ends the transfer with a box.
+// later restart could make the wrench's memory, and an answer that cannot be taken (too short to
+// apply, or naming another request) is asked again as a missing one would be, then ends the
+// transfer with a box.
 
 #include "corvan_session.h"
 
@@ -15,6 +16,8 @@ using corvan_test::Session;
 namespace {
 
 const std::string incomplete = "error The wrench's answer is incomplete. Data transfer incomplete.";
+const std::string lost_during_transfer = "lost connection during a transfer";
+const std::string unfitting = "error The wrench's answer does not fit the request. Data transfer incomplete.";
 
 // E06 active and not acknowledged, as the message page shows it.
 std::string wrench_with_e06(bool with_results) {
@@ -31,6 +34,20 @@ std::vector<uint8_t> wrench_answer(uint8_t command, wsim::Bytes payload) {
 }
 
 wsim::Selector sel(const char *text) { return wsim::Selector::parse(text); }
+
+// The requests with `command` from the `first`th on, as many as an unanswered request is sent before
+// the link gives up: a fault that lasts so long ends the transfer, and the wrench answers again after.
+wsim::Selector for_the_limit(const char *command, int first = 1) {
+  return wsim::Selector::parse(std::string(command) + "#" + std::to_string(first) + "-" +
+                               std::to_string(first + LSM_ANSWER_TIMEOUTS - 1));
+}
+
+// The device-information answer naming another sub-code in its first byte, at its full length.
+std::vector<uint8_t> info_answer_of_sub_code(uint8_t sub_code) {
+  wsim::Bytes payload(34, 0);
+  payload[0] = sub_code;
+  return wrench_answer(0xC3, payload);
+}
 
 long count_prefix(const std::vector<std::string> &requests, const std::string &prefix) {
   return std::count_if(requests.begin(), requests.end(),
@@ -113,31 +130,50 @@ TEST(FailedWrite, AcknowledgingAMessageAfterwardsKeepsTheWrenchsImage) {
   }
 }
 
-// An answer too short to apply, to any request that needs more than its command: the request is
-// sent no more often than an unanswered one before the link gives up, then the box tells and the
-// conversation is idle again, polling at its pace.
-TEST(ShortAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
+// An answer that cannot be taken, to any request that needs more than its command: too short to
+// apply, or of the request's command but naming another request in its sub-code. The request is sent
+// no more often than an unanswered one before the link gives up, then the box tells, the
+// conversation is idle again, polling at its pace with the buttons usable, and Read Again reads the
+// wrench once it answers as it should.
+TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
   struct Case {
     const char *request;  // the request's telegram begins so
     void (*set)(wsim::Knobs &);
     void (*ask)(Session &);  // after the read, or nothing: the read itself
-    bool memory_read;        // before the short answer
+    bool memory_read;        // before the answer that cannot be taken
+    const std::string &told;
   } cases[] = {
-      {"C3 00", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("C3#1-"), wrench_answer(0xC3, {0, 0})}); }, nullptr,
-       false},
-      {"C3 03", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("C3#2-"), wrench_answer(0xC3, {3, 0, 1})}); },
-       nullptr, false},
-      {"21", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("21"), wrench_answer(0x21, {0})}); }, nullptr, false},
-      {"15 02", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("15"), wrench_answer(0x15, {2, 0})}); }, nullptr,
-       false},
-      {"22", [](wsim::Knobs &k) { k.short_messages = 10; }, nullptr, true},
+      {"C3 00",
+       [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3"), wrench_answer(0xC3, {0, 0})}); },
+       nullptr, false, incomplete},
+      {"C3 03",
+       [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3", 2), wrench_answer(0xC3, {3, 0, 1})}); },
+       nullptr, false, incomplete},
+      {"21", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("21"), wrench_answer(0x21, {0})}); },
+       nullptr, false, incomplete},
+      {"15 02", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("15"), wrench_answer(0x15, {2, 0})}); },
+       nullptr, false, incomplete},
+      {"22", [](wsim::Knobs &k) { k.short_messages = 10; }, nullptr, true, incomplete},
       {"DE 01", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("DE"), wrench_answer(0xDE, {})}); },
-       [](Session &s) { s.conversation->request_lock(CorvanStateMachine::LockRequest::lock); }, true},
+       [](Session &s) { s.conversation->request_lock(CorvanStateMachine::LockRequest::lock); }, true, incomplete},
       {"14 32", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("14#2-"), wrench_answer(0x14, {})}); },
-       [](Session &s) { ASSERT_TRUE(s.conversation->start_writing()); }, true},
+       [](Session &s) { ASSERT_TRUE(s.conversation->start_writing()); }, true, incomplete},
+      // The device information and the language at their full length, with sub-code 07 (or FF, the
+      // idle poll's) and 05; the clock answered with the lock's answer.
+      {"C3 00", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3"), info_answer_of_sub_code(7)}); },
+       nullptr, false, unfitting},
+      {"C3 00", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("C3"), wrench_answer(0xC3, {0xFF})}); },
+       nullptr, false, unfitting},
+      {"21", [](wsim::Knobs &k) { k.raw_answers.push_back({for_the_limit("21"), wrench_answer(0xDE, {0, 0})}); },
+       nullptr, false, unfitting},
+      {"15 02",
+       [](wsim::Knobs &k) {
+         k.raw_answers.push_back({for_the_limit("15"), {0xAE, 0x05, 0x15, 0x05, 0x00, 0x44, 0x45, 0x56}});
+       },
+       nullptr, false, unfitting},
   };
   for (const Case &r : cases) {
-    SCOPED_TRACE(r.request);
+    SCOPED_TRACE("case " + std::to_string(&r - cases) + ", " + r.request + ": " + r.told);
     wsim::Knobs knobs;
     r.set(knobs);
     Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
@@ -146,7 +182,7 @@ TEST(ShortAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
       ASSERT_TRUE(s.run_until_call("show_device_messages"));
       r.ask(s);
     }
-    ASSERT_TRUE(s.run_until_call(incomplete, 1, 10));
+    ASSERT_TRUE(s.run_until_call(r.told, 1, 10));
     const long sent = count_prefix(s.requests(false), r.request);
     EXPECT_GT(sent, 1) << "asked again";
     EXPECT_LE(sent, LSM_ANSWER_TIMEOUTS) << "no more often than a request left unanswered";
@@ -158,10 +194,52 @@ TEST(ShortAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
     EXPECT_EQ(s.host.count("error"), 1);
     EXPECT_TRUE(s.host.called("set_status idle"));
     EXPECT_FALSE(s.host.called("lost connection during a transfer"));
+    const auto last_buttons = std::find_if(s.host.calls.rbegin(), s.host.calls.rend(),
+                                           [](const std::string &call) { return call.rfind("buttons ", 0) == 0; });
+    ASSERT_NE(last_buttons, s.host.calls.rend());
+    EXPECT_EQ(*last_buttons, "buttons 1") << "the buttons usable";
     EXPECT_EQ(s.host.called("import_device_data"), r.memory_read) << "nothing but a whole read is imported";
     if (std::string(r.request) == "22") {
       EXPECT_FALSE(s.host.called("show_device_messages"));
     }
+    const int imported = s.host.count("import_device_data");
+    c.start_reading();  // Read Again
+    EXPECT_TRUE(s.run_until_call("import_device_data", imported + 1)) << "Read Again reads the wrench";
+  }
+}
+
+// The start of a save, not answered or answered by something else: it is asked again at its own pace
+// within the write's own limit, not for ever; then the link gives up, or the box tells where the
+// wrench answers, and the wrench's image is as it was.
+TEST(WriteStart, UnansweredOrNotAnsweredByItsAnswerEndsWithinItsLimit) {
+  struct Limit : CorvanStateMachine {
+    using CorvanStateMachine::transfer_answer_timeouts;
+  };
+  struct Case {
+    const char *fault;
+    void (*set)(wsim::Knobs &);
+    const std::string &told;
+  } cases[] = {
+      {"no answer", [](wsim::Knobs &k) { k.drop = sel("0F"); }, lost_during_transfer},
+      {"the answer of a memory block",
+       [](wsim::Knobs &k) { k.raw_answers.push_back({sel("0F"), wrench_answer(0x14, {0})}); }, unfitting},
+  };
+  for (const Case &f : cases) {
+    SCOPED_TRACE(f.fault);
+    wsim::Knobs knobs;
+    f.set(knobs);
+    Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    const wsim::Bytes old_image = s.sim->state().image;
+    ASSERT_TRUE(c.start_writing());
+    ASSERT_TRUE(s.run_until_call(f.told, 1, 40));
+    const long sent = count_prefix(s.requests(false), "0F");
+    EXPECT_GT(sent, 1) << "asked again";
+    EXPECT_LE(sent, Limit::transfer_answer_timeouts);
+    EXPECT_EQ(s.host.count("error") + s.host.count(lost_during_transfer), 1);
+    EXPECT_FALSE(c.transfer_running());
+    EXPECT_EQ(s.sim->state().image, old_image);
   }
 }
 

@@ -54,6 +54,7 @@ protected:
   FakeScript script_;
   lsm_context ctx_{};
   std::vector<std::string> messages_;
+  bool claim_telegrams_ = false;  // the owner's telegram_received answers "handled"
 };
 
 const lsm_callbacks Machine::recording = {
@@ -61,7 +62,7 @@ const lsm_callbacks Machine::recording = {
     [](lsm_context *ctx, const char *text) { self(ctx)->messages_.push_back(text); },
     [](lsm_context *) { return false; },
     [](lsm_context *) { return false; },
-    [](lsm_context *) { return false; },
+    [](lsm_context *ctx) { return self(ctx)->claim_telegrams_; },
     [](lsm_context *) { return false; },
     [](lsm_context *, int) { return false; },
 };
@@ -92,6 +93,32 @@ TEST_F(Machine, FindsTheWrenchLearnsItAndLosesItAfterTenTimeouts) {
 
   answer(LSM_CMD_DEVICE_INFO, type21_info);
   EXPECT_EQ(ctx_.state, LSM_FIRMWARE);
+}
+
+// The count of time-outs before the link gives up starts over only with an answer: the link's own
+// answers reset it, and a telegram the owner handles leaves it to the owner, which does not reset it
+// for one it drops as answering nothing.
+TEST_F(Machine, OnlyAnAnswerResetsTheCountBeforeTheLinkGivesUp) {
+  connect();
+  silence(3);
+  ASSERT_EQ(ctx_.answer_timeouts_left, LSM_ANSWER_TIMEOUTS - 3);
+  answer(LSM_CMD_QUIET);
+  EXPECT_EQ(ctx_.answer_timeouts_left, LSM_ANSWER_TIMEOUTS) << "one of the link's own answers";
+
+  silence(3);
+  claim_telegrams_ = true;
+  for (int i = 0; i < 5; ++i)
+    answer(0x15, {0x05, 0x00, 0x44, 0x45});
+  EXPECT_EQ(ctx_.answer_timeouts_left, LSM_ANSWER_TIMEOUTS - 3) << "left to the owner";
+  silence(LSM_ANSWER_TIMEOUTS - 3);
+  EXPECT_EQ(ctx_.state, LSM_UNKNOWN);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Connection lost\n"});
+
+  claim_telegrams_ = false;
+  answer(LSM_CMD_DEVICE_INFO, type21_info);
+  EXPECT_EQ(ctx_.answer_timeouts_left, LSM_ANSWER_TIMEOUTS);
+  answer(LSM_CMD_PROBE, {1, 2, 3, 4});
+  EXPECT_EQ(ctx_.answer_timeouts_left, LSM_PROBE_TIMEOUTS);
 }
 
 TEST_F(Machine, DeviceInfoAnswers) {

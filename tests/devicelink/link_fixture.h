@@ -18,6 +18,7 @@ inline void name_no_ports() {
   setenv("LS_IMPL", "serial", 1);
   for (int n = 0; n < 8; ++n)
     setenv(("LS_COM" + std::to_string(n)).c_str(), "/nonexistent/port", 1);
+  com_forget_open_results();  // each port's failure is printed again at the next scan
 }
 
 // A link made with no device found.

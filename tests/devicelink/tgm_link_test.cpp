@@ -96,11 +96,12 @@ TEST_F(NoDevice, ReceiveReportsHardwareErrorAndScansAgain) {
   EXPECT_FALSE(link->ops->send_raw(link, 0xF9));
   const std::string out = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
-  // Two scans (creation and receive), each trying all eight ports.
+  // Two scans (creation and receive), each trying all eight ports; each port's failure is printed
+  // once, the second scan's failures are the same.
   size_t lines = 0;
   for (char ch : out)
     lines += ch == '\n';
-  EXPECT_EQ(lines, 16u);
+  EXPECT_EQ(lines, 8u);
   EXPECT_NE(out.find("open /nonexistent/port=-1 ("), std::string::npos) << "with the reason";
   tgm_link_delete(link);
 }
