@@ -655,8 +655,12 @@ TEST_F(DeviceSave, ASaveAgreedToAfterTheCableWasPulledSaysItDidNotHappen) {
     ASSERT_TRUE(user::open_page_of(*(w.*c.button)));
     user::click(*(w.*c.button));
     EXPECT_EQ(boxes, (std::vector<std::string>{c.question, gone}));
-    if (c.button == &TestWindow::save_parameters_button)
+    if (c.button == &TestWindow::save_parameters_button) {
+      // As the box leaves it: the wrench comes back only after the picture.
+      w.talk = false;
       gui::screenshot("device_save_cable_pulled_during_question", GTK_WIDGET(w.gobj()));
+      w.talk = true;
+    }
     while_asked = nullptr;
     boxes.clear();
     ASSERT_TRUE(wrench_ready()) << "back and read";
