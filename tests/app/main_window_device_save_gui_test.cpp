@@ -181,6 +181,46 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
         60000);
   }
 
+  // Save and the factory reset clicked with an edit on the page: each refused with `refusal` before
+  // its question, and the page keeps the edit.
+  void expect_save_and_reset_refused(const std::string &refusal) {
+    TestWindow &w = *window;
+    boxes.clear();
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
+    user::enter(*w.power_off_spin, "30");
+    user::click(*w.save_parameters_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
+    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
+    user::click(*w.set_defaults_button);
+    EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+  }
+  // Nothing started: the next polls find the wrench idle.
+  void expect_wrench_left_alone() {
+    const unsigned asked = wrench->requests();
+    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
+    EXPECT_FALSE(window->machine.transfer_running());
+  }
+
+  // Read Again, its two results stored and kept on the wrench; then an edit saved lands in the
+  // wrench's image, refused no more.
+  void read_again_and_save(const std::string &identity, const std::string &refusal) {
+    TestWindow &w = *window;
+    boxes.clear();
+    answer = dialog_no;  // the delete question: they stay on the wrench as well
+    user::click(*w.read_again_button);
+    ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
+    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+    answer = dialog_yes;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+    user::replace_text(*w.identity_number_entry, identity);
+    user::click(*w.save_parameters_button);
+    EXPECT_TRUE(identity_saved(identity));
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+  }
+
   PluggedWrench wrench;
   std::unique_ptr<ImportWindow> window;
 };
@@ -367,22 +407,11 @@ TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
       EXPECT_EQ(boxes, std::vector<std::string>{"the host failed"});
     }
 
-    boxes.clear();
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
-    user::enter(*w.power_off_spin, "30");
-    user::click(*w.save_parameters_button);
-    EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
-    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
-    user::click(*w.set_defaults_button);
-    EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
-    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+    expect_save_and_reset_refused(refusal);
     EXPECT_EQ(w.machine.sequences.size(), 2u);
     if (fault == ImportFault::refused) gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
-    // Nothing started: the next polls find the wrench idle, its results all there.
-    const unsigned asked = wrench->requests();
-    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
-    EXPECT_FALSE(w.machine.transfer_running());
+    // the wrench with its results all there
+    expect_wrench_left_alone();
     EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
     for (const std::string &box : boxes) EXPECT_EQ(box.find("no database open"), std::string::npos) << box;
 
@@ -394,18 +423,7 @@ TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
       std::filesystem::rename(moved_away, database_file);
     }
     EXPECT_EQ(sql("select count(*) from joint_data"), "0");
-    boxes.clear();
-    answer = dialog_no;  // the delete question: they stay on the wrench as well
-    user::click(*w.read_again_button);
-    ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
-    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
-    answer = dialog_yes;
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-    user::replace_text(*w.identity_number_entry, "STORED");
-    user::click(*w.save_parameters_button);
-    EXPECT_TRUE(identity_saved("STORED"));
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+    read_again_and_save("STORED", refusal);
     EXPECT_EQ(sql("select count(*) from joint_data"), "2");
     stop();
     ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
@@ -586,37 +604,14 @@ TEST_F(DeviceSave, NoWriteWithoutAWholeReadOfTheWrench) {
     EXPECT_EQ(lsm_serial(&w.machine.ctx), wrench->state().id.serial);
     const wsim::Bytes image = wrench->state().image;
 
-    boxes.clear();
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
-    user::enter(*w.power_off_spin, "30");
-    user::click(*w.save_parameters_button);
-    EXPECT_EQ(boxes, std::vector<std::string>{not_read}) << "refused before its question";
-    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
-    user::click(*w.set_defaults_button);
-    EXPECT_EQ(boxes, (std::vector<std::string>{not_read, not_read}));
-    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+    expect_save_and_reset_refused(not_read);
     if (before == language_refused) gui::screenshot("device_save_not_read_completely", GTK_WIDGET(w.gobj()));
-    const unsigned asked = wrench->requests();
-    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
-    EXPECT_FALSE(w.machine.transfer_running());
+    expect_wrench_left_alone();
     EXPECT_EQ(wrench->state().image, image) << "the wrench keeps its image byte for byte";
     EXPECT_TRUE(w.save_parameters_button->is_sensitive()) << "Save stays offered, to say why";
 
     wrench->set_knobs({});
-    boxes.clear();
-    answer = dialog_no;  // the delete question: the results stay on the wrench
-    ASSERT_TRUE(user::reachable(*w.read_again_button, "click"));
-    user::click(*w.read_again_button);
-    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-    EXPECT_EQ(sql("select count(*) from joint_data"), "2");
-    answer = dialog_yes;
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-    user::replace_text(*w.identity_number_entry, "READ");
-    user::click(*w.save_parameters_button);
-    EXPECT_TRUE(identity_saved("READ"));
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), not_read), 0);
+    read_again_and_save("READ", not_read);
     stop();
     ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
   }

@@ -30,6 +30,13 @@ wsim::Bytes other_wrench_info(uint32_t serial) {
   return wsim::encode(t);
 }
 
+// The wrench refuses the language request of the read after the connection's.
+void refuse_second_language_request(Session &s) {
+  wsim::Knobs k;
+  k.language_error = sel("15#2");
+  s.sim->set_knobs(k);
+}
+
 long count_of(const std::vector<std::string> &requests, const std::string &request) {
   return std::count(requests.begin(), requests.end(), request);
 }
@@ -53,17 +60,13 @@ TEST(WriteGate, OnlyAWholeReadOfTheWrenchOnTheLineIsWritten) {
        "error The wrench's answer is incomplete. Data transfer incomplete."},
       {"read again and its language refused", nullptr,
        [](Session &s) {
-         wsim::Knobs k;
-         k.language_error = sel("15#2");
-         s.sim->set_knobs(k);
+         refuse_second_language_request(s);
          s.conversation->start_reading();
        },
        "error Protokoll error:21:2"},
       {"the wrench back on the line and its language refused", nullptr,
        [](Session &s) {
-         wsim::Knobs k;
-         k.language_error = sel("15#2");
-         s.sim->set_knobs(k);
+         refuse_second_language_request(s);
          s.sim->vanish(300);
        },
        "error Protokoll error:21:2"},
