@@ -228,6 +228,7 @@ void CorvanStateMachine::start_reading() {
   ctx.quiet_count = 0;
   read_address = 0;
   forget_read();
+  whole_read_serial.reset();
   inconsistent_reads_ = 0;
   connection_read_ = false;
 }
@@ -236,6 +237,7 @@ void CorvanStateMachine::restart_memory_read() {
   message("reading the memory again from its start\n");
   read_address = 0;
   forget_read();
+  whole_read_serial.reset();
   set_target(SUBS_READ_DATA);
 }
 
@@ -248,6 +250,11 @@ bool CorvanStateMachine::write_allowed() const {
   if (results_unstored) {
     show_error_box(tr("The results read from the wrench are not stored in the database. Saving data not "
                       "possible. Read the wrench again to store them."));
+    return false;
+  }
+  if (whole_read_serial != lsm_serial(&ctx)) {
+    show_error_box(tr("The wrench has not been read completely. Saving data not possible. Read the wrench "
+                      "again first."));
     return false;
   }
   return true;
@@ -377,6 +384,8 @@ bool CorvanStateMachine::state_reached() {
   last_state = ctx.state;
   // Lost, or found anew: a restart has run its course either way.
   restarting_ = false;
+  // Whatever is on the line now has not been read on this connection.
+  whole_read_serial.reset();
   switch (ctx.state) {
     case LSM_FIRMWARE: {
       const UsageMode mode = main_window->get_mode();
@@ -413,7 +422,8 @@ bool CorvanStateMachine::state_reached() {
                                            : "unknown state\n");
       connected = false;
       {
-        const bool cut = transfer_target() && !connection_read_;
+        // A save that waited for another request is cut as well: the user agreed to it.
+        const bool cut = (transfer_target() && !connection_read_) || queued_.write;
         transfer_cut();
         main_window->report_lost_connection(cut);
       }
@@ -858,6 +868,7 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
   }
   inconsistent_reads_ = 0;
   lists_untrusted_ = false;
+  whole_read_serial = lsm_serial(&ctx);
   // Until the import commits them, the wrench holds the only copy: whatever stops the import on its
   // way, no write may erase them.
   results_unstored = !results.empty();

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,13 @@ public:
   bool start_writing();
   // Whether a memory write may start now; false with the box that says why. A written image holds
   // no results, so no write may start while results read from this wrench are stored nowhere else,
-  // nor from lists of a read that did not add up.
+  // nor from lists of a read that did not add up, nor from lists that are not this connection's
+  // read of the wrench on the line to the end of its memory: the image replaces the wrench's whole
+  // memory, and lists of a read cut short (or of another wrench) would wipe what they lack.
   bool write_allowed() const;
+  // The serial of the wrench whose memory this connection read to its end, its lists adding up.
+  // None from the start of a read (or its start over) and whenever the link changes state.
+  std::optional<uint32_t> whole_read_serial;
   // Set from the end of a read that brought results until the import's transaction stores them;
   // a read whose results are stored (or that brought none) clears it.
   bool results_unstored = false;

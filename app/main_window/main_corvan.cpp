@@ -268,6 +268,14 @@ bool main_corvan::wrench_takes_request() const {
   return false;
 }
 
+bool main_corvan::wrench_free_after_question() const {
+  if (device_free(window_state())) return true;
+  // The user agreed: a save that silently does not happen would pass for done.
+  show_error_box(norvane_tr("The wrench is no longer ready (it was disconnected or is busy). Nothing was saved on "
+                            "the wrench."));
+  return false;
+}
+
 std::vector<std::pair<WindowAction, Gtk::Widget *>> main_corvan::action_widgets() const {
   using A = WindowAction;
   return {
@@ -356,7 +364,7 @@ void main_corvan::on_save_parameters_clicked() {
       return;
     // The question's own loop may have let a read begin meanwhile: a save then would build its image
     // from the half-read lists.
-    if (!device_free(window_state())) return;
+    if (!wrench_free_after_question()) return;
   }
   device_buttons_held = true;
   update_sensitivity();
@@ -374,7 +382,8 @@ void main_corvan::on_save_parameters_clicked() {
   set_switch_mask(machine.device_settings, mask);
   encode_device_settings(page, lsm_device_type(&machine.ctx), machine.device_settings);
   set_status(norvane_tr("idle"), false);
-  machine.start_writing();
+  // Refused, the conversation said why; Save stays offered.
+  if (!machine.start_writing()) set_device_buttons_sensitive(true);
 }
 
 void main_corvan::on_read_again_clicked() {

@@ -74,6 +74,10 @@ class main_corvan : public main_corvan_glade,
   // Whether a request of the user goes to the wrench now (wrench_takes_user_request); false with
   // the box that says it was not sent.
   bool wrench_takes_request() const;
+  // Whether the wrench may still be written once the user has agreed to a save in a question, whose
+  // own loop may have let the wrench go or a transfer begin; false with the box that says nothing
+  // was saved.
+  bool wrench_free_after_question() const;
   // Every widget that triggers an action, with its action.
   std::vector<std::pair<WindowAction, Gtk::Widget *>> action_widgets() const;
   std::string get_device_name() const override;

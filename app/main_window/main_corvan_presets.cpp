@@ -136,7 +136,7 @@ void main_corvan::on_set_to_defaults_clicked() {
                     norvane_tr("Do you really want to set the device to factory settings now ?")))
     return;
   // The question's own loop may have let a transfer begin meanwhile.
-  if (!device_free(window_state())) return;
+  if (!wrench_free_after_question()) return;
   // Held, the save below asks no second question.
   device_buttons_held = true;
   update_sensitivity();

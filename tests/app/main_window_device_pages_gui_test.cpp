@@ -75,6 +75,7 @@ void plug_wrench(CorvanStateMachine &m, uint8_t type) {
   std::memcpy(&s[20], "LINE 4          ", 16);
   put_u16(&s[36], 1234);
   m.connected = true;
+  m.whole_read_serial = 123456789;  // its memory read to the end
 }
 
 class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
@@ -398,14 +399,18 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   open_device_settings();
   ASSERT_TRUE(w.password_check->get_active()) << "the read ticked the password";
   for (Gtk::Button *button : {w.save_parameters_button, w.set_defaults_button}) {
+    // the read before ended whole
     lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_IDLE);
+    w.machine.whole_read_serial = lsm_serial(&w.machine.ctx);
     w.set_status("...", false);
     w.set_device_buttons_sensitive(true);
     boxes.clear();
     testing::internal::CaptureStdout();
     user::click(button);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no settings block built";
-    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u) << "the question, then what became of the save";
+    EXPECT_EQ(boxes[1], "The wrench is no longer ready (it was disconnected or is busy). Nothing was saved on the "
+                        "wrench.");
     EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::READ_INFO);
     EXPECT_TRUE(w.password_check->get_active()) << "the page kept";
   }

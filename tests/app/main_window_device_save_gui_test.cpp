@@ -181,6 +181,46 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
         60000);
   }
 
+  // Save and the factory reset clicked with an edit on the page: each refused with `refusal` before
+  // its question, and the page keeps the edit.
+  void expect_save_and_reset_refused(const std::string &refusal) {
+    TestWindow &w = *window;
+    boxes.clear();
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
+    user::enter(*w.power_off_spin, "30");
+    user::click(*w.save_parameters_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
+    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
+    user::click(*w.set_defaults_button);
+    EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+  }
+  // Nothing started: the next polls find the wrench idle.
+  void expect_wrench_left_alone() {
+    const unsigned asked = wrench->requests();
+    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
+    EXPECT_FALSE(window->machine.transfer_running());
+  }
+
+  // Read Again, its two results stored and kept on the wrench; then an edit saved lands in the
+  // wrench's image, refused no more.
+  void read_again_and_save(const std::string &identity, const std::string &refusal) {
+    TestWindow &w = *window;
+    boxes.clear();
+    answer = dialog_no;  // the delete question: they stay on the wrench as well
+    user::click(*w.read_again_button);
+    ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
+    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+    answer = dialog_yes;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+    user::replace_text(*w.identity_number_entry, identity);
+    user::click(*w.save_parameters_button);
+    EXPECT_TRUE(identity_saved(identity));
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+  }
+
   PluggedWrench wrench;
   std::unique_ptr<ImportWindow> window;
 };
@@ -367,22 +407,11 @@ TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
       EXPECT_EQ(boxes, std::vector<std::string>{"the host failed"});
     }
 
-    boxes.clear();
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
-    user::enter(*w.power_off_spin, "30");
-    user::click(*w.save_parameters_button);
-    EXPECT_EQ(boxes, std::vector<std::string>{refusal}) << "refused before its question";
-    ASSERT_TRUE(user::open_page_of(*w.set_defaults_button));
-    user::click(*w.set_defaults_button);
-    EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal}));
-    EXPECT_EQ(w.power_off_spin->get_value_as_int(), 30) << "the page is not reset to the defaults";
+    expect_save_and_reset_refused(refusal);
     EXPECT_EQ(w.machine.sequences.size(), 2u);
     if (fault == ImportFault::refused) gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
-    // Nothing started: the next polls find the wrench idle, its results all there.
-    const unsigned asked = wrench->requests();
-    ASSERT_TRUE(gui::wait_until([&] { return wrench->requests() >= asked + 2; }, 30000));
-    EXPECT_FALSE(w.machine.transfer_running());
+    // the wrench with its results all there
+    expect_wrench_left_alone();
     EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
     for (const std::string &box : boxes) EXPECT_EQ(box.find("no database open"), std::string::npos) << box;
 
@@ -394,18 +423,7 @@ TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
       std::filesystem::rename(moved_away, database_file);
     }
     EXPECT_EQ(sql("select count(*) from joint_data"), "0");
-    boxes.clear();
-    answer = dialog_no;  // the delete question: they stay on the wrench as well
-    user::click(*w.read_again_button);
-    ASSERT_TRUE(gui::wait_until([&] { return sql("select count(*) from joint_data") == "2" && ready(); }, 60000));
-    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
-    answer = dialog_yes;
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-    user::replace_text(*w.identity_number_entry, "STORED");
-    user::click(*w.save_parameters_button);
-    EXPECT_TRUE(identity_saved("STORED"));
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refusal), 0);
+    read_again_and_save("STORED", refusal);
     EXPECT_EQ(sql("select count(*) from joint_data"), "2");
     stop();
     ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
@@ -539,6 +557,114 @@ TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
   EXPECT_FALSE(boxes.empty());
   for (const std::string &box : boxes) EXPECT_EQ(box.find("out of device measure range"), std::string::npos) << box;
   EXPECT_EQ(sequence_chunks(wrench->state().image), 2);
+}
+
+// The wrench's whole memory is written only from this connection's read of it to the end of its
+// memory: a read stopped by a refused language request or by a short clock answer, and another
+// wrench read whole before, leave neither the save nor the factory reset anything to write. Each
+// is refused with the box, the wrench keeps its image byte for byte and the page its edit; Read
+// Again on a clean line leads on to a save.
+TEST_F(DeviceSave, NoWriteWithoutAWholeReadOfTheWrench) {
+  enum Before { language_refused, short_clock_answer, other_wrench_read };
+  const std::string not_read =
+      "The wrench has not been read completely. Saving data not possible. Read the wrench again first.";
+  const char *const results = "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
+                              "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
+  for (Before before : {language_refused, short_clock_answer, other_wrench_read}) {
+    const char *const name = before == language_refused     ? "language refused"
+                             : before == short_clock_answer ? "short clock answer"
+                                                            : "other wrench read before";
+    SCOPED_TRACE(name);
+    wsim::Knobs knobs;
+    if (before == short_clock_answer)
+      knobs.raw_answers.push_back({wsim::Selector::parse("21"), {0xAE, 0x02, 0x21, 0x00, 0xD1}});
+    else
+      knobs.language_error = wsim::Selector::parse("15#1");
+    wsim::WrenchState state = wsim::parse_description(std::string(test_wrench) + results);
+    if (before == other_wrench_read) {
+      // A wrench read whole, then pulled, and the next one plugged in on the same port.
+      state.id.serial = 123123123;
+      start(wsim::parse_description(test_wrench));
+      ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+      wrench.unplug();
+      ASSERT_TRUE(gui::wait_until([&] { return !window->machine.connected; }, 30000));
+      wsim::Options options = PluggedWrench::options_in(dir);
+      options.knobs = knobs;
+      wrench.plug(state, options);
+      boxes.clear();
+    } else {
+      start(state, UsageMode::standard, knobs);
+    }
+    TestWindow &w = *window;
+    const std::string stopped =
+        before == short_clock_answer ? "The wrench's answer is incomplete. Data transfer incomplete." : "Protokoll error:21:2";
+    ASSERT_TRUE(gui::wait_until(
+        [&] { return !boxes.empty() && w.machine.connected && w.set_defaults_button->is_sensitive(); }, 60000));
+    EXPECT_EQ(boxes, std::vector<std::string>{stopped});
+    EXPECT_EQ(lsm_serial(&w.machine.ctx), wrench->state().id.serial);
+    const wsim::Bytes image = wrench->state().image;
+
+    expect_save_and_reset_refused(not_read);
+    if (before == language_refused) gui::screenshot("device_save_not_read_completely", GTK_WIDGET(w.gobj()));
+    expect_wrench_left_alone();
+    EXPECT_EQ(wrench->state().image, image) << "the wrench keeps its image byte for byte";
+    EXPECT_TRUE(w.save_parameters_button->is_sensitive()) << "Save stays offered, to say why";
+
+    wrench->set_knobs({});
+    read_again_and_save("READ", not_read);
+    stop();
+    ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
+  }
+}
+
+// The cable is pulled while the save's or the factory reset's question is up, and the user agrees:
+// nothing can be written, and a box says so instead of letting the save pass for done. The wrench
+// keeps its image, and once it is back and read, Save and Set to defaults are offered again.
+TEST_F(DeviceSave, ASaveAgreedToAfterTheCableWasPulledSaysItDidNotHappen) {
+  const std::string gone = "The wrench is no longer ready (it was disconnected or is busy). Nothing was saved on "
+                           "the wrench.";
+  struct Case {
+    const char *name;
+    Gtk::Button *TestWindow::*button;
+    const char *question;
+  } cases[] = {
+      {"save", &TestWindow::save_parameters_button,
+       "Saving the parameters clears all fastener data too.\nDo you want to save now?"},
+      {"set to defaults", &TestWindow::set_defaults_button,
+       "Do you really want to set the device to factory settings now ?"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    start(wsim::parse_description(test_wrench));
+    TestWindow &w = *window;
+    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+    const wsim::Bytes image = wrench->state().image;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.power_off_spin));
+    user::enter(*w.power_off_spin, "30");
+    // The user answers yes once the window has noticed the pulled cable.
+    while_asked = [&] {
+      wrench->vanish(3000);
+      EXPECT_TRUE(gui::wait_until([&] { return !w.machine.connected; }, 30000));
+    };
+    ASSERT_TRUE(user::open_page_of(*(w.*c.button)));
+    user::click(*(w.*c.button));
+    EXPECT_EQ(boxes, (std::vector<std::string>{c.question, gone}));
+    if (c.button == &TestWindow::save_parameters_button) {
+      // As the box leaves it: the wrench comes back only after the picture.
+      w.talk = false;
+      gui::screenshot("device_save_cable_pulled_during_question", GTK_WIDGET(w.gobj()));
+      w.talk = true;
+    }
+    while_asked = nullptr;
+    boxes.clear();
+    ASSERT_TRUE(wrench_ready()) << "back and read";
+    EXPECT_EQ(wrench->state().image, image) << "nothing of the save reached the wrench";
+    EXPECT_TRUE(w.save_parameters_button->is_sensitive());
+    EXPECT_TRUE(w.set_defaults_button->is_sensitive());
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    stop();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ struct MainWindowWorkspace : WindowWorkDir {
     enter();
     if (::testing::Test::HasFatalFailure()) return;
     current_user_id = -1;
-    set_dialog_answerer([this](const DialogRequest &r) {
+    set_dialog_answerer([this](const DialogRequest &r) -> int {
       boxes.push_back(r.text);
-      return r.kind == DialogRequest::question ? answer : dialog_ok;
+      if (r.kind != DialogRequest::question) return dialog_ok;
+      if (while_asked) while_asked();
+      return answer;
     });
   }
   // Call from TearDown, after the window is gone.
@@ -31,6 +34,8 @@ struct MainWindowWorkspace : WindowWorkDir {
   }
 
   int answer = dialog_yes;
+  // Run while a question is up, before it is answered: what happens meanwhile.
+  std::function<void()> while_asked;
   std::vector<std::string> boxes;
 };
 

@@ -72,6 +72,8 @@ class WrenchImport : public StoreTestDb {
 
   bool import(const std::vector<JointResultRecord> &read) {
     conversation->results = read;
+    // as a read to the end of the memory leaves it
+    conversation->whole_read_serial = lsm_serial(&conversation->ctx);
     ui.status_line = [this](const std::string &text) { host.note("set_status " + text); };
     return import_wrench_data(*conversation, ui);
   }

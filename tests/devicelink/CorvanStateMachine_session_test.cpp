@@ -613,7 +613,9 @@ TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   CorvanStateMachine &c = *s.conversation;
   ASSERT_TRUE(s.run_until([&] { return c.ctx.target_sub_state == CorvanStateMachine::SUBS_READ_DATA; }));
   c.request_lock(CorvanStateMachine::LockRequest::lock);
-  ASSERT_TRUE(c.start_writing());
+  // A save asked in the middle of the read would be built from its half-read lists.
+  EXPECT_FALSE(c.start_writing());
+  EXPECT_TRUE(s.host.called("error The wrench has not been read completely."));
   ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
   ASSERT_TRUE(s.run_idle_polls(2));
   auto r = s.requests();
