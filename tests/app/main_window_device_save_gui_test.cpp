@@ -336,9 +336,14 @@ TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
   user::click(*w.settings_radio);
   ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
   user::replace_text(*w.identity_number_entry, "CLOSED");
+  // The click's events run the loop a while: the conversation holds meanwhile, and again while the
+  // test looks at the window, so that the close meets the blocks going out.
+  w.talk = false;
   user::click(*w.save_parameters_button);
+  w.talk = true;
   // The wrench took the first block.
   ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
+  w.talk = false;
   ASSERT_TRUE(w.machine.write_under_way());
   boxes.clear();
   user::close(w);
@@ -347,6 +352,8 @@ TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
   gui::screenshot("closing_during_a_save", GTK_WIDGET(w.gobj()));
   user::close(w);
   EXPECT_EQ(boxes.size(), 1u) << "told once";
+  EXPECT_TRUE(w.get_visible());
+  w.talk = true;
   ASSERT_TRUE(gui::wait_until([&] { return !w.get_visible(); }, 60000));
   EXPECT_FALSE(w.machine.write_under_way());
   const wsim::Bytes saved = wrench->state().image;
