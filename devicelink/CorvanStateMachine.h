@@ -121,8 +121,9 @@ public:
   // message write or the restart is asked or waits. A request sent meanwhile goes into a wrench
   // that drops off the line, and a request waiting for it is forgotten when the link goes.
   bool restart_due() const;
-  // Whether the wrench's memory is being written: from a save (or the import's deletion write)
-  // being accepted until the wrench has answered the restart or commit that ends it. A program
+  // Whether the wrench is being written: from a write of its memory (a save, the import's deletion
+  // write) or of its messages being accepted until the wrench has answered the restart or commit
+  // that ends it, and a memory write stopped part-way until a new start has emptied it. A program
   // closed meanwhile waits for it.
   bool write_under_way() const;
 
