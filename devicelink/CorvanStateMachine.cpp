@@ -174,6 +174,21 @@ bool CorvanStateMachine::restart_due() const {
          target == SUBS_RESTART || queued_.write || queued_.set_messages;
 }
 
+bool CorvanStateMachine::write_left_open() const {
+  return write_unfinished_ && unfinished_write_serial_ == lsm_serial(&ctx);
+}
+
+bool CorvanStateMachine::write_under_way() const {
+  if (ctx.state != LSM_FIRMWARE) return false;
+  const int target = ctx.target_sub_state;
+  const bool upload_before_write = language_upload.write_follows && (target == SUBS_FONT_START ||
+                                                                     target == SUBS_FONT_DATA || target == SUBS_FONT_END);
+  // A write stopped part-way is not over until a new start has emptied it.
+  return queued_.write || upload_before_write || write_left_open() || target == SUBS_START_WRITE ||
+         target == SUBS_WRITE_DATA || target == SUBS_DISCARD_WRITE || target == SUBS_RESTART ||
+         queued_.set_messages || target == KEY_SET_MSG;
+}
+
 void CorvanStateMachine::message(const char *text) const {
   fputs(text, stdout);
   std::size_t n = strlen(text);
@@ -399,6 +414,9 @@ bool CorvanStateMachine::state_reached() {
         language_upload.retry_serial = 0;
         upload_pending = false;
       }
+      // Whatever wrote to this wrench before (another run of the program, this one before the link
+      // went) may have left a write open; only a wrench with a memory image has one.
+      session_unchecked_ = is_current_wrench_type();
       if (mode == UsageMode::easy && !terminal) {
         set_target(SUBS_IDLE);
       } else {
@@ -644,8 +662,12 @@ void CorvanStateMachine::send_sub_state(int sub) {
 }
 
 bool CorvanStateMachine::discard_unfinished_write(SubState then) {
-  if (!write_unfinished_ || unfinished_write_serial_ != lsm_serial(&ctx)) return false;
-  message("a write stopped part-way: a new start discards what it wrote\n");
+  const bool stopped_here = write_left_open();
+  // What an earlier run left open is known nowhere, however that run ended: the first restart of a
+  // connection empties it first. A commit needs nothing, it always follows a start of its own.
+  if (!stopped_here && !(then == SUBS_RESTART && session_unchecked_)) return false;
+  message(stopped_here ? "a write stopped part-way: a new start discards what it wrote\n"
+                       : "a write may be open since before the connection: a new start discards it\n");
   after_discard_ = then;
   set_target(SUBS_DISCARD_WRITE);
   send_sub_state(SUBS_DISCARD_WRITE);
@@ -746,6 +768,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       if (full) answer_memory(p, length);
       return true;
     case CMD_START_WRITE:
+      session_unchecked_ = false;
       if (ctx.target_sub_state == SUBS_DISCARD_WRITE) {
         write_unfinished_ = false;
         set_target(after_discard_);

@@ -127,6 +127,11 @@ public:
   // message write or the restart is asked or waits. A request sent meanwhile goes into a wrench
   // that drops off the line, and a request waiting for it is forgotten when the link goes.
   bool restart_due() const;
+  // Whether the wrench is being written: from a write of its memory (a save, the import's deletion
+  // write) or of its messages being accepted until the wrench has answered the restart or commit
+  // that ends it, and a memory write stopped part-way until a new start has emptied it. A program
+  // closed meanwhile waits for it.
+  bool write_under_way() const;
 
   int last_state = 5;
   uint8_t info_command = 1;
@@ -238,8 +243,12 @@ private:
   // it goes on instead and restarts the wrench at its end (a restart now would cut it off).
   void restart_unless_a_write_waits();
   void begin_write();
+  // A write of this run to the connected wrench has not yet sent its last block, nor has a new start
+  // emptied it.
+  bool write_left_open() const;
   // Sends the new start of a write that empties the session a write left open part-way on the
   // connected wrench, and goes on with `then` at its answer; false when no write is left open.
+  // Before a restart, a session that may be open since the connection counts as left open.
   bool discard_unfinished_write(SubState then);
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
   // or after read_attempts such reads given up with a box.
@@ -285,6 +294,10 @@ private:
   // the whole image is written or a new start of a write has emptied the session.
   bool write_unfinished_ = false;
   uint32_t unfinished_write_serial_ = 0;
+  // The wrench connected and no start of a write has been answered since: a program that ended
+  // during a write (closed, killed, crashed) may have left its session open, and nothing of that
+  // is known here. Before anything restarts the wrench, a new start empties it.
+  bool session_unchecked_ = false;
   SubState after_discard_ = SUBS_IDLE;  // what follows the answer to SUBS_DISCARD_WRITE
   // The read a connection starts on its own runs: cut, it is read again at the next connection,
   // so the loss is no lost transfer to the user.

@@ -101,6 +101,20 @@ inline void click(Gtk::TreeViewColumn &column) {
 inline void click(Gtk::Button *button) { click(*button); }
 inline void click(Gtk::ToolButton *tool) { click(*tool); }
 
+// The window's close button: the delete event a window manager sends for it. The events it leads
+// to are the caller's to wait for (a dialog's own loop may be what runs them).
+inline void close(Gtk::Window &window) {
+  if (!window.get_visible() || !window.get_window()) {
+    ADD_FAILURE() << "cannot close the window \"" << window.get_title() << "\": it is not shown";
+    return;
+  }
+  GdkEvent *event = gdk_event_new(GDK_DELETE);
+  event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->any.send_event = TRUE;
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 // One key pressed and let go while `widget` holds the keyboard focus of its window; the events go
 // to the window, which hands them to its focus widget as the toolkit does.
 inline void press_key(Gtk::Widget &widget, guint keyval) {

@@ -177,6 +177,7 @@ bool main_corvan::on_idle() {
       step_conversation();
     else
       g_usleep(idle_wait_us);
+    if (close_when_written && !machine.write_under_way()) hide();
     if (deferred_unselect) {
       tree_sequence_steps->get_selection()->unselect_all();
       deferred_unselect = false;
@@ -184,6 +185,18 @@ bool main_corvan::on_idle() {
   } catch (...) {
     report_current_exception();
   }
+  return true;
+}
+
+bool main_corvan::on_delete_event(GdkEventAny *event) {
+  if (!machine.write_under_way()) return main_corvan_glade::on_delete_event(event);
+  // Ended now, the program would leave the wrench a part of the image, and the user's save undone.
+  if (!close_when_written)
+    show_message(static_cast<Gtk::Window *>(this),
+                 norvane_tr("Data is being saved on the wrench. Norvane closes when the save has ended."), dialog_info);
+  close_when_written = true;
+  // The box's own loop went on with the write, which may have ended meanwhile.
+  if (!machine.write_under_way()) hide();
   return true;
 }
 

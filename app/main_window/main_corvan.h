@@ -65,6 +65,9 @@ class main_corvan : public main_corvan_glade,
   // The idle handler: one step of the conversation when its time has come, then the deferred
   // unselect. Never lets an exception out.
   bool on_idle();
+  // Closing the window ends the program, but not while the wrench's memory is written: the user is
+  // told, and the window closes when the write has ended.
+  bool on_delete_event(GdkEventAny *event) override;
   // The window's state as the sensitivity rule sees it, and the rule applied to every action.
   WindowState window_state() const;
   // Whether the rule allows `action` now: the handler table asks it before every action's handler,
@@ -393,6 +396,8 @@ class main_corvan : public main_corvan_glade,
   bool following_tab = false;
   // Never shown: chosen for a page without a radio (Infrastruktur), so that none of the five is.
   Gtk::RadioButton no_page_radio;
+  // The user closed the window while the wrench was written: it closes when the write has ended.
+  bool close_when_written = false;
 
  protected:
   // Runs on_idle from the main loop, at the priority the conversation's timing relies on.

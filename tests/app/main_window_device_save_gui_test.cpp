@@ -150,6 +150,10 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
     if (std::getenv("WSIM_TRANSCRIPT")) options.transcript_path = "-";
     options.knobs = knobs;
     wrench.plug(state, options);
+    open_window(mode);
+  }
+  // The main window of a new run of the program, on the wrench plugged in.
+  void open_window(UsageMode mode = UsageMode::standard) {
     window = std::make_unique<ImportWindow>(mode);
     window->talk = true;
     window->show();
@@ -355,6 +359,65 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
                     GTK_WIDGET(w.gobj()));
     stop();
   }
+}
+
+// The user closes the window while the blocks of a save go out at the wrench's own speed. A box
+// says that the program closes when the save has ended, and the window stays until the wrench holds
+// the whole image the save meant. The next run of the program on the same wrench, which stayed on
+// the line, reads it, and the user acknowledges E06, which restarts the wrench: the image stays the
+// saved one.
+TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  start(wsim::parse_description(corvan_test::kestro(corvan_test::many_fasteners(60)) + "[messages]\ncurrent = 0xFFDF\n"),
+        UsageMode::standard, knobs);
+  ImportWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+  user::replace_text(*w.identity_number_entry, "CLOSED");
+  // The click's events run the loop a while: the conversation holds meanwhile, and again while the
+  // test looks at the window, so that the close meets the blocks going out.
+  w.talk = false;
+  user::click(*w.save_parameters_button);
+  w.talk = true;
+  // The wrench took the first block.
+  ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
+  w.talk = false;
+  ASSERT_TRUE(w.machine.write_under_way());
+  boxes.clear();
+  user::close(w);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Data is being saved on the wrench. Norvane closes when the save has ended."});
+  EXPECT_TRUE(w.get_visible()) << "the window stays while the blocks go out";
+  gui::screenshot("closing_during_a_save", GTK_WIDGET(w.gobj()));
+  user::close(w);
+  EXPECT_EQ(boxes.size(), 1u) << "told once";
+  EXPECT_TRUE(w.get_visible());
+  w.talk = true;
+  ASSERT_TRUE(gui::wait_until([&] { return !w.get_visible(); }, 60000));
+  EXPECT_FALSE(w.machine.write_under_way());
+  const wsim::Bytes saved = wrench->state().image;
+  EXPECT_EQ(saved, w.machine.write_image) << "the whole image the save meant";
+  const auto settings = settings_chunk(saved);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(std::string(settings->begin() + 20, settings->begin() + 26), "CLOSED");
+  EXPECT_EQ(sequence_chunks(saved), 12);
+  window->stop_idle();
+  window.reset();
+  gui::settle();
+
+  open_window();
+  ImportWindow &next = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  user::click(*next.messages_radio);
+  user::choose_row(*next.tree_messages, next.tree_messages->getStore()->getModel().get_lines()[5]);  // E06, active
+  ASSERT_TRUE(gui::wait_until([&] { return next.delete_message_button->is_sensitive(); }));
+  user::click(*next.delete_message_button);
+  user::click(*next.save_messages_button);
+  EXPECT_TRUE(gui::wait_until([&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) != 0; }, 60000));
+  // Restarted and read again.
+  ASSERT_TRUE(gui::wait_until([&] { return !next.machine.restart_due() && ready(); }, 60000));
+  EXPECT_EQ(wrench->state().image, saved);
 }
 
 enum class ImportFault { refused, database_unopenable, host_throws };

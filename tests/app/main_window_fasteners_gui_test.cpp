@@ -69,13 +69,6 @@ class DialogUser {
   int ticks_ = 0;
 };
 
-void close_window(Gtk::Dialog &dialog) {
-  GdkEvent *event = gdk_event_new(GDK_DELETE);
-  event->any.window = GDK_WINDOW(g_object_ref(dialog.get_window()->gobj()));
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
 void type_name_and_save(joints_edit &dialog, const std::string &name) {
   user::replace_text(*dialog.panel->name_entry, name);
   user::click(dialog.save_button);
@@ -562,7 +555,7 @@ TEST_F(FastenerPage, CopyProposesTheNameAndStoresOnlyWhenSaved) {
   build();
   const std::function<void(joints_edit &)> leave[] = {
       [](joints_edit &d) { user::click(d.cancel_button); },
-      [](joints_edit &d) { close_window(d); },
+      [](joints_edit &d) { user::close(d); },
   };
   for (const auto &how : leave) {
     choose(4);

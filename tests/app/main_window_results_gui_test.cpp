@@ -328,14 +328,6 @@ Gtk::Button *button_of(Gtk::Dialog &dialog, const char *stock) {
   return nullptr;
 }
 
-void close_as_a_window_manager(Gtk::Window &window) {
-  GdkEvent *event = gdk_event_new(GDK_DELETE);
-  event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-  event->any.send_event = TRUE;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
 TEST_F(ResultsPage, TheDeleteJointsDialogAnswersNoYesAndNoWhenClosed) {
   {
     delete_keyjoints_dialog dialog;
@@ -355,7 +347,7 @@ TEST_F(ResultsPage, TheDeleteJointsDialogAnswersNoYesAndNoWhenClosed) {
     EXPECT_FALSE(gui::screenshot("delete_joints_question", GTK_WIDGET(dialog.gobj())).empty());
     EXPECT_EQ(run_answered(dialog, [&] { user::click(yes); }), dialog_yes);
     EXPECT_EQ(run_answered(dialog, [&] { user::click(no); }), dialog_no);
-    const int closed = run_answered(dialog, [&] { close_as_a_window_manager(dialog); });
+    const int closed = run_answered(dialog, [&] { user::close(dialog); });
     EXPECT_EQ(closed, dialog_delete_event);
     EXPECT_FALSE(is_yes_answer(closed));
   }

@@ -551,6 +551,68 @@ TEST_F(ProgramBlackBox, TheProgramTalksToTheSimulatedWrenchAndOutlivesAPulledCab
   EXPECT_EQ(corvan_test::result_chunks(std::vector<uint8_t>(image.begin(), image.end())), 2);
 }
 
+// The program ends while the import's write that deletes the results goes out at the wrench's own
+// speed, the wrench holding 60 fasteners: killed at the write's second block, or its window closed.
+// Closed, a box says that it closes when the save has ended, and it ends once the wrench holds the
+// whole image. The wrench stays on the line. The next run (a conversation on the same wrench, which
+// the kill leaves no note of the write) reads it and acknowledges E06, which restarts the wrench:
+// the wrench holds the image from before the write or the whole image the write meant, never a part.
+TEST_F(ProgramBlackBox, AProgramEndedDuringAWriteLeavesNoPartOfItOnTheWrench) {
+  make_database();
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed at the second block" : "window closed");
+    sql("delete from joint_data");
+    wsim::Knobs knobs;
+    knobs.baud = 57600;
+    // Every block a little late, as a busy wrench: the user's close comes while the write runs.
+    knobs.delay = wsim::Selector::parse("14#2-");
+    knobs.delay_ms = 40;
+    corvan_test::Session next_run(corvan_test::kestro(corvan_test::many_fasteners(60)) + corvan_test::two_results() +
+                                      "[messages]\ncurrent = 0xFFDF\n",
+                                  knobs);
+    next_run.end_program();  // the port is the program's
+    const wsim::Bytes before = next_run.sim->state().image;
+    wrench = next_run.port();
+    start();
+    const std::string main = window("^Norvane 1\\.2\\.4$");
+    ASSERT_FALSE(main.empty()) << read_file(dir + "/err");
+    // Its results stored, the wrench may forget them: yes.
+    press(window("^delete joints on device$"), "alt+y");
+    const auto blocks = [&] {
+      const std::vector<std::string> sent = next_run.requests(false);
+      return std::count_if(sent.begin(), sent.end(), [](const std::string &r) { return r.rfind("14 ", 0) == 0; });
+    };
+    ASSERT_TRUE(gui::wait_until([&] { return blocks() >= 2; }, bound)) << next_run.transcript();
+    if (killed) {
+      kill(pid, SIGKILL);
+      EXPECT_EQ(wait_exit(), 128 + SIGKILL);
+    } else {
+      close_window(main);
+      const std::string box = window("^$", 10000);
+      ASSERT_FALSE(box.empty()) << "the user is told";
+      EXPECT_FALSE(gui::screenshot("closing_the_program_during_a_save").empty());
+      EXPECT_EQ(window("^Norvane 1\\.2\\.4$", 500), main) << "the window stays while the write runs";
+      press(box, "Return");
+      EXPECT_EQ(wait_exit(), 0);
+    }
+    const std::vector<std::string> sent = next_run.requests();
+    const bool committed = std::find(sent.begin(), sent.end(), "7B") != sent.end();
+    EXPECT_EQ(committed, !killed) << next_run.transcript();
+    const wsim::Bytes ended = next_run.sim->state().image;
+    EXPECT_EQ(corvan_test::result_chunks(ended), killed ? 2 : 0);
+    if (killed) {
+      EXPECT_EQ(ended, before);
+    }
+
+    next_run.start_program();
+    ASSERT_TRUE(next_run.run_until_call("show_device_messages", 1, 30));
+    std::vector<std::string> acknowledgement;
+    const std::array<uint8_t, 64> acknowledged = corvan_test::acknowledge_e06(next_run, acknowledgement);
+    EXPECT_EQ(next_run.sim->state().messages, acknowledged);
+    EXPECT_EQ(next_run.sim->state().image, ended) << "the image the program left, whole";
+  }
+}
+
 // Seconds of CPU time process `pid` has used (user and system), from /proc/<pid>/stat.
 double cpu_seconds(pid_t pid) {
   const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");

@@ -260,7 +260,10 @@ TEST(CorvanSession, MessagesGetAndSet) {
   c.request_set_messages();
   ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
   auto requests = s.requests();
-  EXPECT_EQ(requests[requests.size() - 2].substr(0, 2), "23");
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[requests.size() - 3].substr(0, 2), "23");
+  // The connection's first restart: an empty start first, for a write an earlier run may have left.
+  EXPECT_EQ(requests[requests.size() - 2], "0F");
   EXPECT_EQ(requests.back(), "16");
   EXPECT_EQ(s.sim->state().messages, sent);
 }

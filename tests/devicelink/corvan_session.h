@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -89,13 +91,36 @@ public:
   static constexpr int longest_wait_s = 3;
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
     wsim::Options o;
-    o.link_path = dir_ + "/wrench";
+    o.link_path = port();
     o.transcript_path = dir_ + "/transcript";
     o.knobs = knobs;
     sim = std::make_unique<wsim::Simulator>(wsim::parse_description(description), o);
     sim->start();
     setenv("LS_IMPL", "serial", 1);
-    setenv("LS_COM0", o.link_path.c_str(), 1);
+    setenv("LS_COM0", port().c_str(), 1);
+    start_program();
+  }
+  ~Session() {
+    if (testing::Test::HasFailure()) std::cerr << "transcript:\n" << transcript();
+    end_program();
+    sim->stop();
+  }
+
+  // The program ends at once, as a killed one does: nothing more goes to the wrench, which stays on
+  // the line as it is, and the port is free for another program.
+  void end_program() {
+    if (!conversation) return;
+    // The program keeps its link for good; a test gives it back.
+    tgm_link *link = conversation->link;
+    conversation.reset();
+    tgm_link_delete(link);
+  }
+  // A new run of the program on the wrench's port: a host that has seen nothing, and the
+  // conversation's statics as a new process has them.
+  void start_program() {
+    end_program();
+    host.calls.clear();
+    host.on_import = nullptr;
     CorvanStateMachine::next_poll_time = 0;
     CorvanStateMachine::upload_pending = false;
     CorvanStateMachine::restart_after_write = true;
@@ -112,14 +137,8 @@ public:
       if (conversation->connected) conversation->request_get_messages();
     };
   }
-  ~Session() {
-    if (testing::Test::HasFailure()) std::cerr << "transcript:\n" << transcript();
-    // The program keeps its link for good; a test gives it back.
-    tgm_link *link = conversation->link;
-    conversation.reset();
-    tgm_link_delete(link);
-    sim->stop();
-  }
+  // The port the wrench sits at.
+  std::string port() const { return dir_ + "/wrench"; }
 
   // Sets the link's read time-out (the COM port's 10 ms otherwise) until the link is opened again:
   // every wait of the conversation is counted in read time-outs, so a test scales them all by it.
@@ -219,6 +238,42 @@ inline const char *fasteners_and_sequences() {
          "method = 12\nextension = 19\n"
          "[sequence]\nname = S1\nsteps = 0\n"
          "[sequence]\nname = Wheel hub\nsteps = 1 1 0\n";
+}
+
+// A well-filled wrench: `fasteners` fasteners (F1, F2, ...) and one sequence (S1, S2, ...) for
+// every five of them, which runs those five, so that a save writes every one.
+inline std::string many_fasteners(int fasteners) {
+  std::string text;
+  for (int i = 0; i < fasteners; ++i)
+    text += "[fastener]\nname = F" + std::to_string(i + 1) + "\nattention = 80\ntarget = " +
+            std::to_string(20000 + 100 * i) + "\nmode = 2\ntol_torque = 1\nupper = 3277\nlower = 3277\nextension = 19\n";
+  for (int first = 0; first < fasteners; first += 5) {
+    text += "[sequence]\nname = S" + std::to_string(first / 5 + 1) + "\nsteps =";
+    for (int i = first; i < std::min(first + 5, fasteners); ++i) text += " " + std::to_string(i);
+    text += "\n";
+  }
+  return text;
+}
+
+// The user acknowledges E06 on the connected, idle wrench: the messages as the page shows them, E06
+// no longer active, written, and the wrench restarted. The block written; in `sent` the requests
+// of the acknowledgement, idle polls left out.
+inline std::array<uint8_t, 64> acknowledge_e06(Session &s, std::vector<std::string> &sent) {
+  CorvanStateMachine &c = *s.conversation;
+  const int shown = s.host.count("show_device_messages");
+  c.request_get_messages();
+  EXPECT_TRUE(s.run_until_call("show_device_messages", shown + 1));
+  std::array<uint8_t, 64> acknowledged = c.messages;
+  EXPECT_EQ(acknowledged[2] & 0x20, 0) << "E06 active";
+  acknowledged[2] |= 0x20;
+  c.messages = acknowledged;
+  const std::size_t before = s.requests().size();
+  c.request_set_messages();
+  EXPECT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
+  const std::vector<std::string> all = s.requests();
+  sent.assign(all.begin() + long(before), all.end());
+  sent.erase(std::remove(sent.begin(), sent.end(), "C3 FF 00"), sent.end());
+  return acknowledged;
 }
 
 // Result chunks (tags below 0x80) left in a memory image.

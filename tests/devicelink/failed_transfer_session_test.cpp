@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+using corvan_test::acknowledge_e06;
 using corvan_test::kestro;
 using corvan_test::Session;
 
@@ -54,6 +55,20 @@ long count_prefix(const std::vector<std::string> &requests, const std::string &p
                        [&](const std::string &r) { return r.compare(0, prefix.size(), prefix) == 0; });
 }
 
+// The import's write that deletes the results once they are stored, started when a read brought
+// them (and no box told of a failure).
+void delete_results_at_import(Session &s) {
+  CorvanStateMachine &c = *s.conversation;
+  s.host.on_import = [&s, &c] {
+    if (!c.results.empty() && !s.host.called("error")) {
+      c.results_unstored = false;  // their store committed
+      CorvanStateMachine::restart_after_write = false;
+      c.results.clear();
+      c.start_writing();
+    }
+  };
+}
+
 // A save (or the import's deletion write) that fails part-way, then the user acknowledges E06: the
 // restart after the message write must not make the wrench take the blocks written before the
 // failure. The wrench keeps its image byte for byte and only its message block changes.
@@ -88,14 +103,7 @@ TEST(FailedWrite, AcknowledgingAMessageAfterwardsKeepsTheWrenchsImage) {
     CorvanStateMachine &c = *s.conversation;
     const wsim::Bytes old_image = s.sim->state().image;
     if (f.deletion) {
-      s.host.on_import = [&] {
-        if (!c.results.empty() && !s.host.called("error")) {
-          c.results_unstored = false;  // their store committed
-          CorvanStateMachine::restart_after_write = false;
-          c.results.clear();
-          c.start_writing();
-        }
-      };
+      delete_results_at_import(s);
     } else {
       ASSERT_TRUE(s.run_until_call("show_device_messages"));
       c.sequences.pop_back();
@@ -105,28 +113,57 @@ TEST(FailedWrite, AcknowledgingAMessageAfterwardsKeepsTheWrenchsImage) {
     // Back at idle with the wrench (read again where the link was lost).
     ASSERT_TRUE(s.run_until([&] { return c.connected && !c.request_open(); }, 20));
     EXPECT_EQ(s.sim->state().image, old_image);
-    // The messages as the page shows them before the user edits them.
-    const int shown = s.host.count("show_device_messages");
-    c.request_get_messages();
-    ASSERT_TRUE(s.run_until_call("show_device_messages", shown + 1));
-
-    std::array<uint8_t, 64> acknowledged = c.messages;
-    ASSERT_EQ(acknowledged[2] & 0x20, 0) << "E06 active";
-    acknowledged[2] |= 0x20;  // E06 no longer active
-    c.messages = acknowledged;
-    const std::size_t before = s.requests().size();
-    c.request_set_messages();
-    ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_NO_DEVICE; }));
+    std::vector<std::string> after;
+    const std::array<uint8_t, 64> acknowledged = acknowledge_e06(s, after);
     EXPECT_EQ(s.sim->state().image, old_image) << "preset, fasteners and sequences as they were";
     EXPECT_EQ(s.sim->state().messages, acknowledged);
-    const std::vector<std::string> all = s.requests();
-    std::vector<std::string> after(all.begin() + long(before), all.end());
-    for (const char *other : {"C3 FF 00", "0F"})
-      after.erase(std::remove(after.begin(), after.end(), other), after.end());
+    after.erase(std::remove(after.begin(), after.end(), "0F"), after.end());
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].substr(0, 2), "23");
     EXPECT_EQ(after[1], "16");
-    EXPECT_EQ(count_prefix(all, "0F"), 2) << "the write's start, and a new one that empties what it left open";
+    EXPECT_EQ(count_prefix(s.requests(), "0F"), 2)
+        << "the write's start, and a new one that empties what it left open";
+  }
+}
+
+// The program ends at the second block of a write (killed, crashed: it sends nothing more), and the
+// wrench stays on the line. A new run of the program reads it and the user acknowledges E06: the
+// restart after the message write must not make the blocks of the ended run the wrench's memory,
+// though nothing of that run is known to the new one.
+TEST(EndedWrite, ANewRunsRestartKeepsTheWrenchsImage) {
+  for (const bool deletion : {false, true}) {
+    SCOPED_TRACE(deletion ? "the import's deletion write" : "the user's save");
+    Session s(wrench_with_e06(deletion));
+    CorvanStateMachine &c = *s.conversation;
+    const wsim::Bytes old_image = s.sim->state().image;
+    if (deletion) {
+      delete_results_at_import(s);
+    } else {
+      ASSERT_TRUE(s.run_until_call("show_device_messages"));
+      c.sequences.pop_back();
+      ASSERT_TRUE(c.start_writing());
+    }
+    // The write position moves at each block the wrench took.
+    int taken = 0;
+    uint32_t position = c.write_position;
+    ASSERT_TRUE(s.run_until([&] {
+      if (c.write_position != position) ++taken;
+      position = c.write_position;
+      return taken == 2;
+    }));
+    ASSERT_TRUE(c.write_under_way());
+    s.start_program();
+
+    ASSERT_TRUE(s.run_until_call("show_device_messages"));
+    EXPECT_EQ(s.host.count("import_device_data"), 1) << "the new run reads the wrench as it is";
+    std::vector<std::string> sent;
+    const std::array<uint8_t, 64> acknowledged = acknowledge_e06(s, sent);
+    EXPECT_EQ(s.sim->state().image, old_image) << "preset, fasteners, sequences and results as they were";
+    EXPECT_EQ(s.sim->state().messages, acknowledged);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].substr(0, 2), "23");
+    EXPECT_EQ(sent[1], "0F") << "an empty start before the restart";
+    EXPECT_EQ(sent[2], "16");
   }
 }
 

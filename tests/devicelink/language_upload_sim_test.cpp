@@ -342,8 +342,9 @@ TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, UploadFlow,
-    testing::Values(FlowCase{"on_its_own", true, Write::none, "EN", false, "16"},
-                    FlowCase{"on_its_own_builtin_german", true, Write::none, "DE", true, "16"},
+    // An upload on its own restarts the wrench: the connection's first restart, after an empty start.
+    testing::Values(FlowCase{"on_its_own", true, Write::none, "EN", false, "0f 16"},
+                    FlowCase{"on_its_own_builtin_german", true, Write::none, "DE", true, "0f 16"},
                     FlowCase{"before_a_save", false, Write::save_when_idle, "EN", false, "0f 14 16"},
                     FlowCase{"pending_with_the_deletion_write", true, Write::import_deletion, "EN", false, "0f 14 7b"},
                     FlowCase{"save_during_an_upload_on_its_own", true, Write::save_during_upload, "EN", false,
@@ -552,7 +553,7 @@ TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
   EXPECT_EQ(wrench.language_data, host.built.data);
   ASSERT_TRUE(wrench.language_header.has_value());
   EXPECT_EQ(*wrench.language_header, host.built.header);
-  EXPECT_EQ(after_upload(sent), c.pending ? "16" : "0f 14 16");
+  EXPECT_EQ(after_upload(sent), c.pending ? "0f 16" : "0f 14 16");
   EXPECT_TRUE(host.errors.empty());
   EXPECT_FALSE(CorvanStateMachine::upload_pending);
   EXPECT_EQ(m.wrench_language, language_code("EN"));
@@ -655,7 +656,7 @@ TEST_P(UploadEndedEarly, IsToldAndOfferedAgainAtTheNextConnection) {
   ASSERT_TRUE(wrench.language_header.has_value());
   EXPECT_EQ(*wrench.language_header, host.built.header);
   EXPECT_EQ(count_font(sent, 3), 1);
-  EXPECT_EQ(after_upload(sent), "16") << "the upload offered again goes on its own";
+  EXPECT_EQ(after_upload(sent), "0f 16") << "the upload offered again goes on its own";
   EXPECT_FALSE(CorvanStateMachine::upload_pending);
 }
 
