@@ -235,8 +235,10 @@ uint32_t CorvanStateMachine::answer_delay_ms() const {
 // ---- requests
 
 void CorvanStateMachine::start_reading() {
-  main_window->set_status(tr("loading data from device"), false);
   set_target(READ_INFO);
+  // After the target: the host's status update greys the wrench buttons for the read at once, not
+  // only when its first request goes out.
+  main_window->set_status(tr("loading data from device"), false);
   uint32_t nominal = nominal_torque();
   direct_preset.block.Extension = nominal > 199999 ? 38 : 19;
   direct_preset.block.Torque_Set_Point = int32_t(nominal);

@@ -430,6 +430,20 @@ TEST_F(DevicePages, DuringAReadTheWrenchButtonsStartNothing) {
   EXPECT_EQ(w.machine.sequences.size(), 1u);
 }
 
+// Read Again greys the wrench buttons as it is clicked, while its first request still waits for the
+// idle poll's pause to pass.
+TEST_F(DevicePages, ReadAgainGreysTheWrenchButtonsAtOnce) {
+  read_wrench();
+  TestWindow &w = *window;
+  lsm_set_target(&w.machine.ctx, LSM_FIRMWARE, CorvanStateMachine::SUBS_IDLE);
+  w.machine.ctx.quiet_count = CorvanStateMachine::default_idle_pause;
+  w.set_device_buttons_sensitive(true);
+  ASSERT_TRUE(wrench_buttons_sensitive(true));
+  user::click(w.read_again_button);
+  EXPECT_EQ(w.machine.ctx.target_sub_state, CorvanStateMachine::READ_INFO);
+  EXPECT_TRUE(wrench_buttons_sensitive(false));
+}
+
 TEST_F(DevicePages, TheIdentityKeepsWhatTheWrenchCanShow) {
   // Typed, each key the wrench cannot show goes at once; pasted, one after the other.
   const struct {
