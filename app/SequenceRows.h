@@ -16,17 +16,21 @@ class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
  public:
   static constexpr int fastener_id_offset = 10000;
 
-  SequenceListRow(int id, const std::string &name, int steps, bool fastener = false)
-      : RowDataBase_easy(id, name, steps), fastener(fastener) {}
+  // A fastener row's record carries the fastener's id and name, and the fastener as its one step.
+  explicit SequenceListRow(const SequenceRecord &listed, bool fastener = false)
+      : RowDataBase_easy(listed.id, listed.name, int(listed.steps.size())), fastener(fastener), listed_(listed) {}
 
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 
   // The full sequence id, or the full fastener id of a fastener row.
   int id() const { return member<0>(); }
   bool is_fastener() const { return fastener; }
+  // What an action on the row compares the stored row with.
+  const SequenceRecord &listed() const { return listed_; }
 
  private:
   bool fastener;
+  SequenceRecord listed_;
 };
 
 // Whether `row` is the sequence row of sequence `id` (a fastener row never is).

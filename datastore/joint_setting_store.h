@@ -6,6 +6,7 @@
 // as rows written by earlier program versions have them, so that lookups find those rows again.
 // SQL errors propagate as SQLerror_sqlite.
 
+#include "datastore/listed_row.h"
 #include "datastore/sequence_lists.h"
 #include "records/JointSettingRecord.h"
 
@@ -39,11 +40,6 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
 // A fastener made or copied in the edit dialog: inserted, zero angle, attention, extension and
 // torque tolerances written as NULL. Returns the new id.
 int insert_joint_setting(const JointSettingRecord &record);
-
-// What a save or delete finds of a row that a window loaded: still as loaded, gone (missing or
-// marked deleted), or changed. Ids are given again: another copy of the program may have deleted the
-// row and stored a new one under its id, which a write by id would overwrite or delete.
-enum class StoredRow { as_loaded, gone, changed };
 
 // Fastener `loaded.id` against `loaded`, what a window loaded of it, by name and values. Run it inside
 // the transaction that writes.

@@ -37,6 +37,20 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
   return fits;
 }
 
+const char *const offered_statement = "select id,name from joint_setting where deleted='false'";
+
+std::vector<OfferedFastener> read_offered(Query &q) {
+  std::vector<OfferedFastener> offered;
+  Query_Row row;
+  while ((q >> row).good()) {
+    OfferedFastener f;
+    row >> f.id;
+    row.read_or_default(f.name, std::string());
+    if (!f.name.empty()) offered.push_back(std::move(f));
+  }
+  return offered;
+}
+
 }  // namespace
 
 const char *const fastener_bounds_condition =
@@ -69,7 +83,7 @@ std::vector<SequenceRecord> library_sequences(const ListBounds &bounds) {
 }
 
 std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
-  std::string text = "select id,name,torque,joining_torque from joint_setting where deleted='false'";
+  std::string text = offered_statement;
   ParamList p;
   if (bounds.connected) {
     text += fastener_bounds_condition;
@@ -77,13 +91,13 @@ std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
   }
   Query q(text);
   if (bounds.connected) q << p;
-  std::vector<OfferedFastener> offered;
-  Query_Row row;
-  while ((q >> row).good()) {
-    OfferedFastener f;
-    row >> f.id;
-    row.read_or_default(f.name, std::string());
-    if (!f.name.empty()) offered.push_back(std::move(f));
-  }
-  return offered;
+  return read_offered(q);
+}
+
+std::optional<OfferedFastener> offered_fastener(int id) {
+  Query q(std::string(offered_statement) + " and id=?");
+  q << id;
+  std::vector<OfferedFastener> offered = read_offered(q);
+  if (offered.empty()) return std::nullopt;
+  return offered.front();
 }

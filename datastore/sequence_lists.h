@@ -7,6 +7,7 @@
 
 #include "records/SequenceRecord.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,13 @@ std::vector<SequenceRecord> library_sequences(const ListBounds &bounds);
 struct OfferedFastener {
   int id = 0;
   std::string name;
+
+  bool operator==(const OfferedFastener &o) const { return id == o.id && name == o.name; }
 };
 // The named library fasteners within the bounds, as the database returns them: a pure angle
 // fastener needs its preload in range, a pure torque one its torque, any other both.
 std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds);
+// Fastener `id` as offered_fasteners reads it, whatever the bounds; none when it is not offered.
+std::optional<OfferedFastener> offered_fastener(int id);
 
 #endif

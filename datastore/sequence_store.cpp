@@ -10,6 +10,7 @@
 
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,20 +49,18 @@ int insert_sequence_row(const std::string &name) {
   return id;
 }
 
-bool sequence_listed(int id) {
-  Query q("select count(*) from sequence where id=? and deleted='false'");
-  q << id;
-  return q.FetchOne<int>() != 0;
+bool same_listing(const SequenceRecord &a, const SequenceRecord &b) {
+  return a.id == b.id && a.name == b.name && a.steps == b.steps;
 }
 
 StoredRow stored_sequence(const ShownSequence &shown) {
   // Another copy of the program may have deleted it since the editor opened it, and given its id to
   // a new sequence.
-  if (!sequence_listed(shown.id)) return StoredRow::gone;
-  const SequenceRecord now = load_sequence(shown.id);
-  if (now.name != shown.name || now.steps.size() != shown.steps.size()) return StoredRow::changed;
-  for (std::size_t i = 0; i < now.steps.size(); ++i)
-    if (now.steps[i] != shown.steps[i].id || stored_fastener(shown.steps[i]) != StoredRow::as_loaded)
+  const std::optional<SequenceRecord> now = listed_sequence(shown.id);
+  if (!now) return StoredRow::gone;
+  if (now->name != shown.name || now->steps.size() != shown.steps.size()) return StoredRow::changed;
+  for (std::size_t i = 0; i < now->steps.size(); ++i)
+    if (now->steps[i] != shown.steps[i].id || stored_fastener(shown.steps[i]) != StoredRow::as_loaded)
       return StoredRow::changed;
   return StoredRow::as_loaded;
 }
@@ -136,11 +135,44 @@ SequenceRecord load_sequence(int id) {
   SequenceRecord record;
   Query q("select name from sequence where id=?");
   q << id;
-  record.name = q.FetchOne<std::string>();
+  // Other programs of the line leave names NULL; the lists show them empty.
+  q.FetchOne().read_or_default(record.name, std::string());
   record.position = uint8_t(id);
   record.id = id;
   record.steps = live_steps(id);
   return record;
+}
+
+std::optional<SequenceRecord> listed_sequence(int id) {
+  Query q("select count(*) from sequence where id=? and deleted='false'");
+  q << id;
+  if (q.FetchOne<int>() == 0) return std::nullopt;
+  return load_sequence(id);
+}
+
+StoredRow load_listed_sequence(const SequenceRecord &listed, ShownSequence &shown) {
+  return read_listed_rows([&listed] { return stored_as_listed(listed_sequence(listed.id), listed, same_listing); },
+                          [&listed, &shown] { shown = load_shown_sequence(listed.id); });
+}
+
+StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, LibraryEntry &entry) {
+  const auto check = [&listed, fastener] {
+    if (!fastener) return stored_as_listed(listed_sequence(listed.id), listed, same_listing);
+    const std::optional<OfferedFastener> now = offered_fastener(listed.id);
+    return stored_as_listed(now, OfferedFastener{listed.id, listed.name});
+  };
+  return read_listed_rows(check, [&listed, fastener, &entry] {
+    if (fastener) {
+      entry.sequence = SequenceRecord();
+      entry.sequence.id = listed.id;
+      entry.sequence.name = listed.name;
+      entry.sequence.steps = {listed.id};
+    } else {
+      entry.sequence = load_sequence(listed.id);
+    }
+    entry.fasteners.clear();
+    for (int step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
+  });
 }
 
 std::vector<std::string> sequence_step_names(int id, int most) {
@@ -202,8 +234,11 @@ SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string 
   if (id < 0) {
     id = insert_sequence_row(name);
   } else {
-    Query rename("update sequence set name=? where id=?");
-    rename << name << id;
+    // A name the user left keeps its stored bytes (NULL, or text that is no UTF-8).
+    if (name != shown.name) {
+      Query rename("update sequence set name=? where id=?");
+      rename << name << id;
+    }
     Query clear("delete from sequence_joints where sequence=?");
     clear << id;
   }

@@ -7,6 +7,7 @@
 #include "datastore/joint_setting_store.h"
 #include "records/SequenceRecord.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ constexpr int sequence_size_limit = 58;
 // part of its steps.
 int store_sequence(const SequenceRecord &record, bool lookup_only);
 
-// The stored sequence `id`: its name and the fastener ids of the steps whose fastener is still in
-// the library, in step order. `position` carries the id's low 8 bits, `id` the full id.
-// A missing id throws code 100, a NULL name -209.
+// The stored sequence `id`: its name (empty when NULL, as the lists show it) and the fastener ids of
+// the steps whose fastener is still in the library, in step order. `position` carries the id's low 8
+// bits, `id` the full id. A missing id throws code 100.
 SequenceRecord load_sequence(int id);
+
+// The sequence `id` as the library lists read it, when it is not marked deleted.
+std::optional<SequenceRecord> listed_sequence(int id);
 
 // The names of the fasteners that the steps of sequence `id` use, in step order, at most `most` of
 // them; a NULL name reads as "". Deleted fasteners included.
@@ -53,6 +57,20 @@ struct ShownSequence {
 
 // The stored sequence `id` with its steps' fasteners, as load_sequence and load_joint_setting read them.
 ShownSequence load_shown_sequence(int id);
+
+// The sequence a library list showed as `listed` (its id, name and steps), for the editor: `shown`
+// is loaded only when the sequence is still as listed.
+StoredRow load_listed_sequence(const SequenceRecord &listed, ShownSequence &shown);
+
+// A row of the library list that the Home page puts into the wrench: the sequence, or the fastener
+// offered as a one-step sequence, with the fasteners of its steps in step order.
+struct LibraryEntry {
+  SequenceRecord sequence;
+  std::vector<JointSettingRecord> fasteners;
+};
+// Loads the entry a list showed as `listed` (a fastener row: its id and name) only when it is still
+// as listed; a sequence is compared by name and steps.
+StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, LibraryEntry &entry);
 
 // What the editor's save or copy stored: the sequence's id and the number of steps left out because
 // their fastener is no longer in the library. Nothing was written when the sequence saved into is

@@ -53,22 +53,20 @@ bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const 
   return false;
 }
 
-void add_library_entry(WrenchMemory &memory, int id, bool fastener) {
-  SequenceRecord record;
+StoredRow add_library_entry(WrenchMemory &memory, const SequenceRecord &listed, bool fastener) {
+  LibraryEntry entry;
+  const StoredRow found = load_library_entry(listed, fastener, entry);
+  if (found != StoredRow::as_loaded) return found;
+  SequenceRecord &record = entry.sequence;
   if (fastener) {
-    const JointSettingRecord setting = load_joint_setting(id);
-    record.position = uint8_t(id & 0xFF);
-    record.name = single_fastener_glyph + setting.name;
+    record.position = uint8_t(listed.id & 0xFF);
+    record.name = single_fastener_glyph + entry.fasteners.front().name;
     record.single_fastener = 1;
-    record.steps = {id};
-  } else {
-    record = load_sequence(id);
   }
-  // Load every fastener before anything goes in, so a failing step leaves this entry out whole.
-  std::vector<JointSettingRecord> settings;
-  for (int step : record.steps) settings.push_back(load_joint_setting(step));
-  for (std::size_t i = 0; i < settings.size(); ++i) record.steps[i] = memory.add_joint_setting(settings[i]);
+  for (std::size_t i = 0; i < entry.fasteners.size(); ++i)
+    record.steps[i] = memory.add_joint_setting(entry.fasteners[i]);
   memory.add_sequence(record);
+  return found;
 }
 
 void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err) {

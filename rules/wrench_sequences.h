@@ -5,6 +5,7 @@
 // sequence moves, which go, what the library adds to it and what it copies into the library. Nothing
 // is sent to the wrench here. Library ids are full; only the position byte the wrench gets is 8 bits.
 
+#include "datastore/listed_row.h"
 #include "devicelink/WrenchMemory.h"
 #include "records/SequenceRecord.h"
 
@@ -34,10 +35,11 @@ void remove_sequences(std::vector<SequenceRecord> &sequences, std::vector<int> i
 bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const SequenceRecord &wanted,
                             uint8_t &position);
 
-// Puts library sequence `id`, or fastener `id` as a one-step sequence, with its fasteners into the
-// wrench's lists; equal records are reused, so adding twice leaves one copy. SQL errors propagate
-// with nothing added for this entry beyond the fasteners already put in.
-void add_library_entry(WrenchMemory &memory, int id, bool fastener);
+// Puts the library sequence a list showed as `listed`, or the fastener it showed as a one-step
+// sequence, with its fasteners into the wrench's lists; equal records are reused, so adding twice
+// leaves one copy. Nothing goes in unless the entry is still as listed (load_library_entry). SQL
+// errors propagate with nothing added for this entry.
+StoredRow add_library_entry(WrenchMemory &memory, const SequenceRecord &listed, bool fastener);
 
 // Stores the wrench's sequence at `index` and its fasteners in the library (equal rows are reused).
 // A step outside `joint_settings` is dropped with "sequence <index>: invalid joint no <j>" on `err`;

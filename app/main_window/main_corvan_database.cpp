@@ -15,6 +15,7 @@
 #include "datastore/sequence_store.h"
 #include "rules/blank_name.h"
 #include "rules/list_range.h"
+#include "rules/listed_row_outcome.h"
 #include "rules/sequence_editing.h"
 #include "rules/sequence_in_use.h"
 
@@ -83,9 +84,15 @@ void main_corvan::fill_sequences(bool connected) {
   const ListBounds bounds{range.active, range.lo, range.hi};
   db_sequences = library_sequences(bounds);
   std::vector<cH_RowDataBase> rows;
-  for (const SequenceRecord &s : db_sequences) rows.push_back(new SequenceListRow(s.id, s.name, int(s.steps.size())));
+  for (const SequenceRecord &s : db_sequences) rows.push_back(new SequenceListRow(s));
   show_rows(*tree_sequences, list_titles(), rows);
-  for (const OfferedFastener &f : offered_fasteners(bounds)) rows.push_back(new SequenceListRow(f.id, f.name, 1, true));
+  for (const OfferedFastener &f : offered_fasteners(bounds)) {
+    SequenceRecord single;
+    single.id = f.id;
+    single.name = f.name;
+    single.steps = {f.id};
+    rows.push_back(new SequenceListRow(single, true));
+  }
   show_rows(*tree_database_sequences, list_titles(), rows);
   tree_sequence_steps->set_column_titles(step_titles());
 }
@@ -96,6 +103,10 @@ void main_corvan::show_sequence_steps() {
   shown_sequence = ShownSequence();
   shown_sequence.id = current_sequence_id;
   shown_sequence = load_shown_sequence(current_sequence_id);
+  show_shown_sequence();
+}
+
+void main_corvan::show_shown_sequence() {
   std::vector<cH_RowDataBase> rows;
   for (std::size_t i = 0; i < shown_sequence.steps.size(); ++i)
     rows.push_back(new SequenceRow(shown_sequence.steps[i], int(i) + 1));
@@ -147,8 +158,17 @@ bool main_corvan::on_sequence_name_key_release(GdkEventKey *event) {
 
 void main_corvan::on_sequence_selected() {
   const cH_RowDataBase row = tree_sequences->selected_row();
-  current_sequence_id = static_cast<const SequenceListRow &>(*row).id();
-  show_sequence_steps();
+  const SequenceRecord listed = static_cast<const SequenceListRow &>(*row).listed();
+  ShownSequence loaded;
+  // The editor opens what the row showed, not another sequence stored under its id meanwhile.
+  if (!acted_on_listed_row(load_listed_sequence(listed, loaded), [this] {
+        clear_sequence_editor();
+        fill_sequences(machine.connected);
+      }))
+    return;
+  current_sequence_id = listed.id;
+  shown_sequence = loaded;
+  show_shown_sequence();
   sequence_new = false;
   sequence_steps_changed = false;
   update_sensitivity();

@@ -8,6 +8,7 @@
 #include "SQLerror_sqlite.h"
 #include "app/SequenceRows.h"
 #include "rules/direct_input.h"
+#include "rules/listed_row_outcome.h"
 #include "rules/wrench_sequences.h"
 
 #include <algorithm>
@@ -97,7 +98,9 @@ void main_corvan::on_add_to_wrench_clicked() {
         show_error_box(norvane_tr("Empty Sequence will be skipped."));
         continue;
       }
-      add_library_entry(machine, entry.id(), entry.is_fastener());
+      if (!acted_on_listed_row(add_library_entry(machine, entry.listed(), entry.is_fastener()),
+                               [this] { fill_sequences(machine.connected); }))
+        break;
     }
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);

@@ -15,8 +15,16 @@ TEST(SequenceRows, ColumnsOfTheListRows) {
   m8.name = "M8";
   m8.block.Torque_Set_Point = 25000;
   cH_RowDataBase step(new SequenceRow(m8, 2));
-  cH_RowDataBase listed(new SequenceListRow(300, "Cover", 4));
-  cH_RowDataBase fastener(new SequenceListRow(263, "M8", 1, true));
+  SequenceRecord cover;
+  cover.id = 300;
+  cover.name = "Cover";
+  cover.steps = {1, 2, 3, 4};
+  cH_RowDataBase listed(new SequenceListRow(cover));
+  SequenceRecord single;
+  single.id = 263;
+  single.name = "M8";
+  single.steps = {263};
+  cH_RowDataBase fastener(new SequenceListRow(single, true));
   SequenceRecord r;
   r.name = "Wheel";
   r.steps = {0, 2, 2};

@@ -136,15 +136,15 @@ TEST_F(SequenceStore, LoadKeepsStepOrderAndSkipsDeletedFasteners) {
   EXPECT_EQ(r.step_count, 0);
 }
 
-TEST_F(SequenceStore, LoadFailsForAMissingIdOrANullName) {
-  execute_statement("insert into sequence (id,name) values (1,null)");
-  for (std::pair<int, int> c : {std::make_pair(2, 100), std::make_pair(1, -209)}) {
-    try {
-      load_sequence(c.first);
-      ADD_FAILURE() << "no exception for id " << c.first;
-    } catch (const SQLerror_sqlite &e) {
-      EXPECT_EQ(e.Code(), c.second) << "id " << c.first;
-    }
+// Other programs of the line leave names NULL: such a sequence loads as its list shows it.
+TEST_F(SequenceStore, LoadFailsForAMissingIdAndReadsANullNameAsEmpty) {
+  execute_statement("insert into sequence (id,name,deleted) values (1,null,'false')");
+  EXPECT_EQ(load_sequence(1).name, "");
+  try {
+    load_sequence(2);
+    ADD_FAILURE() << "no exception for a missing id";
+  } catch (const SQLerror_sqlite &e) {
+    EXPECT_EQ(e.Code(), 100);
   }
 }
 

@@ -114,6 +114,14 @@ class WrenchLibrary : public StoreTestDb {
   void sequence(int id, const std::string &name, const std::vector<int> &steps) {
     sql(library_sequence_sql(id, name, steps));
   }
+  // A library list's row as it showed the entry.
+  static SequenceRecord listed(int id, const std::string &name, const std::vector<int> &steps) {
+    SequenceRecord r;
+    r.id = id;
+    r.name = name;
+    r.steps = steps;
+    return r;
+  }
   WrenchMemory wrench;
 };
 
@@ -124,8 +132,9 @@ TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
   sequence(44, "Low", {7});
   sequence(300, "High", {263, 44, 263});
 
-  add_library_entry(wrench, 300, false);
-  add_library_entry(wrench, 300, false);
+  const SequenceRecord high = listed(300, "High", {263, 44, 263});
+  EXPECT_EQ(add_library_entry(wrench, high, false), StoredRow::as_loaded);
+  add_library_entry(wrench, high, false);
   ASSERT_EQ(wrench.sequences.size(), 1u) << "the same sequence twice is one copy";
   EXPECT_EQ(wrench.sequences[0].name, "High");
   EXPECT_EQ(wrench.sequences[0].position, 300 & 0xFF);
@@ -134,7 +143,7 @@ TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
   EXPECT_EQ(wrench.joint_settings[0].name, "F263");
   EXPECT_EQ(wrench.joint_settings[1].name, "F44");
 
-  add_library_entry(wrench, 263, true);
+  add_library_entry(wrench, listed(263, "F263", {263}), true);
   ASSERT_EQ(wrench.sequences.size(), 2u);
   const SequenceRecord &single = wrench.sequences[1];
   EXPECT_EQ(single.name, "\xE2\x8F\xA3""F263");
@@ -143,13 +152,36 @@ TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
   EXPECT_EQ(single.steps, (std::vector<int>{0})) << "fastener 263 itself, not 7";
   EXPECT_EQ(wrench.joint_settings.size(), 2u);
 
-  EXPECT_THROW(add_library_entry(wrench, 301, false), std::exception);
+  EXPECT_EQ(add_library_entry(wrench, listed(301, "Gone", {7}), false), StoredRow::gone);
   EXPECT_EQ(wrench.sequences.size(), 2u);
+}
+
+// Another copy of the program gave the listed ids to other rows: nothing of them goes in.
+TEST_F(WrenchLibrary, AnEntryNoLongerAsListedPutsNothingIn) {
+  fastener(7, "F7", 7);
+  fastener(8, "F8", 8);
+  sequence(44, "Low", {7, 8});
+  struct Case {
+    const char *what;
+    SequenceRecord listed;
+    bool fastener;
+    StoredRow found;
+  } const cases[] = {
+      {"another name", listed(44, "Wheel hub", {7, 8}), false, StoredRow::changed},
+      {"other steps", listed(44, "Low", {7}), false, StoredRow::changed},
+      {"a fastener of another name", listed(8, "M10", {8}), true, StoredRow::changed},
+      {"a fastener deleted", listed(9, "M12", {9}), true, StoredRow::gone},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(add_library_entry(wrench, c.listed, c.fastener), c.found) << c.what;
+    EXPECT_TRUE(wrench.sequences.empty()) << c.what;
+    EXPECT_TRUE(wrench.joint_settings.empty()) << c.what;
+  }
 }
 
 TEST_F(WrenchLibrary, CopyingStoresTheSequenceAndItsFastenersButOnlyTheFastenerOfASingle) {
   fastener(1, "M8", 8);
-  add_library_entry(wrench, 1, true);
+  add_library_entry(wrench, listed(1, "M8", {1}), true);
   ASSERT_EQ(wrench.sequences[0].name, "\xE2\x8F\xA3M8");
   wrench.sequences.push_back(named("Wheel", {0, 5, 0}));
   std::ostringstream err;
