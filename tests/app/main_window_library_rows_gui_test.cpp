@@ -1,0 +1,160 @@
+// The library's lists on the real window under Xvfb against rows that others left: a row another copy
+// of the program replaced since the list was filled (the sqlite3 tool stands in for it) is neither
+// opened nor put into the wrench; rows with NULL columns, as other programs of the line write them,
+// are chosen, saved, renamed and deleted like any other.
+
+#include "app/main_window/main_corvan.h"
+
+#include "Hooks/dialog_hook.h"
+#include "app/JointSettingsRow.h"
+#include "app/SequenceRows.h"
+#include "app/joints_edit.h"
+#include "datastore/second_copy_rows.h"
+#include "main_window_workspace.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/toolbar.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_window.h"
+
+// Last: it brings in the X11 headers, whose macros break the C++ headers after them.
+#include "user_input.h"
+
+namespace {
+
+using user::click;
+
+const std::string changed_elsewhere =
+    "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\nThe list now shows what is stored.";
+
+class LibraryRows : public ::testing::Test, protected MainWindowWorkspace {
+ protected:
+  void SetUp() override {
+    GUI_REQUIRE_DISPLAY();
+    open();
+    if (HasFatalFailure()) return;
+    create_schema();
+  }
+  void TearDown() override {
+    window.reset();
+    gui::settle();
+    close();
+  }
+
+  TestWindow &build() {
+    testing::internal::CaptureStdout();
+    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window->stop_idle();
+    testing::internal::GetCapturedStdout();
+    window->show();
+    gui::settle();
+    boxes.clear();
+    return *window;
+  }
+  static std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
+  // The row of a sequence list that shows entry `id` (a fastener's as a fastener row).
+  cH_RowDataBase row_of(SimpleTree *tree, int id, bool fastener = false) {
+    for (const cH_RowDataBase &row : rows(tree)) {
+      const auto &r = static_cast<const SequenceListRow &>(*row);
+      if (r.id() == id && r.is_fastener() == fastener) return row;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return cH_RowDataBase();
+  }
+  // A list's rows as "id:name/steps".
+  static std::string listed(SimpleTree *tree) {
+    std::string out;
+    for (const cH_RowDataBase &row : rows(tree)) {
+      const auto &r = static_cast<const SequenceListRow &>(*row);
+      out += (out.empty() ? "" : " ") + std::to_string(r.id()) + ":" + r.listed().name + "/" +
+             std::to_string(r.listed().steps.size());
+    }
+    return out;
+  }
+  std::string wrench_names() {
+    std::string out;
+    for (const SequenceRecord &s : window->machine.sequences) out += (out.empty() ? "" : " ") + s.name;
+    return out;
+  }
+  std::string step_names() {
+    std::string out;
+    for (const cH_RowDataBase &row : rows(window->tree_sequence_steps))
+      out += (out.empty() ? "" : " ") + static_cast<const SequenceRow &>(*row).fastener().name;
+    return out;
+  }
+
+  std::unique_ptr<TestWindow> window;
+};
+
+// Another copy deleted the row this window lists and stored a new one, which took the freed id. The
+// editor opens nothing and the wrench gets nothing of it; the box says why, and the list shows what is
+// stored now. With nothing done by the other copy the same action goes through.
+TEST_F(LibraryRows, AStaleRowIsNeitherOpenedNorPutIntoTheWrench) {
+  enum class Action { open_in_editor, add_to_wrench };
+  const struct Case {
+    const char *what;
+    Action action;
+    int id;
+    bool fastener;
+    const char *other_copy;
+    const char *opened;  // the editor's name, or the wrench's list, after the action went through
+    const char *listed_after;  // the list's rows after the other copy acted
+  } cases[] = {
+      {"a sequence opened", Action::open_in_editor, 2, false, second_copy::replaces_wheel_hub(), "Wheel hub",
+       "1:Base/2 2:Axle B/3"},
+      {"a sequence put into the wrench", Action::add_to_wrench, 2, false, second_copy::replaces_wheel_hub(),
+       "Wheel hub", "1:Base/2 2:Axle B/3 1:M8/1 2:M10/1"},
+      {"a sequence whose step's fastener was replaced, put into the wrench", Action::add_to_wrench, 1, false,
+       second_copy::replaces_m10(), "Base", "1:Base/1 2:Wheel hub/2 1:M8/1 2:M16 B/1"},
+      {"a fastener put into the wrench", Action::add_to_wrench, 2, true, second_copy::replaces_m10(),
+       "\xE2\x8F\xA3M10", "1:Base/1 2:Wheel hub/2 1:M8/1 2:M16 B/1"},
+  };
+  for (const Case &c : cases) {
+    for (const bool other_acted : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
+      sql(second_copy::library());
+      TestWindow &w = build();
+      SimpleTree *list = w.tree_database_sequences;
+      if (c.action == Action::open_in_editor) {
+        click(w.database_radio);
+        list = w.tree_sequences;
+      }
+      const cH_RowDataBase row = row_of(list, c.id, c.fastener);
+      if (other_acted) sql(c.other_copy);
+      const std::string before = sql(".dump");
+      user::choose_row(*list, row);
+      if (c.action == Action::add_to_wrench) click(w.database_to_wrench_button);
+      EXPECT_EQ(sql(".dump"), before) << "nothing of the database changes";
+      if (!other_acted) {
+        EXPECT_TRUE(boxes.empty());
+        if (c.action == Action::open_in_editor) {
+          EXPECT_EQ(w.current_sequence_id, c.id);
+          EXPECT_EQ(w.sequence_name_entry->get_text(), c.opened);
+          EXPECT_EQ(step_names(), "M8 M8");
+        } else {
+          EXPECT_EQ(wrench_names(), c.opened);
+        }
+        continue;
+      }
+      EXPECT_EQ(boxes, std::vector<std::string>{changed_elsewhere});
+      EXPECT_EQ(listed(list), c.listed_after) << "the list was filled again";
+      if (c.action == Action::open_in_editor) {
+        EXPECT_EQ(w.current_sequence_id, -1) << "nothing open";
+        EXPECT_EQ(w.sequence_name_entry->get_text(), "");
+        EXPECT_TRUE(rows(w.tree_sequence_steps).empty());
+      } else {
+        EXPECT_EQ(wrench_names(), "") << "nothing of it in the wrench's lists";
+        EXPECT_TRUE(w.machine.joint_settings.empty());
+      }
+      screenshot_with_box(std::string(c.action == Action::open_in_editor ? "database" : "home") + "_stale_" +
+                              (c.fastener ? "fastener_" : "sequence_") + std::to_string(c.id) + "_changed_elsewhere",
+                          w, changed_elsewhere);
+    }
+  }
+}
+
+}  // namespace
