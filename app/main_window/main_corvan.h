@@ -115,6 +115,8 @@ class main_corvan : public main_corvan_glade,
   // Writes the editor's name and steps; returns the sequence's id, or -1 when nothing was written
   // (the sequence or a step's fastener was changed or deleted meanwhile), which a box has said.
   int save_sequence();
+  // The name a save stores: the stored one, bytes and all, while the entry still shows it.
+  std::string editor_name() const;
   // --- Database: the fastener library (main_corvan_database.cpp)
   // Refills the fastener list; while `filter` only with what the connected wrench's range holds.
   void fill_fasteners(bool filter);

@@ -7,6 +7,7 @@
 #include "Misc/Check.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
+#include "win32_utf8.h"
 #include "app/JointSettingsRow.h"
 #include "app/SequenceRows.h"
 #include "app/joints_edit.h"
@@ -128,7 +129,7 @@ void main_corvan::connect_sequence_name() {
 
 void main_corvan::show_sequence_name(const std::string &name) {
   sequence_name_connection.disconnect();
-  sequence_name_entry->set_text(name);
+  sequence_name_entry->set_text(valid_utf8(name));
   sequence_name_shown = sequence_name_entry->get_text();
   connect_sequence_name();
 }
@@ -219,16 +220,24 @@ bool main_corvan::report_saved_sequence(const SavedSequence &saved) {
   return true;
 }
 
+std::string main_corvan::editor_name() const {
+  const std::string entry = sequence_name_entry->get_text();
+  return entry == valid_utf8(shown_sequence.name) ? shown_sequence.name : entry;
+}
+
 int main_corvan::save_sequence() {
   ADN_CHECK(shown_sequence.id == current_sequence_id);
-  const SavedSequence saved = save_sequence_steps(shown_sequence, sequence_name_entry->get_text(), editor_steps());
+  const SavedSequence saved = save_sequence_steps(shown_sequence, editor_name(), editor_steps());
   return report_saved_sequence(saved) ? saved.id : -1;
 }
 
 void main_corvan::on_save_sequence_clicked() {
   // A sequence without a name would be stored where no list shows it: a new one is dropped as
-  // Escape drops it, an open one stays open as the user left it.
-  if (blank_name(sequence_name_entry->get_text())) {
+  // Escape drops it, an open one stays open as the user left it. One listed without a name (other
+  // programs of the line leave it NULL) is listed by its steps, and keeps its name while it has some.
+  const std::string name = editor_name();
+  const bool listed_unnamed = current_sequence_id >= 0 && name == shown_sequence.name && !editor_steps().empty();
+  if (blank_name(name) && !listed_unnamed) {
     if (current_sequence_id < 0) clear_sequence_editor();
     return;
   }

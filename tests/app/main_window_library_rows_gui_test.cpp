@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/toolbar.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,52 @@ TEST_F(LibraryRows, AStaleRowIsNeitherOpenedNorPutIntoTheWrench) {
       screenshot_with_box(std::string(c.action == Action::open_in_editor ? "database" : "home") + "_stale_" +
                               (c.fastener ? "fastener_" : "sequence_") + std::to_string(c.id) + "_changed_elsewhere",
                           w, changed_elsewhere);
+    }
+  }
+}
+
+// Sequences as other programs of the line leave them: a NULL name, a name in Windows-1252. Each opens
+// with its steps, a save of other changes keeps the stored name as it is, a rename stores the new name
+// and a delete removes the sequence; no box.
+TEST_F(LibraryRows, ASequenceNamedNullOrNotInUtf8IsChosenSavedRenamedAndDeleted) {
+  enum class Action { save_steps, rename, remove };
+  const struct Name {
+    const char *stored;  // SQL
+    const char *shown;
+  } names[] = {{"NULL", ""}, {"cast(X'5A656C6C6520332080E4' as text)", "Zelle 3 ??"}};
+  for (const Name &n : names) {
+    for (const Action action : {Action::save_steps, Action::rename, Action::remove}) {
+      SCOPED_TRACE(std::string(n.stored) + " " + std::to_string(int(action)));
+      sql(second_copy::library());
+      sql(std::string("update sequence set name=") + n.stored + " where id=2");
+      const std::string stored = sql("select quote(name) from sequence where id=2");
+      TestWindow &w = build();
+      click(w.database_radio);
+      user::choose_row(*w.tree_sequences, row_of(w.tree_sequences, 2));
+      ASSERT_EQ(w.current_sequence_id, 2);
+      EXPECT_EQ(w.sequence_name_entry->get_text(), n.shown);
+      EXPECT_EQ(step_names(), "M8 M8");
+      switch (action) {
+        case Action::save_steps:
+          user::choose_row(*w.tree_sequence_steps, rows(w.tree_sequence_steps).back());
+          click(w.remove_step_button);
+          click(w.save_steps_button);
+          EXPECT_EQ(sql("select quote(name) from sequence where id=2"), stored) << "the name as it was";
+          EXPECT_EQ(sql("select group_concat(joint) from sequence_joints where sequence=2"), "1");
+          break;
+        case Action::rename:
+          user::replace_text(*w.sequence_name_entry, "Named");
+          user::press_enter(*w.sequence_name_entry);
+          EXPECT_EQ(sql("select name from sequence where id=2"), "Named");
+          break;
+        case Action::remove:
+          click(w.delete_sequence_button);
+          EXPECT_EQ(sql("select count(*) from sequence where id=2"), "0");
+          EXPECT_EQ(sql("select count(*) from sequence_joints where sequence=2"), "0");
+          break;
+      }
+      boxes.erase(std::remove(boxes.begin(), boxes.end(), "Do you really want to delete the sequence ?"), boxes.end());
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
     }
   }
 }
