@@ -169,6 +169,11 @@ StoredRow stored_fastener(const JointSettingRecord &loaded) {
   return now.name == loaded.name && now.block == loaded.block ? StoredRow::as_loaded : StoredRow::changed;
 }
 
+StoredRow load_listed_fastener(const JointSettingRecord &listed, JointSettingRecord &stored) {
+  return read_listed_rows([&listed] { return stored_fastener(listed); },
+                          [&listed, &stored] { stored = load_joint_setting(listed.id); });
+}
+
 FastenerSave update_joint_setting(const JointSettingRecord &stored, const JointSettingRecord &record) {
   // In the order of row_values.
   static const char *const columns[] = {"name",          "angle",  "attention",      "extension",

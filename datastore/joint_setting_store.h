@@ -45,6 +45,10 @@ int insert_joint_setting(const JointSettingRecord &record);
 // the transaction that writes.
 StoredRow stored_fastener(const JointSettingRecord &loaded);
 
+// The fastener a list showed as `listed`, loaded into `stored` only when it is still as listed: an
+// edit or copy starts from the fastener the user chose, not from another stored under its id since.
+StoredRow load_listed_fastener(const JointSettingRecord &listed, JointSettingRecord &stored);
+
 enum class FastenerSave {
   saved,
   values_kept,  // results refer to the fastener: only the name was written

@@ -17,12 +17,14 @@ SearchRows &SearchRows::operator<<(int parameter) {
 
 namespace {
 
-// The next row's first columns into `values`; false after the last row.
+// The next row's first columns into `values`; false after the last row. A NULL reads as the lists
+// show it (0, the empty text): other programs of the line leave names NULL, and one such row must not
+// end the whole search.
 template <class... T>
 bool read_next(Query &query, T &...values) {
   Query_Row row;
   if (!(query >> row).good()) return false;
-  (row >> ... >> values);
+  (row.read_or_default(values, T()), ...);
   return true;
 }
 

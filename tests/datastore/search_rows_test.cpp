@@ -58,4 +58,16 @@ TEST_F(SearchRowsTest, ParametersFollowTheTypedTextAndEachRowKindReadsToTheEnd) 
   EXPECT_FALSE(serials.next(serial));
 }
 
+// Other programs of the line leave names NULL: such a row is offered with an empty text, and the rows
+// after it still come.
+TEST_F(SearchRowsTest, ANullReadsAsTheListsShowItAndTheSearchGoesOn) {
+  execute_statement("insert into t values (5,NULL,NULL),(NULL,'Dock',8)");
+  EXPECT_EQ(names(*open_search("select id,name from t where id>=4 or id is null order by id", false, "")),
+            (std::vector<std::string>{"0:Dock", "4:Assembly", "5:"}));
+  SearchRows serials("select serial from t where id=5");
+  unsigned serial = 1;
+  ASSERT_TRUE(serials.next(serial));
+  EXPECT_EQ(serial, 0u);
+}
+
 }  // namespace
