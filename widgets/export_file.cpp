@@ -9,7 +9,6 @@
 #include <glib.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <streambuf>
 #include <unistd.h>
 #include <vector>
@@ -46,9 +45,10 @@ class ExportFile::Buffer : public std::streambuf {
 };
 
 ExportFile::ExportFile(const std::string &utf8path, void *parent_) : path(utf8path), parent(parent_), os(nullptr) {
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int error = 0;
+  fd = open_regular_file(path, error);
   if (fd < 0) {
-    report_export_failure(path, errno, parent);
+    report_export_failure(path, error, parent);
     os.setstate(std::ios::badbit);
     return;
   }
@@ -82,7 +82,7 @@ void ExportFile::fail(int error) {
 }
 
 void report_export_failure(const std::string &path, int error, void *parent) {
-  show_message(parent,
-               compose_text(widgets_tr("The table could not be written to %1:\n%2"), path, g_strerror(error)),
+  const std::string reason = error == not_a_regular_file ? widgets_tr("Not a regular file") : g_strerror(error);
+  show_message(parent, compose_text(widgets_tr("The table could not be written to %1:\n%2"), path, reason),
                dialog_error);
 }

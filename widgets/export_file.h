@@ -1,8 +1,9 @@
 #ifndef NORVANE_WIDGETS_EXPORT_FILE_H
 #define NORVANE_WIDGETS_EXPORT_FILE_H
 
-// The file a table export writes. Opening creates or truncates it; every write and the close are
-// checked. A failure shows the error box "The table could not be written to %1:\n%2" (the path,
+// The file a table export writes. Only a regular file is written: opening creates or truncates
+// one, and refuses anything else (a FIFO, a device, a folder) at once; every write and the close
+// are checked. A failure shows the error box "The table could not be written to %1:\n%2" (the path,
 // the system's reason) and removes the file, so that no partial file looks complete. Only a
 // regular file that this export created or truncated is ever removed, and only while the path
 // still names it.
@@ -42,7 +43,8 @@ class ExportFile {
 };
 
 // The error box of a failed export: "The table could not be written to %1:\n%2", domain
-// "Ardelnix_Widgets", with the path and the system's text of `error` (an errno value).
+// "Ardelnix_Widgets", with the path and the system's text of `error` (an errno value), or "Not a
+// regular file" for not_a_regular_file.
 void report_export_failure(const std::string &path, int error, void *parent);
 
 #endif

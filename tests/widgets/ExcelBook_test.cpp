@@ -4,6 +4,7 @@
 #include "widgets/xls/ExcelBook.h"
 
 #include "biff_stream.h"
+#include "export_targets.h"
 #include "export_test_files.h"
 #include "xls_oracles.h"
 
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <ctime>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 using biff_test::Record;
 using biff_test::ids;
@@ -533,12 +533,32 @@ TEST(ExcelBookSave, FailuresTellWhyAndLeaveNoFile) {
 
   ASSERT_TRUE(book.save_as(path.c_str()));
   EXPECT_EQ(book.save_error(), 0);
+}
 
-  const std::string full = dir.file("full");
-  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node here: " << errno;
-  EXPECT_FALSE(book.save_as(full.c_str()));
-  EXPECT_EQ(book.save_error(), ENOSPC);
-  struct stat st;
-  ASSERT_EQ(stat(full.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device stays";
+// Only a regular file is written, the same bytes wherever it lies; anything else is refused at
+// once and stays as it was: a FIFO nobody reads does not hold the window up.
+TEST(ExcelBookSave, OnlyARegularFileIsWrittenAnythingElseRefusedAtOnce) {
+  TempDir dir;
+  YExcel::ExcelBook book;
+  prototype(book);
+  const std::string reference = dir.file("reference.xls");
+  ASSERT_TRUE(book.save_as(reference.c_str()));
+  const std::string expected = read_file(reference);
+  export_test::ExportTargets targets(dir);
+  for (const export_test::ExportTargets::Target &t : targets.all) {
+    SCOPED_TRACE(t.name);
+    bool saved = false;
+    {
+      export_test::HangGuard guard;
+      saved = book.save_as(t.path.c_str());
+      EXPECT_FALSE(guard.fired()) << "the save hung";
+    }
+    EXPECT_EQ(saved, t.error == 0);
+    EXPECT_EQ(book.save_error(), t.error) << std::strerror(book.save_error());
+    if (t.error == 0) {
+      EXPECT_TRUE(read_file(t.file) == expected) << read_file(t.file).size() << " bytes";
+    }
+    EXPECT_EQ(export_test::kind_of(t.path), t.kind);
+  }
+  EXPECT_EQ(targets.fifo_output().size(), 0u) << "bytes came through the FIFO";
 }

@@ -1,5 +1,6 @@
 // The table export of a real grouping list: the commands with the save dialog's place taken by a
-// recorder, the CSV file byte for byte as the view shows the rows, and the failures.
+// recorder, the CSV file byte for byte as the view shows the rows, and the failures, one of them
+// chosen from the list's own menu.
 
 #include "widgets/SimpleTree.h"
 #include "widgets/WinFileReq.h"
@@ -7,11 +8,17 @@
 #include "cell_values.h"
 #include "export_gui_test.h"
 #include "export_requests.h"
+#include "export_targets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <gtkmm/messagedialog.h>
+
 #include <cstdlib>
+#include <sys/stat.h>
+
+#include "user_input.h"
 
 using cell_values::fixed;
 using export_test::Boxes;
@@ -234,4 +241,39 @@ TEST_F(SimpleTreeExport, AWriteFailureIsBoxedAndLeavesNoFile) {
   });
   EXPECT_EQ(outcome, "The table could not be written to " + path + ":\nFile too large");
   EXPECT_FALSE(exists(path));
+}
+
+// Both exports chosen from the list's menu onto a FIFO nobody reads: the box comes at once, and the
+// window lives on; the FIFO stays as it was.
+TEST_F(SimpleTreeExport, AFifoChosenFromTheMenuIsRefusedAtOnce) {
+  ShownTree t(2);
+  part_example(t);
+  const std::string fifo = dir.file("nobody reads");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  RecordedRequests dialog(fifo);
+  const std::string text = "The table could not be written to " + fifo + ":\nNot a regular file";
+  for (const char *command : {"Export to .CSV", "Export to .XLS"}) {
+    SCOPED_TRACE(command);
+    boxes.seen.clear();
+    Gtk::Menu *menu = user::open_menu(t.view);
+    Gtk::MenuItem *item = menu ? user::menu_item(*menu, command) : nullptr;
+    ASSERT_TRUE(item);
+    {
+      export_test::HangGuard guard;
+      user::activate(*item);
+      EXPECT_FALSE(guard.fired()) << "the window hung";
+    }
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].type, dialog_error);
+    EXPECT_TRUE(boxes.seen[0].with_parent);
+    EXPECT_EQ(boxes.seen[0].text, text);
+    EXPECT_EQ(export_test::kind_of(fifo), "FIFO");
+  }
+  EXPECT_EQ(dialog.requests.size(), 2u);
+
+  Gtk::MessageDialog box(t.window, text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
+  box.show();
+  EXPECT_TRUE(gui::wait_until([&] { return box.is_mapped(); }, 5000));
+  EXPECT_FALSE(gui::screenshot("export_to_fifo_refused").empty());
+  box.hide();
 }

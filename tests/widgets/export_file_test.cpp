@@ -1,17 +1,15 @@
-// The export's file: created or truncated, every write and the close checked, a failure boxed
-// with the path and the reason, and only the export's own regular file removed.
+// The export's file: only a regular file, created or truncated, every write and the close checked,
+// a failure boxed with the path and the reason, and only the export's own regular file removed.
 
 #include "widgets/export_file.h"
 
+#include "export_targets.h"
 #include "export_test_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using export_test::Boxes;
@@ -54,21 +52,36 @@ TEST(ExportFileWrite, OpenFailureNamesThePathAndTheReason) {
   EXPECT_EQ(again.seen[0].text, "The table could not be written to " + dir.path + ":\nIs a directory");
 }
 
-// A device that refuses every write: the box, and the device itself stays.
-TEST(ExportFileWrite, FailedWriteToADeviceLeavesTheDevice) {
+// Only a regular file is written; anything else is refused at once with the box, and stays as it
+// was: a FIFO nobody reads does not hold the window up.
+TEST(ExportFileWrite, OnlyARegularFileIsWrittenAnythingElseRefusedAtOnce) {
   TempDir dir;
-  const std::string full = dir.file("full");
-  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node here: " << errno;
-  Boxes boxes;
-  ExportFile file(full, nullptr);
-  ASSERT_TRUE(file.is_open());
-  file.stream() << std::string(200000, 'x');
-  EXPECT_FALSE(file.finish());
-  ASSERT_EQ(boxes.seen.size(), 1u);
-  EXPECT_EQ(boxes.seen[0].text, "The table could not be written to " + full + ":\nNo space left on device");
-  struct stat st;
-  ASSERT_EQ(stat(full.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  export_test::ExportTargets targets(dir);
+  const std::string content = "A;B\r\nx;1\r\n";
+  for (const export_test::ExportTargets::Target &t : targets.all) {
+    SCOPED_TRACE(t.name);
+    Boxes boxes;
+    bool written = false;
+    {
+      export_test::HangGuard guard;
+      ExportFile file(t.path, nullptr);
+      EXPECT_EQ(file.is_open(), t.error == 0);
+      file.stream() << content;
+      written = file.finish();
+      EXPECT_FALSE(guard.fired()) << "the export hung";
+    }
+    EXPECT_EQ(written, t.error == 0);
+    if (t.error == 0) {
+      EXPECT_TRUE(boxes.seen.empty());
+      EXPECT_EQ(read_file(t.file), content);
+    } else {
+      ASSERT_EQ(boxes.seen.size(), 1u);
+      EXPECT_EQ(boxes.seen[0].type, dialog_error);
+      EXPECT_EQ(boxes.seen[0].text, "The table could not be written to " + t.path + ":\n" + t.reason);
+    }
+    EXPECT_EQ(export_test::kind_of(t.path), t.kind);
+  }
+  EXPECT_EQ(targets.fifo_output().size(), 0u) << "bytes came through the FIFO";
 }
 
 TEST(ExportFileWrite, AnAbandonedFileGoesUnlessThePathNamesAnotherFile) {

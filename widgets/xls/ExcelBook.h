@@ -29,10 +29,11 @@ class ExcelBook {
   // Null for a sheet that does not exist.
   ExcelSheet *sheet(int index);
 
-  // Creates or truncates the file at exactly that path and writes the workbook. On failure the
-  // file is removed (when it is the regular file this call made) and save_error tells why.
+  // Creates or truncates the regular file at exactly that path and writes the workbook; anything
+  // else there (a FIFO, a device, a folder) is refused untouched. On failure the file is removed
+  // (when it is the regular file this call made) and save_error tells why.
   bool save_as(const char *utf8path);
-  // The errno of the last failed save_as, 0 after a successful one.
+  // The errno of the last failed save_as (or not_a_regular_file), 0 after a successful one.
   int save_error() const { return error; }
 
   // The whole "Workbook" stream: the globals from BOF to EOF, then each sheet's substream.

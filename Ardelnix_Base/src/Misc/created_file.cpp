@@ -1,8 +1,31 @@
 #include "Misc/created_file.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+int open_regular_file(const std::string &path, int &error) {
+  // Without O_TRUNC: a file is cut only once it is known to be a regular one.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // Only a FIFO nobody reads, a socket or a device without its driver answer a writer so.
+    error = errno == ENXIO ? not_a_regular_file : errno;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = not_a_regular_file;
+  } else {
+    const int flags = fcntl(fd, F_GETFL);
+    error = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0 ? errno : 0;
+  }
+  if (!error) return fd;
+  ::close(fd);
+  return -1;
+}
 
 CreatedFile::CreatedFile(int fd) {
   struct stat st;
