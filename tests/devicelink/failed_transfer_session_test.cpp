@@ -60,6 +60,13 @@ long count_prefix(const std::vector<std::string> &requests, const std::string &p
                        [&](const std::string &r) { return r.compare(0, prefix.size(), prefix) == 0; });
 }
 
+// What the host was last told of the wrench buttons.
+std::string last_buttons(const Session &s) {
+  const auto last = std::find_if(s.host.calls.rbegin(), s.host.calls.rend(),
+                                 [](const std::string &call) { return call.rfind("buttons ", 0) == 0; });
+  return last == s.host.calls.rend() ? "" : *last;
+}
+
 // The import's write that deletes the results once they are stored, started when a read brought
 // them (and no box told of a failure).
 void delete_results_at_import(Session &s) {
@@ -236,10 +243,7 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
     EXPECT_EQ(s.host.count("error"), 1);
     EXPECT_TRUE(s.host.called("set_status idle"));
     EXPECT_FALSE(s.host.called("lost connection during a transfer"));
-    const auto last_buttons = std::find_if(s.host.calls.rbegin(), s.host.calls.rend(),
-                                           [](const std::string &call) { return call.rfind("buttons ", 0) == 0; });
-    ASSERT_NE(last_buttons, s.host.calls.rend());
-    EXPECT_EQ(*last_buttons, "buttons 1") << "the buttons usable";
+    EXPECT_EQ(last_buttons(s), "buttons 1") << "the buttons usable";
     EXPECT_EQ(s.host.called("import_device_data"), r.memory_read) << "nothing but a whole read is imported";
     if (std::string(r.request) == "22") {
       EXPECT_FALSE(s.host.called("show_device_messages"));
@@ -348,6 +352,8 @@ TEST_P(ForeignAnswer, ClosesNoOtherRequestOfTheWrite) {
     // Read Again shows what the wrench holds, and a save lands whole.
     s.host.on_import = [&c] { c.results_unstored = false; };
     ASSERT_TRUE(s.run_until([&] { return !c.request_open(); }, 20));
+    ASSERT_TRUE(s.run_idle_polls(2));
+    EXPECT_EQ(last_buttons(s), "buttons 1") << "the buttons usable";
     const int imports = s.host.count("import_device_data");
     c.start_reading();
     ASSERT_TRUE(s.run_until_call("import_device_data", imports + 1, 30));
