@@ -307,8 +307,10 @@ class ForeignAnswer : public testing::TestWithParam<ForeignCase> {};
 
 TEST_P(ForeignAnswer, ClosesNoOtherRequestOfTheWrite) {
   const ForeignCase &r = GetParam();
-  // The write's own answers as the wrench sends them.
-  const std::pair<const char *, wsim::Bytes> answers[] = {{"0F", {}}, {"14", {0}}, {"7B", {}}, {"16", {}}};
+  // The write's own answers as the wrench sends them, and the message write's, which also ends in a
+  // restart.
+  const std::pair<const char *, wsim::Bytes> answers[] = {
+      {"0F", {}}, {"14", {0}}, {"7B", {}}, {"16", {}}, {"23", {}}};
   for (const auto &[answer, payload] : answers) {
     if (std::string(answer) == r.command) continue;
     SCOPED_TRACE(std::string("answered with ") + answer);
