@@ -44,7 +44,7 @@ constexpr int any = CorvanStateMachine::any_sub_code;
 
 // The idle poll's answer answers no open request (idle_poll_answer tells it); the start of a write
 // and the parts of a language upload keep their own pace instead of a grace.
-constexpr std::array<CorvanStateMachine::RequestFacts, 17> CorvanStateMachine::request_table{{
+constexpr std::array<CorvanStateMachine::RequestFacts, 18> CorvanStateMachine::request_table{{
     // sub-state, answers (command, sub-code, least length byte), transfer, waits before repeating
     {READ_INFO,
      {{{CMD_INFO, INFO_DEVICE, 35}, {CMD_LEGACY_NOMINAL, any, 5}, {CMD_LEGACY_FIRMWARE, any, 5}}},
@@ -54,7 +54,8 @@ constexpr std::array<CorvanStateMachine::RequestFacts, 17> CorvanStateMachine::r
     {SUBS_IDLE, {}, false, false},
     {SUBS_READ_DATA, {{{CMD_READ_MEMORY, any, 1}}}, true, true},
     {SUBS_START_WRITE, {{{CMD_START_WRITE, any, 1}}}, true, false},
-    {SUBS_WRITE_DATA, {{{CMD_SET_MEMORY, any, 2}, {CMD_COMMIT, any, 1}}}, true, true},
+    {SUBS_WRITE_DATA, {{{CMD_SET_MEMORY, any, 2}}}, true, true},
+    {SUBS_COMMIT, {{{CMD_COMMIT, any, 1}}}, true, true},
     {SUBS_SET_CLOCK, {{{CMD_CLOCK, any, 5}}}, true, true},
     {SUBS_RESTART, {{{CMD_RESTART, any, 1}}}, true, true},
     {SUBS_FONT_START, {{{CMD_FONT, LanguageUpload::start, 2}}}, true, false},
@@ -185,8 +186,8 @@ bool CorvanStateMachine::write_under_way() const {
                                                                      target == SUBS_FONT_DATA || target == SUBS_FONT_END);
   // A write stopped part-way is not over until a new start has emptied it.
   return queued_.write || upload_before_write || write_left_open() || target == SUBS_START_WRITE ||
-         target == SUBS_WRITE_DATA || target == SUBS_DISCARD_WRITE || target == SUBS_RESTART ||
-         queued_.set_messages || target == KEY_SET_MSG;
+         target == SUBS_WRITE_DATA || target == SUBS_COMMIT || target == SUBS_DISCARD_WRITE ||
+         target == SUBS_RESTART || queued_.set_messages || target == KEY_SET_MSG;
 }
 
 void CorvanStateMachine::message(const char *text) const {
@@ -588,10 +589,14 @@ void CorvanStateMachine::send_sub_state(int sub) {
       } else if (restart_after_write) {
         set_target(SUBS_RESTART);
       } else {
-        // Saved is what the wrench has committed: its answer tells (commit_answered).
-        begin(CMD_COMMIT);
-        send();
+        set_target(SUBS_COMMIT);
+        send_sub_state(SUBS_COMMIT);
       }
+      break;
+    case SUBS_COMMIT:
+      // Saved is what the wrench has committed: its answer tells (commit_answered).
+      begin(CMD_COMMIT);
+      send();
       break;
     case SUBS_SET_CLOCK: {
       const uint32_t now = uint32_t(clock().seconds());  // the wrench counts 32 bits

@@ -30,6 +30,7 @@ const char *name_of(C::SubState sub) {
     case C::KEY_ACTIVATE_JOINT: return "KEY_ACTIVATE_JOINT";
     case C::KEY_LOCK: return "KEY_LOCK";
     case C::SUBS_DISCARD_WRITE: return "SUBS_DISCARD_WRITE";
+    case C::SUBS_COMMIT: return "SUBS_COMMIT";
   }
   return nullptr;
 }

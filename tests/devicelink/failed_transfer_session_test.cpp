@@ -37,11 +37,16 @@ std::vector<uint8_t> wrench_answer(uint8_t command, wsim::Bytes payload) {
 wsim::Selector sel(const char *text) { return wsim::Selector::parse(text); }
 
 // The requests with `command` from the `first`th on, as many as an unanswered request is sent before
-// the link gives up: a fault that lasts so long ends the transfer, and the wrench answers again after.
-wsim::Selector for_the_limit(const char *command, int first = 1) {
+// the link gives up (`limit`: a write's start has its own): a fault that lasts so long ends the
+// transfer, and the wrench answers again after.
+wsim::Selector for_the_limit(const char *command, int first = 1, int limit = LSM_ANSWER_TIMEOUTS) {
   return wsim::Selector::parse(std::string(command) + "#" + std::to_string(first) + "-" +
-                               std::to_string(first + LSM_ANSWER_TIMEOUTS - 1));
+                               std::to_string(first + limit - 1));
 }
+
+struct Limit : CorvanStateMachine {
+  using CorvanStateMachine::transfer_answer_timeouts;
+};
 
 // The device-information answer naming another sub-code in its first byte, at its full length.
 std::vector<uint8_t> info_answer_of_sub_code(uint8_t sub_code) {
@@ -53,6 +58,13 @@ std::vector<uint8_t> info_answer_of_sub_code(uint8_t sub_code) {
 long count_prefix(const std::vector<std::string> &requests, const std::string &prefix) {
   return std::count_if(requests.begin(), requests.end(),
                        [&](const std::string &r) { return r.compare(0, prefix.size(), prefix) == 0; });
+}
+
+// What the host was last told of the wrench buttons.
+std::string last_buttons(const Session &s) {
+  const auto last = std::find_if(s.host.calls.rbegin(), s.host.calls.rend(),
+                                 [](const std::string &call) { return call.rfind("buttons ", 0) == 0; });
+  return last == s.host.calls.rend() ? "" : *last;
 }
 
 // The import's write that deletes the results once they are stored, started when a read brought
@@ -231,10 +243,7 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
     EXPECT_EQ(s.host.count("error"), 1);
     EXPECT_TRUE(s.host.called("set_status idle"));
     EXPECT_FALSE(s.host.called("lost connection during a transfer"));
-    const auto last_buttons = std::find_if(s.host.calls.rbegin(), s.host.calls.rend(),
-                                           [](const std::string &call) { return call.rfind("buttons ", 0) == 0; });
-    ASSERT_NE(last_buttons, s.host.calls.rend());
-    EXPECT_EQ(*last_buttons, "buttons 1") << "the buttons usable";
+    EXPECT_EQ(last_buttons(s), "buttons 1") << "the buttons usable";
     EXPECT_EQ(s.host.called("import_device_data"), r.memory_read) << "nothing but a whole read is imported";
     if (std::string(r.request) == "22") {
       EXPECT_FALSE(s.host.called("show_device_messages"));
@@ -249,9 +258,6 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
 // within the write's own limit, not for ever; then the link gives up, or the box tells where the
 // wrench answers, and the wrench's image is as it was.
 TEST(WriteStart, UnansweredOrNotAnsweredByItsAnswerEndsWithinItsLimit) {
-  struct Limit : CorvanStateMachine {
-    using CorvanStateMachine::transfer_answer_timeouts;
-  };
   struct Case {
     const char *fault;
     void (*set)(wsim::Knobs &);
@@ -277,6 +283,134 @@ TEST(WriteStart, UnansweredOrNotAnsweredByItsAnswerEndsWithinItsLimit) {
     EXPECT_EQ(s.host.count("error") + s.host.count(lost_during_transfer), 1);
     EXPECT_FALSE(c.transfer_running());
     EXPECT_EQ(s.sim->state().image, old_image);
+  }
+}
+
+// The wrench answers a request of a write with the answer of another request of the write, as often
+// as the link allows. Each answer closes only its own request: the open one is asked again as an
+// unanswered one is, nothing else goes out, and then the box tells. The wrench holds its old image or
+// the whole new one (a commit or restart takes effect though its answer is another), never a part of
+// it; nothing tells the write done. After the box a Read Again and a save land whole.
+enum class Write { save, deletion, refused_block };
+
+struct ForeignCase {
+  const char *name;
+  const char *command;  // of the request and its own answer
+  int first;            // the answers are foreign from this send of the command on
+  Write write;
+  int limit;  // sends before the link gives up
+};
+
+void PrintTo(const ForeignCase &c, std::ostream *os) { *os << c.name; }
+
+class ForeignAnswer : public testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignAnswer, ClosesNoOtherRequestOfTheWrite) {
+  const ForeignCase &r = GetParam();
+  // The write's own answers as the wrench sends them, and the message write's, which also ends in a
+  // restart.
+  const std::pair<const char *, wsim::Bytes> answers[] = {
+      {"0F", {}}, {"14", {0}}, {"7B", {}}, {"16", {}}, {"23", {}}};
+  for (const auto &[answer, payload] : answers) {
+    if (std::string(answer) == r.command) continue;
+    SCOPED_TRACE(std::string("answered with ") + answer);
+    wsim::Knobs knobs;
+    knobs.baud = 57600;
+    knobs.reboot = wsim::Reboot::Stay;
+    knobs.raw_answers.push_back(
+        {for_the_limit(r.command, r.first, r.limit), wrench_answer(uint8_t(std::stoul(answer, nullptr, 16)), payload)});
+    if (r.write == Write::refused_block) knobs.write_status = sel("14#2");
+    const bool deletion = r.write == Write::deletion;
+    Session s(kestro(corvan_test::many_fasteners(15)) + (deletion ? corvan_test::two_results() : ""), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    const wsim::Bytes old_image = s.sim->state().image;
+    if (deletion) {
+      delete_results_at_import(s);
+    } else {
+      ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+      c.sequences.pop_back();
+      ASSERT_TRUE(c.start_writing());
+    }
+    if (r.write == Write::refused_block) {
+      ASSERT_TRUE(s.run_until_call("error Protokoll error:20 returned:1", 1, 20));
+    }
+    const int boxes = s.host.count("error");
+    ASSERT_TRUE(s.run_until_call(unfitting, 1, 30));
+    EXPECT_EQ(s.host.count("error"), boxes + 1);
+
+    // Up to the box the open request was only asked again.
+    const std::vector<std::string> sent = s.requests(false);
+    const std::string last = sent.back();
+    const long asked = std::find_if(sent.rbegin(), sent.rend(), [&](const std::string &x) { return x != last; }) -
+                       sent.rbegin();
+    EXPECT_EQ(last.substr(0, 2), r.command);
+    EXPECT_GT(asked, 1) << "asked again";
+    EXPECT_LE(asked, r.limit) << "no more often than a request left unanswered";
+    EXPECT_FALSE(s.host.called("set_write_completed 1"));
+    EXPECT_FALSE(s.host.called("set_status data saved"));
+    EXPECT_FALSE(c.request_open());
+    EXPECT_TRUE(s.sim->state().image == old_image || s.sim->state().image == c.write_image) << "never a half image";
+
+    // Read Again shows what the wrench holds, and a save lands whole.
+    s.host.on_import = [&c] { c.results_unstored = false; };
+    ASSERT_TRUE(s.run_until([&] { return !c.request_open(); }, 20));
+    ASSERT_TRUE(s.run_idle_polls(2));
+    EXPECT_EQ(last_buttons(s), "buttons 1") << "the buttons usable";
+    const int imports = s.host.count("import_device_data");
+    c.start_reading();
+    ASSERT_TRUE(s.run_until_call("import_device_data", imports + 1, 30));
+    ASSERT_TRUE(s.run_until([&] { return !c.request_open(); }, 20));
+    EXPECT_EQ(c.results.size(), std::size_t(corvan_test::result_chunks(s.sim->state().image)));
+    c.sequences.pop_back();
+    ASSERT_TRUE(c.start_writing());
+    // (After a deletion write it ends with the commit and a new read, else with the restart.)
+    ASSERT_TRUE(s.run_until([&] { return !c.write_under_way() && !c.request_open(); }, 30));
+    EXPECT_EQ(s.sim->state().image, c.write_image);
+    EXPECT_EQ(s.host.count("error"), boxes + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteRequests, ForeignAnswer,
+    testing::Values(ForeignCase{"start", "0F", 1, Write::save, Limit::transfer_answer_timeouts},
+                    ForeignCase{"second_block", "14", 2, Write::save, LSM_ANSWER_TIMEOUTS},
+                    ForeignCase{"deletions_second_block", "14", 2, Write::deletion, LSM_ANSWER_TIMEOUTS},
+                    ForeignCase{"commit", "7B", 1, Write::deletion, LSM_ANSWER_TIMEOUTS},
+                    ForeignCase{"restart", "16", 1, Write::save, LSM_ANSWER_TIMEOUTS},
+                    ForeignCase{"discard_after_a_refused_block", "0F", 2, Write::refused_block, LSM_ANSWER_TIMEOUTS}),
+    [](const testing::TestParamInfo<ForeignCase> &info) { return std::string(info.param.name); });
+
+// The wrench answers the second block once with the commit's answer, at the real wrench's pace: the
+// block is asked again and the write goes on to its end. A save writes every block and restarts the
+// wrench; the import's deletion write is told done only when the wrench has committed the image
+// without the results.
+TEST(StrayCommitAnswer, ToABlockIsAskedAgainAndTheWriteLandsWhole) {
+  for (const bool deletion : {false, true}) {
+    SCOPED_TRACE(deletion ? "the import's deletion write" : "the user's save");
+    wsim::Knobs knobs;
+    knobs.baud = 57600;
+    knobs.reboot = wsim::Reboot::Stay;
+    knobs.raw_answers.push_back({sel("14#2"), {0xAE, 0x01, 0x7B, 0x2A}});
+    Session s(kestro(corvan_test::many_fasteners(15)) + (deletion ? corvan_test::two_results() : ""), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    if (deletion) {
+      delete_results_at_import(s);
+      ASSERT_TRUE(s.run_until_call("set_write_completed 1", 1, 30));
+      EXPECT_EQ(corvan_test::result_chunks(s.sim->state().image), 0) << "told done once committed";
+      EXPECT_EQ(s.sim->state().image, c.write_image);
+      ASSERT_TRUE(s.run_until_call("import_device_data", 2, 30)) << "read again after the commit";
+    } else {
+      ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+      c.sequences.pop_back();
+      ASSERT_TRUE(c.start_writing());
+      ASSERT_TRUE(s.run_until([&] { return count_prefix(s.requests(false), "16") == 1 && !c.request_open(); }, 30));
+      EXPECT_EQ(s.sim->state().image, c.write_image);
+    }
+    const std::vector<std::string> sent = s.requests();
+    EXPECT_GE(count_prefix(sent, "14"), 4) << "every block";
+    EXPECT_EQ(count_prefix(s.requests(false), "14"), count_prefix(sent, "14") + 1) << "the second block asked again";
+    EXPECT_EQ(count_prefix(sent, "7B"), deletion ? 1 : 0);
+    EXPECT_FALSE(s.host.called("error"));
   }
 }
 
