@@ -107,7 +107,7 @@ void infrastructur_config::on_update_step_clicked() {
                                                step_sequence_combo->current_value(),
                                                step_wrench_combo->current_value(), step_wrench_listed()),
                            [this] {
-                             reload_process_steps();
+                             clear_step_form();
                              reload_wrenches();
                            }))
     return;

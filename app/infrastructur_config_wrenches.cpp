@@ -35,6 +35,8 @@ void infrastructur_config::load_wrenches() {
 void infrastructur_config::reload_wrenches() {
   clear_wrench_form();
   load_wrenches();
+  // The steps show their wrench's cell.
+  load_process_steps();
 }
 
 void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {

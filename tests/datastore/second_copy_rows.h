@@ -38,6 +38,13 @@ inline const char *replaces_m10_keeping_steps() {
 // --- The plant's lists (datastore/infrastructure_test_db.h): results, placed wrenches, process steps
 // and terminals.
 
+// Empties what the plant's rows fill, so that they can be stored again.
+inline const char *plant_emptied() {
+  return "delete from joint_data; delete from p_infr_wrench; delete from p_infr_process_step; delete from p_infr_slot;"
+         "delete from p_infr_cell; delete from devices; delete from sequence_joints; delete from sequence;"
+         "delete from joint_setting; delete from global_settings where program='00:0c:29:3e:5a:c1'";
+}
+
 // Results 5 and 6 of wrench 204513 beside the plant's 1 to 4.
 inline const char *plant_results() {
   return "insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "

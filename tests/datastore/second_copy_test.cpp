@@ -191,10 +191,7 @@ TEST_F(SecondCopyPlant, AListRowsActionActsOnlyOnTheRowsTheListShowed) {
   for (const Case &c : cases) {
     for (const bool other_acted : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
-      sql(std::string("delete from joint_data; delete from p_infr_wrench; delete from p_infr_process_step;"
-                      "delete from p_infr_slot; delete from p_infr_cell; delete from devices; delete from sequence_joints;"
-                      "delete from sequence; delete from joint_setting; delete from global_settings where program='") +
-          plant_terminal_key + "'");
+      sql(second_copy::plant_emptied());
       execute_statement(plant_rows);
       execute_statement(plant_terminal_rows);
       execute_statement(second_copy::plant_results());
