@@ -5,6 +5,8 @@
 // placed in cells and the process steps, each listed and edited in its own section. The main window
 // calls refresh whenever the page is entered, so the lists show what the database holds then.
 // Database errors leave the handlers at the failing statement; the program's handler boxes them.
+// A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
+// program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
 //
 //   infrastructur_config.cpp            construction, refresh, the wrench connection
 //   infrastructur_config_terminals.cpp  terminals
@@ -13,9 +15,12 @@
 
 #include "app/generated/infrastructur_config_glade.h"
 #include "app/wrench_connection_view.h"
+#include "datastore/infrastructure_store.h"
+#include "datastore/terminal_store.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +85,19 @@ class infrastructur_config : public infrastructur_config_glade {
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 
-  std::string selected_terminal;
-  int selected_wrench = 0;
-  int selected_step = 0;
+  // Fills the section's list again after an action refused on a row no longer as listed.
+  void reload_terminals();
+  void reload_wrenches();
+  void reload_process_steps();
+  // The step's wrench as the wrench list showed it, while the step's wrench field shows the wrench
+  // chosen there.
+  std::optional<PlacedWrench> step_wrench_listed() const;
+
+  TerminalSettings selected_terminal;
+  PlacedWrench selected_wrench;
+  ProcessStep selected_step;
+  // The wrench list's row that filled the step's wrench field; none when the field was filled otherwise.
+  std::optional<PlacedWrench> step_wrench_from_list;
   // The open statement of the search running in one of the five searchable fields.
   std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;

@@ -9,18 +9,24 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/terminal_store.h"
 #include "rules/blank_name.h"
+#include "rules/listed_row_outcome.h"
 
 void infrastructur_config::load_terminals() {
   std::vector<cH_RowDataBase> rows;
   for (const TerminalSettings &t : load_terminal_settings())
-    rows.push_back(cH_RowDataBase(new TerminalRow(t.key, t.name, t.cell_id)));
+    rows.push_back(cH_RowDataBase(new TerminalRow(t)));
   show_list_rows(*terminal_list, rows);
+}
+
+void infrastructur_config::reload_terminals() {
+  clear_terminal_form();
+  load_terminals();
 }
 
 void infrastructur_config::on_terminal_selected(const cH_RowDataBase &row) {
   const auto &terminal = dynamic_cast<const TerminalRow &>(*row);
-  terminal_name_entry->set_text(terminal.name);
-  selected_terminal = terminal.key;
+  terminal_name_entry->set_text(terminal.listed.name);
+  selected_terminal = terminal.listed;
   if (terminal.cell.id) {
     fixed_cell_radio->set_active(true);
     terminal_cell_combo->set_value(terminal.cell);
@@ -32,7 +38,7 @@ void infrastructur_config::on_terminal_selected(const cH_RowDataBase &row) {
 }
 
 void infrastructur_config::clear_terminal_form() {
-  selected_terminal.clear();
+  selected_terminal = TerminalSettings();
   terminal_name_entry->set_text("");
   fixed_cell_radio->set_active(true);
   terminal_cell_combo->set_value(CellRecord());
@@ -44,7 +50,7 @@ void infrastructur_config::on_save_terminal_clicked() {
   if (blank_name(terminal_name_entry->get_text())) return;
   const std::string name = sql_trim(terminal_name_entry->get_text());
   terminal_name_entry->set_text(name);
-  if (terminal_name_taken(selected_terminal, name)) {
+  if (terminal_name_taken(selected_terminal.key, name)) {
     show_error_box(TextComposition(norvane_tr("The name \"%1\" is already used for another terminal.\nPlease enter "
                                               "another terminal name.\n"))
                        .arg(name)
@@ -56,16 +62,15 @@ void infrastructur_config::on_save_terminal_clicked() {
     return;
   }
   if (cell_by_selection_radio->get_active()) terminal_cell_combo->set_value(CellRecord());
-  store_terminal_settings({selected_terminal, name, terminal_cell_combo->get_value().id});
-  clear_terminal_form();
-  load_terminals();
+  const TerminalSettings edited{selected_terminal.key, name, terminal_cell_combo->get_value().id};
+  if (!acted_on_listed_row(store_listed_terminal(selected_terminal, edited), [this] { reload_terminals(); })) return;
+  reload_terminals();
 }
 
 void infrastructur_config::on_delete_terminal_clicked() {
   if (!leaf_chosen(*terminal_list)) return;
-  if (selected_terminal.empty()) return;
+  if (selected_terminal.key.empty()) return;
   if (!ask(norvane_tr("Do you really want to delte this terminal?"))) return;
-  delete_terminal_settings(selected_terminal);
-  clear_terminal_form();
-  load_terminals();
+  if (!acted_on_listed_row(delete_listed_terminal(selected_terminal), [this] { reload_terminals(); })) return;
+  reload_terminals();
 }

@@ -8,6 +8,7 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/search_rows.h"
+#include "rules/listed_row_outcome.h"
 #include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
 
@@ -31,15 +32,23 @@ void infrastructur_config::load_wrenches() {
   show_list_rows(*wrench_list, rows);
 }
 
+void infrastructur_config::reload_wrenches() {
+  clear_wrench_form();
+  load_wrenches();
+  // The steps show their wrench's cell.
+  load_process_steps();
+}
+
 void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {
   const PlacedWrench &w = dynamic_cast<const InfrastructRow &>(*row).wrench;
   wrench_type_combo->show_value(w.type, w.type);
   wrench_serial_combo->show_value(std::to_string(w.serial), serial_value(w.serial));
   wrench_cell_combo->set_value(CellRecord(w.cell_name, w.cell_id));
-  selected_wrench = w.id;
+  selected_wrench = w;
   save_wrench_button->set_sensitive(true);
   delete_wrench_button->set_sensitive(true);
   step_wrench_combo->show_value(wrench_choice_text(w.id, w.cell_name), w.id);
+  step_wrench_from_list = w;
 }
 
 void infrastructur_config::clear_wrench_form() {
@@ -49,6 +58,7 @@ void infrastructur_config::clear_wrench_form() {
   save_wrench_button->set_sensitive(false);
   delete_wrench_button->set_sensitive(false);
   step_wrench_combo->clear_value();
+  step_wrench_from_list.reset();
 }
 
 void infrastructur_config::on_device_type_search(int *more, int context) {
@@ -112,23 +122,23 @@ void infrastructur_config::on_new_wrench_clicked() {
   // The typed text, not the chosen type: what the user sees is stored.
   insert_placed_wrench(wrench_type_combo->entry_text(), serial_of(wrench_serial_combo->current_value()),
                        wrench_cell_combo->get_value().id);
-  clear_wrench_form();
-  load_wrenches();
+  reload_wrenches();
 }
 
 void infrastructur_config::on_update_wrench_clicked() {
   if (!leaf_chosen(*wrench_list)) return;
   if (!wrench_form_complete()) return;
-  update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
-                       serial_of(wrench_serial_combo->current_value()), wrench_cell_combo->get_value().id);
-  clear_wrench_form();
-  load_wrenches();
+  if (!acted_on_listed_row(update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
+                                                serial_of(wrench_serial_combo->current_value()),
+                                                wrench_cell_combo->get_value().id),
+                           [this] { reload_wrenches(); }))
+    return;
+  reload_wrenches();
 }
 
 void infrastructur_config::on_delete_wrench_clicked() {
   if (!leaf_chosen(*wrench_list)) return;
   if (!ask(norvane_tr("Do you really want to delete this infrastructur?"))) return;
-  delete_placed_wrench(selected_wrench);
-  clear_wrench_form();
-  load_wrenches();
+  if (!acted_on_listed_row(delete_placed_wrench(selected_wrench), [this] { reload_wrenches(); })) return;
+  reload_wrenches();
 }

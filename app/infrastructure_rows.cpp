@@ -10,14 +10,14 @@ cH_EntryValueBase number_cell(int number) { return cH_EntryValueBase(new EntryVa
 
 }  // namespace
 
-TerminalRow::TerminalRow(const std::string &key, const std::string &name, int cell_id)
-    : key(key), name(name), cell(find_cell(cell_id).value_or(CellRecord())) {}
+TerminalRow::TerminalRow(const TerminalSettings &listed)
+    : listed(listed), cell(find_cell(listed.cell_id).value_or(CellRecord())) {}
 
 cH_EntryValueBase TerminalRow::column_value(unsigned column, const void *) const {
   switch (column) {
-    case 0: return text_cell(name);
+    case 0: return text_cell(listed.name);
     case 1: return text_cell(cell.name);
-    case 2: return text_cell(key);
+    case 2: return text_cell(listed.key);
     default: return cH_EntryValueBase();
   }
 }

@@ -5,6 +5,7 @@
 // ("ID", "Device type", "S/N", "Cell") and process steps ("ID", "Step", "Sequence", "Infrastructur").
 
 #include "datastore/infrastructure_store.h"
+#include "datastore/terminal_store.h"
 #include "widgets/RowDataBase.h"
 
 #include <string>
@@ -13,11 +14,10 @@ class TerminalRow : public RowDataBase {
  public:
   // The cell is read by its id (0: none); a missing cell is listed as none, so that the terminal
   // can be given another.
-  TerminalRow(const std::string &key, const std::string &name, int cell_id);
+  explicit TerminalRow(const TerminalSettings &listed);
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 
-  std::string key;
-  std::string name;
+  TerminalSettings listed;  // as read, the cell by its id
   CellRecord cell;
 };
 

@@ -1,6 +1,18 @@
 #include "datastore/infrastructure_store.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/listed_row.h"
+
+namespace {
+
+// The row of a list's statement narrowed to one id; none when the list would not show it.
+template <class Row>
+std::optional<Row> first_row(const std::vector<Row> &rows) {
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+}  // namespace
 
 // --- cells
 
@@ -35,11 +47,15 @@ int insert_cell(const std::string &typed) {
 
 // --- wrenches placed in cells
 
-std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial) {
-  Query q(std::string("select w.id,wrench,serno,cell_id,c.name from p_infr_wrench w join p_infr_cell c on "
-                      "(w.cell_id=c.id)") +
-          (connected_serial ? " where serno=?" : ""));
-  if (connected_serial) q << static_cast<unsigned long>(*connected_serial);
+namespace {
+
+// The wrench list's statement, narrowed by `where`.
+Query placed_wrench_query(const std::string &where) {
+  return Query("select w.id,wrench,serno,cell_id,c.name from p_infr_wrench w join p_infr_cell c on (w.cell_id=c.id)" +
+               where);
+}
+
+std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
   std::vector<PlacedWrench> wrenches;
   Query_Row row;
   while ((q >> row).good()) {
@@ -50,6 +66,29 @@ std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected
     wrenches.push_back(w);
   }
   return wrenches;
+}
+
+std::optional<PlacedWrench> listed_placed_wrench(int id) {
+  Query q = placed_wrench_query(" where w.id=?");
+  q << id;
+  return first_row(read_placed_wrenches(q));
+}
+
+StoredRow placed_wrench_as_listed(const PlacedWrench &listed) {
+  return stored_as_listed(listed_placed_wrench(listed.id), listed);
+}
+
+}  // namespace
+
+bool operator==(const PlacedWrench &a, const PlacedWrench &b) {
+  return a.id == b.id && a.type == b.type && a.serial == b.serial && a.cell_id == b.cell_id &&
+         a.cell_name == b.cell_name;
+}
+
+std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial) {
+  Query q = placed_wrench_query(connected_serial ? " where serno=?" : "");
+  if (connected_serial) q << static_cast<unsigned long>(*connected_serial);
+  return read_placed_wrenches(q);
 }
 
 std::string device_type_search_statement(bool typed) {
@@ -73,21 +112,32 @@ void insert_placed_wrench(const std::string &type, uint32_t serial, int cell_id)
   q << type << static_cast<unsigned long>(serial) << cell_id;
 }
 
-void update_placed_wrench(int id, const std::string &type, uint32_t serial, int cell_id) {
-  Query q("update p_infr_wrench set wrench=trim(?), serno=trim(?), cell_id=? where id=?");
-  q << type << static_cast<unsigned long>(serial) << cell_id << id;
+StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial, int cell_id) {
+  return act_on_listed_rows([&listed] { return placed_wrench_as_listed(listed); }, [&] {
+    Query q("update p_infr_wrench set wrench=trim(?), serno=trim(?), cell_id=? where id=?");
+    q << type << static_cast<unsigned long>(serial) << cell_id << listed.id;
+  });
 }
 
-void delete_placed_wrench(int id) {
-  Query q("delete from p_infr_wrench where id=?");
-  q << id;
+StoredRow delete_placed_wrench(const PlacedWrench &listed) {
+  return act_on_listed_rows([&listed] { return placed_wrench_as_listed(listed); }, [&listed] {
+    Query q("delete from p_infr_wrench where id=?");
+    q << listed.id;
+  });
 }
 
 // --- process steps
 
-std::vector<ProcessStep> load_process_steps() {
-  Query q("select st.id,st.step,s.id,s.name,st.inf_id, i.cell_id from p_infr_process_step st left join  sequence s "
-          "on (st.seq_id=s.id) join  p_infr_wrench i on (i.id=st.inf_id)");
+namespace {
+
+// The step list's statement, narrowed by `where`.
+Query process_step_query(const std::string &where) {
+  return Query("select st.id,st.step,s.id,s.name,st.inf_id, i.cell_id from p_infr_process_step st left join  sequence s "
+               "on (st.seq_id=s.id) join  p_infr_wrench i on (i.id=st.inf_id)" +
+               where);
+}
+
+std::vector<ProcessStep> read_process_steps(Query &q) {
   std::vector<ProcessStep> steps;
   Query_Row row;
   while ((q >> row).good()) {
@@ -102,6 +152,34 @@ std::vector<ProcessStep> load_process_steps() {
     steps.push_back(s);
   }
   return steps;
+}
+
+std::optional<ProcessStep> listed_process_step(int id) {
+  Query q = process_step_query(" where st.id=?");
+  q << id;
+  return first_row(read_process_steps(q));
+}
+
+// The step as listed and, when the wrench field was filled from a row of the wrench list, that
+// wrench as listed: a stale wrench row would give the step another copy's new wrench.
+StoredRow step_as_listed(const ProcessStep *listed, const std::optional<PlacedWrench> &wrench) {
+  if (listed) {
+    const StoredRow found = stored_as_listed(listed_process_step(listed->id), *listed);
+    if (found != StoredRow::as_loaded) return found;
+  }
+  return wrench ? placed_wrench_as_listed(*wrench) : StoredRow::as_loaded;
+}
+
+}  // namespace
+
+bool operator==(const ProcessStep &a, const ProcessStep &b) {
+  return a.id == b.id && a.step == b.step && a.sequence_id == b.sequence_id && a.sequence_name == b.sequence_name &&
+         a.wrench_id == b.wrench_id && a.cell_name == b.cell_name;
+}
+
+std::vector<ProcessStep> load_process_steps() {
+  Query q = process_step_query("");
+  return read_process_steps(q);
 }
 
 std::string step_search_statement(bool typed) {
@@ -141,19 +219,27 @@ bool step_name_taken(const std::string &name) {
   return (q >> row).good();
 }
 
-void insert_process_step(const std::string &name, int sequence_id, int wrench_id) {
-  Query q("insert into p_infr_process_step (step,seq_id,inf_id) values (?,?,?)");
-  q << name << sequence_id << wrench_id;
+StoredRow insert_process_step(const std::string &name, int sequence_id, int wrench_id,
+                              const std::optional<PlacedWrench> &listed_wrench) {
+  return act_on_listed_rows([&listed_wrench] { return step_as_listed(nullptr, listed_wrench); }, [&] {
+    Query q("insert into p_infr_process_step (step,seq_id,inf_id) values (?,?,?)");
+    q << name << sequence_id << wrench_id;
+  });
 }
 
-void update_process_step(int id, const std::string &name, int sequence_id, int wrench_id) {
-  Query q("update p_infr_process_step set step=trim(?), seq_id=?, inf_id=? where id=?");
-  q << name << sequence_id << wrench_id << id;
+StoredRow update_process_step(const ProcessStep &listed, const std::string &name, int sequence_id, int wrench_id,
+                              const std::optional<PlacedWrench> &listed_wrench) {
+  return act_on_listed_rows([&] { return step_as_listed(&listed, listed_wrench); }, [&] {
+    Query q("update p_infr_process_step set step=trim(?), seq_id=?, inf_id=? where id=?");
+    q << name << sequence_id << wrench_id << listed.id;
+  });
 }
 
-void delete_process_step(int id) {
-  Query q("delete from p_infr_process_step where id=?");
-  q << id;
+StoredRow delete_process_step(const ProcessStep &listed) {
+  return act_on_listed_rows([&listed] { return step_as_listed(&listed, std::nullopt); }, [&listed] {
+    Query q("delete from p_infr_process_step where id=?");
+    q << listed.id;
+  });
 }
 
 std::vector<std::string> process_steps_of_sequence(int id) {

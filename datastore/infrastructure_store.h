@@ -5,6 +5,10 @@
 // wrenches placed in them (p_infr_wrench) and the process steps (p_infr_process_step: a named step
 // that runs one sequence with one placed wrench), and the statements of the fields that search them.
 // Serial numbers are unsigned 32-bit throughout. Database errors leave every function.
+// A change or deletion of a listed wrench or step takes the row as its list showed it: another copy of
+// the program may have put a new row under its id meanwhile, which is then left alone.
+
+#include "datastore/listed_row.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +47,8 @@ struct PlacedWrench {
   int cell_id = 0;
   std::string cell_name;
 };
+// Every column the list shows the same.
+bool operator==(const PlacedWrench &a, const PlacedWrench &b);
 
 // Every placed wrench whose cell exists; with a connected serial only the rows of that serial.
 std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial);
@@ -57,9 +63,10 @@ std::string device_type_of(uint32_t serial);
 
 // Stores the type text as given.
 void insert_placed_wrench(const std::string &type, uint32_t serial, int cell_id);
-// Stores the type trimmed and the serial number as the same integer.
-void update_placed_wrench(int id, const std::string &type, uint32_t serial, int cell_id);
-void delete_placed_wrench(int id);
+// Stores the type trimmed and the serial number as the same integer, in wrench `listed.id` when it
+// still reads as listed; else writes nothing.
+StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial, int cell_id);
+StoredRow delete_placed_wrench(const PlacedWrench &listed);
 
 // --- process steps
 
@@ -71,6 +78,8 @@ struct ProcessStep {
   int wrench_id = 0;
   std::string cell_name;  // of the wrench's cell
 };
+// Every column the list shows the same.
+bool operator==(const ProcessStep &a, const ProcessStep &b);
 
 // Every step whose wrench exists, sequences marked deleted included. A step whose sequence is missing
 // (left by an older program) is listed too, with sequence id 0 and no name, so that it can be mended.
@@ -91,11 +100,16 @@ int process_step_sequence(int id);
 
 // Whether a step is named `name`, compared without case and outer blanks.
 bool step_name_taken(const std::string &name);
+// The writes of a step check, in their transaction, the step `listed` and, when the wrench was taken
+// from a row of the wrench list (`listed_wrench`), that wrench too: nothing is written unless both
+// read as listed.
 // Stores the name as given.
-void insert_process_step(const std::string &name, int sequence_id, int wrench_id);
+StoredRow insert_process_step(const std::string &name, int sequence_id, int wrench_id,
+                              const std::optional<PlacedWrench> &listed_wrench);
 // Stores the name trimmed.
-void update_process_step(int id, const std::string &name, int sequence_id, int wrench_id);
-void delete_process_step(int id);
+StoredRow update_process_step(const ProcessStep &listed, const std::string &name, int sequence_id, int wrench_id,
+                              const std::optional<PlacedWrench> &listed_wrench);
+StoredRow delete_process_step(const ProcessStep &listed);
 
 // The names of the process steps that run sequence `id`, in name order; none when the database has
 // no process step table.

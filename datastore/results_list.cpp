@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -111,15 +112,16 @@ bool same_columns(const JointSettingColumns &a, const JointSettingColumns &b) {
 
 }  // namespace
 
-void for_each_result(uint32_t serno, const ResultDates &dates, const std::function<void(JointResultRecord &&)> &take,
-                     const std::function<void()> &each_row) {
-  std::string text = results_list_query;
-  if (serno) text += " where jd.serno=? ";
+namespace {
+
+// The list's statement, narrowed by `where` (bound by `bind`), row by row into `take`.
+void read_results(const std::string &where, const std::function<void(sqlite3_stmt *)> &bind, const ResultDates &dates,
+                  const std::function<void(JointResultRecord &&)> &take, const std::function<void()> &each_row) {
+  const std::string text = results_list_query + where;
   Statement statement(text);
   sqlite3_stmt *s = statement.get();
-  // Bound unsigned: serial numbers run to 4,294,967,295.
-  if (serno) sqlite3_bind_int64(s, 1, sqlite3_int64(serno));
-  if (sql_options.trace) std::cerr << "QUERY: " << text << " <- " << serno << "\n";
+  if (bind) bind(s);
+  if (sql_options.trace) std::cerr << "QUERY: " << text << "\n";
 
   const bool from_set = dates.from.is_valid(), to_set = dates.to.is_valid();
   const int64_t first = from_set ? day_start(dates.from, 0) : std::numeric_limits<int64_t>::min();
@@ -153,6 +155,33 @@ void for_each_result(uint32_t serno, const ResultDates &dates, const std::functi
   }
 }
 
+// The result as the list reads it now; none when the list would not show it.
+std::optional<JointResultRecord> listed_result(int id) {
+  std::optional<JointResultRecord> found;
+  read_results(" where jd.id=?", [id](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, id); }, {},
+               [&found](JointResultRecord &&r) { found = std::move(r); }, nullptr);
+  return found;
+}
+
+// What a row of the list shows: the result's serial, time and values, its fastener and sequence.
+bool same_listing(const JointResultRecord &a, const JointResultRecord &b) {
+  return a.id == b.id && a.serno == b.serno && a.time == b.time && a.max_torque == b.max_torque &&
+         a.angle() == b.angle() && a.sequence_name == b.sequence_name && a.joint_setting.name == b.joint_setting.name &&
+         a.joint_setting.block == b.joint_setting.block && a.assembly_ident == b.assembly_ident;
+}
+
+}  // namespace
+
+void for_each_result(uint32_t serno, const ResultDates &dates, const std::function<void(JointResultRecord &&)> &take,
+                     const std::function<void()> &each_row) {
+  // Bound unsigned: serial numbers run to 4,294,967,295.
+  read_results(serno ? " where jd.serno=? " : "",
+               [serno](sqlite3_stmt *s) {
+                 if (serno) sqlite3_bind_int64(s, 1, sqlite3_int64(serno));
+               },
+               dates, take, each_row);
+}
+
 std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &dates,
                                             const std::function<void()> &each_row) {
   std::vector<JointResultRecord> records;
@@ -162,7 +191,19 @@ std::vector<JointResultRecord> load_results(uint32_t serno, const ResultDates &d
 
 void check_results_query() { Statement statement(results_list_query); }
 
-void delete_result(int id) {
-  Query q("delete from joint_data where id=?");
-  q << id;
+StoredRow delete_listed_results(const std::vector<JointResultRecord> &listed) {
+  return act_on_listed_rows(
+      [&listed] {
+        for (const JointResultRecord &r : listed) {
+          const StoredRow found = stored_as_listed(listed_result(r.id), r, same_listing);
+          if (found != StoredRow::as_loaded) return found;
+        }
+        return StoredRow::as_loaded;
+      },
+      [&listed] {
+        for (const JointResultRecord &r : listed) {
+          Query q("delete from joint_data where id=?");
+          q << r.id;
+        }
+      });
 }

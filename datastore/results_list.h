@@ -5,6 +5,7 @@
 // their fastener and sequence, filtered by wrench and local date, and deleted one by one.
 
 #include "Misc/Datum.h"
+#include "datastore/listed_row.h"
 #include "records/JointResultRecord.h"
 
 #include <cstdint>
@@ -34,7 +35,10 @@ void for_each_result(uint32_t serno, const ResultDates &dates, const std::functi
 // fill would find it, at the cost of no scan. Throws SQLerror_sqlite.
 void check_results_query();
 
-// Removes one result row; the statement commits by itself. Throws SQLerror_sqlite.
-void delete_result(int id);
+// Removes the results a list showed as `listed`, all or none, in one exclusive transaction: none when
+// one of them is gone or reads otherwise now with the list's statement (its serial, time, values,
+// fastener, sequence or assembly object), as another copy of the program reuses freed ids.
+// Throws SQLerror_sqlite, having removed none.
+StoredRow delete_listed_results(const std::vector<JointResultRecord> &listed);
 
 #endif

@@ -5,6 +5,7 @@
 #include "auto_conversion.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -15,24 +16,51 @@ void save_setting(const std::string &key, const char *name, const std::string &v
   Global_Settings::save_value(0, key, name, value);
 }
 
+struct ReadTerminal {
+  TerminalSettings terminal;
+  bool cell_missing = false;
+};
+
+// The list's reading, of every terminal or (key given) of that one.
+std::vector<ReadTerminal> read_terminals(const std::string *key) {
+  std::vector<ReadTerminal> terminals;
+  Query q(std::string("select program,wert from global_settings where userid=0 and name=? ") +
+          (key ? " and program=?" : ""));
+  q << name_setting;
+  if (key) q << *key;
+  Query_Row row;
+  while ((q >> row).good()) {
+    ReadTerminal t;
+    row >> t.terminal.key >> t.terminal.name;
+    Query cell("select wert from global_settings where userid=0 and program=? and name=? ");
+    cell << t.terminal.key << cell_setting;
+    Query_Row cell_row;
+    if ((cell >> cell_row).good())
+      cell_row >> t.terminal.cell_id;
+    else
+      t.cell_missing = true;
+    terminals.push_back(t);
+  }
+  return terminals;
+}
+
+// The terminal as the list reads it; a missing cell reads as the "0" the list stores for it.
+StoredRow terminal_as_listed(const TerminalSettings &listed) {
+  const std::vector<ReadTerminal> now = read_terminals(&listed.key);
+  return stored_as_listed(now.empty() ? std::nullopt : std::optional<TerminalSettings>(now.front().terminal), listed);
+}
+
 }  // namespace
+
+bool operator==(const TerminalSettings &a, const TerminalSettings &b) {
+  return a.key == b.key && a.name == b.name && a.cell_id == b.cell_id;
+}
 
 std::vector<TerminalSettings> load_terminal_settings() {
   std::vector<TerminalSettings> terminals;
-  Query q("select program,wert from global_settings where userid=0 and name=? ");
-  q << name_setting;
-  Query_Row row;
-  while ((q >> row).good()) {
-    TerminalSettings t;
-    row >> t.key >> t.name;
-    Query cell("select wert from global_settings where userid=0 and program=? and name=? ");
-    cell << t.key << cell_setting;
-    Query_Row cell_row;
-    if ((cell >> cell_row).good())
-      cell_row >> t.cell_id;
-    else
-      save_setting(t.key, cell_setting, "0");
-    terminals.push_back(t);
+  for (const ReadTerminal &t : read_terminals(nullptr)) {
+    if (t.cell_missing) save_setting(t.terminal.key, cell_setting, "0");
+    terminals.push_back(t.terminal);
   }
   return terminals;
 }
@@ -62,7 +90,14 @@ void store_terminal_settings(const TerminalSettings &terminal) {
   save_setting(terminal.key, cell_setting, int_text(terminal.cell_id));
 }
 
-void delete_terminal_settings(const std::string &key) {
-  Query q("delete from global_settings where userid=0 and program=?");
-  q << key;
+StoredRow store_listed_terminal(const TerminalSettings &listed, const TerminalSettings &edited) {
+  return act_on_listed_rows([&listed] { return terminal_as_listed(listed); },
+                            [&edited] { store_terminal_settings(edited); });
+}
+
+StoredRow delete_listed_terminal(const TerminalSettings &listed) {
+  return act_on_listed_rows([&listed] { return terminal_as_listed(listed); }, [&listed] {
+    Query q("delete from global_settings where userid=0 and program=?");
+    q << listed.key;
+  });
 }

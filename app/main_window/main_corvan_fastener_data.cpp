@@ -12,6 +12,7 @@
 #include "app/DataRow.h"
 #include "app/tree_results_prop.h"
 #include "datastore/results_list.h"
+#include "rules/listed_row_outcome.h"
 #include "rules/results_filter.h"
 #include "widgets/ComboValueMap.h"
 
@@ -93,18 +94,19 @@ void main_corvan::on_delete_results_clicked() {
     return;
   // The question's own loop may have let a read begin meanwhile.
   if (!database_writable(window_state())) return;
+  std::vector<JointResultRecord> listed;
+  for (const cH_RowDataBase &row : rows) listed.push_back(static_cast<const DataRow &>(*row).record());
+  StoredRow found;
   try {
-    for (const cH_RowDataBase &row : rows) {
-      const int id = static_cast<const DataRow &>(*row).record().id;
-      delete_result(id);
-      std::cout << "deleted data id:" << id << "\n";
-    }
+    found = delete_listed_results(listed);
   } catch (const SQLerror_sqlite &) {
     // The program's handler shows the box; the list shows what is left.
-    std::cout.flush();
     refresh_results();
     throw;
   }
+  // Another copy of the program may have put new results under these ids: then none is deleted.
+  if (!acted_on_listed_row(found, [this] { refresh_results(); })) return;
+  for (const JointResultRecord &r : listed) std::cout << "deleted data id:" << r.id << "\n";
   std::cout.flush();
   refresh_results();
 }

@@ -6,13 +6,20 @@
 
 #include <gtkmm/radiobutton.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "datastore/second_copy_rows.h"
+#include "window_work_dir.h"
+
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 #include "app/infrastructure_setup_parts.h"
+#include "app/plant_window.h"
 
 namespace {
 
@@ -514,6 +521,129 @@ TEST_F(SetupPage, AGroupRowChosenAloneClearsTheFormAndNothingActsOnTheRowChosenB
     EXPECT_EQ(boxes, Texts{});
   }
   EXPECT_FALSE(gui::screenshot("infrastructure_setup_group_row_chosen", GTK_WIDGET(window.gobj())).empty());
+}
+
+// Two copies of the program on the plant's database, this one's setup page on the full mode's
+// Infrastruktur page: the other copy (the sqlite3 tool here) deleted the row chosen here and stored a
+// new one, which took its id. The save or delete on the chosen row writes nothing, a box says so and
+// the list shows what is stored; with nothing done by the other copy the same goes through.
+class SetupOfTwoCopies : public PlantWindow {
+ protected:
+  infrastructur_config &open_page() {
+    sql(std::string(second_copy::plant_emptied()) + ";" + plant_rows + plant_terminal_rows);
+    window = std::make_unique<TestWindow>(UsageMode::full);
+    window->stop_idle();
+    window->show();
+    gui::settle();
+    set_dialog_answerer([this](const DialogRequest &r) {
+      boxes.push_back(r.text);
+      return r.kind == DialogRequest::question ? int(dialog_yes) : int(dialog_ok);
+    });
+    boxes.clear();
+    EXPECT_TRUE(user::open_page_of(*window->infrastructure_setup));
+    gui::settle();
+    return *window->infrastructure_setup;
+  }
+  static std::vector<std::string> texts(SimpleTree &list, unsigned columns) {
+    std::vector<std::string> rows;
+    for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines()) rows.push_back(row_text(row, columns));
+    return rows;
+  }
+  static void choose(SimpleTree &list, const std::string &start, unsigned columns) {
+    for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines())
+      if (row_text(row, columns).rfind(start, 0) == 0) return user::choose_row(list, row);
+    ADD_FAILURE() << "no row begins with " << start;
+  }
+  static void type(Gtk::SearchCombo3 &combo, const std::string &text) { user::replace_text(user::entry_of(combo), text); }
+};
+
+TEST_F(SetupOfTwoCopies, AnActionOnARowTheOtherCopyReplacedWritesNothingAndTheListIsFilledAgain) {
+  const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
+                          "The list now shows what is stored.";
+  using Page = infrastructur_config;
+  enum Section { terminals, wrenches, steps };
+  // Each section's list and the columns of its rows.
+  const auto list_of = [](Page &p, Section s) -> std::pair<SimpleTree &, unsigned> {
+    if (s == terminals) return {*p.terminal_list, 3};
+    if (s == wrenches) return {*p.wrench_list, 4};
+    return {*p.step_list, 4};
+  };
+  const struct Case {
+    const char *what;
+    Section section;
+    std::vector<const char *> chosen;  // rows chosen in turn, in the section's list and then (a wrench) the wrench list
+    const char *other_copy;
+    std::function<void(Page &)> edit;  // the form changed before a save
+    Gtk::ToolButton *(*button)(Page &);
+    const char *question;  // "" for none
+    const char *stale;     // the chosen row's text, no longer listed after the box
+    const char *fresh;     // the other copy's row, listed after the box
+  } cases[] = {
+      {"stale process step deleted", steps, {"2|"},
+       second_copy::replaces_step_2(), {}, [](Page &p) { return p.delete_step_button; }, "Do you really want to delete this process step?",
+       "2|Fit doors|Doors|2:Paint shop", "2|Fit hoods|Wheels|1:Assembly"},
+      {"stale placed wrench saved", wrenches, {"2|"},
+       second_copy::replaces_wrench_2(), [](Page &p) { choose_cell(*p.wrench_cell_combo, "bench"); },
+       [](Page &p) { return p.save_wrench_button; }, "", "2|Q87-50|204513|Paint shop",
+       "2|Q87-300|300100|Cellar"},
+      {"stale placed wrench deleted", wrenches, {"2|"},
+       second_copy::replaces_wrench_2(), {}, [](Page &p) { return p.delete_wrench_button; }, "Do you really want to delete this infrastructur?",
+       "2|Q87-50|204513|Paint shop", "2|Q87-300|300100|Cellar"},
+      {"a step saved with the wrench of a stale wrench row", steps,
+       {"1|", "2|"}, second_copy::replaces_wrench_2(), {}, [](Page &p) { return p.save_step_button; }, "", "2|Q87-50|204513|Paint shop",
+       "2|Q87-300|300100|Cellar"},
+      {"a new step with the wrench of a stale wrench row", steps, {"1|", "2|"}, second_copy::replaces_wrench_2(),
+       [](Page &p) { type(*p.step_name_combo, "Fit hoods"); }, [](Page &p) { return p.new_step_button; }, "",
+       "2|Q87-50|204513|Paint shop", "2|Q87-300|300100|Cellar"},
+      {"terminal deleted elsewhere, then saved", terminals, {"Line 3"},
+       second_copy::deletes_terminal(), [](Page &p) { user::replace_text(*p.terminal_name_entry, "Line 4"); },
+       [](Page &p) { return p.save_terminal_button; }, "", "Line 3|Paint shop|00:0c:29:3e:5a:c1",
+       nullptr},
+      {"terminal registered anew, then deleted", terminals, {"Line 3"},
+       second_copy::registers_terminal_anew(), {}, [](Page &p) { return p.delete_terminal_button; },
+       "Do you really want to delte this terminal?", "Line 3|Paint shop|00:0c:29:3e:5a:c1",
+       "Bench 9||00:0c:29:3e:5a:c1"},
+  };
+  for (const Case &c : cases) {
+    for (const bool other_acted : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
+      infrastructur_config &page = open_page();
+      for (Gtk::Expander *e : {page.terminal_expander, page.wrench_expander, page.process_expander})
+        if (!e->get_expanded()) user::click(*e);
+      const auto [list, columns] = list_of(page, c.section);
+      choose(list, c.chosen[0], columns);
+      // A wrench chosen second fills the step's wrench field.
+      if (c.chosen.size() > 1) choose(*page.wrench_list, c.chosen[1], 4);
+      if (c.edit) c.edit(page);
+      if (other_acted) sql(c.other_copy);
+      const std::string before = sql(".dump");
+      user::click(*c.button(page));
+      std::vector<std::string> expected;
+      if (*c.question) expected.push_back(c.question);
+      if (other_acted) expected.push_back(box);
+      EXPECT_EQ(boxes, expected);
+      if (!other_acted) {
+        EXPECT_NE(sql(".dump"), before);
+        window.reset();
+        gui::settle();
+        continue;
+      }
+      EXPECT_EQ(sql(".dump"), before);
+      // The list of the stale row (the wrench list for a step's stale wrench) shows what is stored.
+      const auto [refilled, refilled_columns] = list_of(page, c.chosen.size() > 1 ? wrenches : c.section);
+      const std::vector<std::string> shown = texts(refilled, refilled_columns);
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), c.stale), 0);
+      if (c.fresh) {
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), c.fresh), 1);
+      }
+      EXPECT_EQ(refilled.selected_leaf_count(), 0);
+      std::string shot = std::string("infrastructure_") + c.what + "_changed_elsewhere";
+      std::replace_if(shot.begin(), shot.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      screenshot_with_box(shot, *window, box);
+      window.reset();
+      gui::settle();
+    }
+  }
 }
 
 }  // namespace

@@ -255,8 +255,66 @@ TEST_F(ResultsPage, ADatabaseErrorWhileDeletingIsBoxedAndTheListShowsWhatIsLeft)
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("DB-Error Message:kept"), std::string::npos) << boxes[1];
-  EXPECT_EQ(sql("select group_concat(id) from joint_data"), "2,3");
-  EXPECT_EQ(listed(), 2);
+  // The rows chosen go together or not at all.
+  EXPECT_EQ(sql("select group_concat(id) from joint_data"), "1,2,3");
+  EXPECT_EQ(listed(), 3);
+}
+
+// Two copies of the program on one run directory, both listing results 1 to 6. The other copy (the
+// sqlite3 tool here) deleted 5 and 6 and read in a wrench's five results, stored as 5 to 9. This one
+// deletes its rows 5 and 6, as listed before: nothing goes, a box says so, and the list shows what is
+// stored. With nothing done by the other copy the same delete goes through.
+TEST_F(ResultsPage, ADeleteOfRowsAnotherCopyReplacedDeletesNoneAndFillsTheListAgain) {
+  const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
+                          "The list now shows what is stored.";
+  const struct Case {
+    const char *what;
+    std::vector<int> chosen;
+  } cases[] = {{"its stale rows 5 and 6", {5, 6}}, {"rows 4 and 6, only 6 stale", {4, 6}}};
+  for (const Case &c : cases) {
+    for (const bool other_acted : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (other_acted ? "" : ", the other copy doing nothing"));
+      boxes.clear();
+      ResultsWindow &w = build();
+      sql("delete from joint_data");
+      for (int id = 1; id <= 6; ++id) add_result(id, 1714723200 + id * 3600, 1);
+      show_results_page();
+      const std::vector<int> ids = shown_ids(*w.tree_results);
+      for (int id : c.chosen) select(std::to_string(std::find(ids.begin(), ids.end(), id) - ids.begin()).c_str());
+      if (other_acted)
+        sql("delete from joint_data where id in (5,6);"
+            "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "
+            "(815,1714900000,25100,0,2,1,'false'), (815,1714900060,25200,0,2,1,'false'),"
+            "(815,1714900120,25300,0,2,1,'false'), (815,1714900180,25400,0,2,1,'false'),"
+            "(815,1714900240,25500,0,2,1,'false')");
+      const std::string before = sql(".dump");
+      testing::internal::CaptureStdout();
+      user::click(w.delete_results_button);
+      testing::internal::GetCapturedStdout();
+      if (!other_acted) {
+        EXPECT_EQ(boxes, std::vector<std::string>{delete_question});
+        EXPECT_EQ(listed(), 4);
+        window.reset();
+        gui::settle();
+        continue;
+      }
+      EXPECT_EQ(boxes, (std::vector<std::string>{delete_question, box}));
+      EXPECT_EQ(sql(".dump"), before);
+      // Its old rows 5 and 6 are no longer listed; the other copy's 5 to 9 are.
+      std::vector<std::string> shown;
+      for (const cH_RowDataBase &row : w.tree_results->getStore()->getModel().get_lines()) {
+        const JointResultRecord &r = static_cast<const DataRow &>(*row).record();
+        shown.push_back(std::to_string(r.id) + ":" + std::to_string(r.serno));
+      }
+      std::sort(shown.begin(), shown.end());
+      EXPECT_EQ(shown, (std::vector<std::string>{"1:4711", "2:4711", "3:4711", "4:4711", "5:815", "6:815", "7:815",
+                                                 "8:815", "9:815"}));
+      EXPECT_FALSE(delete_sensitive());
+      screenshot_with_box(std::string("fastener_data_delete_changed_elsewhere_") + std::to_string(c.chosen[0]), w, box);
+      window.reset();
+      gui::settle();
+    }
+  }
 }
 
 TEST_F(ResultsPage, WeekCumulationListsGroupsAndSortsResultsWithoutACalendarWeek) {

@@ -128,10 +128,12 @@ TEST_F(ResultsList, ARowIsRebuiltWithItsFastenerVerdictAndAssemblyObjectNullsGiv
   EXPECT_EQ(records[1].joint_setting.block.Torque_Set_Point, 0);
 }
 
-TEST_F(ResultsList, DeletingARowCommitsItAtOnceAndAMissingTableThrows) {
+TEST_F(ResultsList, DeletingAListedRowCommitsItAtOnceAndAMissingTableThrows) {
   add_result(1, 1700000000u);
   add_result(2, 1700000000u);
-  delete_result(1);
+  const std::vector<JointResultRecord> listed = load_results(0, {});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(delete_listed_results({listed[0].id == 1 ? listed[0] : listed[1]}), StoredRow::as_loaded);
   EXPECT_EQ(sql("select id from joint_data"), "2");
   sql("drop table joint_data; create table joint_data (id integer primary key, serno int)");
   EXPECT_THROW(load_results(0, {}), SQLerror_sqlite);

@@ -35,6 +35,55 @@ inline const char *replaces_m10_keeping_steps() {
          "insert into joint_setting (name,unit,method,torque,attention,deleted) values ('M16 B',0,1,120.0,80,'false')";
 }
 
+// --- The plant's lists (datastore/infrastructure_test_db.h): results, placed wrenches, process steps
+// and terminals.
+
+// Empties what the plant's rows fill, so that they can be stored again.
+inline const char *plant_emptied() {
+  return "delete from joint_data; delete from p_infr_wrench; delete from p_infr_process_step; delete from p_infr_slot;"
+         "delete from p_infr_cell; delete from devices; delete from sequence_joints; delete from sequence;"
+         "delete from joint_setting; delete from global_settings where program='00:0c:29:3e:5a:c1'";
+}
+
+// Results 5 and 6 of wrench 204513 beside the plant's 1 to 4.
+inline const char *plant_results() {
+  return "insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "
+         "(5,204513,1767603660,4470,0,2,2,'false'), (6,204513,1767603720,4490,0,2,2,'false')";
+}
+
+// Results 5 and 6 deleted; a wrench's five results read in, which take ids 5 to 9.
+inline const char *reimports_results() {
+  return "delete from joint_data where id in (5,6);"
+         "insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "
+         "(204512,1767690000,2000,0,1,1,'false'), (204512,1767690060,2010,0,1,1,'false'),"
+         "(204512,1767690120,4500,0,1,2,'false'), (204512,1767690180,2020,0,1,1,'false'),"
+         "(204512,1767690240,1980,0,1,1,'false')";
+}
+
+// Placed wrench 2 (Q87-50 in "Paint shop") gives way to a Q87-300 in "Cellar", which takes id 2.
+inline const char *replaces_wrench_2() {
+  return "delete from p_infr_wrench where id=2;"
+         "insert into p_infr_wrench (wrench,serno,cell_id) values ('Q87-300',300100,3)";
+}
+
+// Process step 2 ("Fit doors") gives way to "Fit hoods", which takes id 2.
+inline const char *replaces_step_2() {
+  return "delete from p_infr_process_step where id=2;"
+         "insert into p_infr_process_step (step,seq_id,inf_id) values ('Fit hoods',1,1)";
+}
+
+// The plant's terminal deleted, as the setup page deletes it.
+inline const char *deletes_terminal() {
+  return "delete from global_settings where userid=0 and program='00:0c:29:3e:5a:c1'";
+}
+
+// The same, and the PC registered again under another name, its cell chosen per slot.
+inline const char *registers_terminal_anew() {
+  return "delete from global_settings where userid=0 and program='00:0c:29:3e:5a:c1';"
+         "insert into global_settings (userid,program,name,wert) values "
+         "(0,'00:0c:29:3e:5a:c1','terminal_name','Bench 9'), (0,'00:0c:29:3e:5a:c1','cell_selection','0')";
+}
+
 }  // namespace second_copy
 
 #endif
