@@ -595,13 +595,12 @@ TEST_F(FastenerPage, ANameInAnotherCodePageKeepsItsBytesUntilTheUserRenamesIt) {
     const std::string values = stored_values(c.id);
     choose(c.id);
     DialogUser player([&c](joints_edit &d) {
-      EXPECT_EQ(d.panel->name_entry->get_text(), "Zelle 3 ??");
+      // Bytes, not a collation: a Glib::ustring compares as text.
+      EXPECT_EQ(d.panel->name_entry->get_text().raw(), "Zelle 3 ??");
       if (c.id == 21) gui::screenshot("fastener_edit_dialog_code_page_name", GTK_WIDGET(d.gobj()));
       c.act(d);
     });
-    testing::internal::CaptureStdout();
     click(window->edit_fastener_button);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(player.acted);
     EXPECT_EQ(sql("select hex(name),typeof(name) from joint_setting where id=" + id),
               sql("select hex(" + c.saved + "),'text'"));
@@ -611,7 +610,7 @@ TEST_F(FastenerPage, ANameInAnotherCodePageKeepsItsBytesUntilTheUserRenamesIt) {
 
   choose(21);
   DialogUser copy([](joints_edit &d) {
-    EXPECT_EQ(d.panel->name_entry->get_text(), "Zelle 3 ?? (COPY)");
+    EXPECT_EQ(d.panel->name_entry->get_text().raw(), "Zelle 3 ?? (COPY)");
     user::click(d.save_button);
   });
   click(window->copy_fastener_button);
