@@ -2,6 +2,7 @@
 
 #include "app/torque_settings_rows.h"
 #include "rules/blank_name.h"
+#include "rules/edited_text.h"
 #include "rules/joint_panel_values.h"
 #include "rules/mode_texts.h"
 #include "records/wrench_ranges.h"
@@ -221,7 +222,7 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
 }
 
 void torque_settings_dialog::show_joint_with_name() {
-  put_name(joint.name);
+  put_name(shown_text(joint.name));
   name_entry->grab_focus();
   name_entry->set_position(-1);
   show_joint(0xFFFF);
@@ -271,7 +272,7 @@ JointPanelValues torque_settings_dialog::panel_values() {
   return v;
 }
 
-void torque_settings_dialog::take_name() { joint.name = name_entry->get_text(); }
+void torque_settings_dialog::take_name() { joint.name = edited_text(joint.name, name_entry->get_text()); }
 
 void torque_settings_dialog::put_name(const std::string &text) {
   // The panel's own change of the text must not come back here.

@@ -33,13 +33,15 @@ class torque_settings_dialog : public torque_settings_dialog_glade {
   void set_joint(const JointSettingRecord &rec);
   // Shows the held record and puts the switches to `mask`.
   void show_joint(uint16_t mask);
-  // The held name into the name entry, then the record with all switches on.
+  // The held name into the name entry (bytes that are no UTF-8 as "?"), then the record with all
+  // switches on.
   void show_joint_with_name();
   // The held record's block rewritten from the fields (typed text counts); a field the user left as
   // show_joint_with_name showed it keeps the held value. The switches' mask goes to `mask` when given.
   // The name stays the held one until take_name.
   JointSettingRecord get_joint(uint16_t *mask);
-  // The entry's text as the held name: the typing rule has already filtered what the user typed.
+  // The entry's text as the held name: the typing rule has already filtered what the user typed. A
+  // name the entry still shows as show_joint_with_name put it keeps its held bytes.
   void take_name();
 
   // Switches on where the mask has a bit of their group; the mask itself is not kept.

@@ -252,7 +252,10 @@ std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) 
   return records;
 }
 
-std::string copied_fastener_name(const std::string &name) {
+std::string copied_fastener_name(const std::string &stored) {
+  // A name in another program's code page: the copy takes what the entry shows of it, so its bytes are
+  // text and are cut by whole characters.
+  const std::string name = valid_utf8(stored);
   const std::string suffix = std::string(" ") + norvane_tr("(COPY)");
   // The wrench counts the name's bytes in its own character set; whole characters go until it fits.
   auto fitted = [](std::string text) {

@@ -72,7 +72,8 @@ std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds);
 constexpr std::size_t fastener_name_room = 36;
 
 // The name proposed for a copy: name + " " + the translation of "(COPY)", cut by whole characters to
-// what a fastener chunk of the wrench holds.
+// what a fastener chunk of the wrench holds. Each byte of the name that is no UTF-8 becomes a "?", as
+// the edit dialog shows it.
 std::string copied_fastener_name(const std::string &name);
 
 // What refers to a fastener: the sequence steps that use it and its stored results.

@@ -550,6 +550,73 @@ TEST_F(FastenerPage, SavedUnchangedAStoredFastenerKeepsItsWholeRow) {
   EXPECT_EQ(copied.to_bytes(), original.to_bytes());
 }
 
+// A name another program of the line wrote in Windows-1252 ("Zelle 3 " and the euro sign and "ä"): the
+// entry shows a "?" for each byte that is no UTF-8, a save that leaves the name as shown keeps its
+// bytes, a rename stores what the entry holds, and a copy is proposed under valid text.
+TEST_F(FastenerPage, ANameInAnotherCodePageKeepsItsBytesUntilTheUserRenamesIt) {
+  const std::string code_page_name = "cast(X'5A656C6C6520332080E4' as text)";
+  const struct {
+    int id;
+    const char *what;
+    bool results;  // the dialog then lets only the name change
+    std::function<void(joints_edit &)> act;
+    std::string saved;  // the name afterwards, as an SQL expression
+  } cases[] = {
+      {21, "saved unchanged", false, [](joints_edit &d) { user::click(d.save_button); }, code_page_name},
+      {22, "saved unchanged with results", true, [](joints_edit &d) { user::click(d.save_button); },
+       code_page_name},
+      {23, "a letter typed and taken back", false,
+       [](joints_edit &d) {
+         user::type(*d.panel->name_entry, "x");
+         user::press_key(*d.panel->name_entry, GDK_BackSpace);
+         user::click(d.save_button);
+       },
+       code_page_name},
+      {24, "renamed", false, [](joints_edit &d) { type_name_and_save(d, "Zelle 4"); }, "'Zelle 4'"},
+      {25, "renamed with results", true, [](joints_edit &d) { type_name_and_save(d, "Zelle 5"); }, "'Zelle 5'"},
+      {26, "a letter typed after the marks", false,
+       [](joints_edit &d) {
+         user::type(*d.panel->name_entry, "x");
+         user::click(d.save_button);
+       },
+       "'Zelle 3 ??x'"},
+  };
+  for (const auto &c : cases) {
+    add_fastener(c.id, "", 25);
+    ASSERT_EQ(sql("update joint_setting set name=" + code_page_name + " where id=" + std::to_string(c.id)), "");
+    if (c.results) {
+      ASSERT_EQ(sql("insert into joint_data (settings_id,deleted) values (" + std::to_string(c.id) + ",'false')"), "");
+    }
+  }
+  build();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = std::to_string(c.id);
+    const std::string values = stored_values(c.id);
+    choose(c.id);
+    DialogUser player([&c](joints_edit &d) {
+      // Bytes, not a collation: a Glib::ustring compares as text.
+      EXPECT_EQ(d.panel->name_entry->get_text().raw(), "Zelle 3 ??");
+      if (c.id == 21) gui::screenshot("fastener_edit_dialog_code_page_name", GTK_WIDGET(d.gobj()));
+      c.act(d);
+    });
+    click(window->edit_fastener_button);
+    EXPECT_TRUE(player.acted);
+    EXPECT_EQ(sql("select hex(name),typeof(name) from joint_setting where id=" + id),
+              sql("select hex(" + c.saved + "),'text'"));
+    EXPECT_EQ(stored_values(c.id), values);
+  }
+  EXPECT_EQ(questions, std::vector<std::string>{});
+
+  choose(21);
+  DialogUser copy([](joints_edit &d) {
+    EXPECT_EQ(d.panel->name_entry->get_text().raw(), "Zelle 3 ?? (COPY)");
+    user::click(d.save_button);
+  });
+  click(window->copy_fastener_button);
+  EXPECT_EQ(sql("select hex(name) from joint_setting where id=27"), sql("select hex('Zelle 3 ?? (COPY)')"));
+}
+
 TEST_F(FastenerPage, CopyProposesTheNameAndStoresOnlyWhenSaved) {
   add_fastener(4, "M8", 25);
   build();

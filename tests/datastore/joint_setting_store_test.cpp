@@ -5,6 +5,7 @@
 
 #include "SQLerror_sqlite.h"
 #include "datastore/store_test_db.h"
+#include "win32_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,15 @@ TEST_F(JointSettingStore, CopyProposesTheNameWithSuffixWithinTheWrenchsRoom) {
       // A name that fills the room gives way to the suffix: the copy never bears the original's name.
       {std::string(36, 'f'), std::string(29, 'f') + " (COPY)"},
       {std::string(34, 'g') + "\u00e4", std::string(29, 'g') + " (COPY)"},
+      // Names another program wrote in Windows-1252: each such byte is one "?", as the dialog shows it.
+      {"Zelle 3 \x80\xE4", "Zelle 3 ?? (COPY)"},
+      {std::string(30, 'h') + " 90\xB0", std::string(30, 'h') + " 90? ("},
   };
-  for (const auto &c : cases) EXPECT_EQ(copied_fastener_name(c.name), c.copy) << c.name;
+  for (const auto &c : cases) {
+    const std::string copy = copied_fastener_name(c.name);
+    EXPECT_EQ(copy, c.copy) << c.name;
+    EXPECT_EQ(valid_utf8(copy), copy) << c.name;
+  }
 }
 
 TEST_F(JointSettingStore, DeleteRemovesOrMarksByWhatRefersToTheFastener) {

@@ -1,0 +1,16 @@
+#ifndef NORVANE_RULES_EDITED_TEXT_H
+#define NORVANE_RULES_EDITED_TEXT_H
+
+// A stored text shown in an entry, which holds UTF-8 only: other programs of the line write names in
+// their own code page. A save that changed nothing must give back the stored bytes, not the entry's.
+
+#include <string>
+
+// What an entry shows of a stored text: one "?" per byte that is no UTF-8.
+std::string shown_text(const std::string &stored);
+
+// What to store from an entry that was filled with shown_text(stored): the stored bytes while the entry
+// still shows exactly that, else what the entry holds.
+std::string edited_text(const std::string &stored, const std::string &entry_text);
+
+#endif
