@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,7 +257,9 @@ class main_corvan : public main_corvan_glade,
   void edit_fastener();
   // The fastener row the user sees chosen (the last of several); none when none is.
   const JointSettingsRow *chosen_fastener() const;
-  int chosen_fastener_id() const;
+  // The fastener that row shows, loaded only while it is stored as listed; otherwise the box says so,
+  // the list is filled again and none is given.
+  std::optional<JointSettingRecord> chosen_fastener_as_listed();
   // Chooses the fastener list's row of fastener `id` and shows it; none when it is not listed.
   void choose_fastener_row(int id);
 

@@ -7,7 +7,6 @@
 #include "Misc/Check.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
-#include "win32_utf8.h"
 #include "app/JointSettingsRow.h"
 #include "app/SequenceRows.h"
 #include "app/joints_edit.h"
@@ -15,6 +14,7 @@
 #include "datastore/sequence_lists.h"
 #include "datastore/sequence_store.h"
 #include "rules/blank_name.h"
+#include "rules/edited_text.h"
 #include "rules/list_range.h"
 #include "rules/listed_row_outcome.h"
 #include "rules/sequence_editing.h"
@@ -23,6 +23,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -129,7 +130,7 @@ void main_corvan::connect_sequence_name() {
 
 void main_corvan::show_sequence_name(const std::string &name) {
   sequence_name_connection.disconnect();
-  sequence_name_entry->set_text(valid_utf8(name));
+  sequence_name_entry->set_text(shown_text(name));
   sequence_name_shown = sequence_name_entry->get_text();
   connect_sequence_name();
 }
@@ -221,8 +222,7 @@ bool main_corvan::report_saved_sequence(const SavedSequence &saved) {
 }
 
 std::string main_corvan::editor_name() const {
-  const std::string entry = sequence_name_entry->get_text();
-  return entry == valid_utf8(shown_sequence.name) ? shown_sequence.name : entry;
+  return edited_text(shown_sequence.name, sequence_name_entry->get_text());
 }
 
 int main_corvan::save_sequence() {
@@ -403,11 +403,6 @@ const JointSettingsRow *main_corvan::chosen_fastener() const {
   return &dynamic_cast<const JointSettingsRow &>(*rows.back());
 }
 
-int main_corvan::chosen_fastener_id() const {
-  const JointSettingsRow *row = chosen_fastener();
-  return row ? row->fastener_id : 0;
-}
-
 void main_corvan::choose_fastener_row(int id) {
   tree_fasteners->get_selection()->unselect_all();
   for (const cH_RowDataBase &row : tree_fasteners->getStore()->getModel().get_lines())
@@ -466,11 +461,21 @@ void main_corvan::keep_as_new_fastener(joints_edit &dialog) {
   if (run_fastener_dialog(dialog)) insert_joint_setting(dialog.get_joint());
 }
 
+std::optional<JointSettingRecord> main_corvan::chosen_fastener_as_listed() {
+  const JointSettingsRow *row = chosen_fastener();
+  if (!row || row->fastener_id <= 0) return std::nullopt;
+  JointSettingRecord stored;
+  if (!acted_on_listed_row(load_listed_fastener(row->setting, stored), [this] { fill_fasteners(machine.connected); }))
+    return std::nullopt;
+  return stored;
+}
+
 void main_corvan::edit_fastener() {
-  const int id = chosen_fastener_id();
-  if (id <= 0) return;
-  change_fastener_library([this, id] {
-    const JointSettingRecord stored = load_joint_setting(id);
+  const std::optional<JointSettingRecord> chosen = chosen_fastener_as_listed();
+  if (!chosen) return;
+  const int id = chosen->id;
+  change_fastener_library([this, id, &chosen] {
+    const JointSettingRecord stored = *chosen;
     // Counted now: results an import stored since the list was filled lock the values too.
     const bool locked = fastener_usage(id).results != 0;
     joints_edit dialog(this, locked);
@@ -509,10 +514,10 @@ void main_corvan::edit_fastener() {
 void main_corvan::on_edit_fastener_clicked() { edit_fastener(); }
 
 void main_corvan::on_copy_fastener_clicked() {
-  const int id = chosen_fastener_id();
-  if (id <= 0) return;
-  change_fastener_library([this, id] {
-    JointSettingRecord copy = load_joint_setting(id);
+  const std::optional<JointSettingRecord> chosen = chosen_fastener_as_listed();
+  if (!chosen) return;
+  change_fastener_library([this, &chosen] {
+    JointSettingRecord copy = *chosen;
     copy.name = copied_fastener_name(copy.name);
     joints_edit dialog(this, false);
     dialog.set_joint(copy);

@@ -366,6 +366,78 @@ TEST_F(FastenerPage, AnEditOrDeleteOfAFastenerAnotherCopyReplacedWritesNothing) 
   }
 }
 
+// The other copy replaced the fastener before the user pressed edit or copy: no dialog opens on the
+// fastener that took the freed id; the box says why and the list shows what is stored.
+TEST_F(FastenerPage, AnEditOrCopyOfARowAnotherCopyReplacedOpensNothing) {
+  const std::string box =
+      "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\nThe list now shows what is stored.";
+  for (Gtk::ToolButton *main_corvan_glade::*button :
+       {&main_corvan_glade::edit_fastener_button, &main_corvan_glade::copy_fastener_button}) {
+    for (const bool other_acted : {true, false}) {
+      const bool edit = button == &main_corvan_glade::edit_fastener_button;
+      SCOPED_TRACE(std::string(edit ? "edit" : "copy") + (other_acted ? "" : ", the other copy doing nothing"));
+      sql(second_copy::library());
+      build();
+      choose(2);
+      questions.clear();
+      if (other_acted) sql(second_copy::replaces_m10());
+      const std::string before = sql(".dump");
+      std::string shown;
+      DialogUser player([&shown](joints_edit &d) {
+        shown = d.panel->name_entry->get_text();
+        user::click(d.cancel_button);
+      });
+      click((*window).*button);
+      if (!other_acted) {
+        EXPECT_TRUE(player.acted);
+        EXPECT_EQ(shown, edit ? "M10" : "M10 (COPY)");
+        EXPECT_TRUE(questions.empty());
+        continue;
+      }
+      EXPECT_FALSE(player.acted) << "a dialog on " << shown;
+      EXPECT_EQ(questions, std::vector<std::string>{box});
+      EXPECT_EQ(sql(".dump"), before);
+      EXPECT_EQ(listed_names(), (std::vector<std::string>{"M8", "M16 B"}));
+    }
+  }
+}
+
+// Fasteners as other programs of the line leave them, with a NULL in one column: each is chosen, saved
+// unchanged (which writes nothing), renamed (which writes only the name) and deleted; no box.
+TEST_F(FastenerPage, AFastenerWithANullColumnIsChosenSavedRenamedAndDeleted) {
+  const char *const columns[] = {"unit",      "method",         "tolerance_fun",       "torque",
+                                 "angle",     "tol_lower",      "tol_upper",           "attention",
+                                 "extension", "joining_torque", "tolerance_fun_angle", "tol_lower_angle",
+                                 "tol_upper_angle"};
+  for (const char *column : columns) {
+    SCOPED_TRACE(column);
+    sql(second_copy::library());
+    sql(std::string("update joint_setting set ") + column + "=NULL where id=2");
+    build();
+    const std::string stored = whole_row(2);
+    for (const char *name : {"", "M10 renamed"}) {
+      choose(2);
+      DialogUser player([name](joints_edit &d) {
+        if (*name)
+          type_name_and_save(d, name);
+        else
+          user::click(d.save_button);
+      });
+      click(window->edit_fastener_button);
+      EXPECT_TRUE(player.acted);
+      EXPECT_EQ(whole_row(2), *name ? std::string(stored).replace(stored.find("'M10'"), 5, "'M10 renamed'") : stored);
+    }
+    choose(2);
+    click(window->delete_fastener_button);
+    EXPECT_EQ(sql("select count(*) from joint_setting where id=2"), "0");
+    questions.erase(std::remove_if(questions.begin(), questions.end(),
+                                   [](const std::string &q) { return q.find("Do you really want") == 0 ||
+                                                                     q.find("There is at least one") == 0; }),
+                    questions.end());
+    EXPECT_TRUE(questions.empty()) << questions.front();
+  }
+}
+
 const char values_kept_text[] =
     "Fastener data have been stored for this fastener meanwhile: only its name was saved.\n"
     "Its values were kept, as the fastener data were measured with them.";

@@ -83,8 +83,11 @@ class LibraryRows : public ::testing::Test, protected MainWindowWorkspace {
   }
   std::string step_names() {
     std::string out;
-    for (const cH_RowDataBase &row : rows(window->tree_sequence_steps))
-      out += (out.empty() ? "" : " ") + static_cast<const SequenceRow &>(*row).fastener().name;
+    bool first = true;
+    for (const cH_RowDataBase &row : rows(window->tree_sequence_steps)) {
+      out += (first ? "" : " ") + static_cast<const SequenceRow &>(*row).fastener().name;
+      first = false;
+    }
     return out;
   }
 
@@ -158,27 +161,32 @@ TEST_F(LibraryRows, AStaleRowIsNeitherOpenedNorPutIntoTheWrench) {
   }
 }
 
-// Sequences as other programs of the line leave them: a NULL name, a name in Windows-1252. Each opens
-// with its steps, a save of other changes keeps the stored name as it is, a rename stores the new name
-// and a delete removes the sequence; no box.
-TEST_F(LibraryRows, ASequenceNamedNullOrNotInUtf8IsChosenSavedRenamedAndDeleted) {
+// Sequences as other programs of the line leave them: a NULL name, a name in Windows-1252, steps of a
+// fastener named NULL. Each opens with its steps, a save of other changes keeps the stored name as it
+// is, a rename stores the new name and a delete removes the sequence; no box.
+TEST_F(LibraryRows, ASequenceOfOddRowsIsChosenSavedRenamedAndDeleted) {
   enum class Action { save_steps, rename, remove };
-  const struct Name {
-    const char *stored;  // SQL
+  const struct Row {
+    const char *other_program;  // SQL
     const char *shown;
-  } names[] = {{"NULL", ""}, {"cast(X'5A656C6C6520332080E4' as text)", "Zelle 3 ??"}};
-  for (const Name &n : names) {
+    const char *steps;
+  } odd_rows[] = {
+      {"update sequence set name=NULL where id=2", "", "M8 M8"},
+      {"update sequence set name=cast(X'5A656C6C6520332080E4' as text) where id=2", "Zelle 3 ??", "M8 M8"},
+      {"update joint_setting set name=NULL where id=1", "Wheel hub", " "},
+  };
+  for (const Row &odd : odd_rows) {
     for (const Action action : {Action::save_steps, Action::rename, Action::remove}) {
-      SCOPED_TRACE(std::string(n.stored) + " " + std::to_string(int(action)));
+      SCOPED_TRACE(std::string(odd.other_program) + " " + std::to_string(int(action)));
       sql(second_copy::library());
-      sql(std::string("update sequence set name=") + n.stored + " where id=2");
+      sql(odd.other_program);
       const std::string stored = sql("select quote(name) from sequence where id=2");
       TestWindow &w = build();
       click(w.database_radio);
       user::choose_row(*w.tree_sequences, row_of(w.tree_sequences, 2));
       ASSERT_EQ(w.current_sequence_id, 2);
-      EXPECT_EQ(w.sequence_name_entry->get_text(), n.shown);
-      EXPECT_EQ(step_names(), "M8 M8");
+      EXPECT_EQ(std::string(w.sequence_name_entry->get_text()), odd.shown);
+      EXPECT_EQ(step_names(), odd.steps);
       switch (action) {
         case Action::save_steps:
           user::choose_row(*w.tree_sequence_steps, rows(w.tree_sequence_steps).back());
