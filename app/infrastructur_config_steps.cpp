@@ -10,6 +10,7 @@
 #include "datastore/infrastructure_store.h"
 #include "datastore/search_rows.h"
 #include "rules/blank_name.h"
+#include "rules/edited_text.h"
 #include "rules/listed_row_outcome.h"
 #include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
@@ -33,8 +34,8 @@ std::optional<PlacedWrench> infrastructur_config::step_wrench_listed() const {
 
 void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
   const ProcessStep &s = dynamic_cast<const ProcessRow &>(*row).step;
-  step_name_combo->show_value(s.step, s.id);
-  step_sequence_combo->show_value(s.sequence_name, s.sequence_id);
+  step_name_combo->show_value(shown_text(s.step), s.id);
+  step_sequence_combo->show_value(shown_text(s.sequence_name), s.sequence_id);
   step_wrench_combo->show_value(wrench_choice_text(s.wrench_id, s.cell_name), s.wrench_id);
   step_wrench_from_list.reset();
   selected_step = s;
@@ -103,8 +104,8 @@ void infrastructur_config::on_new_step_clicked() {
 void infrastructur_config::on_update_step_clicked() {
   if (!leaf_chosen(*step_list)) return;
   if (!step_form_complete()) return;
-  if (!acted_on_listed_row(update_process_step(selected_step, step_name_combo->entry_text(),
-                                               step_sequence_combo->current_value(),
+  const std::string name = edited_text(selected_step.step, step_name_combo->entry_text());
+  if (!acted_on_listed_row(update_process_step(selected_step, name, step_sequence_combo->current_value(),
                                                step_wrench_combo->current_value(), step_wrench_listed()),
                            [this] {
                              clear_step_form();

@@ -8,6 +8,7 @@
 #include "app/infrastructure_rows.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/search_rows.h"
+#include "rules/edited_text.h"
 #include "rules/listed_row_outcome.h"
 #include "rules/wrench_choice_text.h"
 #include "widgets/search_answer.h"
@@ -41,7 +42,7 @@ void infrastructur_config::reload_wrenches() {
 
 void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {
   const PlacedWrench &w = dynamic_cast<const InfrastructRow &>(*row).wrench;
-  wrench_type_combo->show_value(w.type, w.type);
+  wrench_type_combo->show_value(shown_text(w.type), w.type);
   wrench_serial_combo->show_value(std::to_string(w.serial), serial_value(w.serial));
   wrench_cell_combo->set_value(CellRecord(w.cell_name, w.cell_id));
   selected_wrench = w;

@@ -453,6 +453,45 @@ TEST_F(StepForm, AStepWhoseWrenchHasNoCellStopsTheLoadWithCode100) {
   EXPECT_EQ(boxes[0].rfind("DB-Error Code:100\n", 0), 0u) << boxes[0];
 }
 
+// Rows as other programs of the line write them: a step and a terminal named in Windows-1252, a
+// sequence named NULL. The names show with a "?" per byte that is no UTF-8 and keep their bytes through
+// a save that left them; a name typed is stored as typed; the NULL-named sequence is offered.
+TEST_F(SetupPage, ANameInAnotherCodePageKeepsItsBytesThroughASaveThatLeftIt) {
+  const std::string zelle = "cast(X'5A656C6C6520332080E4' as text)";
+  execute_statement("update p_infr_process_step set step=" + zelle + " where id=1;" +
+                    "update global_settings set wert=" + zelle + " where userid=0 and name='terminal_name';" +
+                    "update sequence set name=NULL where id=2");
+  page->refresh(&connection);
+  open(*page->terminal_expander);
+  open(*page->process_expander);
+  gui::complaints().clear();
+  const std::string step_name = "select hex(step) from p_infr_process_step where id=1";
+  const std::string terminal_name = "select hex(wert) from global_settings where userid=0 and name='terminal_name'";
+
+  choose(*page->step_list, "1|", 4);
+  EXPECT_EQ(page->step_name_combo->entry_text(), "Zelle 3 ??");
+  user::click(*page->save_step_button);
+  EXPECT_EQ(sql(step_name), "5A656C6C6520332080E4");
+  choose(*page->step_list, "1|", 4);
+  type(*page->step_name_combo, "Zelle 4");
+  user::click(*page->save_step_button);
+  EXPECT_EQ(sql("select step from p_infr_process_step where id=1"), "Zelle 4");
+
+  user::choose_row(*page->terminal_list, page->terminal_list->getStore()->getModel().get_lines().front());
+  EXPECT_EQ(std::string(page->terminal_name_entry->get_text()), "Zelle 3 ??");
+  user::click(*page->save_terminal_button);
+  EXPECT_EQ(sql(terminal_name), "5A656C6C6520332080E4");
+  user::choose_row(*page->terminal_list, page->terminal_list->getStore()->getModel().get_lines().front());
+  user::replace_text(*page->terminal_name_entry, "Zelle 5");
+  user::click(*page->save_terminal_button);
+  EXPECT_EQ(sql("select wert from global_settings where userid=0 and name='terminal_name'"), "Zelle 5");
+
+  arrow(*page->step_sequence_combo);
+  EXPECT_EQ(offered(*page->step_sequence_combo), (Texts{"", "Wheels"}));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>());
+}
+
 TEST_F(SetupPage, ScreenshotWithTheThreeSectionsOpenAndFilled) {
   page->refresh(&connection);
   for (Gtk::Expander *e : {page->terminal_expander, page->wrench_expander, page->process_expander}) open(*e);

@@ -54,6 +54,7 @@ class LibraryRows : public ::testing::Test, protected MainWindowWorkspace {
     window->show();
     gui::settle();
     boxes.clear();
+    gui::complaints().clear();
     return *window;
   }
   static std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
@@ -208,6 +209,7 @@ TEST_F(LibraryRows, ASequenceOfOddRowsIsChosenSavedRenamedAndDeleted) {
       }
       boxes.erase(std::remove(boxes.begin(), boxes.end(), "Do you really want to delete the sequence ?"), boxes.end());
       EXPECT_TRUE(boxes.empty()) << boxes.front();
+      EXPECT_EQ(gui::complaints(), std::vector<std::string>()) << "what is shown is UTF-8";
     }
   }
 }
