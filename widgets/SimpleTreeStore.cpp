@@ -3,6 +3,7 @@
 #include "widgets/SimpleTreeTrace.h"
 
 #include "Misc/Check.h"
+#include "win32_utf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -380,7 +381,9 @@ void SimpleTreeStore::value_of(const GtkTreeIter *iter, int column, GValue *valu
     return;
   }
   g_value_init(value, G_TYPE_STRING);
-  if (p < shown_columns) g_value_set_string(value, cell_text(n, p).c_str());
+  // Rows other programs of the line wrote may hold text in their own code page, which the toolkit
+  // cannot draw: such a byte shows as "?".
+  if (p < shown_columns) g_value_set_string(value, valid_utf8(cell_text(n, p)).c_str());
   else g_value_set_static_string(value, "");
 }
 

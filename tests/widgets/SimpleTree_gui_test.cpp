@@ -118,6 +118,27 @@ TEST_F(SimpleTreeView, RowsReadThroughTheViewAreReleasedWithIt) {
   EXPECT_EQ(TextRow::destroyed - destroyed, 7);
 }
 
+// Text that is no UTF-8 (a name another program wrote in its code page) is drawn with a "?" per such
+// byte, without a complaint of the toolkit (the fixture's check); the row keeps its own bytes.
+TEST_F(SimpleTreeView, TextThatIsNoUtf8IsDrawnMarked) {
+  ShownTree t(2);
+  t.store().unfold_depth = 2;
+  t.refill({text_row("1252", {"Zelle 3 \x80\xE4", "M8\xE9" "ab"}), text_row("utf8", {"Mutter \xC3\xA4", "x"})});
+  std::vector<std::string> shown;
+  t.store().foreach_iter([&](const Gtk::TreeModel::iterator &it) {
+    for (int p = 0; p < 2; ++p) {
+      Glib::ustring text;
+      it->get_value(SimpleTreeStore::s_text_start + p, text);
+      shown.push_back(text);
+    }
+    return false;
+  });
+  EXPECT_THAT(shown, testing::Contains("Zelle 3 ??"));
+  EXPECT_THAT(shown, testing::Contains("M8?ab"));
+  EXPECT_THAT(shown, testing::Contains("Mutter \xC3\xA4"));
+  EXPECT_EQ(as_text_row(t.store().getModel().get_lines().front()).values[0], "Zelle 3 \x80\xE4");
+}
+
 TEST_F(SimpleTreeView, UnfoldOptionOffLeavesEverythingFolded) {
   ShownTree t(4);
   t.store().unfold_depth = 3;
