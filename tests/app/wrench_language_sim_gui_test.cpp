@@ -99,7 +99,11 @@ TEST_F(WrenchLanguageSession, ANewWrenchInEnglishGetsGermanOnYes) {
       },
       90000));
   EXPECT_EQ(transfer_window->text_label->get_text(), "Setting up \"DE\" language data on the wrench.");
+  // The idle step held while the screenshot lets the loop run dry: stepping on, the upload may end,
+  // and hide the window, before it is drawn.
+  window->stop_idle();
   EXPECT_NE(gui::screenshot("transfer_window", GTK_WIDGET(transfer_window->gobj())), "");
+  window->resume_idle();
   EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
                                                                                   language_key("DE"); },
                               90000));
