@@ -122,12 +122,14 @@ std::string working_directory() {
 }
 
 // A chosen file joins the desktop's recent files: theirs stay in the test's own folder. Set before
-// the toolkit first looks (each test case runs in a process of its own).
+// the toolkit first looks, which glib remembers for the process: at the program's start, since the
+// whole program runs every case in one process, and any case shown before may have had it looked up.
 void keep_recent_files_here() {
   static const std::string data = working_directory() + "/xdg-data";
   mkdir(data.c_str(), 0755);
   setenv("XDG_DATA_HOME", data.c_str(), 0);
 }
+[[maybe_unused]] const bool recent_files_kept_here = (keep_recent_files_here(), true);
 
 const std::string csv_filter("CSV files (*.csv)\0*.csv\0\0\0", 26);
 
