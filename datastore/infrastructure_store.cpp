@@ -3,17 +3,6 @@
 #include "FetchIStream_common.h"
 #include "datastore/listed_row.h"
 
-namespace {
-
-// The row of a list's statement narrowed to one id; none when the list would not show it.
-template <class Row>
-std::optional<Row> first_row(const std::vector<Row> &rows) {
-  if (rows.empty()) return std::nullopt;
-  return rows.front();
-}
-
-}  // namespace
-
 // --- cells
 
 std::optional<CellRecord> find_cell(int id) {
@@ -71,7 +60,7 @@ std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
 std::optional<PlacedWrench> listed_placed_wrench(int id) {
   Query q = placed_wrench_query(" where w.id=?");
   q << id;
-  return first_row(read_placed_wrenches(q));
+  return row_read_again(read_placed_wrenches(q));
 }
 
 StoredRow placed_wrench_as_listed(const PlacedWrench &listed) {
@@ -157,7 +146,7 @@ std::vector<ProcessStep> read_process_steps(Query &q) {
 std::optional<ProcessStep> listed_process_step(int id) {
   Query q = process_step_query(" where st.id=?");
   q << id;
-  return first_row(read_process_steps(q));
+  return row_read_again(read_process_steps(q));
 }
 
 // The step as listed and, when the wrench field was filled from a row of the wrench list, that

@@ -8,10 +8,18 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // What an action finds of a row that a window loaded: still as loaded, gone (missing or marked
 // deleted), or changed.
 enum class StoredRow { as_loaded, gone, changed };
+
+// The row a list's own statement, narrowed to the row's id, read again; none when the list would no
+// longer show it.
+template <class Row> std::optional<Row> row_read_again(const std::vector<Row> &rows) {
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
 
 // The row as read again (none: gone) against the row as listed, compared by what the list shows.
 template <class Row, class Same = std::equal_to<Row>>

@@ -2,7 +2,7 @@
 #define NORVANE_DATASTORE_RESULTS_LIST_H
 
 // The stored joint results as the results list shows them: read back into JointResultRecord with
-// their fastener and sequence, filtered by wrench and local date, and deleted one by one.
+// their fastener and sequence, filtered by wrench and local date, and deleted as the list showed them.
 
 #include "Misc/Datum.h"
 #include "datastore/listed_row.h"

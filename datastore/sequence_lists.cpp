@@ -1,6 +1,7 @@
 #include "datastore/sequence_lists.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/listed_row.h"
 
 #include <algorithm>
 
@@ -97,7 +98,5 @@ std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
 std::optional<OfferedFastener> offered_fastener(int id) {
   Query q(std::string(offered_statement) + " and id=?");
   q << id;
-  std::vector<OfferedFastener> offered = read_offered(q);
-  if (offered.empty()) return std::nullopt;
-  return offered.front();
+  return row_read_again(read_offered(q));
 }

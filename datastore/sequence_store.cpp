@@ -162,14 +162,8 @@ StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, Librar
     return stored_as_listed(now, OfferedFastener{listed.id, listed.name});
   };
   return read_listed_rows(check, [&listed, fastener, &entry] {
-    if (fastener) {
-      entry.sequence = SequenceRecord();
-      entry.sequence.id = listed.id;
-      entry.sequence.name = listed.name;
-      entry.sequence.steps = {listed.id};
-    } else {
-      entry.sequence = load_sequence(listed.id);
-    }
+    // A fastener's row already is the one-step sequence it stands for.
+    entry.sequence = fastener ? listed : load_sequence(listed.id);
     entry.fasteners.clear();
     for (int step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
   });

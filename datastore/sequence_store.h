@@ -68,8 +68,8 @@ struct LibraryEntry {
   SequenceRecord sequence;
   std::vector<JointSettingRecord> fasteners;
 };
-// Loads the entry a list showed as `listed` (a fastener row: its id and name) only when it is still
-// as listed; a sequence is compared by name and steps.
+// Loads the entry a list showed as `listed` (a fastener row: its id, its name and itself as the one
+// step) only when it is still as listed; a sequence is compared by name and steps.
 StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, LibraryEntry &entry);
 
 // What the editor's save or copy stored: the sequence's id and the number of steps left out because

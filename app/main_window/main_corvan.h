@@ -110,6 +110,7 @@ class main_corvan : public main_corvan_glade,
   void clear_sequence_editor();
   // The steps and the name of `current_sequence_id` as stored, kept as shown for its save and delete.
   void show_sequence_steps();
+  // The editor's steps and name from `shown_sequence`.
   void show_shown_sequence();
   // Selects (and so opens) the sequence list's row of sequence `id`, when it is listed.
   void select_sequence_row(int id);

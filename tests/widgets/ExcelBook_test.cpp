@@ -549,7 +549,7 @@ TEST(ExcelBookSave, OnlyARegularFileIsWrittenAnythingElseRefusedAtOnce) {
     SCOPED_TRACE(t.name);
     bool saved = false;
     {
-      export_test::HangGuard guard;
+      HangGuard guard;
       saved = book.save_as(t.path.c_str());
       EXPECT_FALSE(guard.fired()) << "the save hung";
     }

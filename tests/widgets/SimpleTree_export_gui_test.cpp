@@ -259,7 +259,7 @@ TEST_F(SimpleTreeExport, AFifoChosenFromTheMenuIsRefusedAtOnce) {
     Gtk::MenuItem *item = menu ? user::menu_item(*menu, command) : nullptr;
     ASSERT_TRUE(item);
     {
-      export_test::HangGuard guard;
+      HangGuard guard;
       user::activate(*item);
       EXPECT_FALSE(guard.fired()) << "the window hung";
     }

@@ -63,7 +63,7 @@ TEST(ExportFileWrite, OnlyARegularFileIsWrittenAnythingElseRefusedAtOnce) {
     Boxes boxes;
     bool written = false;
     {
-      export_test::HangGuard guard;
+      HangGuard guard;
       ExportFile file(t.path, nullptr);
       EXPECT_EQ(file.is_open(), t.error == 0);
       file.stream() << content;
