@@ -201,7 +201,9 @@ int write_slot_csv(const std::string &name, int id) {
     show_db_error_box(e);
     return 0;
   }
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // As the table export: a FIFO nobody reads at the name would stop the window for good.
+  int open_error = 0;
+  const int fd = open_regular_file(name, open_error);
   if (fd < 0) return -2;
   const CreatedFile created(fd);
   int error = write_fully(fd, bytes.data(), bytes.size());

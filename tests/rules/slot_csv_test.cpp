@@ -5,6 +5,7 @@
 
 #include "Hooks/dialog_hook.h"
 
+#include "hang_guard.h"
 #include "office_oracle.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -206,16 +209,47 @@ TEST_F(SlotFile, ADirectoryInPlaceOfTheFileGivesTheBoxWithNameAndMinusTwo) {
   EXPECT_NE(boxes[0].find("-2"), std::string::npos);
 }
 
-// A device that takes nothing in place of the file: the box with the name and the reason, and the
-// device is still there (only a file the writer made is removed).
-TEST_F(SlotFile, AFailedWriteIsBoxedAndLeavesWhatTheWriterDidNotMake) {
-  if (mknod(example_name, S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node here: " << errno;
+// A write that fails: the box with the name and the reason, and no part of the file is left.
+TEST_F(SlotFile, AFailedWriteIsBoxedAndLeavesNoFile) {
+  struct rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  void (*const sigxfsz)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = was;
+  tiny.rlim_cur = 16;  // the file takes its first bytes, then no more
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   export_slot_csv(17);
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, sigxfsz);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], std::string("The slot file ") + example_name + " could not be written:\nNo space left on device");
-  struct stat st;
-  ASSERT_EQ(stat(example_name, &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(boxes[0], std::string("The slot file ") + example_name + " could not be written:\nFile too large");
+  EXPECT_FALSE(exists(example_name));
+}
+
+// A device or a FIFO nobody reads in place of the file is refused at once, with the box naming the
+// file, and left as it was: the writer neither blocks nor writes into it.
+TEST_F(SlotFile, ATargetThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas) {
+  const struct {
+    const char *what;
+    mode_t mode;
+    dev_t device;
+  } targets[] = {{"a device that takes nothing", S_IFCHR | 0666, makedev(1, 7)}, {"a FIFO", S_IFIFO | 0666, 0}};
+  for (const auto &t : targets) {
+    SCOPED_TRACE(t.what);
+    boxes.clear();
+    unlink(example_name);
+    if (mknod(example_name, t.mode, t.device) != 0) GTEST_SKIP() << "no node here: " << errno;
+    {
+      HangGuard guard;
+      export_slot_csv(17);
+      EXPECT_FALSE(guard.fired()) << "the writer blocked";
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(example_name), std::string::npos);
+    EXPECT_NE(boxes[0].find("-2"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(lstat(example_name, &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, t.mode & S_IFMT);
+  }
 }
 
 TEST_F(SlotFile, AFastenerRowThatCannotBeReadGivesTheDatabaseBoxAndNoFile) {
