@@ -1,8 +1,7 @@
 #include "app/JointSettingsRow.h"
 
 #include "rules/joint_setting_tooltip.h"
-
-#include <glibmm/markup.h>
+#include "widgets/toolkit_text.h"
 
 namespace {
 constexpr unsigned column_count = 6;
@@ -22,5 +21,5 @@ cH_EntryValueBase JointSettingsRow::column_value(unsigned column, const void *) 
 
 std::string JointSettingsRow::tooltip_markup(unsigned column, const void *) const {
   if (column >= column_count) return "";
-  return Glib::Markup::escape_text(joint_setting_tooltip(setting));
+  return markup_text(joint_setting_tooltip(setting));
 }

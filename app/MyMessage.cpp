@@ -1,12 +1,13 @@
 #include "app/MyMessage.h"
 
 #include "Hooks/dialog_hook.h"
+#include "widgets/toolkit_text.h"
 
-MyMessage::MyMessage(const Glib::ustring &text)
-    : Gtk::MessageDialog(text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false) {}
+MyMessage::MyMessage(const std::string &text)
+    : Gtk::MessageDialog(toolkit_text(text), false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false) {}
 
-MyMessage::MyMessage(Gtk::Window &parent, const Glib::ustring &text, Gtk::MessageType type)
-    : Gtk::MessageDialog(parent, text, false, type, Gtk::BUTTONS_OK, true) {
+MyMessage::MyMessage(Gtk::Window &parent, const std::string &text, Gtk::MessageType type)
+    : Gtk::MessageDialog(parent, toolkit_text(text), false, type, Gtk::BUTTONS_OK, true) {
   set_transient_for(parent);
 }
 

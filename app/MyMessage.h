@@ -8,13 +8,14 @@
 
 class SQLerror_sqlite;
 
-// The message box: one text (no markup), one OK button. Callers show() and run() it.
+// The message box: one text (no markup, shown as toolkit_text shows it), one OK button. Callers show()
+// and run() it.
 class MyMessage : public Gtk::MessageDialog {
  public:
   // An error box, not modal.
-  explicit MyMessage(const Glib::ustring &text);
+  explicit MyMessage(const std::string &text);
   // A modal box of the given type, transient for `parent`.
-  MyMessage(Gtk::Window &parent, const Glib::ustring &text, Gtk::MessageType type);
+  MyMessage(Gtk::Window &parent, const std::string &text, Gtk::MessageType type);
 
   // The database error box (db_error_text) or an error box, through the dialog hook; returns
   // the response.

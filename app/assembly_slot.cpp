@@ -14,6 +14,7 @@
 #include "rules/device_texts.h"
 #include "rules/slot_csv.h"
 #include "widgets/search_answer.h"
+#include "widgets/toolkit_text.h"
 
 #include <iostream>
 
@@ -53,7 +54,7 @@ bool assembly_slot::wrench_connected() const { return main_window && main_window
 bool assembly_slot::results_stored() const { return !main_window->get_machine()->results_unstored; }
 uint32_t assembly_slot::connected_serial() const { return main_window->get_machine()->serial_number(); }
 
-void assembly_slot::set_status(const std::string &markup) { status_label->set_markup(markup); }
+void assembly_slot::set_status(const std::string &markup) { show_markup(*status_label, markup); }
 
 void assembly_slot::update_title() {
   std::string title = std::string("(") + state_text(state) + ")";
@@ -61,7 +62,7 @@ void assembly_slot::update_title() {
   // UTF-8 replaced, or the markup would be refused whole.
   if (state > new_slot)
     title += " <big> " + escaped_device_name(device_type) + " - " + std::to_string(expected_serial) + "</big>";
-  title_label->set_markup(title);
+  show_markup(*title_label, title);
   step_combo->child_focus(Gtk::DIR_TAB_FORWARD);
 }
 

@@ -1,5 +1,7 @@
 #include "app/frage_dialog.h"
 
+#include "widgets/toolkit_text.h"
+
 #include <gtkmm/dialog.h>
 
-frage_dialog::frage_dialog(const std::string &question) { question_label->set_text(question); }
+frage_dialog::frage_dialog(const std::string &question) { show_text(*question_label, question); }

@@ -11,6 +11,7 @@
 #include "rules/blank_name.h"
 #include "rules/edited_text.h"
 #include "rules/listed_row_outcome.h"
+#include "widgets/toolkit_text.h"
 
 void infrastructur_config::load_terminals() {
   std::vector<cH_RowDataBase> rows;
@@ -26,7 +27,7 @@ void infrastructur_config::reload_terminals() {
 
 void infrastructur_config::on_terminal_selected(const cH_RowDataBase &row) {
   const auto &terminal = dynamic_cast<const TerminalRow &>(*row);
-  terminal_name_entry->set_text(shown_text(terminal.listed.name));
+  show_text(*terminal_name_entry, shown_text(terminal.listed.name));
   selected_terminal = terminal.listed;
   if (terminal.cell.id) {
     fixed_cell_radio->set_active(true);
@@ -50,7 +51,7 @@ void infrastructur_config::on_save_terminal_clicked() {
   if (!leaf_chosen(*terminal_list)) return;
   if (blank_name(terminal_name_entry->get_text())) return;
   const std::string name = sql_trim(edited_text(selected_terminal.name, terminal_name_entry->get_text()));
-  terminal_name_entry->set_text(shown_text(name));
+  show_text(*terminal_name_entry, shown_text(name));
   if (terminal_name_taken(selected_terminal.key, name)) {
     show_error_box(TextComposition(norvane_tr("The name \"%1\" is already used for another terminal.\nPlease enter "
                                               "another terminal name.\n"))

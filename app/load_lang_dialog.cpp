@@ -3,18 +3,18 @@
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
 
-#include <glibmm/markup.h>
+#include "widgets/toolkit_text.h"
 
 load_lang_dialog *transfer_window = nullptr;
 
 load_lang_dialog::load_lang_dialog() = default;
 load_lang_dialog::~load_lang_dialog() = default;
 
-void load_lang_dialog::set_text(const std::string &markup) { text_label->set_markup(markup); }
+void load_lang_dialog::set_text(const std::string &markup) { show_markup(*text_label, markup); }
 
 void load_lang_dialog::set_language(const std::string &name) {
   set_text(TextComposition(norvane_tr("Setting up <b>\"%1\"</b> language data on the wrench."))
-               .arg(std::string(Glib::Markup::escape_text(name)))
+               .arg(markup_text(name))
                .str());
 }
 

@@ -14,6 +14,7 @@
 #include "datastore/database_switch.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
+#include "widgets/toolkit_text.h"
 
 #include <gtkmm/main.h>
 
@@ -44,7 +45,7 @@ int main(int argc, char **argv) {
   main_window = new main_corvan(mode, [user] {
     if (user == UserRecord::no_users_table) record_user();
   });
-  main_window->set_title(window_title());
+  show_title(*main_window, window_title());
   main_window->show_database_path(main_connection.dbase);
   Gtk::Main::run(*main_window);
   delete main_window;

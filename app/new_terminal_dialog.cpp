@@ -2,6 +2,7 @@
 
 #include "app/CellCombo.h"
 #include "datastore/terminal_store.h"
+#include "widgets/toolkit_text.h"
 
 CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(); }
 
@@ -9,6 +10,6 @@ CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(
 void new_terminal_dialog::on_save_clicked() {
   const std::string typed = name_entry->get_text();
   if (typed.empty()) return;
-  name_entry->set_text(sql_trim(typed));
+  show_text(*name_entry, sql_trim(typed));
   if (cell_by_selection_radio->get_active()) cell_combo->set_value(CellRecord());
 }

@@ -7,6 +7,7 @@
 #include "rules/mode_texts.h"
 #include "records/wrench_ranges.h"
 #include "widgets/ComboValueMap.h"
+#include "widgets/toolkit_text.h"
 
 #include <gtkmm/stock.h>
 
@@ -277,7 +278,7 @@ void torque_settings_dialog::take_name() { joint.name = edited_text(joint.name, 
 void torque_settings_dialog::put_name(const std::string &text) {
   // The panel's own change of the text must not come back here.
   name_changed_connection.disconnect();
-  if (name_entry->get_text() != text) name_entry->set_text(text);
+  if (name_entry->get_text() != text) show_text(*name_entry, text);
   name_changed_connection =
       name_entry->signal_changed().connect(sigc::mem_fun(*this, &torque_settings_dialog::on_name_edited), false);
   shown_name = text;

@@ -11,6 +11,7 @@
 #include "rules/panel_defaults.h"
 #include "rules/tolerance_bounds.h"
 #include "widgets/ComboValueMap.h"
+#include "widgets/toolkit_text.h"
 
 #include <iostream>
 
@@ -193,7 +194,7 @@ void torque_settings_dialog::on_unit_changed() {
             << "UNIT CHANGED joiningtorque range:" << range.first << "," << range.second << "\n";
   target_torque_spin->set_digits(torque_digits(source.unit));
   preload_spin->set_digits(torque_digits(source.unit));
-  torque_unit_label->set_text(unit_name(source.unit));
+  show_text(*torque_unit_label, unit_name(source.unit));
   on_torque_tolerance_mode_toggled();
   update_torque_labels();
 }
@@ -291,19 +292,19 @@ void torque_settings_dialog::update_torque_labels() {
   const LimitTexts texts =
       limit_texts(target_torque_spin->get_value(), 2, unit_name(shown_unit()), torque_absolute_radio->get_active(),
                   torque_upper_spin->get_value(), torque_lower_spin->get_value());
-  torque_upper_limit_label->set_text(texts.upper_limit);
-  torque_lower_limit_label->set_text(texts.lower_limit);
-  torque_upper_value_label->set_text(texts.upper_value);
-  torque_lower_value_label->set_text(texts.lower_value);
+  show_text(*torque_upper_limit_label, texts.upper_limit);
+  show_text(*torque_lower_limit_label, texts.lower_limit);
+  show_text(*torque_upper_value_label, texts.upper_value);
+  show_text(*torque_lower_value_label, texts.lower_value);
 }
 
 void torque_settings_dialog::update_angle_labels() {
   const LimitTexts texts = limit_texts(target_angle_spin->get_value(), 1, "°", angle_absolute_radio->get_active(),
                                        angle_upper_spin->get_value(), angle_lower_spin->get_value());
-  angle_upper_limit_label->set_text(texts.upper_limit);
-  angle_lower_limit_label->set_text(texts.lower_limit);
-  angle_upper_value_label->set_text(texts.upper_value);
-  angle_lower_value_label->set_text(texts.lower_value);
+  show_text(*angle_upper_limit_label, texts.upper_limit);
+  show_text(*angle_lower_limit_label, texts.lower_limit);
+  show_text(*angle_upper_value_label, texts.upper_value);
+  show_text(*angle_lower_value_label, texts.lower_value);
 }
 
 void torque_settings_dialog::on_torque_lower_tolerance_changed() { update_torque_labels(); }

@@ -1,11 +1,14 @@
 #ifndef NORVANE_WIDGETS_COMBOVALUEMAP_H
 #define NORVANE_WIDGETS_COMBOVALUEMAP_H
 
-// A text combo box that stands for values of another kind: it shows the texts of a map in key order,
+// A text combo box that stands for values of another kind: it shows the texts of a map in key order
+// (as toolkit_text shows them),
 // and the program sets and reads the choice by key, never by row number or text. The map must not
 // change after fill(). Keys compare with == (a float key matches only the exactly equal value);
 // K{} is the key of "nothing chosen" (0, 0.0 or the empty text), which the key alone does not tell
 // apart from an entry with that key.
+
+#include "widgets/toolkit_text.h"
 
 #include <glibmm/ustring.h>
 #include <gtkmm/comboboxtext.h>
@@ -18,7 +21,7 @@ template <class K> struct ComboValueMap {
   // The map's texts in key order; no row is active afterwards.
   static void fill(Gtk::ComboBoxText &combo, const Map &map) {
     combo.clear_items();
-    for (const auto &entry : map) combo.append_text(entry.second);
+    for (const auto &entry : map) combo.append_text(toolkit_text(entry.second.raw()));
   }
 
   // The key at the active row; K{} when no row is active or the map has no entry there.

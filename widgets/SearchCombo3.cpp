@@ -1,5 +1,7 @@
 #include "widgets/SearchCombo3.h"
 
+#include "widgets/toolkit_text.h"
+
 namespace Gtk {
 
 SearchCombo3::SearchCombo3(const Gtk::TreeModelColumnRecord *columns)
@@ -25,9 +27,9 @@ SearchCombo3::SearchCombo3(const Gtk::TreeModelColumnRecord *columns)
   completion->signal_match_selected().connect(sigc::mem_fun(*this, &SearchCombo3::on_match_selected), false);
 }
 
-void SearchCombo3::put_text(const Glib::ustring &text) {
+void SearchCombo3::put_text(const std::string &text) {
   quiet = true;
-  entry.set_text(text);
+  show_text(entry, text);
   quiet = false;
 }
 
@@ -36,9 +38,9 @@ void SearchCombo3::clear_choice() {
   entry.set_text("");
 }
 
-Gtk::TreeModel::iterator SearchCombo3::append_list_row(const Glib::ustring &text) {
+Gtk::TreeModel::iterator SearchCombo3::append_list_row(const std::string &text) {
   const Gtk::TreeModel::iterator row = list_store->append();
-  row->set_value(0, text);
+  row->set_value(0, toolkit_text(text));
   return row;
 }
 

@@ -35,11 +35,11 @@ class SearchCombo3 : public Gtk::HBox {
 
   Glib::ustring entry_text() const { return entry.get_text(); }
   // Shows a text without a search; the list stays as it is.
-  void put_text(const Glib::ustring &text);
+  void put_text(const std::string &text);
   // The next search lists everything; a text that was shown is emptied, which searches for it.
   void clear_choice();
   unsigned list_size() const { return list_store->children().size(); }
-  Gtk::TreeModel::iterator append_list_row(const Glib::ustring &text);
+  Gtk::TreeModel::iterator append_list_row(const std::string &text);
   void run_search();
   // Accepted for the callers' sake; it changes nothing.
   void set_entry_options(bool, bool) {}

@@ -1,6 +1,7 @@
 #include "widgets/SimpleTree_Basic.h"
 
 #include "widgets/CellRendererSimpleTree.h"
+#include "widgets/toolkit_text.h"
 #include "widgets/tree_view_rules.h"
 
 #include "Misc/Check.h"
@@ -159,7 +160,7 @@ void SimpleTree_Basic::build_columns() {
   for (unsigned p = 0; p < store->get_shown_columns(); ++p) {
     const unsigned c = store->get_sequence()[p];
     Gtk::CellRenderer *renderer;
-    Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn(store->header_text(p)));
+    Gtk::TreeViewColumn *column = Gtk::manage(new Gtk::TreeViewColumn(toolkit_text(store->header_text(p))));
     if (P.ColumnKind(c) == 1) {
       CellRendererSimpleTreeBool *check = Gtk::manage(new CellRendererSimpleTreeBool(p));
       if (P.ColumnEditable(c)) {
@@ -209,7 +210,7 @@ void SimpleTree_Basic::set_column_titles(const std::vector<std::string> &titles)
 void SimpleTree_Basic::retitle_columns() {
   const std::vector<Gtk::TreeViewColumn *> columns = get_columns();
   for (unsigned p = 0; p < store->get_shown_columns() && p + 1 < columns.size(); ++p)
-    columns[p + 1]->set_title(store->header_text(p));
+    show_title(*columns[p + 1], store->header_text(p));
 }
 
 void SimpleTree_Basic::rebuild_menu() {
@@ -267,7 +268,7 @@ bool SimpleTree_Basic::on_query_tooltip(int x, int y, bool keyboard_tooltip,
   if (position < 0 || !row) return false;
   const cH_RowDataBase data = (*row)[store->get_model_columns().leafdata];
   const SimpleTreeModel_Properties &P = store->Properties();
-  tooltip->set_markup(data->tooltip_markup(store->get_sequence().at(unsigned(position)), P.ValueData()));
+  show_markup(tooltip, data->tooltip_markup(store->get_sequence().at(unsigned(position)), P.ValueData()));
   set_tooltip_cell(tooltip, &path, column, column->get_first_cell_renderer());
   return true;
 }

@@ -1,6 +1,7 @@
 #include "widgets/WinFileReq.h"
 
 #include "widgets/file_request_rules.h"
+#include "widgets/toolkit_text.h"
 #include "widgets/widgets_i18n.h"
 
 #include "Hooks/dialog_hook.h"
@@ -131,7 +132,7 @@ std::string WinFileReq::choose(const std::string &default_name, const std::strin
     if (open)
       dialog.set_filename(Glib::filename_from_utf8(Glib::build_filename(start.folder, start.name)));
     else
-      dialog.set_current_name(start.name);
+      dialog.set_current_name(toolkit_text(start.name));
   }
 
   Gtk::Window &as_window = dialog;

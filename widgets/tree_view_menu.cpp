@@ -6,6 +6,7 @@
 
 #include "widgets/CheckMenuItemBinding.h"
 #include "widgets/export_command_rules.h"
+#include "widgets/toolkit_text.h"
 #include "widgets/tree_view_rules.h"
 #include "widgets/widgets_i18n.h"
 
@@ -26,7 +27,7 @@ template <class Item> Item &append_shown(Gtk::MenuShell &shell, Item *item) {
 }
 
 Gtk::MenuItem &append_menu_item(Gtk::MenuShell &shell, const std::string &label) {
-  return append_shown(shell, new Gtk::MenuItem(label, false));
+  return append_shown(shell, new Gtk::MenuItem(toolkit_text(label), false));
 }
 
 Gtk::MenuItem &append_action_item(Gtk::MenuShell &shell, const std::string &label, const sigc::slot<void> &slot) {
@@ -120,7 +121,7 @@ void SimpleTree_Basic::on_title_clicked(unsigned position) {
   switch (tree_view_rules::pick_column(clicked_columns, column, store->get_shown_columns())) {
     case Pick::numbered: {
       Gtk::TreeViewColumn *header = get_column(int(position) + 1);
-      header->set_title(tree_view_rules::numbered_title(unsigned(clicked_columns.size()), header->get_title()));
+      show_title(*header, tree_view_rules::numbered_title(unsigned(clicked_columns.size()), header->get_title()));
       break;
     }
     case Pick::apply:
@@ -134,7 +135,7 @@ void SimpleTree_Basic::on_title_clicked(unsigned position) {
 
 void SimpleTree_Basic::cancel_new_order() {
   clicked_columns.clear();
-  for (unsigned p = 0; p < store->get_shown_columns(); ++p) get_column(int(p) + 1)->set_title(store->header_text(p));
+  for (unsigned p = 0; p < store->get_shown_columns(); ++p) show_title(*get_column(int(p) + 1), store->header_text(p));
 }
 
 void SimpleTree_Basic::reset_order() {

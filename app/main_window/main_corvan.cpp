@@ -17,6 +17,7 @@
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
 #include "datastore/db_schema.h"
+#include "widgets/toolkit_text.h"
 
 #include <glibmm/main.h>
 
@@ -63,7 +64,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
 
   std::string status;
   usable = check_schema(status, static_cast<Gtk::Window *>(this), [this](const std::string &id) {
-    if (db_revision_label) db_revision_label->set_markup("<b>" + Glib::Markup::escape_text(id) + "</b>");
+    if (db_revision_label) show_markup(*db_revision_label, "<b>" + markup_text(id) + "</b>");
   });
   std::cerr << status;
   if (usable && schema_ready) schema_ready();
@@ -129,8 +130,8 @@ void main_corvan::apply_usage_mode() {
 }
 
 void main_corvan::show_program_version() {
-  if (version_label) version_label->set_markup(version_markup());
-  if (revision_label) revision_label->set_markup(revision_markup());
+  if (version_label) show_markup(*version_label, version_markup());
+  if (revision_label) show_markup(*revision_label, revision_markup());
 }
 
 // The frame stays open whatever the outcome, for its preferences button, the way to the setup page;

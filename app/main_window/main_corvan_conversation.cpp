@@ -8,6 +8,7 @@
 #include "rules/device_texts.h"
 #include "datastore/language_store.h"
 #include "rules/wrench_language.h"
+#include "widgets/toolkit_text.h"
 
 #include <utility>
 
@@ -20,12 +21,12 @@ void main_corvan::set_status(const std::string &, bool) {
 void main_corvan::show_connected_device(bool connected) {
   connected_image->set_visible(connected);
   disconnected_image->set_visible(!connected);
-  device_name_label->set_markup(connected ? device_name_markup(get_device_name()) : "");
+  show_markup(*device_name_label, connected ? device_name_markup(get_device_name()) : "");
 }
 
 void main_corvan::show_connection_state() {
   if (machine.ctx.state == LSM_FIRMWARE) {
-    serial_number_label->set_text(std::to_string(lsm_serial(&machine.ctx)));
+    show_text(*serial_number_label, std::to_string(lsm_serial(&machine.ctx)));
   } else {
     serial_number_label->set_text("");
     on_connection_changed(false);
@@ -34,11 +35,11 @@ void main_corvan::show_connection_state() {
 
 void main_corvan::show_device_info() {
   const uint8_t *info = machine.ctx.device_info;
-  nominal_value_label->set_markup(nominal_markup(machine.nominal_torque()));
-  serial_number_label->set_markup(bold_markup(std::to_string(lsm_serial(&machine.ctx))));
-  firmware_version_entry->set_text(version_text(info + LSM_INFO_FIRMWARE));
-  bootloader_version_entry->set_text(version_text(info + LSM_INFO_BOOTLOADER));
-  hardware_version_entry->set_text(hardware_text(info[LSM_INFO_TYPE], info[LSM_INFO_HARDWARE]));
+  show_markup(*nominal_value_label, nominal_markup(machine.nominal_torque()));
+  show_markup(*serial_number_label, bold_markup(std::to_string(lsm_serial(&machine.ctx))));
+  show_text(*firmware_version_entry, version_text(info + LSM_INFO_FIRMWARE));
+  show_text(*bootloader_version_entry, version_text(info + LSM_INFO_BOOTLOADER));
+  show_text(*hardware_version_entry, hardware_text(info[LSM_INFO_TYPE], info[LSM_INFO_HARDWARE]));
 }
 
 // After a disconnect: the page of no wrench. The bootloader and hardware versions of the last
@@ -77,7 +78,7 @@ void main_corvan::import_device_data() {
 
 void main_corvan::show_lock_value(LockField field, const std::string &hex) {
   Gtk::Label *const labels[] = {locking_state_label, lock_answer_label, unlock_answer_label};
-  if (Gtk::Label *label = labels[field]) label->set_text(hex);
+  if (Gtk::Label *label = labels[field]) show_text(*label, hex);
 }
 
 uint16_t main_corvan::chosen_wrench_language() const {

@@ -19,6 +19,7 @@
 #include "rules/listed_row_outcome.h"
 #include "rules/sequence_editing.h"
 #include "rules/sequence_in_use.h"
+#include "widgets/toolkit_text.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <algorithm>
@@ -130,7 +131,7 @@ void main_corvan::connect_sequence_name() {
 
 void main_corvan::show_sequence_name(const std::string &name) {
   sequence_name_connection.disconnect();
-  sequence_name_entry->set_text(shown_text(name));
+  show_text(*sequence_name_entry, shown_text(name));
   sequence_name_shown = sequence_name_entry->get_text();
   connect_sequence_name();
 }
@@ -184,7 +185,7 @@ void main_corvan::on_sequence_name_changed() {
   sequence_name_connection.disconnect();
   const int steps = int(tree_sequence_steps->getStore()->getModel().get_lines().size());
   const std::string fitted = fit_sequence_name(sequence_name_shown, sequence_name_entry->get_text(), steps);
-  if (fitted != sequence_name_entry->get_text().raw()) sequence_name_entry->set_text(fitted);
+  if (fitted != sequence_name_entry->get_text().raw()) show_text(*sequence_name_entry, fitted);
   sequence_name_shown = fitted;
   connect_sequence_name();
 }

@@ -10,6 +10,7 @@
 #include "rules/direct_input.h"
 #include "rules/listed_row_outcome.h"
 #include "rules/wrench_sequences.h"
+#include "widgets/toolkit_text.h"
 
 #include <algorithm>
 #include <iostream>
@@ -139,5 +140,5 @@ void main_corvan::show_direct_input() {
       {direct_angle_target_label, &t.angle_target}, {direct_angle_plus_label, &t.angle_plus},
       {direct_mf_label, &t.mf},
   };
-  for (const auto &[label, markup] : labels) label->set_markup(*markup);
+  for (const auto &[label, markup] : labels) show_markup(*label, *markup);
 }

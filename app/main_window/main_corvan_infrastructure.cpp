@@ -4,10 +4,11 @@
 #include "app/main_window/main_corvan.h"
 
 #include "app/slot_monitor_list.h"
+#include "widgets/toolkit_text.h"
 
 void main_corvan::show_database_path(const std::string &path) {
-  if (database_path_label) database_path_label->set_text(path);
-  if (database_button) tooltips.set_tip(*database_button, path);
+  if (database_path_label) show_text(*database_path_label, path);
+  if (database_button) show_tip(tooltips, *database_button, path);
 }
 
 uint32_t main_corvan::connected_serial() const { return lsm_serial(&machine.ctx); }

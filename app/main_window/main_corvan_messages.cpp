@@ -6,6 +6,7 @@
 #include "app/KeyMessageRow.h"
 #include "rules/load_counters.h"
 #include "rules/device_texts.h"
+#include "widgets/toolkit_text.h"
 
 #include <iostream>
 
@@ -28,7 +29,7 @@ void main_corvan::init_message_tree() {
 
 void main_corvan::show_load_counters() {
   const int32_t total = total_loads(machine.load_counters);
-  load_total_label->set_markup(bold_markup(std::to_string(total)));
+  show_markup(*load_total_label, bold_markup(std::to_string(total)));
   Gtk::Label *const columns[4][3] = {
       {top_load1_value_label, top_load1_date_label, top_load1_time_label},
       {top_load2_value_label, top_load2_date_label, top_load2_time_label},
@@ -42,7 +43,7 @@ void main_corvan::show_load_counters() {
       if (shown[row]->empty())
         columns[n][row]->set_text("");
       else
-        columns[n][row]->set_markup(*shown[row]);
+        show_markup(*columns[n][row], *shown[row]);
     }
   }
   std::cout << "main load counter:" << total << "\n" << std::flush;

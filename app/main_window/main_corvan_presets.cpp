@@ -12,6 +12,7 @@
 #include "rules/program_options.h"
 #include "widgets/ComboValueMap.h"
 #include "rules/main_window_rules.h"
+#include "widgets/toolkit_text.h"
 
 void main_corvan::init_tara_check() {
   tara_check_choices = combo_texts(tara_check_texts());
@@ -98,7 +99,7 @@ DeviceSettingsPage main_corvan::device_settings_page() const {
 // The fields a read and the defaults both set; the tara level and the debug flags have hooks of
 // their own in the import.
 void main_corvan::show_device_settings_page(const DeviceSettingsPage &page) {
-  identity_number_entry->set_text(page.identity);
+  show_text(*identity_number_entry, page.identity);
   cycles_check->set_active(page.cycles_on);
   cycles_spin->set_value(page.cycles);
   calibration_date_check->set_active(page.date_on);
@@ -171,7 +172,7 @@ void main_corvan::on_identity_number_changed() {
   identity_number_connection.block();
   const std::string text = identity_number_entry->get_text();
   const std::string kept = filter_name(text);
-  if (kept != text) identity_number_entry->set_text(kept);
+  if (kept != text) show_text(*identity_number_entry, kept);
   identity_number_connection.unblock();
 }
 
