@@ -120,8 +120,9 @@ bool infrastructur_config::wrench_form_complete() const {
 
 void infrastructur_config::on_new_wrench_clicked() {
   if (!wrench_form_complete()) return;
-  // The typed text, not the chosen type: what the user sees is stored.
-  insert_placed_wrench(wrench_type_combo->entry_text(), serial_of(wrench_serial_combo->current_value()),
+  // The typed text, not the chosen type: what the user sees is stored, a chosen type's stored bytes
+  // while the field shows them.
+  insert_placed_wrench(edited_text(wrench_type_combo->current_value(), wrench_type_combo->entry_text()), serial_of(wrench_serial_combo->current_value()),
                        wrench_cell_combo->get_value().id);
   reload_wrenches();
 }

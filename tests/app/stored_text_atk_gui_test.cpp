@@ -32,6 +32,7 @@
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
+#include "app/infrastructure_setup_parts.h"
 #include "app/plant_window.h"
 
 namespace {
@@ -285,6 +286,34 @@ TEST_F(StoredNamesAtTheSlot, PlayWithAWrenchLackingTheSequenceShowsTheNamesMarke
   EXPECT_EQ(not_utf8(texts), std::vector<std::string>{});
   EXPECT_EQ(gui::complaints(), std::vector<std::string>{});
   EXPECT_FALSE(gui::screenshot("stored_names_at_the_slot", GTK_WIDGET(window->gobj())).empty());
+}
+
+// The setup page's search fields: a wrench type and a cell other programs stored in a code page are
+// offered and shown marked, and a new wrench of the chosen type keeps the type's stored bytes.
+class StoredNamesOnTheSetupPage : public SetupPage {};
+
+TEST_F(StoredNamesOnTheSetupPage, SearchFieldsOfferTheNamesMarkedAndANewWrenchKeepsTheChosenTypesBytes) {
+  execute_statement("insert into devices (serno,date,type) values (100,'2026-01-06',X'5138378041');"
+                    "insert into p_infr_cell (id,name) values (8,X'5A656C6C65E4');");
+  page->refresh(&connection);
+  Complaints complaints;
+  open(*page->wrench_expander);
+  user::choose_by_typing(*page->wrench_serial_combo, "100");
+  EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87?A");
+  type(page->wrench_cell_combo->get_combo(), "Zelle");
+  EXPECT_EQ(offered(page->wrench_cell_combo->get_combo()), std::vector<std::string>{"Zelle?"});
+  choose_cell(*page->wrench_cell_combo, "Zelle");
+  EXPECT_EQ(page->wrench_cell_combo->get_combo().entry_text(), "Zelle?");
+  const std::vector<std::string> texts = read_screen();
+  user::click(*page->new_wrench_button);
+  EXPECT_EQ(sql("select hex(wrench)||'|'||serno||'|'||cell_id from p_infr_wrench where id=3"), "5138378041|100|8");
+  EXPECT_TRUE(any_holds(texts, "Q87?A"));
+  EXPECT_TRUE(any_holds(texts, "Zelle?"));
+  EXPECT_EQ(not_utf8(texts), std::vector<std::string>{});
+  EXPECT_EQ(not_utf8(read_screen()), std::vector<std::string>{});
+  EXPECT_EQ(gui::complaints(), std::vector<std::string>{});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(gui::screenshot("stored_names_on_the_setup_page", GTK_WIDGET(window.gobj())).empty());
 }
 
 }  // namespace
