@@ -10,10 +10,10 @@ load_lang_dialog *transfer_window = nullptr;
 load_lang_dialog::load_lang_dialog() = default;
 load_lang_dialog::~load_lang_dialog() = default;
 
-void load_lang_dialog::set_text(const std::string &markup) { show_markup(*text_label, markup); }
+void load_lang_dialog::show_transfer_text(const std::string &markup) { show_markup(*text_label, markup); }
 
 void load_lang_dialog::set_language(const std::string &name) {
-  set_text(TextComposition(norvane_tr("Setting up <b>\"%1\"</b> language data on the wrench."))
+  show_transfer_text(TextComposition(norvane_tr("Setting up <b>\"%1\"</b> language data on the wrench."))
                .arg(markup_text(name))
                .str());
 }

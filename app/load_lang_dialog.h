@@ -14,7 +14,7 @@ class load_lang_dialog : public load_lang_dialog_glade {
   ~load_lang_dialog() override;
 
   // The text, markup interpreted.
-  void set_text(const std::string &markup);
+  void show_transfer_text(const std::string &markup);
   // "Setting up "<name>" language data on the wrench.", the name in bold.
   void set_language(const std::string &name);
 };

@@ -52,7 +52,7 @@ bool SearchCombo3::on_match_selected(const Gtk::TreeModel::iterator &row) {
   Glib::ustring text;
   row->get_value(0, text);
   quiet = true;
-  entry.set_text(text);
+  show_text(entry, text.raw());
   entry.set_position(-1);
   quiet = false;
   list_all = true;

@@ -1,5 +1,7 @@
 #include "app/generated/question_dialog_layout.h"
 
+#include "widgets/toolkit_text.h"
+
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/buttonbox.h>
@@ -34,7 +36,7 @@ void lay_out_question_dialog(Gtk::Dialog &dialog, Gtk::Label &label, const std::
   dialog.get_vbox()->set_spacing(layout.spacing);
   dialog.get_vbox()->pack_start(label, Gtk::PACK_EXPAND_PADDING, layout.spacing);
 
-  dialog.set_title(title);
+  show_title(dialog, title);
   dialog.set_modal(false);
   dialog.property_window_position() = Gtk::WIN_POS_CENTER;
   dialog.set_resizable(true);

@@ -126,7 +126,7 @@ std::string main_corvan::language_name(uint16_t code) const { return language_st
 // The reading text, and the bar pulsing by `pulse_step`.
 void main_corvan::progress_show(const std::string &markup, double pulse_step) {
   load_lang_dialog &window = show_transfer_window();
-  window.set_text(markup);
+  window.show_transfer_text(markup);
   window.progress_bar->set_pulse_step(pulse_step);
 }
 void main_corvan::pulse_progress_window() {

@@ -213,8 +213,9 @@ class StoredNameRoad : public ::testing::TestWithParam<Road> {
 TEST_P(StoredNameRoad, ShowsAMarkPerByteThatIsNoUtf8AndEveryTextAReaderGetsIsUtf8) {
   const Road &road = GetParam();
   ASSERT_EQ(work.sql(std::string(fastener_row) + road.rows), "");
-  if (*road.language_rows)
+  if (*road.language_rows) {
     ASSERT_EQ(sqlite3_cli(work.dir + "/norvane_i18n.db", road.language_rows), "");
+  }
   ASSERT_TRUE(init_languages("en_US.UTF-8"));
   Complaints complaints;
   ReadingUser user(std::string("stored_name_") + road.name);
@@ -280,7 +281,7 @@ TEST_F(StoredNamesAtTheSlot, PlayWithAWrenchLackingTheSequenceShowsTheNamesMarke
 
   std::vector<std::string> texts = read_screen();
   for (const std::vector<std::string> &box : user.boxes) texts.insert(texts.end(), box.begin(), box.end());
-  for (const char *shown : {"Folge???) used by this process is not contained", "Fit?d??", "Paint?shop"})
+  for (const char *shown : {"(2:Folge?\?\?) used by this process is not contained", "Fit?d??", "Paint?shop"})
     EXPECT_TRUE(any_holds(texts, shown)) << shown;
   EXPECT_EQ(slot.step_combo->entry_text(), "Fit?d??");
   EXPECT_EQ(not_utf8(texts), std::vector<std::string>{});
