@@ -724,7 +724,7 @@ bool CorvanStateMachine::telegram_received() {
   uint8_t command = rx.bytes[TGM_CMD];
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
-  if (awaiting_quiet_) {
+  if (awaiting_quiet_ && ctx.state == LSM_FIRMWARE) {
     surplus_answer(command, p, length);
     return true;
   }
@@ -753,6 +753,8 @@ bool CorvanStateMachine::telegram_received() {
 }
 
 void CorvanStateMachine::await_quiet_line() {
+  // Until the firmware answers, the link finds out what is there on its own.
+  if (ctx.state != LSM_FIRMWARE) return;
   awaiting_quiet_ = true;
   ctx.quiet_count = std::max(ctx.quiet_count, grace());
 }
