@@ -358,7 +358,9 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
   const unsigned answers = memory_answers(image), blocks = write_blocks(image);
   ASSERT_GE(answers, 3u);
   ASSERT_GE(blocks, 3u);
-  enum class Ending { deleted, refused, saved };
+  // How the row ends: the import's deletion write, and after it the user's save of the lists read; or
+  // either of them with its last block refused (the fault on its second block).
+  enum class Ending { deleted, saved, deletion_refused, save_refused };
   struct Request {
     const char *name;
     const char *command;
@@ -369,7 +371,8 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
       {"first memory block", "12", 1, Ending::deleted},
       {"middle memory block", "12", answers / 2 + 1, Ending::deleted},
       {"last memory block", "12", answers, Ending::deleted},
-      {"write block, the last refused", "14", 2, Ending::refused},
+      {"deletion write's block, the last refused", "14", 2, Ending::deletion_refused},
+      {"save's block, the last refused", "14", blocks + 2, Ending::save_refused},
       {"start-write", "0F", 1, Ending::deleted},
       {"commit", "7B", 1, Ending::deleted},
       {"restart", "16", 1, Ending::saved},
@@ -377,47 +380,56 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
       {"language", "15", 1, Ending::deleted},
   };
   const std::string refusal = "error Protokoll error:20 returned:1";
+  const auto boxes = [this] {
+    const std::vector<std::string> &calls = session->host.calls;
+    return std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("error ", 0) == 0; });
+  };
   // A row's fatal failure ends that row alone.
   auto run = [&](const Request &r, const AnswerFault &f) {
-      execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                        "delete from joint_setting");
-      read_lists.clear();
-      read_results.clear();
-      ui.calls.clear();
-      wsim::Knobs knobs;
-      knobs.baud = 57600;
-      knobs.reboot_ms = 200;
-      set_answer_fault(knobs, f, r.command, r.n);
-      // The last block's first send: one later when the faulted block went twice.
-      if (r.ending == Ending::refused) knobs.write_status = wsim::Selector::parse("14#" + std::to_string(blocks + f.late));
-      start(wrench, knobs);
-      const std::vector<std::string> &calls = session->host.calls;
-      if (r.ending == Ending::refused) {
-        ASSERT_TRUE(session->run_until_call(refusal, 1, 30));
-        ASSERT_TRUE(session->run_idle_polls(2));
-        EXPECT_EQ(session->sim->state().image, original) << "the wrench keeps its image";
-        EXPECT_FALSE(session->host.called("set_status data saved"));
-        EXPECT_EQ(session->host.count("error "), 1);
-      } else {
-        ASSERT_TRUE(run_until_imports(2, 30));
-        if (r.ending == Ending::saved) {
-          ASSERT_TRUE(session->conversation->start_writing());
-          ASSERT_TRUE(run_until_imports(3, 30));
-          EXPECT_EQ(read_results[2], "");
-          EXPECT_EQ(read_lists[2], wrench_lists());
-        }
-        EXPECT_EQ(session->sim->state().image, session->conversation->write_image);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    ui.calls.clear();
+    wsim::Knobs knobs;
+    knobs.baud = 57600;
+    knobs.reboot_ms = 200;
+    set_answer_fault(knobs, f, r.command, r.n);
+    // The last block's first send, one later when the faulted block went twice.
+    const bool refused = r.ending == Ending::deletion_refused || r.ending == Ending::save_refused;
+    if (refused) knobs.write_status = wsim::Selector::parse("14#" + std::to_string(r.n - 2 + blocks + f.late));
+    start(wrench, knobs);
+    CorvanStateMachine &c = *session->conversation;
+    wsim::Bytes kept = original;
+    if (r.ending != Ending::deletion_refused) {
+      ASSERT_TRUE(run_until_imports(2, 30));
+      EXPECT_EQ(session->sim->state().image, c.write_image);
+      expect_lists_without_results();
+      EXPECT_EQ(read_results[1], "");
+      EXPECT_EQ(read_lists[1], wrench_lists());
+      kept = session->sim->state().image;
+    }
+    if (r.ending == Ending::saved || r.ending == Ending::save_refused) ASSERT_TRUE(c.start_writing());
+    if (refused) {
+      ASSERT_TRUE(session->run_until_call(refusal, 1, 30));
+      ASSERT_TRUE(session->run_idle_polls(2));
+      EXPECT_EQ(session->sim->state().image, kept) << "the wrench keeps its image";
+      EXPECT_EQ(session->host.count("set_status data saved"), r.ending == Ending::save_refused);
+      EXPECT_EQ(boxes(), 1);
+    } else {
+      if (r.ending == Ending::saved) {
+        ASSERT_TRUE(run_until_imports(3, 30));
+        EXPECT_EQ(session->sim->state().image, c.write_image);
         expect_lists_without_results();
-        EXPECT_EQ(read_results[1], "");
-        EXPECT_EQ(read_lists[1], wrench_lists());
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("error ", 0) == 0; }),
-                  0);
-        EXPECT_TRUE(session->host.called("set_status data saved: 3 sequences"));
+        EXPECT_EQ(read_lists[2], wrench_lists());
       }
-      ASSERT_FALSE(read_lists.empty());
-      EXPECT_EQ(read_lists[0], wrench_lists());
-      EXPECT_EQ(read_results[0], wrench_results());
-      EXPECT_EQ(stored_rows(), wrench_results());
+      EXPECT_EQ(boxes(), 0);
+      EXPECT_TRUE(session->host.called("set_status data saved: 3 sequences"));
+    }
+    ASSERT_FALSE(read_lists.empty());
+    EXPECT_EQ(read_lists[0], wrench_lists());
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
   };
   for (const Request &r : requests)
     for (const AnswerFault &f : answer_faults) {
