@@ -409,7 +409,9 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
       EXPECT_EQ(read_lists[1], wrench_lists());
       kept = session->sim->state().image;
     }
-    if (r.ending == Ending::saved || r.ending == Ending::save_refused) ASSERT_TRUE(c.start_writing());
+    if (r.ending == Ending::saved || r.ending == Ending::save_refused) {
+      ASSERT_TRUE(c.start_writing());
+    }
     if (refused) {
       ASSERT_TRUE(session->run_until_call(refusal, 1, 30));
       ASSERT_TRUE(session->run_idle_polls(2));
