@@ -440,3 +440,20 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
       session.reset();
     }
 }
+
+// A block is late and sent again, and the wrench refuses the repeat: which send it refused no answer
+// tells, so the write ends with the box and the wrench keeps its image.
+TEST_F(WrenchImportFaults, ARefusedRepeatOfABlockEndsTheWrite) {
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  knobs.delay = wsim::Selector::parse("14#2");
+  knobs.delay_ms = 150;
+  knobs.write_status = wsim::Selector::parse("14#3");
+  start(wrench_with_results(5), knobs);
+  ASSERT_TRUE(session->run_until_call("error Protokoll error:20 returned:1", 1, 30));
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(session->sim->state().image, original);
+  EXPECT_FALSE(session->host.called("set_status data saved"));
+  EXPECT_EQ(session->host.count("error "), 1);
+  EXPECT_EQ(stored_rows(), wrench_results());
+}
