@@ -503,7 +503,8 @@ bool CorvanStateMachine::send_next() {
   // (an answer sent twice), and the line must fall quiet first.
   if (pacing_.sends() == 0 && !awaiting_quiet_) {
     auto seen = [](const tgm_buffer &t, void *self) {
-      static_cast<CorvanStateMachine *>(self)->surplus_answer(t.bytes[TGM_CMD], t.bytes + TGM_PAYLOAD, t.bytes[TGM_LEN]);
+      static_cast<CorvanStateMachine *>(self)->surplus_answer(t.bytes[TGM_CMD], t.bytes + TGM_PAYLOAD,
+                                                              t.bytes[TGM_LEN]);
     };
     if (tgm_link_drop_waiting(link, seen, this) > 0) return true;
   }

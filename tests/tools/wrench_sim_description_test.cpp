@@ -213,8 +213,8 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
   for (const char *word :
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
-        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--repeat-header", "--vanish", "--vanish-ms", "--write-status",
-        "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
+        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--repeat-header",
+        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
