@@ -257,6 +257,9 @@ void CorvanStateMachine::restart_memory_read() {
   forget_read();
   whole_read_serial.reset();
   set_target(SUBS_READ_DATA);
+  // The read that did not add up may have met an answer of an earlier send: one still on its way
+  // would be taken for address 0.
+  await_quiet_line();
 }
 
 bool CorvanStateMachine::write_allowed() const {
@@ -462,7 +465,7 @@ void CorvanStateMachine::transfer_cut() {
   // A request waiting for the transfer belongs to the wrench that went: the next wrench on
   // the line must not get its lock, activation or image.
   queued_ = Queued();
-  drain_ = Drain();
+  awaiting_quiet_ = false;
   pacing_.reset();
   // The log holds what went out before the cut.
   if (language_upload.running) message("language upload cut off\n");
@@ -496,8 +499,17 @@ void CorvanStateMachine::end_transfer(const std::string &error) {
 
 bool CorvanStateMachine::send_next() {
   if (ctx.state != LSM_FIRMWARE) return false;
-  // The answers still due to a repeated request did not come within the wait: go on.
-  drain_ = Drain();
+  // The open request is answered: whatever is already on the line came before the next one goes out
+  // (an answer sent twice), and the line must fall quiet first.
+  if (pacing_.sends() == 0 && !awaiting_quiet_) {
+    auto seen = [](const tgm_buffer &t, void *self) {
+      static_cast<CorvanStateMachine *>(self)->surplus_answer(t.bytes[TGM_CMD], t.bytes + TGM_PAYLOAD,
+                                                              t.bytes[TGM_LEN]);
+    };
+    if (tgm_link_drop_waiting(link, seen, this) > 0) return true;
+  }
+  // Quiet for the wait: no answer of an earlier send is due any more.
+  awaiting_quiet_ = false;
   send_sub_state(ctx.target_sub_state);
   // A late answer must not meet a second request and be applied twice. (Idle may have started a
   // request that waited, so the target is looked at after sending.)
@@ -713,6 +725,10 @@ bool CorvanStateMachine::telegram_received() {
   uint8_t command = rx.bytes[TGM_CMD];
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
+  if (awaiting_quiet_ && ctx.state == LSM_FIRMWARE) {
+    surplus_answer(command, p, length);
+    return true;
+  }
   if (dropped_as_unasked(command, p, length)) return true;
   // Any other answer after the restart's is the wrench back, when it stayed on the line.
   if (command != CMD_RESTART) restarting_ = false;
@@ -725,29 +741,46 @@ bool CorvanStateMachine::telegram_received() {
     ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
   else
     not_the_answer(unfitting_answer());
+  unsigned still_due = 0;
   if (is_answer_command(command) && !idle_poll_answer(command, p, length)) {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
-    // unless answers to repeats of this one are still due.
-    drain_ = Drain{command, pacing_.answered(answer_delay_ms())};
+    // unless answers to repeats of this one may still come.
+    still_due = pacing_.answered(answer_delay_ms());
     ctx.quiet_count = 0;
   }
   const bool handled = handle_answer(command, p, length);
-  if (drain_.due > 0) ctx.quiet_count = std::max(ctx.quiet_count, grace());
+  if (still_due > 0) await_quiet_line();
   return handled;
 }
 
+void CorvanStateMachine::await_quiet_line() {
+  // Until the firmware answers, the link finds out what is there on its own.
+  if (ctx.state != LSM_FIRMWARE) return;
+  awaiting_quiet_ = true;
+  ctx.quiet_count = std::max(ctx.quiet_count, grace());
+}
+
+void CorvanStateMachine::surplus_answer(uint8_t command, const uint8_t *p, int length) {
+  message(("dropped the answer 0x" + hex2(command) + ", which came before the next request\n").c_str());
+  // Whichever send of a block the wrench refused, what it holds of the write is not the image.
+  if (command == CMD_SET_MEMORY && length >= 2 && p[0] != 0 && ctx.target_sub_state == SUBS_WRITE_DATA &&
+      write_left_open())
+    write_refused(p[0]);
+  await_quiet_line();
+}
+
+void CorvanStateMachine::write_refused(uint8_t status) {
+  end_transfer(tr("Protokoll error:") + "20" + " returned:" + std::to_string(status));
+}
+
 bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, int length) {
-  if (drain_.due > 0 && command == drain_.command) {
-    message(("dropped the answer 0x" + hex2(command) + " to a repeat of the request answered before\n").c_str());
-    // The next request goes out once the last answer due is in, or when the wait runs out.
-    ctx.quiet_count = --drain_.due == 0 ? 0 : grace();
-    return true;
-  }
   if (!is_answer_command(command) || idle_poll_answer(command, p, length)) return false;
   if (ctx.state == LSM_FIRMWARE && answer_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
   not_the_answer(unfitting_answer());
+  // An answer more than was asked: with none open, more of them may follow.
+  if (pacing_.sends() == 0) await_quiet_line();
   return true;
 }
 
@@ -785,7 +818,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       return true;
     case CMD_SET_MEMORY:
       write_position += block_length;
-      if (p[0] != 0) end_transfer(tr("Protokoll error:") + "20" + " returned:" + std::to_string(p[0]));
+      if (p[0] != 0) write_refused(p[0]);
       out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
       return true;
     case CMD_FONT:

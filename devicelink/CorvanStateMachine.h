@@ -75,8 +75,10 @@ public:
   // Read time-outs a request waits for its answer before it is sent again, so that an answer
   // that is merely late is not applied twice; the answer ends the wait at once. Idle polls and
   // the start of a write keep their own pace. The wait grows while answers come late (up to
-  // AnswerPacing::max_grace_ms), and the same wait follows a request sent more than once, for the
-  // answers of its repeats, which are dropped.
+  // AnswerPacing::max_grace_ms). A memory answer carries no address, and no answer names the send
+  // it answers: after a request sent more than once, an answer more than was asked, or a read begun
+  // again, the next request goes out only once the line has been quiet for the same wait, and what
+  // comes meanwhile is dropped.
   static constexpr uint8_t resend_grace = 10;
   // Reads of the memory that do not add up before the user is told that nothing was stored.
   static constexpr int read_attempts = 3;
@@ -222,17 +224,19 @@ private:
     uint8_t lock_argument = 0;
   };
 
-  // Answers of the wrench still due to a request that was sent more than once.
-  struct Drain {
-    uint8_t command = 0;
-    unsigned due = 0;
-  };
-
   // Types 20 (the Q87) and 21, the wrenches of today: only their information, clock and memory
   // answers are taken.
   bool is_current_wrench_type() const;
   // Drops a telegram that answers no request the conversation has open; true when dropped.
   bool dropped_as_unasked(uint8_t command, const uint8_t *p, int length_byte);
+  // No request is open and answers of an earlier send may still be on their way: the next request
+  // goes out only once the line has been quiet for its wait, and whatever comes meanwhile is dropped.
+  void await_quiet_line();
+  // Drops a telegram that came while the line is awaited quiet; a refusal of a write block among
+  // them ends the write that is still open.
+  void surplus_answer(uint8_t command, const uint8_t *p, int length_byte);
+  // The wrench refused a block of the memory write: the write ends with the box.
+  void write_refused(uint8_t status);
   bool handle_answer(uint8_t command, const uint8_t *p, int length_byte);
   // Reads the memory again from address 0; the lists of the read before are forgotten.
   void restart_memory_read();
@@ -288,7 +292,8 @@ private:
   // time, which also runs while the program does not poll.
   uint8_t armed_quiet_ = 0;
   uint32_t waited_timeouts_ = 0;
-  Drain drain_;
+  // Set by await_quiet_line until the next request goes out.
+  bool awaiting_quiet_ = false;
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since

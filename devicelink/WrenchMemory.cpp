@@ -100,6 +100,8 @@ void WrenchMemory::forget_read() {
 
 std::string WrenchMemory::read_inconsistency(uint32_t end_address) const {
   const ReadCheck &c = read_check_;
+  // A wrench always holds its header and settings: an empty first answer was taken for another's.
+  if (end_address == 0) return "the memory ends at its very start";
   if (c.header_again != 0) return "the header chunk again at " + std::to_string(c.header_again);
   if (c.position_twice >= 0) return "sequence position " + std::to_string(c.position_twice) + " twice";
   if (c.fastener_twice >= 0) return "fastener position " + std::to_string(c.fastener_twice) + " twice";

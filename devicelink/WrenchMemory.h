@@ -53,11 +53,11 @@ public:
   // Starts a read of the memory: the lists read before and what was seen of them are forgotten.
   void forget_read();
   // What makes a read that ended at `end_address` impossible for a real memory image, as a line for
-  // the log; empty when nothing does: the header chunk again past address 0, a sequence or fastener
-  // position twice, a chunk that does not begin where the one before ended (a cut chunk), an end
-  // inside a chunk. Such a read mixed up its answers (or the wrench garbled them) and must not be
-  // stored. (Results are counted from whole chunks laid end to end, so no read that passes can hold
-  // more of them than its bytes.)
+  // the log; empty when nothing does: an end at address 0 (no header, no settings), the header chunk
+  // again past address 0, a sequence or fastener position twice, a chunk that does not begin where
+  // the one before ended (a cut chunk), an end inside a chunk. Such a read mixed up its answers (or
+  // the wrench garbled them) and must not be stored. (Results are counted from whole chunks laid end
+  // to end, so no read that passes can hold more of them than its bytes.)
   std::string read_inconsistency(uint32_t end_address) const;
 
   // Builds `write_image` from the lists for a wrench of this range code and nominal torque

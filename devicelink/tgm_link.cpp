@@ -87,24 +87,25 @@ int tgm_link_receive(tgm_link *link) {
   return result;
 }
 
-int tgm_link_drop_waiting(tgm_link *link) {
+int tgm_link_drop_waiting(tgm_link *link, void (*dropped)(const tgm_buffer &telegram, void *arg), void *arg) {
   ls_dev *dev = link->serdev;
   if (!dev)
     return 0;
   const uint32_t wait = dev->read_timeout_ms;
   dev->read_timeout_ms = 0;
-  int dropped = 0;
+  int count = 0;
   tgm_buffer stale;
   // Bounded: a line that never falls silent must not hold the request back for ever.
   for (int i = 0; i < 16; ++i) {
     const int result = ls_read_telegram(dev, &stale);
-    if (result > 0)
-      ++dropped;
-    else if (result == TGM_TIMEOUT || result == TGM_INCOMPLETE || result == TGM_HW_ERROR)
+    if (result > 0) {
+      ++count;
+      if (dropped) dropped(stale, arg);
+    } else if (result == TGM_TIMEOUT || result == TGM_INCOMPLETE || result == TGM_HW_ERROR)
       break;
   }
   dev->read_timeout_ms = wait;
-  return dropped;
+  return count;
 }
 
 int ls_read_telegram(ls_dev *dev, tgm_buffer *rx) {

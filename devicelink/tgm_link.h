@@ -40,8 +40,10 @@ int tgm_link_receive(tgm_link *link);
 
 // Takes what the device has already received, without waiting, and drops it: called before a new
 // request goes out, since nothing that came before it can be its answer. Returns the whole
-// telegrams dropped (echoes of our own not counted); a transport error is left to the next receive.
-int tgm_link_drop_waiting(tgm_link *link);
+// telegrams dropped (echoes of our own not counted), each shown to `dropped` first when given; a
+// transport error is left to the next receive.
+int tgm_link_drop_waiting(tgm_link *link, void (*dropped)(const tgm_buffer &telegram, void *arg) = nullptr,
+                          void *arg = nullptr);
 
 // Reads one telegram with a fresh parser: packets of up to 64 bytes on a
 // packet device, single bytes otherwise. A result code of the telegram layer.

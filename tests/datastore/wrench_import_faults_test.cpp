@@ -296,3 +296,164 @@ TEST_F(WrenchImportFaults, DatabaseErrorStoresNoneOfTheReadAndTheNextReadStoresA
 }
 
 }  // namespace
+
+namespace {
+
+// The answers the line may bring to one request at line speed: late (after the wait, so that the
+// request goes again), sent more than once, or both; or late while the answer to the repeat goes
+// missing.
+struct AnswerFault {
+  const char *name;
+  bool late;
+  unsigned copies;
+  bool next_dropped;
+};
+const AnswerFault answer_faults[] = {
+    {"late", true, 1, false},
+    {"doubled", false, 2, false},
+    {"late and doubled", true, 2, false},
+    {"late and three times", true, 3, false},
+    {"late and the next request dropped", true, 1, true},
+};
+
+// Sets the fault on the nth request of the command (two hex digits).
+void set_answer_fault(wsim::Knobs &k, const AnswerFault &f, const std::string &command, unsigned n) {
+  const std::string at = command + "#" + std::to_string(n);
+  if (f.late) {
+    k.delay = wsim::Selector::parse(at);
+    k.delay_ms = 150;  // half again the usual wait of ten read time-outs
+  }
+  if (f.copies == 2) k.twice = wsim::Selector::parse(at);
+  if (f.copies == 3) k.thrice = wsim::Selector::parse(at);
+  if (f.next_dropped) k.drop = wsim::Selector::parse(command + "#" + std::to_string(n + 1));
+}
+
+// The memory answers that hold chunks of an image, the blocks a write of its lists takes.
+unsigned memory_answers(const wsim::Bytes &image) {
+  unsigned n = 0;
+  for (std::size_t address = 0;; ++n) {
+    const wsim::Bytes answer = wsim::read_answer(image, address, wsim::kMaxWrenchPayload, false);
+    if (answer.empty()) return n;
+    address += answer.size();
+  }
+}
+unsigned write_blocks(const wsim::Bytes &image) {
+  Decoded m = decode(image);
+  m.results.clear();
+  EXPECT_EQ(m.build_image(1700000000, 20000, 200000), "");
+  unsigned n = 0;
+  for (; m.next_write_block() != 0; ++n) m.write_position += m.next_write_block();
+  return n;
+}
+
+}  // namespace
+
+// Every request of a read and a write, its answer late, doubled, both, or lost for its repeat, at the
+// real wrench's line speed: no answer is taken for a later request. The read stores each result once
+// and the deletion write leaves the wrench its lists; a block refused ends the write with the box and
+// the wrench keeps its image.
+TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
+  const std::string wrench = wrench_with_results(5);
+  const wsim::Bytes image = wsim::parse_description(wrench).image;
+  const unsigned answers = memory_answers(image), blocks = write_blocks(image);
+  ASSERT_GE(answers, 3u);
+  ASSERT_GE(blocks, 3u);
+  // How the row ends: the import's deletion write, and after it the user's save of the lists read; or
+  // either of them with its last block refused (the fault on its second block).
+  enum class Ending { deleted, saved, deletion_refused, save_refused };
+  struct Request {
+    const char *name;
+    const char *command;
+    unsigned n;
+    Ending ending;
+  };
+  const Request requests[] = {
+      {"first memory block", "12", 1, Ending::deleted},
+      {"middle memory block", "12", answers / 2 + 1, Ending::deleted},
+      {"last memory block", "12", answers, Ending::deleted},
+      {"deletion write's block, the last refused", "14", 2, Ending::deletion_refused},
+      {"save's block, the last refused", "14", blocks + 2, Ending::save_refused},
+      {"start-write", "0F", 1, Ending::deleted},
+      {"commit", "7B", 1, Ending::deleted},
+      {"restart", "16", 1, Ending::saved},
+      {"clock", "21", 1, Ending::deleted},
+      {"language", "15", 1, Ending::deleted},
+  };
+  const std::string refusal = "error Protokoll error:20 returned:1";
+  const auto boxes = [this] {
+    const std::vector<std::string> &calls = session->host.calls;
+    return std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("error ", 0) == 0; });
+  };
+  // A row's fatal failure ends that row alone.
+  auto run = [&](const Request &r, const AnswerFault &f) {
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    ui.calls.clear();
+    wsim::Knobs knobs;
+    knobs.baud = 57600;
+    knobs.reboot_ms = 200;
+    set_answer_fault(knobs, f, r.command, r.n);
+    // The last block's first send, one later when the faulted block went twice.
+    const bool refused = r.ending == Ending::deletion_refused || r.ending == Ending::save_refused;
+    if (refused) knobs.write_status = wsim::Selector::parse("14#" + std::to_string(r.n - 2 + blocks + f.late));
+    start(wrench, knobs);
+    CorvanStateMachine &c = *session->conversation;
+    wsim::Bytes kept = original;
+    if (r.ending != Ending::deletion_refused) {
+      ASSERT_TRUE(run_until_imports(2, 30));
+      EXPECT_EQ(session->sim->state().image, c.write_image);
+      expect_lists_without_results();
+      EXPECT_EQ(read_results[1], "");
+      EXPECT_EQ(read_lists[1], wrench_lists());
+      kept = session->sim->state().image;
+    }
+    if (r.ending == Ending::saved || r.ending == Ending::save_refused) {
+      ASSERT_TRUE(c.start_writing());
+    }
+    if (refused) {
+      ASSERT_TRUE(session->run_until_call(refusal, 1, 30));
+      ASSERT_TRUE(session->run_idle_polls(2));
+      EXPECT_EQ(session->sim->state().image, kept) << "the wrench keeps its image";
+      EXPECT_EQ(session->host.count("set_status data saved"), r.ending == Ending::save_refused);
+      EXPECT_EQ(boxes(), 1);
+    } else {
+      if (r.ending == Ending::saved) {
+        ASSERT_TRUE(run_until_imports(3, 30));
+        EXPECT_EQ(session->sim->state().image, c.write_image);
+        expect_lists_without_results();
+        EXPECT_EQ(read_lists[2], wrench_lists());
+      }
+      EXPECT_EQ(boxes(), 0);
+      EXPECT_TRUE(session->host.called("set_status data saved: 3 sequences"));
+    }
+    ASSERT_FALSE(read_lists.empty());
+    EXPECT_EQ(read_lists[0], wrench_lists());
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
+  };
+  for (const Request &r : requests)
+    for (const AnswerFault &f : answer_faults) {
+      SCOPED_TRACE(std::string(r.name) + ", " + f.name);
+      run(r, f);
+      session.reset();
+    }
+}
+
+// A block is late and sent again, and the wrench refuses the repeat: which send it refused no answer
+// tells, so the write ends with the box and the wrench keeps its image.
+TEST_F(WrenchImportFaults, ARefusedRepeatOfABlockEndsTheWrite) {
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  knobs.delay = wsim::Selector::parse("14#2");
+  knobs.delay_ms = 150;
+  knobs.write_status = wsim::Selector::parse("14#3");
+  start(wrench_with_results(5), knobs);
+  ASSERT_TRUE(session->run_until_call("error Protokoll error:20 returned:1", 1, 30));
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(session->sim->state().image, original);
+  EXPECT_FALSE(session->host.called("set_status data saved"));
+  EXPECT_EQ(session->host.count("error "), 1);
+  EXPECT_EQ(stored_rows(), wrench_results());
+}

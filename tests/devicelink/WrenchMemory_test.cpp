@@ -479,7 +479,7 @@ TEST(WrenchMemoryReadCheck, ReadsThatDoNotAddUpAreToldFromWholeImages) {
   } cases[] = {
       {"the worked image in two answers", {{0, image.substr(0, 50 * 3)}, {50, image.substr(50 * 3)}}, 112, ""},
       {"and results behind it", {{0, image.substr(0, 50 * 3)}, {50, image.substr(50 * 3)}, {112, results}}, 132, ""},
-      {"nothing at all", {}, 0, ""},
+      {"nothing at all", {}, 0, "the memory ends at its very start"},
       {"the first answer again", {{0, image.substr(0, 50 * 3)}, {50, image.substr(0, 50 * 3)}}, 100,
        "the header chunk again at 50"},
       {"a sequence twice", {{0, "82 05 00 00 41 FF"}, {6, "82 05 01 00 42 FF"}, {12, "82 05 00 00 43 FF"}}, 18,
@@ -515,7 +515,9 @@ TEST(WrenchMemoryReadCheck, NewReadStartsClean) {
   m.forget_read();
   EXPECT_TRUE(m.sequences.empty());
   EXPECT_TRUE(m.results.empty());
-  EXPECT_EQ(m.read_inconsistency(0), "");
+  const Bytes base = hex("83 06 00 F1 53 65");
+  m.parse_memory_block(base.data(), int(base.size() + 1), 0);
+  EXPECT_EQ(m.read_inconsistency(6), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "devicelink/link_fixture.h"
 #include "platform/mstime.h"
 #include "temp_dir.h"
+#include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 #include "tools/wrench-sim/wsim_transcript.h"
 
@@ -132,6 +133,8 @@ protected:
 
   // The wrench stays on the line when it restarts, so that a test ends in idle.
   void start(wsim::WrenchState wrench = {}, wsim::Knobs knobs = {}) {
+    // A real wrench holds at least its header and settings; a read that ends at the start is none.
+    if (wrench.image.empty()) wrench.image = wsim::parse_description("").image;
     wsim::Options options;
     options.link_path = directory_ + "/wrench";
     options.transcript_path = directory_ + "/transcript";

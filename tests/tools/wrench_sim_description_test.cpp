@@ -152,7 +152,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
       {"q87.wsim", "--link=/tmp/q87", "--transcript", "t.txt", "--dump", "d.wsim", "--dump-image", "i.bin",
        "--dump-language", "l.bin", "--echo", "--noise", "12#1", "--bad-checksum=C3", "--split", "#3",
        "--split-pause", "80", "--delay", "*", "--delay-ms", "25", "--vanish", "14#2", "--vanish-ms", "500",
-       "--twice", "12#4", "--repeat-header=12#2-",
+       "--twice", "12#4", "--thrice", "14#2", "--repeat-header=12#2-",
        "--write-status", "14#1", "--write-status-value", "0x20", "--language-error", "15", "--short-messages", "10",
        "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9", "--knobs", knob_file});
   const wsim::Knobs &k = cl.options.knobs;
@@ -172,6 +172,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.vanish.text(), "14#2");
   EXPECT_EQ(k.vanish_ms, 500u);
   EXPECT_EQ(k.twice.text(), "12#4");
+  EXPECT_EQ(k.thrice.text(), "14#2");
   EXPECT_EQ(k.repeat_header.text(), "12#2-");
   EXPECT_EQ(k.write_status.text(), "14#1");
   EXPECT_EQ(k.write_status_value, 0x20);
@@ -212,8 +213,8 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
   for (const char *word :
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
-        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--repeat-header", "--vanish", "--vanish-ms", "--write-status",
-        "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
+        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--repeat-header",
+        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

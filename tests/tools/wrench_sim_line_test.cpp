@@ -194,6 +194,8 @@ TEST(WrenchSimLine, LineFaultsReachTheHostAsSet) {
       {"drop", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#1"); }, ""},
       {"twice", [](wsim::Knobs &k) { k.twice = wsim::Selector::parse("BF#1"); },
        std::string(kInfoAnswer) + " " + kInfoAnswer},
+      {"three times", [](wsim::Knobs &k) { k.thrice = wsim::Selector::parse("BF#1"); },
+       std::string(kInfoAnswer) + " " + kInfoAnswer + " " + kInfoAnswer},
       {"not this one", [](wsim::Knobs &k) { k.drop = wsim::Selector::parse("BF#2"); }, kInfoAnswer},
       {"raw", [](wsim::Knobs &k) { k.raw_answers.push_back({wsim::Selector::parse("BF"), {0xF9}}); }, "F9"},
   };

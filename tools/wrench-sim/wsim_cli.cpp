@@ -83,6 +83,7 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
       {"--delay-ms", [&](auto &opt, auto &v) { k.delay_ms = parse_unsigned(opt, v, 600000); }},
       {"--drop", [&](auto &opt, auto &v) { k.drop = parse_selector(opt, v); }},
       {"--twice", [&](auto &opt, auto &v) { k.twice = parse_selector(opt, v); }},
+      {"--thrice", [&](auto &opt, auto &v) { k.thrice = parse_selector(opt, v); }},
       {"--repeat-header", [&](auto &opt, auto &v) { k.repeat_header = parse_selector(opt, v); }},
       {"--vanish", [&](auto &opt, auto &v) { k.vanish = parse_selector(opt, v); }},
       {"--vanish-ms", [&](auto &opt, auto &v) { k.vanish_ms = parse_unsigned(opt, v, 600000); }},
@@ -212,6 +213,7 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --drop SEL          do not answer (the request still takes effect).
   --twice SEL         write the answer twice in one go, as a wrench that repeats itself (the
                       request takes effect once).
+  --thrice SEL        write the answer three times in one go (wins over --twice).
   --repeat-header SEL  memory answers (0x12) that hold chunks begin with the header chunk
                       85 04 01 00 once more, followed by as many of the chunks asked for as still
                       fit: a memory that mixes itself up. The host's next address then lies 4

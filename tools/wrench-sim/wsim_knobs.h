@@ -56,6 +56,7 @@ struct Knobs {
   unsigned delay_ms = 30;         // ... by this much
   Selector drop;                  // no answer at all
   Selector twice;                 // the answer written twice in one go
+  Selector thrice;                // the answer written three times in one go
   Selector repeat_header;         // memory answers (0x12) begin with the header chunk again
   Selector vanish;                // the wrench drops off instead of answering ...
   unsigned vanish_ms = 1000;      // ... and comes back after this long

@@ -261,10 +261,11 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
   const char *remark = out.size() > tgm.size() ? "after a noise byte" : nullptr;
   if (hit(knobs.bad_checksum))
     remark = remark ? "after a noise byte, wrong checksum" : "wrong checksum";
-  if (hit(knobs.twice)) {
+  if (const unsigned copies = hit(knobs.thrice) ? 3 : hit(knobs.twice) ? 2 : 1; copies > 1) {
     const Bytes once = out;
-    out.insert(out.end(), once.begin(), once.end());
-    remark = "twice";
+    for (unsigned i = 1; i < copies; ++i)
+      out.insert(out.end(), once.begin(), once.end());
+    remark = copies == 3 ? "three times" : "twice";
   }
   if (hit(knobs.split) && out.size() > 1) {
     size_t half = out.size() / 2;
