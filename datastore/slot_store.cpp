@@ -1,6 +1,7 @@
 #include "datastore/slot_store.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/listed_row.h"
 
 namespace {
 
@@ -23,6 +24,28 @@ int insert_slot(const NewSlot &slot) {
   bind_text_or_null(q, slot.object_serial);
   bind_text_or_null(q, slot.order_number);
   return q.LastInsertRowid();
+}
+
+bool operator==(const SlotStep &a, const SlotStep &b) {
+  return a.id == b.id && a.step == b.step && a.sequence_id == b.sequence_id && a.sequence_name == b.sequence_name;
+}
+
+std::optional<SlotStep> slot_step(int id) {
+  Query q("select p.step,s.id,s.name from p_infr_process_step p join sequence s on (s.id=p.seq_id) where p.id=?");
+  q << id;
+  Query_Row row;
+  if (!(q >> row).good()) return std::nullopt;
+  SlotStep step;
+  step.id = id;
+  row.read_or_default(step.step, std::string()).read_or_default(step.sequence_id, 0);
+  row.read_or_default(step.sequence_name, std::string());
+  return step;
+}
+
+StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int &id) {
+  slot.step_id = shown.id;
+  return act_on_listed_rows([&shown] { return stored_as_listed(slot_step(shown.id), shown); },
+                            [&] { id = insert_slot(slot); });
 }
 
 void finish_slot(int id, int state) {
