@@ -121,6 +121,18 @@ inline const char *deletes_cell_7() { return "delete from p_infr_cell where id=7
 inline const char *gives_step_2_wheels() { return "update p_infr_process_step set seq_id=1 where id=2"; }
 inline const char *deletes_step_2() { return "delete from p_infr_process_step where id=2"; }
 
+// The library with "Crank" (3: M10), the highest, listed between "Base" and "Wheel hub".
+inline const char *library_crank() {
+  return "insert into sequence (id,name,deleted) values (3,'Crank','false'); insert into sequence_joints values (3,0,2)";
+}
+// Crank gives way to "Axle C" of two steps; is renamed; is deleted.
+inline const char *replaces_crank() {
+  return "delete from sequence_joints where sequence=3; delete from sequence where id=3;"
+         "insert into sequence (name,deleted) values ('Axle C','false'); insert into sequence_joints values (3,0,1), (3,1,2)";
+}
+inline const char *renames_crank() { return "update sequence set name='Crank B' where id=3"; }
+inline const char *deletes_crank() { return "delete from sequence_joints where sequence=3; delete from sequence where id=3"; }
+
 }  // namespace second_copy
 
 #endif
