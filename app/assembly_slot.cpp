@@ -132,10 +132,14 @@ void assembly_slot::on_process_step_activated() {
   const int id = step_combo->current_value();
   const std::optional<SlotStep> step = slot_step(id);
   const auto offered = offered_steps.find(id);
-  // The step as the search offered it, renamed or deleted since: the field is emptied.
-  const StoredRow found = !step                                                 ? StoredRow::gone
-                          : offered != offered_steps.end() && offered->second != step->step ? StoredRow::changed
-                                                                                             : StoredRow::as_loaded;
+  // The step as the search offered it in the chosen cell, renamed, moved or deleted since: the field
+  // is emptied.
+  StoredRow found = StoredRow::as_loaded;
+  if (!step)
+    found = StoredRow::gone;
+  else if ((offered != offered_steps.end() && offered->second != step->step) ||
+           (cell_combo->get_value().id && step->cell_id != cell_combo->get_value().id))
+    found = StoredRow::changed;
   if (!acted_on_listed_row(found, [this] { forget_step(); })) return;
   chosen_step = *step;
   sequence = load_sequence(step->sequence_id);

@@ -27,18 +27,21 @@ int insert_slot(const NewSlot &slot) {
 }
 
 bool operator==(const SlotStep &a, const SlotStep &b) {
-  return a.id == b.id && a.step == b.step && a.sequence_id == b.sequence_id && a.sequence_name == b.sequence_name;
+  return a.id == b.id && a.step == b.step && a.sequence_id == b.sequence_id && a.sequence_name == b.sequence_name &&
+         a.cell_id == b.cell_id && a.cell_name == b.cell_name;
 }
 
 std::optional<SlotStep> slot_step(int id) {
-  Query q("select p.step,s.id,s.name from p_infr_process_step p join sequence s on (s.id=p.seq_id) where p.id=?");
+  Query q("select p.step,s.id,s.name,i.cell_id,c.name from p_infr_process_step p join sequence s on (s.id=p.seq_id) "
+          "join p_infr_wrench i on (i.id=p.inf_id) left join p_infr_cell c on (c.id=i.cell_id) where p.id=?");
   q << id;
   Query_Row row;
   if (!(q >> row).good()) return std::nullopt;
   SlotStep step;
   step.id = id;
   row.read_or_default(step.step, std::string()).read_or_default(step.sequence_id, 0);
-  row.read_or_default(step.sequence_name, std::string());
+  row.read_or_default(step.sequence_name, std::string()).read_or_default(step.cell_id, 0);
+  row.read_or_default(step.cell_name, std::string());
   return step;
 }
 

@@ -24,15 +24,19 @@ struct NewSlot {
 // Stores a slot that starts now; its id.
 int insert_slot(const NewSlot &slot);
 
-// A process step as the slot shows it when chosen: its name and the sequence it runs then.
+// A process step as the slot shows it when chosen: its name, the sequence it runs then and the cell
+// of its wrench, in which the slot offered it.
 struct SlotStep {
   int id = 0;
   std::string step;
   int sequence_id = 0;
   std::string sequence_name;
+  int cell_id = 0;
+  std::string cell_name;
 };
 bool operator==(const SlotStep &a, const SlotStep &b);
-// The step `id` as the slot's step field offers it; none when it is missing or its sequence is.
+// The step `id` as the slot's step field offers it; none when it is missing, or its sequence or its
+// wrench is.
 std::optional<SlotStep> slot_step(int id);
 // Stores the slot of step `shown` (insert_slot) only while the step still reads as shown, in one
 // transaction: another copy may have given the step another sequence, or deleted it. Its id into `id`.

@@ -90,10 +90,11 @@ void put_heading(std::string &out, int id, const std::optional<SlotStep> &ran) {
     std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
     values.resize(9);
   }
-  // The step and sequence the slot ran, whatever the rows say by now.
+  // The step, sequence and cell the slot ran, whatever the rows say by now.
   if (ran) {
     values[2] = ran->step;
     values[3] = ran->sequence_name;
+    values[4] = ran->cell_name;
   }
   out += std::string("ASSEMBLY_SLOT") + crlf;
   put_line(out, "Slot id", std::to_string(id));

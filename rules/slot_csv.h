@@ -28,8 +28,8 @@ std::string slot_number_text(double value, int decimals);
 std::string slot_time_text(std::time_t time);
 
 // The whole file of slot `id`, as UTF-8 lines ending in CR LF (not yet converted). Database errors
-// propagate as SQLerror_sqlite; a heading without its row gives empty values. `ran`: the step and
-// sequence the slot ran, which its heading names whatever the rows say by now.
+// propagate as SQLerror_sqlite; a heading without its row gives empty values. `ran`: the step,
+// sequence and cell the slot ran, which its heading names whatever the rows say by now.
 std::string slot_csv_lines(int id, const std::optional<SlotStep> &ran = std::nullopt);
 
 // Writes the file of slot `id` to `name`: 0, or -2 when it cannot be opened. A database error shows

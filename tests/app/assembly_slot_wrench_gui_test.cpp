@@ -228,8 +228,8 @@ TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes)
 }
 
 // Two copies of the program: after the operator chose "Fit doors" (sequence "Doors", one step), the
-// other copy (the sqlite3 tool) gives the step another sequence, renames its sequence, deletes it, or
-// replaces it under its id. Play then runs nothing: no row, nothing sent to the wrench, the box, and
+// other copy (the sqlite3 tool) gives the step another sequence, renames its sequence, moves its wrench
+// to another cell, deletes it, or replaces it under its id. Play then runs nothing: no row, nothing sent to the wrench, the box, and
 // the step field emptied for a new choice. Untouched, play runs the step.
 TEST_F(SlotWithWrench, PlayRunsTheStepOnlyWhileItRunsTheSequenceChosen) {
   const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
@@ -238,6 +238,7 @@ TEST_F(SlotWithWrench, PlayRunsTheStepOnlyWhileItRunsTheSequenceChosen) {
       {"replaced under its id", second_copy::replaces_step_2()},
       {"given another sequence", second_copy::gives_step_2_wheels()},
       {"its sequence renamed", "update sequence set name='Doors B' where id=2"},
+      {"its wrench moved to another cell", "update p_infr_wrench set cell_id=1 where id=2"},
       {"deleted", second_copy::deletes_step_2()},
       {"untouched", nullptr}};
   for (const auto &other : others) {
@@ -276,14 +277,15 @@ TEST_F(SlotWithWrench, PlayRunsTheStepOnlyWhileItRunsTheSequenceChosen) {
   }
 }
 
-// The step given another sequence, or renamed, while its run waits for the wrench: the run's file
-// names the step and the sequence that ran.
+// The step given another sequence, renamed and its wrench moved to another cell while its run waits
+// for the wrench: the run's file names the step, the sequence and the cell that ran.
 TEST_F(SlotWithWrench, TheSlotFileNamesTheStepAndSequenceThatRan) {
   ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
   int id = 0;
   ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
   ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
-  sql(std::string(second_copy::gives_step_2_wheels()) + "; update p_infr_process_step set step='Fit hoods' where id=2");
+  sql(std::string(second_copy::gives_step_2_wheels()) +
+      "; update p_infr_process_step set step='Fit hoods' where id=2; update p_infr_wrench set cell_id=1 where id=2");
   plug(plant_wrench(result(1, 60)));
   ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
   std::ifstream in(work.dir + "/" + slot_file(id), std::ios::binary);

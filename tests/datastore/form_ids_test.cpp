@@ -45,51 +45,47 @@ class FormIds : public PlantDb {
 };
 
 TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
-  // Reads what the field shows and gives the write, which says what it found and whether it wrote.
-  struct Written {
-    StoredRow found;
-    bool wrote_rows;
-  };
-  using Write = std::function<Written()>;
-  const auto writes = [](std::function<StoredRow()> w) { return [w] { return Written{w(), true}; }; };
+  // Reads what the field shows and gives the write, which says what it found.
+  using Write = std::function<StoredRow()>;
   const std::string terminal = plant_terminal_key;
   const struct Field {
     const char *what;
     const char *replaced, *changed, *deleted;
     std::function<Write()> shown;
+    bool writes_rows = true;  // what the write does when it goes through
   } fields[] = {
       {"a new step's sequence", second_copy::replaces_sigma(), second_copy::renames_sigma(),
        second_copy::deletes_sigma(),
-       [&] { return writes([] { return insert_process_step("Step new", {3, "Sigma"}, {1, "Assembly", 204512u}); }); }},
+       [&] { return Write([] { return insert_process_step("Step new", {3, "Sigma"}, {1, "Assembly", 204512u}); }); }},
       {"a saved step's sequence", second_copy::replaces_sigma(), second_copy::renames_sigma(),
        second_copy::deletes_sigma(),
        [&] {
          const ProcessStep s = listed_step(1);
-         return writes([s] { return update_process_step(s, "Mount wheels", {3, "Sigma"}, {1, "Assembly", std::nullopt}); });
+         return Write([s] { return update_process_step(s, "Mount wheels", {3, "Sigma"}, {1, "Assembly", std::nullopt}); });
        }},
       {"a step's wrench as its search read it", second_copy::replaces_wrench_2_by_999(),
        second_copy::gives_wrench_2_serial_999(), second_copy::deletes_wrench_2(),
-       [&] { return writes([] { return insert_process_step("Step new", {1, "Wheels"}, {2, "Paint shop", 204513u}); }); }},
+       [&] { return Write([] { return insert_process_step("Step new", {1, "Wheels"}, {2, "Paint shop", 204513u}); }); }},
       {"a step's wrench as the wrench list showed it", second_copy::replaces_wrench_2_by_999(),
        second_copy::gives_wrench_2_serial_999(), second_copy::deletes_wrench_2(),
        [&] {
          const ShownStepWrench w = shown_step_wrench(listed_wrench(2));
-         return writes([w] { return insert_process_step("Step new", {1, "Wheels"}, w); });
+         return Write([w] { return insert_process_step("Step new", {1, "Wheels"}, w); });
        }},
       {"a step's wrench as the step's row showed it", second_copy::replaces_wrench_2_by_999(),
        "update p_infr_wrench set cell_id=1 where id=2", second_copy::deletes_wrench_2(),
        [&] {
          const ProcessStep s = listed_step(1);
-         return writes([s] { return update_process_step(s, "Mount wheels", {1, "Wheels"}, {2, "Paint shop", std::nullopt}); });
+         return Write([s] { return update_process_step(s, "Mount wheels", {1, "Wheels"}, {2, "Paint shop", std::nullopt}); });
        }},
       {"a new placed wrench's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
        second_copy::deletes_cell_7(),
-       [&] { return writes([] { return insert_placed_wrench("Q87-50", 204513, CellRecord("Paint shop", 7)); }); }},
+       [&] { return Write([] { return insert_placed_wrench("Q87-50", 204513, CellRecord("Paint shop", 7)); }); }},
       {"a saved placed wrench's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
        second_copy::deletes_cell_7(),
        [&] {
          const PlacedWrench w = listed_wrench(1);
-         return writes([w] { return update_placed_wrench(w, "Q87-200", 204512, CellRecord("Paint shop", 7)); });
+         return Write([w] { return update_placed_wrench(w, "Q87-200", 204512, CellRecord("Paint shop", 7)); });
        }},
       {"a saved terminal's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
        second_copy::deletes_cell_7(),
@@ -98,11 +94,11 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
          EXPECT_EQ(listed.size(), 1u);
          const TerminalSettings t = listed.front();
          // The terminal's own cell is cell 7 too: the other copy's change of it is the cell's alone.
-         return writes([t] { return store_listed_terminal(t, "Line 4", CellRecord("Paint shop", 7)); });
+         return Write([t] { return store_listed_terminal(t, "Line 4", CellRecord("Paint shop", 7)); });
        }},
       {"a registered terminal's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
        second_copy::deletes_cell_7(),
-       [&] { return writes([] { return register_terminal(new_terminal_key, "Bench 2", CellRecord("Paint shop", 7)); }); }},
+       [&] { return Write([] { return register_terminal(new_terminal_key, "Bench 2", CellRecord("Paint shop", 7)); }); }},
       {"the slot's step at play", second_copy::replaces_step_2(), second_copy::gives_step_2_wheels(),
        second_copy::deletes_step_2(),
        [&] {
@@ -110,7 +106,7 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
          EXPECT_TRUE(chosen);
          const SlotStep step = chosen.value_or(SlotStep());
          EXPECT_EQ(step.sequence_name, "Doors");
-         return writes([step, terminal] {
+         return Write([step, terminal] {
            int id = 0;
            const StoredRow found = insert_shown_slot(step, {0, 204513, "anna", terminal, 2, "", ""}, id);
            EXPECT_EQ(id != 0, found == StoredRow::as_loaded);
@@ -121,7 +117,17 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
        "update sequence set name='Doors B' where id=2", second_copy::deletes_step_2(),
        [&] {
          const SlotStep step = slot_step(2).value_or(SlotStep());
-         return writes([step, terminal] {
+         return Write([step, terminal] {
+           int id = 0;
+           return insert_shown_slot(step, {0, 204513, "", terminal, 2, "", ""}, id);
+         });
+       }},
+      {"the slot's step at play, its wrench moved to another cell", second_copy::replaces_step_2(),
+       "update p_infr_wrench set cell_id=1 where id=2", second_copy::deletes_step_2(),
+       [&] {
+         const SlotStep step = slot_step(2).value_or(SlotStep());
+         EXPECT_EQ(step.cell_name, "Paint shop");
+         return Write([step, terminal] {
            int id = 0;
            return insert_shown_slot(step, {0, 204513, "", terminal, 2, "", ""}, id);
          });
@@ -136,10 +142,13 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
            std::vector<LibraryEntry> entries;
            const StoredRow found = load_library_entries(listed, entries);
            EXPECT_EQ(entries.size(), found == StoredRow::as_loaded ? 3u : 0u);
-           if (entries.size() == 3) EXPECT_EQ(entries[1].sequence.name, "Sigma");
-           return Written{found, false};
+           if (entries.size() == 3) {
+             EXPECT_EQ(entries[1].sequence.name, "Sigma");
+           }
+           return found;
          };
-       }},
+       },
+       false},
   };
   for (const Field &f : fields) {
     const std::pair<const char *, const char *> others[] = {
@@ -150,13 +159,13 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
       const Write write = f.shown();
       if (other.second) sql(other.second);
       const std::string before = sql(".dump");
-      const Written written = write();
+      const StoredRow found = write();
       if (other.second) {
-        EXPECT_NE(written.found, StoredRow::as_loaded);
+        EXPECT_NE(found, StoredRow::as_loaded);
         EXPECT_EQ(sql(".dump"), before);
       } else {
-        EXPECT_EQ(written.found, StoredRow::as_loaded);
-        EXPECT_EQ(sql(".dump") != before, written.wrote_rows);
+        EXPECT_EQ(found, StoredRow::as_loaded);
+        EXPECT_EQ(sql(".dump") != before, f.writes_rows);
       }
     }
   }
