@@ -26,7 +26,6 @@ void infrastructur_config::reload_process_steps() {
   load_process_steps();
 }
 
-
 void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
   const ProcessStep &s = dynamic_cast<const ProcessRow &>(*row).step;
   step_name_combo->show_value(shown_text(s.step), s.id);
