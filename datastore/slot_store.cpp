@@ -1,7 +1,6 @@
 #include "datastore/slot_store.h"
 
 #include "FetchIStream_common.h"
-#include "datastore/listed_row.h"
 
 namespace {
 
