@@ -20,14 +20,15 @@ void CellCombo::set_value(const CellRecord &cell) {
 
 void CellCombo::on_combo_activate() {
   new_cell_button->set_sensitive(false);
-  value = CellRecord(combo->entry_text(), combo->current_value());
+  const auto read = offered.find(combo->current_value());
+  value = CellRecord(read != offered.end() ? read->second : std::string(combo->entry_text()), combo->current_value());
 }
 
 void CellCombo::on_combo_search(int *more, int context) {
   if (context == search_typed) new_cell_button->set_sensitive(true);
   answer_search<SearchRows>(*combo, search_rows, more, context, [this](bool typed) {
     return open_search(cell_search_statement(typed), typed, combo->entry_text());
-  });
+  }, &offered);
 }
 
 void CellCombo::on_new_cell_clicked() {

@@ -8,6 +8,8 @@
 #include "datastore/infrastructure_store.h"
 
 #include <functional>
+#include <map>
+#include <string>
 
 class SearchRows;
 
@@ -21,7 +23,8 @@ class CellCombo : public CellCombo_glade {
   // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it.
   void set_value(const CellRecord &cell);
   void hide_new_button() { new_cell_button->hide(); }
-  // Users connect to its value_chosen to learn of a choice.
+  // Its value is the cell as the chooser read it: the writes that store its id compare it
+  // (cell_as_shown). Users connect to its value_chosen to learn of a choice.
   SearchComboContent3<int> &get_combo() { return *combo; }
 
   // The say of the page or slot it sits on; none: always.
@@ -36,6 +39,8 @@ class CellCombo : public CellCombo_glade {
  private:
   CellRecord value;
   std::unique_ptr<SearchRows> search_rows;
+  // The names of the cells the search offers, as read.
+  std::map<int, std::string> offered;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "datastore/sequence_store.h"
 #include "datastore/slot_store.h"
 #include "rules/device_texts.h"
+#include "rules/listed_row_outcome.h"
 #include "rules/slot_csv.h"
 #include "widgets/search_answer.h"
 #include "widgets/toolkit_text.h"
@@ -80,6 +81,7 @@ void assembly_slot::reset() {
   step_combo->clear_value();
   expected_serial = 0;
   slot_id = 0;
+  chosen_step = SlotStep();
   sequence = SequenceRecord();
   play_button->set_sensitive(false);
   set_choosers_sensitive(false);
@@ -104,7 +106,8 @@ void assembly_slot::start() {
 }
 
 bool assembly_slot::update_play_sensitivity() {
-  const bool ready = cell_combo->get_value().id != 0 && step_combo->current_value() != 0;
+  const bool ready = cell_combo->get_value().id != 0 && step_combo->current_value() != 0 &&
+                     chosen_step.id == step_combo->current_value();
   play_button->set_sensitive(ready);
   return ready;
 }
@@ -116,12 +119,31 @@ void assembly_slot::on_process_step_search(int *more, int context) {
     if (cell) *q << cell;
     if (typed) *q << prefix_pattern(step_combo->entry_text());
     return q;
-  });
+  }, &offered_steps);
+}
+
+void assembly_slot::forget_step() {
+  step_combo->clear_value();
+  chosen_step = SlotStep();
+  sequence = SequenceRecord();
+  update_play_sensitivity();
 }
 
 void assembly_slot::on_process_step_activated() {
-  const int seq_id = process_step_sequence(step_combo->current_value());
-  sequence = seq_id > 0 ? load_sequence(seq_id) : SequenceRecord();
+  const int id = step_combo->current_value();
+  const std::optional<SlotStep> step = slot_step(id);
+  const auto offered = offered_steps.find(id);
+  // The step as the search offered it in the chosen cell, renamed, moved or deleted since: the field
+  // is emptied.
+  StoredRow found = StoredRow::as_loaded;
+  if (!step)
+    found = StoredRow::gone;
+  else if ((offered != offered_steps.end() && offered->second != step->step) ||
+           (cell_combo->get_value().id && step->cell_id != cell_combo->get_value().id))
+    found = StoredRow::changed;
+  if (!acted_on_listed_row(found, [this] { forget_step(); })) return;
+  chosen_step = *step;
+  sequence = load_sequence(step->sequence_id);
   update_play_sensitivity();
 }
 
@@ -136,15 +158,22 @@ void assembly_slot::play() {
     return;
   }
   sequence.position = position;
-  // The row first: a run the database does not hold is never started on the wrench.
+  // The row first: a run the database does not hold is never started on the wrench, nor one of a
+  // step that no longer runs the sequence chosen.
+  StoredRow found = StoredRow::gone;
+  int id = 0;
   try {
-    slot_id = insert_slot({step_combo->current_value(), expected_serial, operator_entry->get_text(),
-                           main_window->easy_frame->key, int(waiting), serial_entry->get_text(),
-                           order_entry->get_text()});
+    found = insert_shown_slot(chosen_step,
+                              {chosen_step.id, expected_serial, operator_entry->get_text(),
+                               main_window->easy_frame->key, int(waiting), serial_entry->get_text(),
+                               order_entry->get_text()},
+                              id);
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
     return;
   }
+  if (!acted_on_listed_row(found, [this] { forget_step(); })) return;
+  slot_id = id;
   main_window->get_machine()->request_activate_joint(position);
   state = waiting;
   update_title();
@@ -171,7 +200,7 @@ void assembly_slot::complete() {
   // Only the expected wrench's results count: another wrench read meanwhile tagged its own.
   const int n = slot_result_count(slot_id, expected_serial);
   finish_slot(slot_id, n == int(sequence.steps.size()) ? 3 : 5);
-  export_slot_csv(slot_id);
+  export_slot_csv(slot_id, chosen_step);
   reset();
   state = new_slot;
   update_title();

@@ -7,9 +7,11 @@
 // the next run is prepared at once.
 
 #include "app/generated/assembly_slot_glade.h"
+#include "datastore/slot_store.h"
 #include "records/SequenceRecord.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,9 @@ class assembly_slot : public assembly_slot_glade {
   void complete();
   void update_title();
   bool update_play_sensitivity();
+  // Empties the step field after the step was found changed elsewhere: its next search shows what is
+  // stored.
+  void forget_step();
   void set_status(const std::string &markup);
   void set_choosers_sensitive(bool sensitive);
   void edit_toggled(Gtk::ToggleButton &toggle, Gtk::Entry &entry);
@@ -71,8 +76,13 @@ class assembly_slot : public assembly_slot_glade {
   int slot_id = 0;
   std::string device_type;
   uint32_t expected_serial = 0;
+  // The step as chosen, and the sequence it ran then: play runs it only while the step still reads
+  // so, and the slot file names them.
+  SlotStep chosen_step;
   SequenceRecord sequence;
   std::unique_ptr<SearchRows> search_rows;
+  // The step names the search offers, by id, as read.
+  std::map<int, std::string> offered_steps;
 };
 
 #endif

@@ -3,11 +3,13 @@
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
+#include "app/CellCombo.h"
 #include "app/assembly_slot.h"
 #include "app/main_window/main_corvan.h"
 #include "app/new_terminal_dialog.h"
 #include "datastore/terminal_store.h"
 #include "platform/adapter_addresses.h"
+#include "rules/listed_row_outcome.h"
 
 #include <iostream>
 #include <optional>
@@ -51,13 +53,20 @@ bool cv_easy::recognise_terminal(main_corvan *window) {
 bool cv_easy::register_terminal(TerminalSettings &terminal) {
   new_terminal_dialog dialog;
   if (parent_window) dialog.set_transient_for(*parent_window);
-  while (terminal.name.empty()) {
-    if (!is_yes_answer(dialog.run())) return false;
-    terminal.name = dialog.name_entry->get_text();
+  for (;;) {
+    while (terminal.name.empty()) {
+      if (!is_yes_answer(dialog.run())) return false;
+      terminal.name = dialog.name_entry->get_text();
+    }
+    const CellRecord cell = dialog.get_cell();
+    // Refused: the dialog comes again with its cell chooser emptied, which then searches what is stored.
+    if (acted_on_listed_row(::register_terminal(terminal.key, terminal.name, cell),
+                            [&] { dialog.cell_combo->set_value(CellRecord()); })) {
+      terminal.cell_id = cell.id;
+      return true;
+    }
+    terminal.name.clear();
   }
-  terminal.cell_id = dialog.get_cell().id;
-  store_terminal_settings(terminal);
-  return true;
 }
 
 bool cv_easy::get_slot_id(int &slot_id) const {

@@ -7,6 +7,8 @@
 // Database errors leave the handlers at the failing statement; the program's handler boxes them.
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
+// So does every id a field gives a write (the step's sequence and wrench, the cells): it is stored
+// only while its row reads as the field showed it; else the box, and the field is emptied.
 //
 //   infrastructur_config.cpp            construction, refresh, the wrench connection
 //   infrastructur_config_terminals.cpp  terminals
@@ -19,6 +21,7 @@
 #include "datastore/terminal_store.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,9 +72,9 @@ class infrastructur_config : public infrastructur_config_glade {
   void on_process_step_search(int *more, int context) override;
   void on_process_step_activate() override {}
   void on_sequence_search(int *more, int context) override;
-  void on_sequence_activate() override {}
+  void on_sequence_activate() override;
   void on_infrastructure_search(int *more, int context) override;
-  void on_infrastructure_activate() override {}
+  void on_infrastructure_activate() override;
   void on_update_step_clicked() override;
   void on_delete_step_clicked() override;
   void on_new_step_clicked() override;
@@ -89,15 +92,16 @@ class infrastructur_config : public infrastructur_config_glade {
   void reload_terminals();
   void reload_wrenches();
   void reload_process_steps();
-  // The step's wrench as the wrench list showed it, while the step's wrench field shows the wrench
-  // chosen there.
-  std::optional<PlacedWrench> step_wrench_listed() const;
 
   TerminalSettings selected_terminal;
   PlacedWrench selected_wrench;
   ProcessStep selected_step;
-  // The wrench list's row that filled the step's wrench field; none when the field was filled otherwise.
-  std::optional<PlacedWrench> step_wrench_from_list;
+  // What filled the step's sequence and wrench fields: a chosen step, a wrench list's row or a row
+  // the field's search offered (the offers by id, as read).
+  ShownStepSequence step_sequence_shown;
+  ShownStepWrench step_wrench_shown;
+  std::map<int, std::string> offered_sequences;
+  std::map<int, ShownStepWrench> offered_wrenches;
   // The open statement of the search running in one of the five searchable fields.
   std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;

@@ -26,18 +26,13 @@ void infrastructur_config::reload_process_steps() {
   load_process_steps();
 }
 
-std::optional<PlacedWrench> infrastructur_config::step_wrench_listed() const {
-  if (step_wrench_from_list && step_wrench_from_list->id == step_wrench_combo->current_value())
-    return step_wrench_from_list;
-  return std::nullopt;
-}
-
 void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
   const ProcessStep &s = dynamic_cast<const ProcessRow &>(*row).step;
   step_name_combo->show_value(shown_text(s.step), s.id);
   step_sequence_combo->show_value(shown_text(s.sequence_name), s.sequence_id);
   step_wrench_combo->show_value(wrench_choice_text(s.wrench_id, s.cell_name), s.wrench_id);
-  step_wrench_from_list.reset();
+  step_sequence_shown = ShownStepSequence{s.sequence_id, s.sequence_name};
+  step_wrench_shown = ShownStepWrench{s.wrench_id, s.cell_name, std::nullopt};
   selected_step = s;
   save_step_button->set_sensitive(true);
   delete_step_button->set_sensitive(true);
@@ -46,7 +41,8 @@ void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
 void infrastructur_config::clear_step_form() {
   for (SearchComboContent3<int> *field : {step_name_combo.get(), step_sequence_combo.get(), step_wrench_combo.get()})
     field->clear_value();
-  step_wrench_from_list.reset();
+  step_sequence_shown = ShownStepSequence();
+  step_wrench_shown = ShownStepWrench();
   save_step_button->set_sensitive(false);
   delete_step_button->set_sensitive(false);
 }
@@ -60,7 +56,13 @@ void infrastructur_config::on_process_step_search(int *more, int context) {
 void infrastructur_config::on_sequence_search(int *more, int context) {
   answer_search<SearchRows>(*step_sequence_combo, search_rows, more, context, [this](bool typed) {
     return open_search(sequence_search_statement(typed), typed, step_sequence_combo->entry_text());
-  });
+  }, &offered_sequences);
+}
+
+void infrastructur_config::on_sequence_activate() {
+  const int id = step_sequence_combo->current_value();
+  const auto read = offered_sequences.find(id);
+  step_sequence_shown = read != offered_sequences.end() ? ShownStepSequence{id, read->second} : ShownStepSequence();
 }
 
 void infrastructur_config::on_infrastructure_search(int *more, int context) {
@@ -69,12 +71,19 @@ void infrastructur_config::on_infrastructure_search(int *more, int context) {
   }, [this](SearchRows &rows) {
     int id = 0;
     std::string cell;
-    if (!rows.next(id, cell)) return false;
-    // The field's first row forgets the wrench chosen before, and with it the list's row.
+    unsigned serial = 0;
+    if (!rows.next(id, cell, serial)) return false;
+    if (!step_wrench_combo->list_size()) offered_wrenches.clear();
+    offered_wrenches[id] = ShownStepWrench{id, cell, serial};
     step_wrench_combo->add_choice(wrench_choice_text(id, cell), id);
-    step_wrench_from_list.reset();
     return true;
   });
+}
+
+void infrastructur_config::on_infrastructure_activate() {
+  const int id = step_wrench_combo->current_value();
+  const auto read = offered_wrenches.find(id);
+  step_wrench_shown = read != offered_wrenches.end() ? read->second : ShownStepWrench();
 }
 
 bool infrastructur_config::step_name_is_free(const std::string &name) {
@@ -86,17 +95,22 @@ bool infrastructur_config::step_name_is_free(const std::string &name) {
 }
 
 bool infrastructur_config::step_form_complete() const {
+  // A value the form did not see chosen shows no row it knows: nothing to compare it with.
   return !blank_name(step_name_combo->entry_text()) && step_sequence_combo->current_value() &&
-         step_wrench_combo->current_value();
+         step_wrench_combo->current_value() && step_sequence_shown.id == step_sequence_combo->current_value() &&
+         step_wrench_shown.id == step_wrench_combo->current_value();
 }
 
 void infrastructur_config::on_new_step_clicked() {
   if (!step_form_complete()) return;
   const std::string name = step_name_combo->entry_text();
   if (!step_name_is_free(name)) return;
-  if (!acted_on_listed_row(insert_process_step(name, step_sequence_combo->current_value(),
-                                               step_wrench_combo->current_value(), step_wrench_listed()),
-                           [this] { reload_wrenches(); }))
+  // Refused: the sequence and wrench fields are emptied, their next search shows what is stored.
+  if (!acted_on_listed_row(insert_process_step(name, step_sequence_shown, step_wrench_shown), [this] {
+        step_sequence_combo->clear_value();
+        step_sequence_shown = ShownStepSequence();
+        reload_wrenches();
+      }))
     return;
   reload_process_steps();
 }
@@ -105,8 +119,7 @@ void infrastructur_config::on_update_step_clicked() {
   if (!leaf_chosen(*step_list)) return;
   if (!step_form_complete()) return;
   const std::string name = edited_text(selected_step.step, step_name_combo->entry_text());
-  if (!acted_on_listed_row(update_process_step(selected_step, name, step_sequence_combo->current_value(),
-                                               step_wrench_combo->current_value(), step_wrench_listed()),
+  if (!acted_on_listed_row(update_process_step(selected_step, name, step_sequence_shown, step_wrench_shown),
                            [this] {
                              clear_step_form();
                              reload_wrenches();

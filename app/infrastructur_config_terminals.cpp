@@ -64,8 +64,9 @@ void infrastructur_config::on_save_terminal_clicked() {
     return;
   }
   if (cell_by_selection_radio->get_active()) terminal_cell_combo->set_value(CellRecord());
-  const TerminalSettings edited{selected_terminal.key, name, terminal_cell_combo->get_value().id};
-  if (!acted_on_listed_row(store_listed_terminal(selected_terminal, edited), [this] { reload_terminals(); })) return;
+  if (!acted_on_listed_row(store_listed_terminal(selected_terminal, name, terminal_cell_combo->get_value()),
+                           [this] { reload_terminals(); }))
+    return;
   reload_terminals();
 }
 

@@ -49,7 +49,7 @@ void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {
   save_wrench_button->set_sensitive(true);
   delete_wrench_button->set_sensitive(true);
   step_wrench_combo->show_value(wrench_choice_text(w.id, w.cell_name), w.id);
-  step_wrench_from_list = w;
+  step_wrench_shown = shown_step_wrench(w);
 }
 
 void infrastructur_config::clear_wrench_form() {
@@ -59,7 +59,7 @@ void infrastructur_config::clear_wrench_form() {
   save_wrench_button->set_sensitive(false);
   delete_wrench_button->set_sensitive(false);
   step_wrench_combo->clear_value();
-  step_wrench_from_list.reset();
+  step_wrench_shown = ShownStepWrench();
 }
 
 void infrastructur_config::on_device_type_search(int *more, int context) {
@@ -122,8 +122,11 @@ void infrastructur_config::on_new_wrench_clicked() {
   if (!wrench_form_complete()) return;
   // The typed text, not the chosen type: what the user sees is stored, a chosen type's stored bytes
   // while the field shows them.
-  insert_placed_wrench(edited_text(wrench_type_combo->current_value(), wrench_type_combo->entry_text()), serial_of(wrench_serial_combo->current_value()),
-                       wrench_cell_combo->get_value().id);
+  if (!acted_on_listed_row(
+          insert_placed_wrench(edited_text(wrench_type_combo->current_value(), wrench_type_combo->entry_text()),
+                               serial_of(wrench_serial_combo->current_value()), wrench_cell_combo->get_value()),
+          [this] { reload_wrenches(); }))
+    return;
   reload_wrenches();
 }
 
@@ -132,7 +135,7 @@ void infrastructur_config::on_update_wrench_clicked() {
   if (!wrench_form_complete()) return;
   if (!acted_on_listed_row(update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
                                                 serial_of(wrench_serial_combo->current_value()),
-                                                wrench_cell_combo->get_value().id),
+                                                wrench_cell_combo->get_value()),
                            [this] { reload_wrenches(); }))
     return;
   reload_wrenches();

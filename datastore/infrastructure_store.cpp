@@ -34,6 +34,11 @@ int insert_cell(const std::string &typed) {
   return q.LastInsertRowid();
 }
 
+StoredRow cell_as_shown(const CellRecord &shown) {
+  return stored_as_listed(find_cell(shown.id), shown,
+                          [](const CellRecord &a, const CellRecord &b) { return a.id == b.id && a.name == b.name; });
+}
+
 // --- wrenches placed in cells
 
 namespace {
@@ -96,15 +101,22 @@ std::string device_type_of(uint32_t serial) {
   return q.FetchOne<std::string>();
 }
 
-void insert_placed_wrench(const std::string &type, uint32_t serial, int cell_id) {
-  Query q("insert into p_infr_wrench (wrench,serno,cell_id) values (?,?,?)");
-  q << type << static_cast<unsigned long>(serial) << cell_id;
+StoredRow insert_placed_wrench(const std::string &type, uint32_t serial, const CellRecord &cell) {
+  return act_on_listed_rows([&cell] { return cell_as_shown(cell); }, [&] {
+    Query q("insert into p_infr_wrench (wrench,serno,cell_id) values (?,?,?)");
+    q << type << static_cast<unsigned long>(serial) << cell.id;
+  });
 }
 
-StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial, int cell_id) {
-  return act_on_listed_rows([&listed] { return placed_wrench_as_listed(listed); }, [&] {
+StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial,
+                               const CellRecord &cell) {
+  const auto check = [&] {
+    const StoredRow found = placed_wrench_as_listed(listed);
+    return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
+  };
+  return act_on_listed_rows(check, [&] {
     Query q("update p_infr_wrench set wrench=trim(?), serno=trim(?), cell_id=? where id=?");
-    q << type << static_cast<unsigned long>(serial) << cell_id << listed.id;
+    q << type << static_cast<unsigned long>(serial) << cell.id << listed.id;
   });
 }
 
@@ -149,14 +161,18 @@ std::optional<ProcessStep> listed_process_step(int id) {
   return row_read_again(read_process_steps(q));
 }
 
-// The step as listed and, when the wrench field was filled from a row of the wrench list, that
-// wrench as listed: a stale wrench row would give the step another copy's new wrench.
-StoredRow step_as_listed(const ProcessStep *listed, const std::optional<PlacedWrench> &wrench) {
+// The step as listed (none for a new one), and its sequence and wrench as their fields showed them:
+// an id another copy gave to a new row meanwhile would have the step run what the user never saw.
+StoredRow step_as_listed(const ProcessStep *listed, const ShownStepSequence *sequence, const ShownStepWrench *wrench) {
   if (listed) {
     const StoredRow found = stored_as_listed(listed_process_step(listed->id), *listed);
     if (found != StoredRow::as_loaded) return found;
   }
-  return wrench ? placed_wrench_as_listed(*wrench) : StoredRow::as_loaded;
+  if (sequence) {
+    const StoredRow found = step_sequence_as_shown(*sequence);
+    if (found != StoredRow::as_loaded) return found;
+  }
+  return wrench ? step_wrench_as_shown(*wrench) : StoredRow::as_loaded;
 }
 
 }  // namespace
@@ -182,7 +198,7 @@ std::string sequence_search_statement(bool typed) {
 }
 
 std::string wrench_choice_search_statement(bool typed) {
-  return std::string("select i.id,c.name from p_infr_wrench i join p_infr_cell c on (i.cell_id=c.id) ") +
+  return std::string("select i.id,c.name,i.serno from p_infr_wrench i join p_infr_cell c on (i.cell_id=c.id) ") +
          (typed ? " where trim(lower(c.name)) like trim(lower(?)) " : "") + " order by c.name";
 }
 
@@ -195,10 +211,36 @@ std::string slot_step_search_statement(bool of_cell, bool typed) {
   return text;
 }
 
-int process_step_sequence(int id) {
-  Query q("select seq_id from p_infr_process_step where id=?");
-  q << id;
-  return q.FetchOne<int>();
+bool operator==(const ShownStepSequence &a, const ShownStepSequence &b) { return a.id == b.id && a.name == b.name; }
+
+bool operator==(const ShownStepWrench &a, const ShownStepWrench &b) {
+  return a.id == b.id && a.cell_name == b.cell_name && a.serial == b.serial;
+}
+
+ShownStepWrench shown_step_wrench(const PlacedWrench &listed) {
+  return ShownStepWrench{listed.id, listed.cell_name, listed.serial};
+}
+
+StoredRow step_sequence_as_shown(const ShownStepSequence &shown) {
+  Query q("select name from sequence where id=?");
+  q << shown.id;
+  Query_Row row;
+  std::optional<ShownStepSequence> now;
+  if ((q >> row).good()) {
+    now = ShownStepSequence{shown.id, ""};
+    row.read_or_default(now->name, std::string());
+  }
+  return stored_as_listed(now, shown);
+}
+
+StoredRow step_wrench_as_shown(const ShownStepWrench &shown) {
+  std::optional<ShownStepWrench> now;
+  if (const std::optional<PlacedWrench> wrench = listed_placed_wrench(shown.id)) {
+    now = shown_step_wrench(*wrench);
+    // A field that never read the serial number did not show it.
+    if (!shown.serial) now->serial.reset();
+  }
+  return stored_as_listed(now, shown);
 }
 
 bool step_name_taken(const std::string &name) {
@@ -208,24 +250,24 @@ bool step_name_taken(const std::string &name) {
   return (q >> row).good();
 }
 
-StoredRow insert_process_step(const std::string &name, int sequence_id, int wrench_id,
-                              const std::optional<PlacedWrench> &listed_wrench) {
-  return act_on_listed_rows([&listed_wrench] { return step_as_listed(nullptr, listed_wrench); }, [&] {
+StoredRow insert_process_step(const std::string &name, const ShownStepSequence &sequence,
+                              const ShownStepWrench &wrench) {
+  return act_on_listed_rows([&] { return step_as_listed(nullptr, &sequence, &wrench); }, [&] {
     Query q("insert into p_infr_process_step (step,seq_id,inf_id) values (?,?,?)");
-    q << name << sequence_id << wrench_id;
+    q << name << sequence.id << wrench.id;
   });
 }
 
-StoredRow update_process_step(const ProcessStep &listed, const std::string &name, int sequence_id, int wrench_id,
-                              const std::optional<PlacedWrench> &listed_wrench) {
-  return act_on_listed_rows([&] { return step_as_listed(&listed, listed_wrench); }, [&] {
+StoredRow update_process_step(const ProcessStep &listed, const std::string &name, const ShownStepSequence &sequence,
+                              const ShownStepWrench &wrench) {
+  return act_on_listed_rows([&] { return step_as_listed(&listed, &sequence, &wrench); }, [&] {
     Query q("update p_infr_process_step set step=trim(?), seq_id=?, inf_id=? where id=?");
-    q << name << sequence_id << wrench_id << listed.id;
+    q << name << sequence.id << wrench.id << listed.id;
   });
 }
 
 StoredRow delete_process_step(const ProcessStep &listed) {
-  return act_on_listed_rows([&listed] { return step_as_listed(&listed, std::nullopt); }, [&listed] {
+  return act_on_listed_rows([&listed] { return step_as_listed(&listed, nullptr, nullptr); }, [&listed] {
     Query q("delete from p_infr_process_step where id=?");
     q << listed.id;
   });

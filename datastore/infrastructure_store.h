@@ -37,6 +37,9 @@ std::string cell_search_statement(bool typed);
 bool cell_name_taken(const std::string &typed);
 // Stores a new cell under the typed name without leading and trailing spaces; its id.
 int insert_cell(const std::string &typed);
+// Whether the cell a chooser showed (its id and name as read there) is still stored so; no cell (id 0)
+// always is. For the writes that store a chosen cell's id, inside their transaction.
+StoredRow cell_as_shown(const CellRecord &shown);
 
 // --- wrenches placed in cells, and the wrenches ever connected (devices)
 
@@ -61,11 +64,13 @@ std::string serial_search_statement(bool typed, bool of_type);
 // The device type recorded for a serial number, trimmed ("" for none); no such device throws code 100.
 std::string device_type_of(uint32_t serial);
 
+// The cell is the one its chooser showed: nothing is written unless it is still stored so.
 // Stores the type text as given.
-void insert_placed_wrench(const std::string &type, uint32_t serial, int cell_id);
+StoredRow insert_placed_wrench(const std::string &type, uint32_t serial, const CellRecord &cell);
 // Stores the type trimmed and the serial number as the same integer, in wrench `listed.id` when it
 // still reads as listed; else writes nothing.
-StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial, int cell_id);
+StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial,
+                               const CellRecord &cell);
 StoredRow delete_placed_wrench(const PlacedWrench &listed);
 
 // --- process steps
@@ -89,26 +94,42 @@ std::vector<ProcessStep> load_process_steps();
 // Rows of (id, text) for the step, sequence and wrench fields (typed: those like the bound pattern).
 std::string step_search_statement(bool typed);
 std::string sequence_search_statement(bool typed);
-// Its text column is the cell name: wrench_choice_text (rules/wrench_choice_text.h) makes the choice.
+// Its text column is the cell name, and a third the serial number: wrench_choice_text
+// (rules/wrench_choice_text.h) makes the choice.
 std::string wrench_choice_search_statement(bool typed);
 // The assembly slot's step field: rows of (id, step) of the steps whose wrench is placed in the cell
 // bound first (of_cell), then (typed) those like the pattern bound next; in step order. A step whose
 // sequence is missing is not offered: nothing could run it.
 std::string slot_step_search_statement(bool of_cell, bool typed);
-// The sequence step `id` runs; no such step throws code 100.
-int process_step_sequence(int id);
+
+// What a field of the step form showed of the row whose id it gives a write: the sequence by its
+// name, the placed wrench by its cell's name and, where the field read it, its serial number.
+struct ShownStepSequence {
+  int id = 0;
+  std::string name;
+};
+bool operator==(const ShownStepSequence &a, const ShownStepSequence &b);
+struct ShownStepWrench {
+  int id = 0;
+  std::string cell_name;
+  std::optional<uint32_t> serial;
+};
+bool operator==(const ShownStepWrench &a, const ShownStepWrench &b);
+ShownStepWrench shown_step_wrench(const PlacedWrench &listed);
+// Each compared, in the caller's transaction, with the row of its id read again.
+StoredRow step_sequence_as_shown(const ShownStepSequence &shown);
+StoredRow step_wrench_as_shown(const ShownStepWrench &shown);
 
 // Whether a step is named `name`, compared without case and outer blanks.
 bool step_name_taken(const std::string &name);
-// The writes of a step check, in their transaction, the step `listed` and, when the wrench was taken
-// from a row of the wrench list (`listed_wrench`), that wrench too: nothing is written unless both
-// read as listed.
+// The writes of a step check, in their transaction, the step `listed`, and the sequence and the wrench
+// as their fields showed them: nothing is written unless each still reads so.
 // Stores the name as given.
-StoredRow insert_process_step(const std::string &name, int sequence_id, int wrench_id,
-                              const std::optional<PlacedWrench> &listed_wrench);
+StoredRow insert_process_step(const std::string &name, const ShownStepSequence &sequence,
+                              const ShownStepWrench &wrench);
 // Stores the name trimmed.
-StoredRow update_process_step(const ProcessStep &listed, const std::string &name, int sequence_id, int wrench_id,
-                              const std::optional<PlacedWrench> &listed_wrench);
+StoredRow update_process_step(const ProcessStep &listed, const std::string &name, const ShownStepSequence &sequence,
+                              const ShownStepWrench &wrench);
 StoredRow delete_process_step(const ProcessStep &listed);
 
 // The names of the process steps that run sequence `id`, in name order; none when the database has

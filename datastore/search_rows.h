@@ -20,10 +20,12 @@ class SearchRows {
   SearchRows &operator<<(const std::string &parameter);
   SearchRows &operator<<(int parameter);
 
-  // The next row: its first column, or its first two (an id and a text); false after the last.
+  // The next row: its first column, or its first two (an id and a text), or three (and a number);
+  // false after the last.
   bool next(std::string &text);
   bool next(unsigned &number);
   bool next(int &id, std::string &text);
+  bool next(int &id, std::string &text, unsigned &number);
 
  private:
   std::unique_ptr<Query> query;

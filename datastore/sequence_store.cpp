@@ -155,17 +155,28 @@ StoredRow load_listed_sequence(const SequenceRecord &listed, ShownSequence &show
                           [&listed, &shown] { shown = load_shown_sequence(listed.id); });
 }
 
-StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, LibraryEntry &entry) {
-  const auto check = [&listed, fastener] {
-    if (!fastener) return stored_as_listed(listed_sequence(listed.id), listed, same_listing);
-    const std::optional<OfferedFastener> now = offered_fastener(listed.id);
-    return stored_as_listed(now, OfferedFastener{listed.id, listed.name});
+StoredRow load_library_entries(const std::vector<ListedLibraryEntry> &listed, std::vector<LibraryEntry> &entries) {
+  const auto check_one = [](const ListedLibraryEntry &e) {
+    if (!e.fastener) return stored_as_listed(listed_sequence(e.listed.id), e.listed, same_listing);
+    const std::optional<OfferedFastener> now = offered_fastener(e.listed.id);
+    return stored_as_listed(now, OfferedFastener{e.listed.id, e.listed.name});
   };
-  return read_listed_rows(check, [&listed, fastener, &entry] {
-    // A fastener's row already is the one-step sequence it stands for.
-    entry.sequence = fastener ? listed : load_sequence(listed.id);
-    entry.fasteners.clear();
-    for (int step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
+  const auto check = [&] {
+    for (const ListedLibraryEntry &e : listed) {
+      const StoredRow found = check_one(e);
+      if (found != StoredRow::as_loaded) return found;
+    }
+    return StoredRow::as_loaded;
+  };
+  return read_listed_rows(check, [&] {
+    entries.clear();
+    for (const ListedLibraryEntry &e : listed) {
+      LibraryEntry entry;
+      // A fastener's row already is the one-step sequence it stands for.
+      entry.sequence = e.fastener ? e.listed : load_sequence(e.listed.id);
+      for (int step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
+      entries.push_back(entry);
+    }
   });
 }
 

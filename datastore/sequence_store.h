@@ -68,9 +68,15 @@ struct LibraryEntry {
   SequenceRecord sequence;
   std::vector<JointSettingRecord> fasteners;
 };
-// Loads the entry a list showed as `listed` (a fastener row: its id, its name and itself as the one
-// step) only when it is still as listed; a sequence is compared by name and steps.
-StoredRow load_library_entry(const SequenceRecord &listed, bool fastener, LibraryEntry &entry);
+// A row as the library list showed it: a sequence, or a fastener row (its id, its name and itself as
+// the one step).
+struct ListedLibraryEntry {
+  SequenceRecord listed;
+  bool fastener = false;
+};
+// Loads the entries the list showed, in their order, only when every one is still as listed (a
+// sequence is compared by name and steps): all or none, from one state of the database.
+StoredRow load_library_entries(const std::vector<ListedLibraryEntry> &listed, std::vector<LibraryEntry> &entries);
 
 // What the editor's save or copy stored: the sequence's id and the number of steps left out because
 // their fastener is no longer in the library. Nothing was written when the sequence saved into is

@@ -25,6 +25,31 @@ int insert_slot(const NewSlot &slot) {
   return q.LastInsertRowid();
 }
 
+bool operator==(const SlotStep &a, const SlotStep &b) {
+  return a.id == b.id && a.step == b.step && a.sequence_id == b.sequence_id && a.sequence_name == b.sequence_name &&
+         a.cell_id == b.cell_id && a.cell_name == b.cell_name;
+}
+
+std::optional<SlotStep> slot_step(int id) {
+  Query q("select p.step,s.id,s.name,i.cell_id,c.name from p_infr_process_step p join sequence s on (s.id=p.seq_id) "
+          "join p_infr_wrench i on (i.id=p.inf_id) left join p_infr_cell c on (c.id=i.cell_id) where p.id=?");
+  q << id;
+  Query_Row row;
+  if (!(q >> row).good()) return std::nullopt;
+  SlotStep step;
+  step.id = id;
+  row.read_or_default(step.step, std::string()).read_or_default(step.sequence_id, 0);
+  row.read_or_default(step.sequence_name, std::string()).read_or_default(step.cell_id, 0);
+  row.read_or_default(step.cell_name, std::string());
+  return step;
+}
+
+StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int &id) {
+  slot.step_id = shown.id;
+  return act_on_listed_rows([&shown] { return stored_as_listed(slot_step(shown.id), shown); },
+                            [&] { id = insert_slot(slot); });
+}
+
 void finish_slot(int id, int state) {
   Query q("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
   q << state << id;

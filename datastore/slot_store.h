@@ -5,7 +5,10 @@
 // completed or canceled, and what the file a completed slot leaves reads of it. Database errors leave
 // every function.
 
+#include "datastore/listed_row.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,24 @@ struct NewSlot {
 };
 // Stores a slot that starts now; its id.
 int insert_slot(const NewSlot &slot);
+
+// A process step as the slot shows it when chosen: its name, the sequence it runs then and the cell
+// of its wrench, in which the slot offered it.
+struct SlotStep {
+  int id = 0;
+  std::string step;
+  int sequence_id = 0;
+  std::string sequence_name;
+  int cell_id = 0;
+  std::string cell_name;
+};
+bool operator==(const SlotStep &a, const SlotStep &b);
+// The step `id` as the slot's step field offers it; none when it is missing, or its sequence or its
+// wrench is.
+std::optional<SlotStep> slot_step(int id);
+// Stores the slot of step `shown` (insert_slot) only while the step still reads as shown, in one
+// transaction: another copy may have given the step another sequence, or deleted it. Its id into `id`.
+StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int &id);
 // Gives the slot its final state and the local time as its end.
 void finish_slot(int id, int state);
 // The results of the slot that the wrench `serial` brought.

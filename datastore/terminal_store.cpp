@@ -90,9 +90,17 @@ void store_terminal_settings(const TerminalSettings &terminal) {
   save_setting(terminal.key, cell_setting, int_text(terminal.cell_id));
 }
 
-StoredRow store_listed_terminal(const TerminalSettings &listed, const TerminalSettings &edited) {
-  return act_on_listed_rows([&listed] { return terminal_as_listed(listed); },
-                            [&edited] { store_terminal_settings(edited); });
+StoredRow register_terminal(const std::string &key, const std::string &name, const CellRecord &cell) {
+  return act_on_listed_rows([&cell] { return cell_as_shown(cell); },
+                            [&] { store_terminal_settings({key, name, cell.id}); });
+}
+
+StoredRow store_listed_terminal(const TerminalSettings &listed, const std::string &name, const CellRecord &cell) {
+  const auto check = [&] {
+    const StoredRow found = terminal_as_listed(listed);
+    return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
+  };
+  return act_on_listed_rows(check, [&] { store_terminal_settings({listed.key, name, cell.id}); });
 }
 
 StoredRow delete_listed_terminal(const TerminalSettings &listed) {

@@ -4,6 +4,7 @@
 // The registered terminals as the setup page edits them: the settings "terminal_name" and
 // "cell_selection" that user 0 holds under each terminal key. Database errors leave every function.
 
+#include "datastore/infrastructure_store.h"
 #include "datastore/listed_row.h"
 
 #include <string>
@@ -27,11 +28,14 @@ std::string sql_trim(const std::string &text);
 bool terminal_name_taken(const std::string &key, const std::string &name);
 // Writes the name, then the cell, each replacing the stored value; no transaction.
 void store_terminal_settings(const TerminalSettings &terminal);
+// Registers the terminal under its name with the cell its chooser showed (none: chosen per slot),
+// only while that cell is still stored so (cell_as_shown); else writes nothing.
+StoredRow register_terminal(const std::string &key, const std::string &name, const CellRecord &cell);
 // The setup page's change and deletion of the terminal its list showed as `listed`, done only while
 // the terminal reads so (the other copy of the program may have deleted it, or registered it anew):
-// a deleted terminal is not written back. The change writes `edited` (the same key); the deletion
-// removes every user-0 setting of the terminal.
-StoredRow store_listed_terminal(const TerminalSettings &listed, const TerminalSettings &edited);
+// a deleted terminal is not written back. The change writes the name and the cell its chooser showed,
+// which must still be stored so; the deletion removes every user-0 setting of the terminal.
+StoredRow store_listed_terminal(const TerminalSettings &listed, const std::string &name, const CellRecord &cell);
 StoredRow delete_listed_terminal(const TerminalSettings &listed);
 
 #endif

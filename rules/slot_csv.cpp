@@ -84,11 +84,17 @@ void put_line(std::string &out, const std::string &label, const std::string &val
   out += label + separator + csv_field(value, separator) + crlf;
 }
 
-void put_heading(std::string &out, int id) {
+void put_heading(std::string &out, int id, const std::optional<SlotStep> &ran) {
   std::vector<std::string> values = slot_heading_values(id);
   if (values.empty()) {
     std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
     values.resize(9);
+  }
+  // The step, sequence and cell the slot ran, whatever the rows say by now.
+  if (ran) {
+    values[2] = ran->step;
+    values[3] = ran->sequence_name;
+    values[4] = ran->cell_name;
   }
   out += std::string("ASSEMBLY_SLOT") + crlf;
   put_line(out, "Slot id", std::to_string(id));
@@ -186,17 +192,17 @@ std::string slot_time_text(std::time_t time) {
   return text;
 }
 
-std::string slot_csv_lines(int id) {
+std::string slot_csv_lines(int id, const std::optional<SlotStep> &ran) {
   std::string out;
-  put_heading(out, id);
+  put_heading(out, id, ran);
   put_results(out, id);
   return out;
 }
 
-int write_slot_csv(const std::string &name, int id) {
+int write_slot_csv(const std::string &name, int id, const std::optional<SlotStep> &ran) {
   std::string bytes;
   try {
-    csv_put_text(bytes, slot_csv_lines(id));
+    csv_put_text(bytes, slot_csv_lines(id, ran));
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
     return 0;
@@ -215,7 +221,7 @@ int write_slot_csv(const std::string &name, int id) {
   return 0;
 }
 
-void export_slot_csv(int id) {
+void export_slot_csv(int id, const std::optional<SlotStep> &ran) {
   std::string name;
   try {
     const SlotStamp stamp = slot_stamp(id);
@@ -224,6 +230,6 @@ void export_slot_csv(int id) {
     show_db_error_box(e);
     return;
   }
-  if (write_slot_csv(name, id) != 0)
+  if (write_slot_csv(name, id, ran) != 0)
     show_error_box(compose_text(norvane_tr("Can not open file %1 for writing, error %2"), name, std::to_string(-2)));
 }

@@ -5,10 +5,12 @@
 // terminal, operator) and the results of the slot's own wrench, in Windows-1252 with CR LF line ends;
 // a value that holds ";", a double quote or a line break is quoted (csv_field).
 
+#include "datastore/slot_store.h"
 #include "records/JointSettingRecord.h"
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 // Appends `utf8` converted to Windows-1252; a character the code page lacks becomes "?", and so does
@@ -26,16 +28,17 @@ std::string slot_number_text(double value, int decimals);
 std::string slot_time_text(std::time_t time);
 
 // The whole file of slot `id`, as UTF-8 lines ending in CR LF (not yet converted). Database errors
-// propagate as SQLerror_sqlite; a heading without its row gives empty values.
-std::string slot_csv_lines(int id);
+// propagate as SQLerror_sqlite; a heading without its row gives empty values. `ran`: the step,
+// sequence and cell the slot ran, which its heading names whatever the rows say by now.
+std::string slot_csv_lines(int id, const std::optional<SlotStep> &ran = std::nullopt);
 
 // Writes the file of slot `id` to `name`: 0, or -2 when it cannot be opened. A database error shows
 // its box and writes nothing; a failed write or close shows a box with the file and the reason and
 // removes the file.
-int write_slot_csv(const std::string &name, int id);
+int write_slot_csv(const std::string &name, int id, const std::optional<SlotStep> &ran = std::nullopt);
 
 // The file of slot `id` in the working directory, named slot_<id>_<serial>_<finished>.csv. Lets no
 // error out: each one is shown in its box.
-void export_slot_csv(int id);
+void export_slot_csv(int id, const std::optional<SlotStep> &ran = std::nullopt);
 
 #endif

@@ -53,20 +53,27 @@ bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const 
   return false;
 }
 
-StoredRow add_library_entry(WrenchMemory &memory, const SequenceRecord &listed, bool fastener) {
-  LibraryEntry entry;
-  const StoredRow found = load_library_entry(listed, fastener, entry);
+StoredRow add_library_entries(WrenchMemory &memory, const std::vector<ListedLibraryEntry> &listed) {
+  std::vector<LibraryEntry> entries;
+  const StoredRow found = load_library_entries(listed, entries);
   if (found != StoredRow::as_loaded) return found;
-  SequenceRecord &record = entry.sequence;
-  if (fastener) {
-    record.position = uint8_t(listed.id & 0xFF);
-    record.name = single_fastener_glyph + entry.fasteners.front().name;
-    record.single_fastener = 1;
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    LibraryEntry &entry = entries[e];
+    SequenceRecord &record = entry.sequence;
+    if (listed[e].fastener) {
+      record.position = uint8_t(listed[e].listed.id & 0xFF);
+      record.name = single_fastener_glyph + entry.fasteners.front().name;
+      record.single_fastener = 1;
+    }
+    for (std::size_t i = 0; i < entry.fasteners.size(); ++i)
+      record.steps[i] = memory.add_joint_setting(entry.fasteners[i]);
+    memory.add_sequence(record);
   }
-  for (std::size_t i = 0; i < entry.fasteners.size(); ++i)
-    record.steps[i] = memory.add_joint_setting(entry.fasteners[i]);
-  memory.add_sequence(record);
   return found;
+}
+
+StoredRow add_library_entry(WrenchMemory &memory, const SequenceRecord &listed, bool fastener) {
+  return add_library_entries(memory, {ListedLibraryEntry{listed, fastener}});
 }
 
 void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err) {

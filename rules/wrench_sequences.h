@@ -6,6 +6,7 @@
 // is sent to the wrench here. Library ids are full; only the position byte the wrench gets is 8 bits.
 
 #include "datastore/listed_row.h"
+#include "datastore/sequence_store.h"
 #include "devicelink/WrenchMemory.h"
 #include "records/SequenceRecord.h"
 
@@ -35,10 +36,12 @@ void remove_sequences(std::vector<SequenceRecord> &sequences, std::vector<int> i
 bool find_sequence_position(const std::vector<SequenceRecord> &sequences, const SequenceRecord &wanted,
                             uint8_t &position);
 
-// Puts the library sequence a list showed as `listed`, or the fastener it showed as a one-step
-// sequence, with its fasteners into the wrench's lists; equal records are reused, so adding twice
-// leaves one copy. Nothing goes in unless the entry is still as listed (load_library_entry). SQL
-// errors propagate with nothing added for this entry.
+// Puts the library sequences a list showed, or the fasteners it showed as one-step sequences, with
+// their fasteners into the wrench's lists in their order; equal records are reused, so adding twice
+// leaves one copy. Nothing goes in unless every entry is still as listed (load_library_entries): all
+// or none. SQL errors propagate with nothing added.
+StoredRow add_library_entries(WrenchMemory &memory, const std::vector<ListedLibraryEntry> &listed);
+// The same for one entry.
 StoredRow add_library_entry(WrenchMemory &memory, const SequenceRecord &listed, bool fastener);
 
 // Stores the wrench's sequence at `index` and its fasteners in the library (equal rows are reused).

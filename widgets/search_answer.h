@@ -10,6 +10,7 @@
 #include "widgets/search_protocol.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,14 +39,21 @@ void answer_search(std::unique_ptr<Rows> &rows, int *more, int context,
   }
 }
 
-// The same for a combo of ids over rows of (id, text), read by rows.next(id, text).
+// The same for a combo of ids over rows of (id, text), read by rows.next(id, text). `offered`, when
+// given, holds the text of each row of the list by its id, as read: what a write that takes the
+// chosen id compares with the row stored under it.
 template <class Rows>
 void answer_search(SearchComboContent3<int> &combo, std::unique_ptr<Rows> &rows, int *more, int context,
-                   const std::function<std::unique_ptr<Rows>(bool typed)> &open) {
-  answer_search<Rows>(rows, more, context, open, [&combo](Rows &r) {
+                   const std::function<std::unique_ptr<Rows>(bool typed)> &open,
+                   std::map<int, std::string> *offered = nullptr) {
+  answer_search<Rows>(rows, more, context, open, [&combo, offered](Rows &r) {
     int id = 0;
     std::string text;
     if (!r.next(id, text)) return false;
+    if (offered) {
+      if (!combo.list_size()) offered->clear();
+      (*offered)[id] = text;
+    }
     combo.add_choice(text, id);
     return true;
   });

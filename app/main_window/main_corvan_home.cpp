@@ -92,17 +92,19 @@ void main_corvan::on_remove_from_wrench_clicked() {
 void main_corvan::on_add_to_wrench_clicked() {
   const std::vector<cH_RowDataBase> chosen = tree_database_sequences->selected_rows(false);
   if (chosen.empty()) return;
-  try {
-    for (const cH_RowDataBase &row : chosen) {
-      const auto &entry = static_cast<const SequenceListRow &>(*row);
-      if (entry.member<2>() == 0) {
-        show_error_box(norvane_tr("Empty Sequence will be skipped."));
-        continue;
-      }
-      if (!acted_on_listed_row(add_library_entry(machine, entry.listed(), entry.is_fastener()),
-                               [this] { fill_sequences(machine.connected); }))
-        break;
+  std::vector<ListedLibraryEntry> listed;
+  for (const cH_RowDataBase &row : chosen) {
+    const auto &entry = static_cast<const SequenceListRow &>(*row);
+    if (entry.member<2>() == 0) {
+      show_error_box(norvane_tr("Empty Sequence will be skipped."));
+      continue;
     }
+    listed.push_back({entry.listed(), entry.is_fastener()});
+  }
+  // Every row checked before any goes in: one changed elsewhere leaves the wrench's list as it was.
+  try {
+    if (!listed.empty())
+      acted_on_listed_row(add_library_entries(machine, listed), [this] { fill_sequences(machine.connected); });
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
   }

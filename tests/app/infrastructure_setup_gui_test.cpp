@@ -568,8 +568,9 @@ TEST_F(SetupPage, AGroupRowChosenAloneClearsTheFormAndNothingActsOnTheRowChosenB
 // the list shows what is stored; with nothing done by the other copy the same goes through.
 class SetupOfTwoCopies : public PlantWindow {
  protected:
-  infrastructur_config &open_page() {
-    sql(std::string(second_copy::plant_emptied()) + ";" + plant_rows + plant_terminal_rows);
+  // `more`: statements run on the plant's rows before the window opens.
+  infrastructur_config &open_page(const std::string &more = "") {
+    sql(std::string(second_copy::plant_emptied()) + ";" + plant_rows + plant_terminal_rows + ";" + more);
     window = std::make_unique<TestWindow>(UsageMode::full);
     window->stop_idle();
     window->show();
@@ -679,6 +680,98 @@ TEST_F(SetupOfTwoCopies, AnActionOnARowTheOtherCopyReplacedWritesNothingAndTheLi
       std::string shot = std::string("infrastructure_") + c.what + "_changed_elsewhere";
       std::replace_if(shot.begin(), shot.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       screenshot_with_box(shot, *window, box);
+      window.reset();
+      gui::settle();
+    }
+  }
+}
+
+// The same for the ids the page's fields take from their searches and choosers: the step's sequence
+// and wrench, the placed wrench's cell and the terminal's cell. The other copy replaces the field's
+// row under its id, changes it or deletes it after the field showed it; nothing is written, the box
+// says so and the field is emptied (its next search shows what is stored). Untouched, the write goes
+// through.
+TEST_F(SetupOfTwoCopies, AnIdAFieldShowedIsStoredOnlyWhileItsRowReadsSo) {
+  const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
+                          "The list now shows what is stored.";
+  using Page = infrastructur_config;
+  const struct Field {
+    const char *what;
+    const char *replaced, *changed, *deleted;
+    std::function<void(Page &)> fill;  // the form as the user fills it
+    Gtk::ToolButton *(*button)(Page &);
+    std::function<bool(Page &)> emptied;  // the field emptied after the box
+  } fields[] = {
+      {"a new step's sequence", second_copy::replaces_sigma(), second_copy::renames_sigma(),
+       second_copy::deletes_sigma(),
+       [](Page &p) {
+         type(*p.step_name_combo, "Step new");
+         user::choose_by_typing(*p.step_sequence_combo, "Sigma");
+         user::choose_by_typing(*p.step_wrench_combo, "Assembly");
+       },
+       [](Page &p) { return p.new_step_button; },
+       [](Page &p) { return p.step_sequence_combo->current_value() == 0 && p.step_sequence_combo->entry_text() == ""; }},
+      {"a new step's wrench", second_copy::replaces_wrench_2_by_999(), second_copy::gives_wrench_2_serial_999(),
+       second_copy::deletes_wrench_2(),
+       [](Page &p) {
+         type(*p.step_name_combo, "Step new");
+         user::choose_by_typing(*p.step_sequence_combo, "Wheels");
+         user::choose_by_typing(*p.step_wrench_combo, "bench");
+       },
+       [](Page &p) { return p.new_step_button; },
+       [](Page &p) { return p.step_wrench_combo->current_value() == 0 && p.step_wrench_combo->entry_text() == ""; }},
+      {"a saved step's sequence", second_copy::replaces_sigma(), second_copy::renames_sigma(),
+       second_copy::deletes_sigma(),
+       [](Page &p) {
+         choose(*p.step_list, "1|", 4);
+         user::choose_by_typing(*p.step_sequence_combo, "Sigma");
+       },
+       [](Page &p) { return p.save_step_button; },
+       [](Page &p) { return p.step_sequence_combo->current_value() == 0 && !p.save_step_button->is_sensitive(); }},
+      {"a saved placed wrench's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
+       second_copy::deletes_cell_7(),
+       [](Page &p) {
+         choose(*p.wrench_list, "1|", 4);
+         choose_cell(*p.wrench_cell_combo, "Paint shop");
+       },
+       [](Page &p) { return p.save_wrench_button; },
+       [](Page &p) { return !p.wrench_cell_combo->has_value() && !p.save_wrench_button->is_sensitive(); }},
+      {"a saved terminal's cell", second_copy::replaces_cell_7(), second_copy::renames_cell_7(),
+       second_copy::deletes_cell_7(),
+       [](Page &p) {
+         choose(*p.terminal_list, "Line 3", 3);
+         user::replace_text(*p.terminal_name_entry, "Line 4");
+       },
+       [](Page &p) { return p.save_terminal_button; },
+       [](Page &p) { return !p.terminal_cell_combo->has_value() && !p.terminal_toolbar->is_sensitive(); }},
+  };
+  for (const Field &f : fields) {
+    const std::pair<const char *, const char *> others[] = {
+        {"replaced under its id", f.replaced}, {"changed", f.changed}, {"deleted", f.deleted}, {"untouched", nullptr}};
+    for (const auto &other : others) {
+      SCOPED_TRACE(std::string(f.what) + ", " + other.first);
+      // Wrench 2 leaves cell 7 for "bench": a step on a wrench of a deleted cell is another matter.
+      infrastructur_config &page =
+          open_page(std::string(second_copy::plant_sigma()) + "; update p_infr_wrench set cell_id=2 where id=2");
+      for (Gtk::Expander *e : {page.terminal_expander, page.wrench_expander, page.process_expander})
+        if (!e->get_expanded()) user::click(*e);
+      f.fill(page);
+      if (other.second) sql(other.second);
+      const std::string before = sql(".dump");
+      user::click(*f.button(page));
+      if (!other.second) {
+        EXPECT_EQ(boxes, Texts{});
+        EXPECT_NE(sql(".dump"), before);
+      } else {
+        EXPECT_EQ(boxes, Texts{box});
+        EXPECT_EQ(sql(".dump"), before);
+        EXPECT_TRUE(f.emptied(page));
+        if (other.second == f.replaced) {
+          std::string shot = std::string("infrastructure_") + f.what + "_replaced_elsewhere";
+          std::replace_if(shot.begin(), shot.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+          screenshot_with_box(shot, *window, box);
+        }
+      }
       window.reset();
       gui::settle();
     }

@@ -214,4 +214,41 @@ TEST_F(LibraryRows, ASequenceOfOddRowsIsChosenSavedRenamedAndDeleted) {
   }
 }
 
+// Several library rows put into the wrench at once, one of them ("Crank", chosen among the others) replaced
+// under its id, renamed or deleted by the other copy: none goes in, and the box says so; untouched,
+// all three go in.
+TEST_F(LibraryRows, RowsPutIntoTheWrenchTogetherGoInAllOrNone) {
+  const std::pair<const char *, const char *> others[] = {{"replaced under its id", second_copy::replaces_crank()},
+                                                          {"changed", second_copy::renames_crank()},
+                                                          {"deleted", second_copy::deletes_crank()},
+                                                          {"untouched", nullptr}};
+  for (const auto &other : others) {
+    SCOPED_TRACE(other.first);
+    sql(std::string(second_copy::library()) + ";" + second_copy::library_crank());
+    TestWindow &w = build();
+    SimpleTree *list = w.tree_database_sequences;
+    const cH_RowDataBase chosen[] = {row_of(list, 1), row_of(list, 3), row_of(list, 2)};
+    if (other.second) sql(other.second);
+    const std::string before = sql(".dump");
+    user::choose_row(*list, chosen[0]);
+    for (int i : {1, 2}) user::choose_row(*list, chosen[i], true);
+    click(w.database_to_wrench_button);
+    EXPECT_EQ(sql(".dump"), before) << "nothing of the database changes";
+    if (!other.second) {
+      EXPECT_TRUE(boxes.empty());
+      std::vector<std::string> names;
+      for (const SequenceRecord &s : w.machine.sequences) names.push_back(s.name);
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"Base", "Crank", "Wheel hub"}));
+      continue;
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{changed_elsewhere});
+    EXPECT_EQ(wrench_names(), "") << "none of them in the wrench's lists";
+    EXPECT_TRUE(w.machine.joint_settings.empty());
+    EXPECT_EQ(list->selected_leaf_count(), 0) << "the list was filled again";
+    if (other.second == second_copy::replaces_crank())
+      screenshot_with_box("home_rows_one_changed_elsewhere", w, changed_elsewhere);
+  }
+}
+
 }  // namespace

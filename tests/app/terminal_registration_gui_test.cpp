@@ -12,6 +12,7 @@
 #include "app/main_window/main_corvan.h"
 #include "app/program_start.h"
 #include "datastore/infrastructure_test_db.h"
+#include "datastore/second_copy_rows.h"
 #include "platform/adapter_addresses.h"
 
 #include <gtkmm/clipboard.h>
@@ -170,6 +171,38 @@ TEST_F(TerminalRegistration, TheRecognitionRegistersAnUnknownTerminalAndKnowsARe
     EXPECT_EQ(slot, 0);
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+// Another copy of the program (the sqlite3 tool) replaces, renames or deletes the cell chosen in the
+// dialog before Save: nothing is stored, the box says so, and the dialog comes again with its cell
+// emptied; the cell chosen then is stored.
+TEST_F(TerminalRegistration, ACellChangedElsewhereWhileTheDialogRanIsNotStored) {
+  const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
+                          "The list now shows what is stored.";
+  for (const char *other : {second_copy::replaces_cell_7(), second_copy::renames_cell_7(), second_copy::deletes_cell_7()}) {
+    SCOPED_TRACE(other);
+    execute_statement(std::string("delete from global_settings;") + plant_terminal_rows +
+                      "; delete from p_infr_cell where id=7; insert into p_infr_cell (id,name) values (7,'Paint shop')");
+    boxes.clear();
+    cv_easy frame(nullptr);
+    bool emptied = false;
+    DialogScript script({[&](new_terminal_dialog &d) {
+                           choose_cell(*d.cell_combo, "Paint shop");
+                           sql(other);
+                           save_as("Line 5")(d);
+                         },
+                         [&](new_terminal_dialog &d) {
+                           emptied = !d.cell_combo->has_value() && entry_of(*d.cell_combo).get_text().empty();
+                           choose_cell(*d.cell_combo, "bench");
+                           user::click(*d.save_button);
+                         }});
+    EXPECT_TRUE(frame.recognise_terminal(nullptr));
+    EXPECT_EQ(script.runs(), 2u);
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_EQ(settings(new_key), "0 cell_selection=2\n0 terminal_name=Line 5");
+    EXPECT_EQ(frame.fixed_cell.id, 2);
+  }
 }
 
 TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {

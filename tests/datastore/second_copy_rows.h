@@ -84,6 +84,55 @@ inline const char *registers_terminal_anew() {
          "(0,'00:0c:29:3e:5a:c1','terminal_name','Bench 9'), (0,'00:0c:29:3e:5a:c1','cell_selection','0')";
 }
 
+// --- What a form's field showed of a row whose id a write takes: the plant's rows and "Sigma" (3), the
+// highest sequence, used by no step. Each field's row is replaced under its id (deleted, and a new one
+// takes the freed id), changed in place, or deleted.
+
+inline const char *plant_sigma() {
+  return "insert into sequence (id,name,deleted) values (3,'Sigma','false');"
+         "insert into sequence_joints (sequence,_order,joint) values (3,0,1)";
+}
+
+// Sigma gives way to "Tau" of two steps.
+inline const char *replaces_sigma() {
+  return "delete from sequence_joints where sequence=3; delete from sequence where id=3;"
+         "insert into sequence (name,deleted) values ('Tau','false');"
+         "insert into sequence_joints values (3,0,2), (3,1,2)";
+}
+inline const char *renames_sigma() { return "update sequence set name='Sigma 2' where id=3"; }
+inline const char *deletes_sigma() { return "delete from sequence_joints where sequence=3; delete from sequence where id=3"; }
+
+// Placed wrench 2 ("Paint shop", 204513) gives way to a wrench of serial 999 in "Assembly".
+inline const char *replaces_wrench_2_by_999() {
+  return "delete from p_infr_wrench where id=2;"
+         "insert into p_infr_wrench (wrench,serno,cell_id) values ('Q87-50',999,1)";
+}
+inline const char *gives_wrench_2_serial_999() { return "update p_infr_wrench set serno=999 where id=2"; }
+inline const char *deletes_wrench_2() { return "delete from p_infr_wrench where id=2"; }
+
+// Cell 7 ("Paint shop", the highest) gives way to "Loading bay".
+inline const char *replaces_cell_7() {
+  return "delete from p_infr_cell where id=7; insert into p_infr_cell (name) values ('Loading bay')";
+}
+inline const char *renames_cell_7() { return "update p_infr_cell set name='Loading bay' where id=7"; }
+inline const char *deletes_cell_7() { return "delete from p_infr_cell where id=7"; }
+
+// Process step 2 ("Fit doors", sequence "Doors") set to run "Wheels".
+inline const char *gives_step_2_wheels() { return "update p_infr_process_step set seq_id=1 where id=2"; }
+inline const char *deletes_step_2() { return "delete from p_infr_process_step where id=2"; }
+
+// The library with "Crank" (3: M10), the highest, listed between "Base" and "Wheel hub".
+inline const char *library_crank() {
+  return "insert into sequence (id,name,deleted) values (3,'Crank','false'); insert into sequence_joints values (3,0,2)";
+}
+// Crank gives way to "Axle C" of two steps; is renamed; is deleted.
+inline const char *replaces_crank() {
+  return "delete from sequence_joints where sequence=3; delete from sequence where id=3;"
+         "insert into sequence (name,deleted) values ('Axle C','false'); insert into sequence_joints values (3,0,1), (3,1,2)";
+}
+inline const char *renames_crank() { return "update sequence set name='Crank B' where id=3"; }
+inline const char *deletes_crank() { return "delete from sequence_joints where sequence=3; delete from sequence where id=3"; }
+
 }  // namespace second_copy
 
 #endif

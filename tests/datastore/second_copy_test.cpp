@@ -144,7 +144,7 @@ TEST_F(SecondCopyPlant, AListRowsActionActsOnlyOnTheRowsTheListShowed) {
       {"stale placed wrench saved", second_copy::replaces_wrench_2(),
        [] {
          const PlacedWrench w = listed_wrench(2);
-         return [w] { return update_placed_wrench(w, "Q87-50", 204513, 2); };
+         return [w] { return update_placed_wrench(w, "Q87-50", 204513, CellRecord("bench", 2)); };
        }},
       {"stale placed wrench deleted", second_copy::replaces_wrench_2(),
        [] {
@@ -154,7 +154,7 @@ TEST_F(SecondCopyPlant, AListRowsActionActsOnlyOnTheRowsTheListShowed) {
       {"stale process step saved", second_copy::replaces_step_2(),
        [] {
          const ProcessStep s = listed_step(2);
-         return [s] { return update_process_step(s, "Fit doors", 1, 2, std::nullopt); };
+         return [s] { return update_process_step(s, "Fit doors", {1, "Wheels"}, {2, "Paint shop", std::nullopt}); };
        }},
       {"stale process step deleted", second_copy::replaces_step_2(),
        [] {
@@ -165,22 +165,22 @@ TEST_F(SecondCopyPlant, AListRowsActionActsOnlyOnTheRowsTheListShowed) {
        [] {
          const ProcessStep s = listed_step(1);
          const PlacedWrench w = listed_wrench(2);
-         return [s, w] { return update_process_step(s, "Mount wheels", 1, w.id, w); };
+         return [s, w] { return update_process_step(s, "Mount wheels", {1, "Wheels"}, shown_step_wrench(w)); };
        }},
       {"a new step with the wrench of a stale wrench row", second_copy::replaces_wrench_2(),
        [] {
          const PlacedWrench w = listed_wrench(2);
-         return [w] { return insert_process_step("Fit hoods", 2, w.id, w); };
+         return [w] { return insert_process_step("Fit hoods", {2, "Doors"}, shown_step_wrench(w)); };
        }},
       {"terminal deleted elsewhere, then saved", second_copy::deletes_terminal(),
        [] {
          const TerminalSettings t = listed_terminal();
-         return [t] { return store_listed_terminal(t, {t.key, "Line 4", 2}); };
+         return [t] { return store_listed_terminal(t, "Line 4", CellRecord("bench", 2)); };
        }},
       {"terminal registered anew, then saved", second_copy::registers_terminal_anew(),
        [] {
          const TerminalSettings t = listed_terminal();
-         return [t] { return store_listed_terminal(t, {t.key, "Line 4", 2}); };
+         return [t] { return store_listed_terminal(t, "Line 4", CellRecord("bench", 2)); };
        }},
       {"terminal registered anew, then deleted", second_copy::registers_terminal_anew(),
        [] {

@@ -176,7 +176,18 @@ TEST_F(WrenchLibrary, AnEntryNoLongerAsListedPutsNothingIn) {
     EXPECT_EQ(add_library_entry(wrench, c.listed, c.fastener), c.found) << c.what;
     EXPECT_TRUE(wrench.sequences.empty()) << c.what;
     EXPECT_TRUE(wrench.joint_settings.empty()) << c.what;
+    // Among entries still as listed, before and after it: none of them goes in either.
+    const std::vector<ListedLibraryEntry> together{
+        {listed(7, "F7", {7}), true}, {c.listed, c.fastener}, {listed(44, "Low", {7, 8}), false}};
+    EXPECT_EQ(add_library_entries(wrench, together), c.found) << c.what;
+    EXPECT_TRUE(wrench.sequences.empty()) << c.what;
+    EXPECT_TRUE(wrench.joint_settings.empty()) << c.what;
   }
+  const std::vector<ListedLibraryEntry> as_listed{{listed(7, "F7", {7}), true}, {listed(44, "Low", {7, 8}), false}};
+  EXPECT_EQ(add_library_entries(wrench, as_listed), StoredRow::as_loaded);
+  ASSERT_EQ(wrench.sequences.size(), 2u);
+  EXPECT_EQ(wrench.sequences[0].name, "\xE2\x8F\xA3""F7");
+  EXPECT_EQ(wrench.sequences[1].name, "Low");
 }
 
 TEST_F(WrenchLibrary, CopyingStoresTheSequenceAndItsFastenersButOnlyTheFastenerOfASingle) {
