@@ -460,6 +460,9 @@ TEST_F(StepForm, AStepWhoseWrenchOrItsCellIsGoneIsListedToBeMendedOrDeleted) {
   EXPECT_EQ(wrenches()[1], "2|Q87-50|204513|");
   choose(*page->step_list, "5|", 4);
   EXPECT_EQ(page->step_wrench_combo->entry_text(), "");
+  open(*page->wrench_expander);
+  window.resize(1200, 520);
+  EXPECT_FALSE(gui::screenshot("infrastructure_setup_gone_wrench_and_cell", GTK_WIDGET(window.gobj())).empty());
   user::click(*page->save_step_button);
   EXPECT_EQ(stored(5), "[Orphan]|1|9");
   user::choose_by_typing(*page->step_wrench_combo, "Assembly");
