@@ -160,7 +160,11 @@ std::string changed_lines(const std::string &before, const std::string &after) {
 
 bool usable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sensitive(); }
 
-class OddRows : public PlantWindow {
+// The cases go to a few shards by their number, each shard a test of its own that CTest may run
+// beside the others.
+constexpr int shards = 4;
+
+class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     PlantWindow::SetUp();
@@ -306,7 +310,7 @@ int slot_file_results(const std::string &id) {
   return -1;
 }
 
-TEST_F(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPageUsable) {
+TEST_P(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPageUsable) {
   const std::vector<OddCase> cases = [this] {
     swap_database("");
     return odd_cases();
@@ -319,7 +323,10 @@ TEST_F(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPag
                                                       {UsageMode::easy, "easy"},
                                                       {UsageMode::full, "full"},
                                                       {UsageMode::debug, "debug"}};
-  for (const OddCase &c : cases) {
+  int swept = 0;
+  for (std::size_t i = GetParam(); i < cases.size(); i += shards) {
+    const OddCase &c = cases[i];
+    ++swept;
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(swap_database(c.statement));
     boxes.clear();
@@ -353,7 +360,9 @@ TEST_F(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPag
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(gui::complaints(), std::vector<std::string>{});
   }
-  EXPECT_GT(rows_chosen, int(cases.size()) * 20);
+  EXPECT_GT(rows_chosen, swept * 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, OddRows, testing::Range(0, shards));
 
 }  // namespace
