@@ -2,7 +2,7 @@
 // every table of the database the program creates and of the infrastructure tables (as PRAGMA
 // table_info gives them, so that a column added later is swept without a line more here), a plant's
 // rows with NULL in it, with bytes that are no UTF-8, and, where the column names a row of another
-// table, naming one that is gone. One window process: the database is swapped between the cases. In
+// table, naming one that is gone. One process per shard, the database swapped between the cases. In
 // each usage mode every page the user can reach is opened, every list and search field filled and
 // each list row chosen; every slot's file is written; a save of the setup page's forms as a row
 // filled them writes nothing. No database error is boxed and the toolkit complains of nothing.
