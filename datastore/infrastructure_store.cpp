@@ -1,7 +1,7 @@
 #include "datastore/infrastructure_store.h"
 
-#include "FetchIStream_common.h"
 #include "datastore/listed_row.h"
+#include "datastore/row_columns.h"
 
 // --- cells
 
@@ -12,7 +12,7 @@ std::optional<CellRecord> find_cell(int id) {
   Query_Row row;
   if (!(q >> row).good()) return std::nullopt;
   CellRecord cell("", id);
-  row >> cell.name;
+  read_columns(row, cell.name);
   return cell;
 }
 
@@ -45,8 +45,9 @@ namespace {
 
 // The wrench list's statement, narrowed by `where`.
 Query placed_wrench_query(const std::string &where) {
-  return Query("select w.id,wrench,serno,cell_id,c.name from p_infr_wrench w join p_infr_cell c on (w.cell_id=c.id)" +
-               where);
+  return Query(
+      "select w.id,wrench,serno,cell_id,c.name from p_infr_wrench w left join p_infr_cell c on (w.cell_id=c.id)" +
+      where);
 }
 
 std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
@@ -55,7 +56,7 @@ std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
   while ((q >> row).good()) {
     PlacedWrench w;
     unsigned serial = 0;
-    row >> w.id >> w.type >> serial >> w.cell_id >> w.cell_name;
+    read_columns(row, w.id, w.type, serial, w.cell_id, w.cell_name);
     w.serial = serial;
     wrenches.push_back(w);
   }
@@ -131,10 +132,12 @@ StoredRow delete_placed_wrench(const PlacedWrench &listed) {
 
 namespace {
 
-// The step list's statement, narrowed by `where`.
+// The step list's statement, narrowed by `where`. A sequence, wrench or cell that is gone reads as
+// id 0 and no name.
 Query process_step_query(const std::string &where) {
-  return Query("select st.id,st.step,s.id,s.name,st.inf_id, i.cell_id from p_infr_process_step st left join  sequence s "
-               "on (st.seq_id=s.id) join  p_infr_wrench i on (i.id=st.inf_id)" +
+  return Query("select st.id,st.step,s.id,s.name,i.id,c.name from p_infr_process_step st left join sequence s "
+               "on (st.seq_id=s.id) left join p_infr_wrench i on (i.id=st.inf_id) left join p_infr_cell c on "
+               "(c.id=i.cell_id)" +
                where);
 }
 
@@ -143,13 +146,7 @@ std::vector<ProcessStep> read_process_steps(Query &q) {
   Query_Row row;
   while ((q >> row).good()) {
     ProcessStep s;
-    int cell_id = 0;
-    row >> s.id >> s.step;
-    row.read_or_default(s.sequence_id, 0).read_or_default(s.sequence_name, std::string());
-    row >> s.wrench_id >> cell_id;
-    Query cell("select name from p_infr_cell where id=?");
-    cell << cell_id;
-    cell.FetchOne(s.cell_name);
+    read_columns(row, s.id, s.step, s.sequence_id, s.sequence_name, s.wrench_id, s.cell_name);
     steps.push_back(s);
   }
   return steps;
@@ -283,7 +280,7 @@ std::vector<std::string> process_steps_of_sequence(int id) {
   Query_Row row;
   while ((q >> row).good()) {
     std::string name;
-    row >> name;
+    read_columns(row, name);
     names.push_back(name);
   }
   return names;

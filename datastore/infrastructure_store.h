@@ -53,7 +53,8 @@ struct PlacedWrench {
 // Every column the list shows the same.
 bool operator==(const PlacedWrench &a, const PlacedWrench &b);
 
-// Every placed wrench whose cell exists; with a connected serial only the rows of that serial.
+// Every placed wrench, one whose cell is gone with cell name ""; with a connected serial only the rows
+// of that serial.
 std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial);
 
 // The device types of the devices table, one row per device (typed: those like the bound pattern).
@@ -86,9 +87,9 @@ struct ProcessStep {
 // Every column the list shows the same.
 bool operator==(const ProcessStep &a, const ProcessStep &b);
 
-// Every step whose wrench exists, sequences marked deleted included. A step whose sequence is missing
-// (left by an older program) is listed too, with sequence id 0 and no name, so that it can be mended.
-// A wrench whose cell is missing throws code 100.
+// Every step, sequences marked deleted included. A step whose sequence or wrench is missing (left by an
+// older program or another one of the line) is listed too, with that id 0 and no name, so that it can
+// be mended; so is the cell name of a wrench whose cell is missing.
 std::vector<ProcessStep> load_process_steps();
 
 // Rows of (id, text) for the step, sequence and wrench fields (typed: those like the bound pattern).

@@ -1,6 +1,7 @@
 #include "datastore/joint_setting_store.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/row_columns.h"
 #include "Transaction_sqlite.h"
 #include "Hooks/i18n.h"
 #include "Misc/Check.h"
@@ -241,9 +242,9 @@ std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) 
   Query_Row row;
   while ((q >> row).good()) {
     int id = 0;
-    row >> id;
+    read_columns(row, id);
     JointSettingRecord record = joint_setting_from_columns(read_joint_setting_columns(row));
-    row >> record.sequence_count >> record.result_count;
+    read_columns(row, record.sequence_count, record.result_count);
     if (record.name.empty()) continue;
     record.id = id;
     record.block.Position = uint8_t(id);
@@ -286,7 +287,7 @@ std::string affected_sequence_name(int id) {
   q << id;
   std::string name;
   Query_Row row;
-  if ((q >> row).good()) row.read_or_default(name, std::string());
+  if ((q >> row).good()) read_columns(row, name);
   return name;
 }
 

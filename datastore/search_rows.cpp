@@ -1,6 +1,6 @@
 #include "datastore/search_rows.h"
 
-#include "FetchIStream_common.h"
+#include "datastore/row_columns.h"
 
 SearchRows::SearchRows(const std::string &statement) : query(std::make_unique<Query>(statement)) {}
 SearchRows::~SearchRows() = default;
@@ -17,14 +17,12 @@ SearchRows &SearchRows::operator<<(int parameter) {
 
 namespace {
 
-// The next row's first columns into `values`; false after the last row. A NULL reads as the lists
-// show it (0, the empty text): other programs of the line leave names NULL, and one such row must not
-// end the whole search.
+// The next row's first columns into `values`; false after the last row.
 template <class... T>
 bool read_next(Query &query, T &...values) {
   Query_Row row;
   if (!(query >> row).good()) return false;
-  (row.read_or_default(values, T()), ...);
+  read_columns(row, values...);
   return true;
 }
 

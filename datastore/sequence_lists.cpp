@@ -1,6 +1,7 @@
 #include "datastore/sequence_lists.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/row_columns.h"
 #include "datastore/listed_row.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
     float torque = 0;
     double preload = 0;
     int method = 0;
-    row >> joint >> torque >> preload;
-    row.read_or_default(method, 0);
+    read_columns(row, joint, torque, preload, method);
     // The preload counts with its integer part only, as the wrench's lists always took it.
     const long preload_whole = long(preload);
     const int kind = method & method_kind_mask;
@@ -45,8 +45,7 @@ std::vector<OfferedFastener> read_offered(Query &q) {
   Query_Row row;
   while ((q >> row).good()) {
     OfferedFastener f;
-    row >> f.id;
-    row.read_or_default(f.name, std::string());
+    read_columns(row, f.id, f.name);
     if (!f.name.empty()) offered.push_back(std::move(f));
   }
   return offered;
@@ -72,8 +71,7 @@ std::vector<SequenceRecord> library_sequences(const ListBounds &bounds) {
   std::vector<SequenceRecord> all;
   while ((q >> row).good()) {
     SequenceRecord r;
-    row >> r.id;
-    row.read_or_default(r.name, std::string());
+    read_columns(row, r.id, r.name);
     r.position = uint8_t(r.id);
     all.push_back(r);
   }

@@ -3,6 +3,7 @@
 #include "datastore/infrastructure_store.h"
 
 #include "FetchIStream_common.h"
+#include "datastore/row_columns.h"
 #include "Transaction_sqlite.h"
 #include "win32_utf8.h"
 #include "Hooks/i18n.h"
@@ -24,7 +25,7 @@ std::vector<int> live_steps(int sequence_id) {
   Query_Row row;
   while ((q >> row).good()) {
     unsigned joint = 0;
-    row >> joint;
+    read_columns(row, joint);
     steps.push_back(int(joint));
   }
   return steps;
@@ -91,7 +92,7 @@ std::vector<int> sequences_named(const std::string &name) {
   Query_Row row;
   while ((q >> row).good()) {
     int id = 0;
-    row >> id;
+    read_columns(row, id);
     ids.push_back(id);
   }
   return ids;
@@ -136,7 +137,7 @@ SequenceRecord load_sequence(int id) {
   Query q("select name from sequence where id=?");
   q << id;
   // Other programs of the line leave names NULL; the lists show them empty.
-  q.FetchOne().read_or_default(record.name, std::string());
+  read_columns(q.FetchOne(), record.name);
   record.position = uint8_t(id);
   record.id = id;
   record.steps = live_steps(id);
@@ -188,7 +189,7 @@ std::vector<std::string> sequence_step_names(int id, int most) {
   Query_Row row;
   while ((q >> row).good()) {
     std::string name;
-    row.read_or_default(name, std::string());
+    read_columns(row, name);
     names.push_back(name);
   }
   return names;

@@ -1,6 +1,7 @@
 #include "datastore/slot_store.h"
 
-#include "FetchIStream_common.h"
+#include "datastore/joint_setting_store.h"
+#include "datastore/row_columns.h"
 
 namespace {
 
@@ -62,31 +63,37 @@ int slot_result_count(int id, uint32_t serial) {
 }
 
 std::vector<std::string> slot_heading_values(int id) {
-  Query q("select s.started,coalesce(s.finished,''),proc.step,seq.name,c.name,gl.wert,coalesce(s.op_ident,''), "
-          "coalesce(s.ordernumber,''), coalesce(s.serialnumber,'') from p_infr_slot s join p_infr_process_step proc "
-          "on (s.proc_id=proc.id and s.id=?) join p_infr_wrench i on (i.id=proc.inf_id) join p_infr_cell c on "
-          "(c.id=i.cell_id) join sequence seq on (proc.seq_id=seq.id) join global_settings gl on "
-          "(gl.program=s.terminal and gl.name='terminal_name')");
+  Query q("select s.started,s.finished,proc.step,seq.name,c.name,gl.wert,s.op_ident,s.ordernumber,s.serialnumber "
+          "from p_infr_slot s left join p_infr_process_step proc on (s.proc_id=proc.id) left join p_infr_wrench i on "
+          "(i.id=proc.inf_id) left join p_infr_cell c on (c.id=i.cell_id) left join sequence seq on "
+          "(proc.seq_id=seq.id) left join global_settings gl on (gl.userid=0 and gl.program=s.terminal and "
+          "gl.name='terminal_name') where s.id=? limit 1");
   q << id;
   std::vector<std::string> values;
   Query_Row row;
   if ((q >> row).good()) {
     values.resize(heading_columns);
-    for (std::string &v : values) row.read_or_default(v, std::string());
+    for (std::string &v : values) read_columns(row, v);
   }
   return values;
 }
 
 std::vector<SlotResult> slot_results(int id) {
-  Query q("select jd.time,coalesce(jd.max_torque,0),coalesce(jd.max_angle,0),settings_id,jd.serno from joint_data jd "
-          " join joint_setting js on (jd.settings_id = js.id and jd.slot_id=?) join p_infr_slot s on "
-          "(s.id=jd.slot_id and s.serno=jd.serno) order by jd.time");
+  Query q("select jd.time,jd.max_torque,jd.max_angle,jd.serno,js.id,js.unit,js.method,js.tolerance_fun,js.torque,"
+          "js.angle,js.tol_lower,js.tol_upper,js.attention,js.extension,js.name,js.joining_torque,"
+          "js.tolerance_fun_angle,js.tol_lower_angle,js.tol_upper_angle from joint_data jd left join joint_setting js "
+          "on (jd.settings_id=js.id) join p_infr_slot s on (s.id=jd.slot_id and s.serno=jd.serno) where jd.slot_id=? "
+          "order by jd.time");
   q << id;
   std::vector<SlotResult> results;
   Query_Row row;
   while ((q >> row).good()) {
     SlotResult r{};
-    row >> r.time >> r.torque >> r.angle >> r.setting >> r.serno;
+    int setting_id = 0;
+    read_columns(row, r.time, r.torque, r.angle, r.serno, setting_id);
+    r.setting = joint_setting_from_columns(read_joint_setting_columns(row));
+    r.setting.id = setting_id;
+    r.setting.block.Position = uint8_t(setting_id);
     results.push_back(r);
   }
   return results;
@@ -97,8 +104,7 @@ SlotStamp slot_stamp(int id) {
   q << id;
   Query_Row &row = q.FetchOne();
   SlotStamp stamp;
-  row >> stamp.serno;
-  row.read_or_default(stamp.finished, std::string());
+  read_columns(row, stamp.serno, stamp.finished);
   check_eol(row, "export_slot_csv");
   return stamp;
 }

@@ -6,6 +6,7 @@
 // every function.
 
 #include "datastore/listed_row.h"
+#include "records/JointSettingRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,17 +48,17 @@ void finish_slot(int id, int state);
 int slot_result_count(int id, uint32_t serial);
 
 // The heading of slot `id`: started, finished, process step, sequence, cell, terminal name, operator,
-// order number and serial number, NULL read as ""; empty when the slot or any of the rows it names
-// (its step, the step's wrench, its cell, the sequence, the terminal's name) is missing.
+// order number and serial number, NULL and a row it names that is gone (its step, the step's wrench,
+// its cell, the sequence, the terminal's name) read as ""; empty when the slot is missing.
 std::vector<std::string> slot_heading_values(int id);
 
 struct SlotResult {
-  uint32_t time;  // the wrench's seconds, unsigned: past January 2038 too
-  long torque, angle;  // NULL torque and angle read as 0
-  int setting;
+  unsigned time;  // the wrench's seconds, unsigned: past January 2038 too
+  long torque, angle;
   unsigned serno;
+  JointSettingRecord setting;  // a fastener that is gone reads as one of id 0, no name, all values 0
 };
-// The slot's results whose fastener exists, in time order; only those of the slot's own wrench:
+// The slot's results, NULL read as 0 or "", in time order; only those of the slot's own wrench:
 // results another wrench brought while the slot ran carry its id too.
 std::vector<SlotResult> slot_results(int id);
 

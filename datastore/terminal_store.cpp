@@ -1,8 +1,8 @@
 #include "datastore/terminal_store.h"
 
-#include "FetchIStream_common.h"
 #include "Global_Settings.h"
 #include "auto_conversion.h"
+#include "datastore/row_columns.h"
 
 #include <cstdlib>
 #include <optional>
@@ -31,12 +31,12 @@ std::vector<ReadTerminal> read_terminals(const std::string *key) {
   Query_Row row;
   while ((q >> row).good()) {
     ReadTerminal t;
-    row >> t.terminal.key >> t.terminal.name;
+    read_columns(row, t.terminal.key, t.terminal.name);
     Query cell("select wert from global_settings where userid=0 and program=? and name=? ");
     cell << t.terminal.key << cell_setting;
     Query_Row cell_row;
     if ((cell >> cell_row).good())
-      cell_row >> t.terminal.cell_id;
+      read_columns(cell_row, t.terminal.cell_id);
     else
       t.cell_missing = true;
     terminals.push_back(t);

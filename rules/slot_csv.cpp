@@ -138,7 +138,7 @@ void put_results(std::string &out, int id) {
          crlf;
   // Only the slot's own wrench: results another wrench brought while the slot ran carry its id too.
   for (const SlotResult &r : slot_results(id))
-    out += result_line(r.serno, load_joint_setting(r.setting), r.torque, r.angle, std::time_t(r.time));
+    out += result_line(r.serno, r.setting, r.torque, r.angle, std::time_t(r.time));
 }
 
 }  // namespace

@@ -3,5 +3,6 @@
 #include "auto_conversion.h"
 
 std::string wrench_choice_text(int wrench_id, const std::string &cell_name) {
+  if (!wrench_id) return "";
   return int_text(wrench_id) + ":" + cell_name;
 }

@@ -1,7 +1,8 @@
 #ifndef NORVANE_RULES_WRENCH_CHOICE_TEXT_H
 #define NORVANE_RULES_WRENCH_CHOICE_TEXT_H
 
-// How a placed wrench is shown in the process-step form and the list: "<id>:<cell name>".
+// How a placed wrench is shown in the process-step form and the list: "<id>:<cell name>"; no wrench
+// (id 0: a step's wrench that is gone) as the empty text, as a gone sequence is.
 
 #include <string>
 

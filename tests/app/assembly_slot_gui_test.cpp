@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,26 @@ TEST_F(AssemblySlot, TheRightWrenchsReturnCompletesTheRunWritesItsFileAndStartsT
                                    std::to_string(id));
   EXPECT_TRUE(std::filesystem::exists("slot_" + std::to_string(id) + "_204513_" + finished + ".csv"));
   EXPECT_TRUE(boxes.empty());
+}
+
+// A result another program of the line stored without its time still belongs to the run: the run
+// completes and its file holds it, its time read as 0 as the results list shows it.
+TEST_F(AssemblySlot, AResultWithoutTimeCompletesTheRunAndGoesIntoItsFile) {
+  run_started();
+  const int id = slot->get_slot_id();
+  unplug();
+  results_of(right_serial, 1);
+  execute_statement("update joint_data set time=NULL where slot_id=" + std::to_string(id));
+  plug(right_serial);
+  EXPECT_EQ(sql("select state from p_infr_slot where id=" + std::to_string(id)), "3");
+  EXPECT_EQ(status(), completed_text);
+  const std::string finished = sql("select strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=" +
+                                   std::to_string(id));
+  std::ifstream file("slot_" + std::to_string(id) + "_204513_" + finished + ".csv");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\r\n204513;M8;45.00;4.50;"), std::string::npos) << text;
+  EXPECT_NE(text.find(";1970-1-1 1:00:00+1;OK\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(AssemblySlot, AWrongWrenchsResultsNeitherCompleteTheRunNorGoIntoItsFile) {

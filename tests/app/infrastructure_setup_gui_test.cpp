@@ -228,7 +228,9 @@ class WrenchForm : public SetupPage {
 };
 
 TEST_F(WrenchForm, WithAWrenchConnectedOnlyItsRowsAndValuesAreOffered) {
-  EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "2|Q87-50|204513|Paint shop", "3|Q87-200|204512|bench"}));
+  // A wrench whose cell is gone is listed with an empty cell, to be mended or deleted.
+  EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "2|Q87-50|204513|Paint shop", "3|Q87-200|204512|bench",
+                               "4|Ghost|555|"}));
   connect(204512, "Q87-200");
   EXPECT_EQ(wrenches(), (Texts{"1|Q87-200|204512|Assembly", "3|Q87-200|204512|bench"}));
   EXPECT_FALSE(page->wrench_type_combo->is_sensitive());  // the wrench says what it is
@@ -322,7 +324,7 @@ TEST_F(WrenchForm, DeleteAsksAndNoChangesNothing) {
   answer = dialog_yes;
   user::click(*page->delete_wrench_button);
   EXPECT_EQ(count("p_infr_wrench where id=3"), 0);
-  EXPECT_EQ(wrenches().size(), 2u);
+  EXPECT_EQ(wrenches().size(), 3u);
   EXPECT_FALSE(page->delete_wrench_button->is_sensitive());
 }
 
@@ -352,7 +354,7 @@ class StepForm : public SetupPage {
 
 TEST_F(StepForm, ListedAreStepsWithWrenchAndSequenceDeletedSequencesIncludedNotOffered) {
   EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors|Doors|2:Paint shop",
-                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop"}));
+                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop", "5|Orphan|Wheels|"}));
   arrow(*page->step_sequence_combo);
   EXPECT_EQ(offered(*page->step_sequence_combo), (Texts{"Doors", "Wheels"}));
   choose(*page->step_list, "4|", 4);
@@ -378,7 +380,7 @@ TEST_F(StepForm, CreatingTestsTheNameAndKeepsItsBlanksChangingTrimsWithoutTest) 
   user::click(*page->new_step_button);
   EXPECT_EQ(stored(6), "[ Brand new ]|2|6");
   EXPECT_EQ(page->step_name_combo->entry_text(), "");
-  EXPECT_EQ(steps().size(), 5u);
+  EXPECT_EQ(steps().size(), 6u);
 
   for (const auto &[name, sequence, wrench] :
        {std::tuple<const char *, const char *, const char *>{"", "Wheels", "Assembly"}, {"   ", "Wheels", "Assembly"},
@@ -423,7 +425,7 @@ TEST_F(StepForm, AStepWhoseSequenceIsMissingIsListedToBeMendedOrDeleted) {
   execute_statement("delete from sequence where id=2; delete from sequence_joints where sequence=2");
   page->refresh(&connection);
   EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors||2:Paint shop",
-                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop"}));
+                            "3|screw a|Wheels|1:Assembly", "4|Old step|Old|2:Paint shop", "5|Orphan|Wheels|"}));
   choose(*page->step_list, "2|", 4);
   EXPECT_EQ(page->step_name_combo->entry_text(), "Fit doors");
   EXPECT_EQ(page->step_sequence_combo->entry_text(), "");
@@ -446,11 +448,30 @@ TEST_F(StepForm, AStepWhoseSequenceIsMissingIsListedToBeMendedOrDeleted) {
   EXPECT_EQ(count("p_infr_process_step where id=2"), 0);
 }
 
-TEST_F(StepForm, AStepWhoseWrenchHasNoCellStopsTheLoadWithCode100) {
+// Rows other programs left: a wrench whose cell is gone shows with an empty cell among the others, and
+// so do its step and a step whose wrench is gone; that step is kept by a save until a wrench is
+// chosen, and it can be deleted.
+TEST_F(StepForm, AStepWhoseWrenchOrItsCellIsGoneIsListedToBeMendedOrDeleted) {
   execute_statement("update p_infr_wrench set cell_id=42 where id=2");
   as_handler([this] { page->refresh(&connection); });
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("DB-Error Code:100\n", 0), 0u) << boxes[0];
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(steps(), (Texts{"1|Mount wheels|Wheels|1:Assembly", "2|Fit doors|Doors|2:", "3|screw a|Wheels|1:Assembly",
+                            "4|Old step|Old|2:", "5|Orphan|Wheels|"}));
+  EXPECT_EQ(wrenches()[1], "2|Q87-50|204513|");
+  choose(*page->step_list, "5|", 4);
+  EXPECT_EQ(page->step_wrench_combo->entry_text(), "");
+  open(*page->wrench_expander);
+  window.resize(1200, 520);
+  EXPECT_FALSE(gui::screenshot("infrastructure_setup_gone_wrench_and_cell", GTK_WIDGET(window.gobj())).empty());
+  user::click(*page->save_step_button);
+  EXPECT_EQ(stored(5), "[Orphan]|1|9");
+  user::choose_by_typing(*page->step_wrench_combo, "Assembly");
+  user::click(*page->save_step_button);
+  EXPECT_EQ(stored(5), "[Orphan]|1|1");
+  choose(*page->step_list, "4|", 4);
+  user::click(*page->delete_step_button);
+  EXPECT_EQ(count("p_infr_process_step where id=4"), 0);
+  EXPECT_EQ(boxes, Texts{"Do you really want to delete this process step?"});
 }
 
 // Rows as other programs of the line write them: a step and a terminal named in Windows-1252, a

@@ -109,7 +109,7 @@ TEST_F(SlotFile, ASlotWithoutResultsGivesTheHeadingAndTheTitles) {
   EXPECT_EQ(slot_csv_lines(17), example_heading);
 }
 
-TEST_F(SlotFile, StartedThatIsNoDateAndAMissingHeadingRowGiveEmptyValues) {
+TEST_F(SlotFile, StartedThatIsNoDateAndAGoneHeadingRowGiveEmptyValues) {
   // A table provisioned without the default lets a NULL start in.
   execute_statement("drop table p_infr_slot;"
                     "create table p_infr_slot (id integer primary key, proc_id integer, serno integer, op_ident text,"
@@ -117,9 +117,11 @@ TEST_F(SlotFile, StartedThatIsNoDateAndAMissingHeadingRowGiveEmptyValues) {
                     "insert into p_infr_slot values (17,3,204512,'','key-1',3,NULL,'4711',NULL,'later');");
   std::string file = slot_csv_lines(17);
   EXPECT_NE(file.find("Started;\r\nFinished;\r\nProcess;Door hinge\r\n"), std::string::npos) << file;
+  // The terminal's name gone: only it reads empty.
   execute_statement("delete from global_settings");
   file = slot_csv_lines(17);
-  EXPECT_NE(file.find("Slot id;17\r\nStarted;\r\nFinished;\r\nProcess;\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("Slot id;17\r\nStarted;\r\nFinished;\r\nProcess;Door hinge\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\nTerminal;\r\n"), std::string::npos) << file;
   EXPECT_NE(file.find("\r\n204512;M8;25.00;24.87;-5.0%/+7.5%;;;;;"), std::string::npos) << file;
 }
 
