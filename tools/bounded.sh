@@ -12,8 +12,13 @@ shift
 # converter) is found by its session even where it left its parent.
 setsid -w "$@" &
 leader=$!
+# The bound: a sleep beside the command, and whichever of the two ends first decides. Waiting for
+# both costs nothing, where a look every tenth of a second cost a third of a processor per test.
+sleep "$bound" &
+timer=$!
 # Whatever stops the bound itself (CTest's own time-out, ^C) stops the command too.
-trap 'for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done; exit 143' TERM INT HUP
+trap 'kill "$timer" 2>/dev/null; for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done; exit 143' \
+  TERM INT HUP
 
 # The processes of the command: its session and everything below the leader, leader first.
 processes() {
@@ -61,22 +66,18 @@ backtraces() {
   done
 }
 
-# Whether the command still runs (an ended one stays a zombie until it is waited for).
-running() {
-  local state
-  state="$(awk '{ print $3 }' "/proc/$leader/stat" 2>/dev/null)"
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-start=$SECONDS
-while running; do
-  if [ $((SECONDS - start)) -ge "$bound" ]; then
-    echo "bounded: the command overran its $bound s; the backtraces of its processes follow" >&2
-    backtraces >&2
-    for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done
-    wait "$leader" 2>/dev/null
-    exit 124
-  fi
-  sleep 0.1
+ended=""
+while [ -z "$ended" ]; do
+  wait -n -p ended "$leader" "$timer"
+  status=$?
 done
-wait "$leader"
+if [ "$ended" = "$leader" ]; then
+  kill "$timer" 2>/dev/null
+  wait "$timer" 2>/dev/null
+  exit $status
+fi
+echo "bounded: the command overran its $bound s; the backtraces of its processes follow" >&2
+backtraces >&2
+for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done
+wait "$leader" 2>/dev/null
+exit 124
