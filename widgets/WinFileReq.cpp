@@ -9,7 +9,6 @@
 #include "Misc/TextComposition.h"
 #include "win32_utf8.h"
 
-#include <glibmm/convert.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/filefilter.h>
@@ -127,10 +126,12 @@ std::string WinFileReq::choose(const std::string &default_name, const std::strin
   }
 
   const StartName start = split_default_name(default_name);
-  if (!start.folder.empty()) dialog.set_current_folder(Glib::filename_from_utf8(start.folder));
+  // Names here are the system's bytes as they stand: a folder whose name is no UTF-8 is still a
+  // folder to start in and to write into, where a conversion would throw.
+  if (!start.folder.empty()) dialog.set_current_folder(start.folder);
   if (!start.name.empty()) {
     if (open)
-      dialog.set_filename(Glib::filename_from_utf8(Glib::build_filename(start.folder, start.name)));
+      dialog.set_filename(Glib::build_filename(start.folder, start.name));
     else
       dialog.set_current_name(toolkit_text(start.name));
   }
@@ -138,12 +139,7 @@ std::string WinFileReq::choose(const std::string &default_name, const std::strin
   Gtk::Window &as_window = dialog;
   for (;;) {
     if (!accepted(dialog.run())) return std::string();
-    std::string chosen;
-    try {
-      chosen = Glib::filename_to_utf8(dialog.get_filename());
-    } catch (const Glib::ConvertError &) {
-      continue;
-    }
+    std::string chosen = dialog.get_filename();
     if (chosen.empty()) continue;
     if (open) return chosen;
     chosen = with_default_extension(chosen, extension);

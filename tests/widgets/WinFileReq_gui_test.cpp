@@ -188,6 +188,22 @@ TEST_F(FileChooserRequest, ChosenNameComesBackAsUtf8AndTheWorkingDirectoryStays)
   EXPECT_FALSE(shown_chooser());
 }
 
+// A folder another program named in a code page: the chooser starts in it and the chosen file's
+// name keeps the folder's bytes, which is where the file must be written.
+TEST_F(FileChooserRequest, AFolderWhoseNameIsNoUtf8IsStartedInAndItsFileChosen) {
+  const std::string folder = dir.file("Ordner\xe4\xdf");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ChooserDriver driver({{[&](GtkWidget *c) { return reaches_folder(c, folder); },
+                         [&](GtkWidget *c) {
+                           gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(c), "Tabelle.csv");
+                           respond(c, GTK_RESPONSE_ACCEPT);
+                         }}});
+  WinFileReq::run(recorder(), folder + "/Table.csv", csv_filter, "csv", "Export table", false, &window, false);
+  EXPECT_TRUE(driver.done());
+  EXPECT_THAT(chosen, ElementsAre(folder + "/Tabelle.csv"));
+  EXPECT_FALSE(shown_chooser());
+}
+
 TEST_F(FileChooserRequest, AnExistingFileIsReplacedOnlyAfterYes) {
   const std::string old = dir.file("old.csv");
   export_test::write_file(old, "keep me\r\n");
