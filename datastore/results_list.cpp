@@ -13,11 +13,13 @@
 #include <string>
 #include <utility>
 
+// Left joins: a result whose fastener or sequence another program removed is still listed, with
+// empty names, so that it is seen, exported and can be deleted.
 const char results_list_query[] =
     "select jd.id,serno,time,max_torque,max_angle,seq.name,st.name,st.torque,st.angle,st.unit,st.method,"
     "st.tolerance_fun,st.tol_lower,st.tol_upper,st.attention,st.extension,jd.time,st.joining_torque,"
-    "st.tolerance_fun_angle,st.tol_lower_angle,st.tol_upper_angle, trim(ao.ident)from joint_data jd join "
-    "joint_setting as st on (st.id=jd.settings_id) join sequence as seq on (seq.id=jd.sequence_id) left join "
+    "st.tolerance_fun_angle,st.tol_lower_angle,st.tol_upper_angle, trim(ao.ident)from joint_data jd left join "
+    "joint_setting as st on (st.id=jd.settings_id) left join sequence as seq on (seq.id=jd.sequence_id) left join "
     "assembly_object as ao on (ao.id=jd.assembly_object)";
 
 namespace {

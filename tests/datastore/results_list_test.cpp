@@ -1,5 +1,6 @@
 // The stored results as the results list reads them: the date bounds (inclusive, a from-week by its
-// Friday), the wrench filter bound unsigned, and results whose fastener or sequence row is gone.
+// Friday), the wrench filter bound unsigned, and results whose fastener or sequence row is gone,
+// listed with empty names.
 
 #include "datastore/results_list.h"
 
@@ -79,7 +80,7 @@ TEST_F(ResultsList, DateBoundsAreInclusiveLocalDaysAndAFromWeekCountsAsItsFriday
   for (const Case &c : cases) EXPECT_THAT(ids(0, c.dates), ElementsAreArray(c.listed)) << c.what;
 }
 
-TEST_F(ResultsList, TheWrenchFilterIsUnsignedAndRowsWithoutTheirFastenerOrSequenceAreLeftOut) {
+TEST_F(ResultsList, TheWrenchFilterIsUnsignedAndRowsWithoutTheirFastenerOrSequenceShowEmptyNames) {
   const std::time_t t = local_time(2024, 5, 3, 10);
   add_result(1, t, 3000000000ul);
   add_result(2, t, 3000000000ul, 1, 2);
@@ -87,19 +88,30 @@ TEST_F(ResultsList, TheWrenchFilterIsUnsignedAndRowsWithoutTheirFastenerOrSequen
   add_result(4, t, 4294967295ul);
   add_result(5, t, 3000000000ul, 9, 1);  // its fastener row is gone
   add_result(6, t, 3000000000ul, 1, 9);  // its sequence row is gone
-  EXPECT_THAT(ids(0, {}), ElementsAreArray({1, 2, 3, 4}));
-  EXPECT_THAT(ids(3000000000u, {}), ElementsAreArray({1, 2}));
+  EXPECT_THAT(ids(0, {}), ElementsAreArray({1, 2, 3, 4, 5, 6}));
+  EXPECT_THAT(ids(3000000000u, {}), ElementsAreArray({1, 2, 5, 6}));
   EXPECT_THAT(ids(4294967295u, {}), ElementsAreArray({4}));
   EXPECT_THAT(ids(99, {}), ElementsAreArray(std::vector<int>{}));
   EXPECT_EQ(count("joint_data"), 6);
 
-  const std::vector<JointResultRecord> records = load_results(3000000000u, {});
-  ASSERT_EQ(records.size(), 2u);
+  std::vector<JointResultRecord> records = load_results(3000000000u, {});
+  ASSERT_EQ(records.size(), 4u);
+  std::sort(records.begin(), records.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
   for (const JointResultRecord &r : records) {
     EXPECT_EQ(r.serno, 3000000000u);
-    EXPECT_EQ(r.joint_setting.name, "M8");
     EXPECT_EQ(r.max_torque, 25000);
   }
+  EXPECT_EQ(records[0].joint_setting.name, "M8");
+  EXPECT_EQ(records[0].sequence_name, "Wheel");
+  EXPECT_EQ(records[2].joint_setting.name, "");
+  EXPECT_EQ(records[2].joint_setting.block.Torque_Set_Point, 0);
+  EXPECT_EQ(records[2].sequence_name, "Wheel");
+  EXPECT_EQ(records[3].joint_setting.name, "M8");
+  EXPECT_EQ(records[3].sequence_name, "");
+
+  // Such a row is deleted as listed like any other.
+  EXPECT_EQ(delete_listed_results({records[2], records[3]}), StoredRow::as_loaded);
+  EXPECT_THAT(ids(0, {}), ElementsAreArray({1, 2, 3, 4}));
 }
 
 TEST_F(ResultsList, ARowIsRebuiltWithItsFastenerVerdictAndAssemblyObjectNullsGivingZero) {
