@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 class TempDir {
 public:
@@ -31,6 +32,29 @@ public:
   std::string file(const std::string &name) const { return path + "/" + name; }
 
   std::string path;
+};
+
+// The process works in `folder` for the object's life and then where it worked before: a case that left
+// the process in its removed temporary folder would fail every later case that asks for its folder.
+class WorkingFolder {
+public:
+  explicit WorkingFolder(const std::string &folder) {
+    char here[4096];
+    if (getcwd(here, sizeof here))
+      before_ = here;
+    EXPECT_FALSE(before_.empty()) << "no working folder";
+    EXPECT_EQ(chdir(folder.c_str()), 0) << folder;
+  }
+  ~WorkingFolder() {
+    if (!before_.empty()) {
+      EXPECT_EQ(chdir(before_.c_str()), 0) << before_;
+    }
+  }
+  WorkingFolder(const WorkingFolder &) = delete;
+  WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+private:
+  std::string before_;
 };
 
 #endif

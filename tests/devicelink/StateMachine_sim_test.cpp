@@ -127,7 +127,7 @@ TEST_F(SimulatedWrench, BootloaderStartsTheFirmwareWhenAskedTo) {
 // The dump of a session holds exactly what went over the line: the host's
 // telegrams whole, the wrench's bytes one record each, silent reads empty.
 TEST_F(SimulatedWrench, TrafficDumpOfASession) {
-  ASSERT_EQ(chdir(directory_.path.c_str()), 0);
+  WorkingFolder in_folder(directory_.path);
   setenv("LS_DUMP", "1", 1);
   start();
   {
@@ -143,6 +143,7 @@ TEST_F(SimulatedWrench, TrafficDumpOfASession) {
     else
       EXPECT_EQ(record, "T 0 00");
   }
+  unsetenv("LS_DUMP");
   EXPECT_EQ(host.substr(0, 19), "ab06bf0000000001" "71;");
   wsim::WrenchState state;
   std::string answer = "ae16bf";

@@ -18,10 +18,13 @@ namespace {
 class DumpTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(chdir(directory_.path.c_str()), 0);
+    in_folder_ = std::make_unique<WorkingFolder>(directory_.path);
     setenv("LS_DUMP", "1", 1);
   }
-  void TearDown() override { unsetenv("LS_DUMP"); }
+  void TearDown() override {
+    unsetenv("LS_DUMP");
+    in_folder_.reset();
+  }
 
   static off_t file_size() {
     struct stat st {};
@@ -29,6 +32,7 @@ protected:
   }
 
   TempDir directory_;
+  std::unique_ptr<WorkingFolder> in_folder_;
 };
 
 TEST(LsImpl, ChoosesTheTransportByTheVariable) {

@@ -66,10 +66,7 @@ class SlotFile : public InfrastructureTablesDb {
     set_zone("Europe/Berlin");
     InfrastructureTablesDb::SetUp();
     execute_statement(example_rows);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    old_dir = here;
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    in_folder = std::make_unique<WorkingFolder>(dir.path);
     set_dialog_answerer([this](const DialogRequest &r) {
       boxes.push_back(r.text);
       return int(dialog_ok);
@@ -77,10 +74,10 @@ class SlotFile : public InfrastructureTablesDb {
   }
   void TearDown() override {
     set_dialog_answerer(nullptr);
-    EXPECT_EQ(chdir(old_dir.c_str()), 0);
+    in_folder.reset();
     InfrastructureTablesDb::TearDown();
   }
-  std::string old_dir;
+  std::unique_ptr<WorkingFolder> in_folder;
   std::vector<std::string> boxes;
 };
 
