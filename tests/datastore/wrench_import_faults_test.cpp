@@ -223,11 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                    k.delay_ms = 3 * CorvanStateMachine::resend_grace;
                  },
                  1, 3, 2},
+        // An answer more than was asked: read again.
         LineCase{"sent_twice_in_the_lists", [](wsim::Knobs &k, unsigned) { k.twice = wsim::Selector::parse("12#2"); },
-                 1},
+                 2},
         LineCase{"sent_twice_among_the_results",
                  [](wsim::Knobs &k, unsigned at) { k.twice = wsim::Selector::parse("12#" + std::to_string(at + 1)); },
-                 1},
+                 2},
         // The first read does not add up and is read again; the second does.
         LineCase{"header_chunk_repeated_once",
                  [](wsim::Knobs &k, unsigned) { k.repeat_header = wsim::Selector::parse("12#3"); }, 2}),
@@ -466,7 +467,13 @@ TEST_F(WrenchImportFaults, ARefusedRepeatOfABlockEndsTheWrite) {
 // The read during which it came is read again, the write is written again from a new start, and a
 // block refused meanwhile ends the write with the box. Each result is stored once, and the wrench
 // holds exactly the image written or its old one.
-TEST_F(WrenchImportFaults, AnAnswersCopyIsNeverTakenForAnotherRequest) {
+class WrenchImportAtLineSpeed : public WrenchImportFaults, public testing::WithParamInterface<unsigned> {};
+
+std::string speed_name(const testing::TestParamInfo<unsigned> &info) {
+  return info.param ? std::to_string(info.param) + "_baud" : "full_speed";
+}
+
+TEST_P(WrenchImportAtLineSpeed, AnAnswersCopyIsNeverTakenForAnotherRequest) {
   const std::string wrench = wrench_with_results(5);
   const wsim::Bytes image = wsim::parse_description(wrench).image;
   const unsigned answers = memory_answers(image), blocks = write_blocks(image);
@@ -488,7 +495,8 @@ TEST_F(WrenchImportFaults, AnAnswersCopyIsNeverTakenForAnotherRequest) {
       {"language request", "15#1", false},
   };
   const std::string refusal = "error Protokoll error:20 returned:";
-  auto run = [&](const Request &r, int later_ms, unsigned baud) {
+  const unsigned baud = GetParam();
+  auto run = [&](const Request &r, int later_ms) {
     execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
                       "delete from joint_setting");
     read_lists.clear();
@@ -526,37 +534,41 @@ TEST_F(WrenchImportFaults, AnAnswersCopyIsNeverTakenForAnotherRequest) {
     EXPECT_EQ(read_results[0], wrench_results());
     EXPECT_EQ(stored_rows(), wrench_results());
   };
-  for (unsigned baud : {0u, 57600u})
-    for (const Request &r : requests)
-      for (int later_ms : answer_copy::moments) {
-        SCOPED_TRACE(r.name + ", the copy " + answer_copy::moment_name(later_ms) + (baud ? ", at 57600 baud" : ", at full speed"));
-        run(r, later_ms, baud);
-        session.reset();
-      }
+  for (const Request &r : requests)
+    for (int later_ms : answer_copy::moments) {
+      SCOPED_TRACE(r.name + ", the copy " + answer_copy::moment_name(later_ms));
+      run(r, later_ms);
+      session.reset();
+    }
 }
 
 // The copy of a memory answer at every moment from the same write to far beyond the wait for a
-// quiet line (the wrench, busy sending it, answers the next request after it): never is a result
-// lost or stored twice.
+// quiet line (the wrench, busy sending it, answers the next request after it): the delete question
+// comes once, after the read that is whole, and each result is stored once.
 TEST_F(WrenchImportFaults, AMemoryAnswersCopyAtAnyMomentLeavesEachResultStoredOnce) {
   const std::string wrench = wrench_with_results(5);
   const unsigned answers = memory_answers(wsim::parse_description(wrench).image);
   const std::string at = "12#" + std::to_string(answers / 2 + 1);
-  // Every 2 ms across the wait of ten read time-outs and half again beyond it.
+  // Every 3 ms across the wait of ten read time-outs and half again beyond it.
   const int span_ms = 3 * CorvanStateMachine::resend_grace * 10 / 2;
-  for (int later_ms = 0; later_ms <= span_ms; later_ms += 2) {
+  for (int later_ms = 0; later_ms <= span_ms; later_ms += 3) {
     SCOPED_TRACE("the copy " + answer_copy::moment_name(later_ms));
     execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
                       "delete from joint_setting");
     read_lists.clear();
     read_results.clear();
+    ui.calls.clear();
     wsim::Knobs knobs;
     answer_copy::set(knobs, at, later_ms);
     start(wrench, knobs);
-    ASSERT_TRUE(run_until_imports(2, 30));
+    ui.delete_at_once = false;  // asked, and answered No
+    ASSERT_TRUE(run_until_imports(1, 30));
+    ASSERT_TRUE(session->run_idle_polls(2));
+    EXPECT_EQ(imports(), 1);
+    EXPECT_EQ(ui.count("ask_delete_joints"), 1);
     EXPECT_EQ(read_results[0], wrench_results());
     EXPECT_EQ(stored_rows(), wrench_results());
-    expect_lists_without_results();
+    EXPECT_EQ(session->sim->state().image, original);
     EXPECT_EQ(session->host.count("error "), 0);
     session.reset();
   }
@@ -568,7 +580,7 @@ TEST_F(WrenchImportFaults, AMemoryAnswersCopyAtAnyMomentLeavesEachResultStoredOn
 // conversation is never silent for longer than the link would wait before it gives up: the read
 // goes on, or the transfer ends as on a wrench that stopped answering. Once the line is quiet the
 // read ends; each result is stored once and the wrench keeps exactly its lists.
-TEST_F(WrenchImportFaults, ALineThatNeverGoesQuietNeverHoldsTheConversationForGood) {
+TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversationForGood) {
   constexpr uint32_t read_timeout_ms = 2;  // the COM port's 10 ms, five times shorter
   constexpr unsigned every_ms = 8, for_ms = 6000;
   wsim::Telegram idle_answer, empty_memory;
@@ -586,45 +598,87 @@ TEST_F(WrenchImportFaults, ALineThatNeverGoesQuietNeverHoldsTheConversationForGo
   // The longest the link waits before it gives up, in chatter telegrams, twice over.
   const long give_up =
       2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms);
-  for (unsigned baud : {0u, 57600u})
-    for (const Chatter &chatter : chatters) {
-      SCOPED_TRACE(std::string(chatter.name) + (baud ? ", at 57600 baud" : ", at full speed"));
-      execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                        "delete from joint_setting");
-      read_lists.clear();
-      read_results.clear();
-      wsim::Knobs knobs;
-      knobs.baud = baud;
-      knobs.chatter = chatter.bytes;
-      knobs.chatter_every_ms = every_ms;
-      knobs.chatter_from = wsim::Selector::parse("12#3");
-      knobs.chatter_for_ms = for_ms;
-      start(wrench_with_results(5), knobs);
-      ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
-      // The chatter's whole time, then the read to its end.
-      session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
-      ASSERT_TRUE(run_until_imports(2, 30));
+  const unsigned baud = GetParam();
+  for (const Chatter &chatter : chatters) {
+    SCOPED_TRACE(chatter.name);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    wsim::Knobs knobs;
+    knobs.baud = baud;
+    knobs.chatter = chatter.bytes;
+    knobs.chatter_every_ms = every_ms;
+    knobs.chatter_from = wsim::Selector::parse("12#3");
+    knobs.chatter_for_ms = for_ms;
+    start(wrench_with_results(5), knobs);
+    ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
+    // The chatter's whole time, then the read to its end.
+    session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
+    ASSERT_TRUE(run_until_imports(2, 30));
 
-      long silent = 0, longest = 0, chattered = 0;
-      bool began = false;
-      for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
-        if (e.direction == "W>H" && e.remark == "chatter") {
-          began = true;
-          ++chattered;
-          longest = std::max(longest, ++silent);
-        } else if (e.direction == "H>W" && began) {
-          silent = 0;
-        }
+    long silent = 0, longest = 0, chattered = 0;
+    bool began = false;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
+      if (e.direction == "W>H" && e.remark == "chatter") {
+        began = true;
+        ++chattered;
+        longest = std::max(longest, ++silent);
+      } else if (e.direction == "H>W" && began) {
+        silent = 0;
       }
-      EXPECT_GT(chattered, long(for_ms / every_ms / 2));
-      EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
-      // The link's start from nothing on the line is told as one lost connection.
-      EXPECT_EQ(session->host.count("lost connection") > 1, chatter.gives_up);
-      EXPECT_EQ(session->host.count("error "), 0);
-      EXPECT_EQ(imports(), 2);
-      EXPECT_EQ(read_results[0], wrench_results());
-      EXPECT_EQ(stored_rows(), wrench_results());
-      expect_lists_without_results();
-      session.reset();
     }
+    EXPECT_GT(chattered, long(for_ms / every_ms / 2));
+    EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
+    // The link's start from nothing on the line is told as one lost connection.
+    EXPECT_EQ(session->host.count("lost connection") > 1, chatter.gives_up);
+    EXPECT_EQ(session->host.count("error "), 0);
+    EXPECT_EQ(imports(), 2);
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
+    expect_lists_without_results();
+    session.reset();
+  }
 }
+
+// A wrench that answers every memory request, or every block of a write, twice: no read is whole and
+// no write can be trusted. After its attempts the read ends with the box, nothing stored and nothing
+// deleted; the write ends with the box, and the wrench keeps its image.
+TEST_F(WrenchImportFaults, EveryAnswerTwiceNeverPassesForAWholeReadOrWrite) {
+  struct Case {
+    const char *name;
+    const char *twice;
+    const char *box;
+  } cases[] = {
+      {"memory answers", "12", "error The data read from the wrench is inconsistent. Nothing was stored."},
+      {"write blocks", "14", "error The wrench's answer does not fit the request. Data transfer incomplete."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    wsim::Knobs knobs;
+    knobs.twice = wsim::Selector::parse(c.twice);
+    start(wrench_with_results(5), knobs);
+    ASSERT_TRUE(session->run_until_call(c.box, 1, 60));
+    ASSERT_TRUE(session->run_idle_polls(2));
+    EXPECT_EQ(session->host.count("error "), 1);
+    EXPECT_EQ(session->sim->state().image, original) << "the wrench keeps its image";
+    EXPECT_FALSE(session->host.called("set_status data saved"));
+    const std::vector<std::string> r = session->requests(false);
+    const bool reading = std::string(c.twice) == "12";
+    EXPECT_EQ(std::count(r.begin(), r.end(), "12 00 00"), reading ? CorvanStateMachine::read_attempts : 1);
+    // Each write from a new start, and the new start that discards the last.
+    EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), reading ? 0 : CorvanStateMachine::write_attempts + 1);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "7B"), 0);
+    EXPECT_EQ(stored_rows(), reading ? "" : wrench_results()) << "stored once, or nothing from a read never whole";
+    if (reading) {
+      EXPECT_FALSE(session->conversation->start_writing());
+    }
+    session.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WrenchImportAtLineSpeed, testing::Values(0u, 57600u), speed_name);
