@@ -474,7 +474,8 @@ std::string speed_name(const testing::TestParamInfo<unsigned> &info) {
 }
 
 TEST_P(WrenchImportAtLineSpeed, AnAnswersCopyIsNeverTakenForAnotherRequest) {
-  const std::string wrench = wrench_with_results(5);
+  // As many results as fill most of the memory's blocks: a copy shifts results by whole results.
+  const std::string wrench = wrench_with_results(40);
   const wsim::Bytes image = wsim::parse_description(wrench).image;
   const unsigned answers = memory_answers(image), blocks = write_blocks(image);
   ASSERT_GE(answers, 3u);
