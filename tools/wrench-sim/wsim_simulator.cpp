@@ -275,11 +275,10 @@ void Simulator::chatter(int &wait_ms) {
     return;
   if (now >= chatter_next_) {
     pace(knobs.chatter.size(), knobs.baud);
+    // Counted from this write: one made late must not bring the next closer.
+    chatter_next_ = Clock::now() + std::chrono::milliseconds(knobs.chatter_every_ms);
     send(knobs.chatter, "chatter");
     now = Clock::now();
-    chatter_next_ = std::max(chatter_next_ + std::chrono::milliseconds(knobs.chatter_every_ms), now);
-    if (now >= chatter_until_)
-      transcript_->note("chatter ends");
   }
   const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(chatter_next_ - now).count();
   wait_ms = int(std::min<long long>(wait_ms, std::max<long long>(due, 0)));
