@@ -212,8 +212,13 @@ void CorvanStateMachine::send() {
   } else {
     waited_timeouts_ = 0;
     // A new request: whatever came before it (an answer sent twice, an answer later than its
-    // wait) cannot be its answer.
-    if (int stale = tgm_link_drop_waiting(link))
+    // wait) cannot be its answer. One of the same kind came more often than it was asked.
+    auto stale_answer = [](const tgm_buffer &t, void *self) {
+      CorvanStateMachine &m = *static_cast<CorvanStateMachine *>(self);
+      if (answer_of(m.ctx.target_sub_state, t.bytes[TGM_CMD], t.bytes + TGM_PAYLOAD, t.bytes[TGM_LEN]))
+        m.answer_surplus_ = true;
+    };
+    if (int stale = tgm_link_drop_waiting(link, stale_answer, this))
       message(("dropped " + std::to_string(stale) + " telegram(s) received before the request 0x" +
                hex2(tx.bytes[TGM_CMD]) + "\n")
                   .c_str());
@@ -248,6 +253,8 @@ void CorvanStateMachine::start_reading() {
   forget_read();
   whole_read_serial.reset();
   inconsistent_reads_ = 0;
+  answer_surplus_ = false;
+  read_end_due_ = false;
   connection_read_ = false;
 }
 
@@ -256,6 +263,7 @@ void CorvanStateMachine::restart_memory_read() {
   read_address = 0;
   forget_read();
   whole_read_serial.reset();
+  answer_surplus_ = false;
   set_target(SUBS_READ_DATA);
   // The read that did not add up may have met an answer of an earlier send: one still on its way
   // would be taken for address 0.
@@ -316,6 +324,7 @@ void CorvanStateMachine::begin_language_upload() {
 
 void CorvanStateMachine::begin_write() {
   connection_read_ = false;
+  disturbed_writes_ = 0;
   uint16_t chosen = main_window->chosen_wrench_language();
   if (chosen != wrench_language && chosen != CorvanHost::language_none && chosen != 0 &&
       prepare_language_upload(true)) {
@@ -466,6 +475,7 @@ void CorvanStateMachine::transfer_cut() {
   // the line must not get its lock, activation or image.
   queued_ = Queued();
   awaiting_quiet_ = false;
+  answers_still_due_ = 0;
   pacing_.reset();
   // The log holds what went out before the cut.
   if (language_upload.running) message("language upload cut off\n");
@@ -477,6 +487,7 @@ void CorvanStateMachine::transfer_cut() {
 void CorvanStateMachine::end_transfer(const std::string &error) {
   set_target(SUBS_IDLE);
   connection_read_ = false;
+  read_end_due_ = false;
   LanguageUpload &u = language_upload;
   // The save that waited for the upload is dropped with it: the box must not let it pass for done.
   const bool save_dropped = u.running && u.write_follows;
@@ -506,10 +517,19 @@ bool CorvanStateMachine::send_next() {
       static_cast<CorvanStateMachine *>(self)->surplus_answer(t.bytes[TGM_CMD], t.bytes + TGM_PAYLOAD,
                                                               t.bytes[TGM_LEN]);
     };
-    if (tgm_link_drop_waiting(link, seen, this) > 0) return true;
+    tgm_link_drop_waiting(link, seen, this);
+    if (ctx.state != LSM_FIRMWARE) return false;  // the link gave up
+    if (awaiting_quiet_) return true;
   }
-  // Quiet for the wait: no answer of an earlier send is due any more.
+  // Quiet for the wait: no answer of an earlier send is due any more, and what the read brought is
+  // all there is.
   awaiting_quiet_ = false;
+  answers_still_due_ = 0;
+  if (read_end_due_) {
+    read_end_due_ = false;
+    memory_ended(read_end_address_);
+    if (awaiting_quiet_) return true;  // read again, after a quiet line of its own
+  }
   send_sub_state(ctx.target_sub_state);
   // A late answer must not meet a second request and be applied twice. (Idle may have started a
   // request that waited, so the target is looked at after sending.)
@@ -582,12 +602,21 @@ void CorvanStateMachine::send_sub_state(int sub) {
       send();
       ctx.quiet_count = write_quiet;
       // The write's own limit from its first send on; renewed at every repeat, it would never run out.
-      if (pacing_.sends() == 1) ctx.answer_timeouts_left = transfer_answer_timeouts;
+      if (pacing_.sends() == 1) {
+        ctx.answer_timeouts_left = transfer_answer_timeouts;
+        answer_surplus_ = false;
+      }
       main_window->set_device_buttons_sensitive(false);
       break;
     case SUBS_WRITE_DATA:
       block_length = next_write_block();
-      // Every block is in: what the wrench takes now is the whole image.
+      // Every block is in, and the line was quiet after the last one's answer; but an answer that
+      // came too often may have been taken for another block's, whose own answer went unseen.
+      if (block_length == 0 && answer_surplus_) {
+        write_disturbed();
+        break;
+      }
+      // What the wrench takes now is the whole image.
       if (block_length == 0) write_unfinished_ = false;
       if (block_length != 0) {
         ::progress_pulse();
@@ -631,8 +660,20 @@ void CorvanStateMachine::send_sub_state(int sub) {
       // A second answer would ask check_new_wrench again, which then no longer finds the wrench new.
       ctx.quiet_count = grace();
       break;
-    case SUBS_FONT_START:
     case SUBS_FONT_DATA:
+      // Every datagram is in, and the line was quiet after the last one's answer.
+      if (language_upload.language_sent >= language_upload.language_length && !language_upload.answer_due) {
+        if (answer_surplus_) {
+          language_upload_disturbed();
+          send_sub_state(ctx.target_sub_state);
+          break;
+        }
+        set_target(SUBS_FONT_END);
+        send_sub_state(SUBS_FONT_END);
+        break;
+      }
+      [[fallthrough]];
+    case SUBS_FONT_START:
     case SUBS_FONT_END:
       if (language_upload.answer_due && !language_upload.answer_late) {
         // A wrench busy for a while still answers: waited for, the answer starts the upload over.
@@ -645,6 +686,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
         send_sub_state(ctx.target_sub_state);
         break;
       }
+      if (sub == SUBS_FONT_START) answer_surplus_ = false;
       send_font_telegram(sub);
       language_upload.answer_due = language_upload.running;
       language_upload.answer_late = false;
@@ -725,7 +767,10 @@ bool CorvanStateMachine::telegram_received() {
   uint8_t command = rx.bytes[TGM_CMD];
   int length = rx.bytes[TGM_LEN];
   const uint8_t *p = rx.bytes + TGM_PAYLOAD;
-  if (awaiting_quiet_ && ctx.state == LSM_FIRMWARE) {
+  // While the line is awaited quiet, or with the open request answered and the next not yet sent,
+  // what could be taken for an answer came more often than it was asked.
+  if (ctx.state == LSM_FIRMWARE &&
+      (awaiting_quiet_ || (pacing_.sends() == 0 && answer_of(ctx.target_sub_state, command, p, length)))) {
     surplus_answer(command, p, length);
     return true;
   }
@@ -746,6 +791,7 @@ bool CorvanStateMachine::telegram_received() {
     // The answer to the request ends the wait before a repeat: the next request goes out at once,
     // unless answers to repeats of this one may still come.
     still_due = pacing_.answered(answer_delay_ms());
+    answers_still_due_ = still_due;
     ctx.quiet_count = 0;
   }
   const bool handled = handle_answer(command, p, length);
@@ -761,12 +807,49 @@ void CorvanStateMachine::await_quiet_line() {
 }
 
 void CorvanStateMachine::surplus_answer(uint8_t command, const uint8_t *p, int length) {
+  // What the open request could never take holds nothing back.
+  if (!answer_of(ctx.target_sub_state, command, p, length)) {
+    message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
+    return;
+  }
   message(("dropped the answer 0x" + hex2(command) + ", which came before the next request\n").c_str());
-  // Whichever send of a block the wrench refused, what it holds of the write is not the image.
-  if (command == CMD_SET_MEMORY && length >= 2 && p[0] != 0 && ctx.target_sub_state == SUBS_WRITE_DATA &&
-      write_left_open())
+  if (language_refusal(command, p, length) && language_upload.running) {
+    answer_language(p, length);
+  } else if (command == CMD_SET_MEMORY && length >= 2 && p[0] != 0 && ctx.target_sub_state == SUBS_WRITE_DATA &&
+             write_left_open()) {
+    // Whichever send of a block the wrench refused, what it holds of the write is not the image.
     write_refused(p[0]);
-  await_quiet_line();
+  } else if (answers_still_due_ > 0) {
+    --answers_still_due_;
+  } else {
+    answer_came_too_often();
+  }
+  // A line that keeps sending what could be taken for an answer is no quiet line: each such telegram
+  // counts as a time-out, and at the last the link gives up as on a wrench that stopped answering.
+  if (!lsm_count_timeout(&ctx)) await_quiet_line();
+}
+
+void CorvanStateMachine::answer_came_too_often() {
+  message("an answer came more often than it was asked for\n");
+  const int target = ctx.target_sub_state;
+  if (language_upload.running && (target == SUBS_FONT_START || target == SUBS_FONT_DATA || target == SUBS_FONT_END))
+    language_upload_disturbed();
+  else
+    answer_surplus_ = true;
+}
+
+void CorvanStateMachine::write_disturbed() {
+  if (++disturbed_writes_ < write_attempts) {
+    message("an answer came more often than it was asked for: the write starts again\n");
+    write_position = 0;
+    block_length = 0;
+    set_target(SUBS_START_WRITE);
+    send_sub_state(SUBS_START_WRITE);
+    return;
+  }
+  // The session keeps what was written until the new start that idle sends at once discards it.
+  end_transfer(unfitting_answer());
+  send_sub_state(ctx.target_sub_state);
 }
 
 void CorvanStateMachine::write_refused(uint8_t status) {
@@ -779,8 +862,6 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
   // A late answer to something earlier must not end or move what the conversation does now.
   message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
   not_the_answer(unfitting_answer());
-  // An answer more than was asked: with none open, more of them may follow.
-  if (pacing_.sends() == 0) await_quiet_line();
   return true;
 }
 
@@ -818,7 +899,10 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       return true;
     case CMD_SET_MEMORY:
       write_position += block_length;
-      if (p[0] != 0) write_refused(p[0]);
+      if (p[0] != 0)
+        write_refused(p[0]);
+      else if (next_write_block() == 0)
+        await_quiet_line();  // the commit waits for it: a refusal or a doubled answer shows first
       out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
       return true;
     case CMD_FONT:
@@ -903,7 +987,7 @@ void CorvanStateMachine::answer_legacy_nominal(const uint8_t *p) {
 void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
   ::progress_pulse();
   if (length <= 1) {
-    memory_ended(read_address);
+    memory_end_reached(read_address);
     out("last read data at :" + std::to_string(read_address) + "\n");
     return;
   }
@@ -911,13 +995,20 @@ void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
   parse_memory_block(p, length, read_address);
   out("next read data at :" + std::to_string(read_address) + "\n");
   if (read_address >= 0xFFFF - length)
-    memory_ended(uint32_t(read_address) + uint32_t(length - 1));
+    memory_end_reached(uint32_t(read_address) + uint32_t(length - 1));
   else
     read_address = uint16_t(read_address + length - 1);
 }
 
+void CorvanStateMachine::memory_end_reached(uint32_t end_address) {
+  read_end_address_ = end_address;
+  read_end_due_ = true;
+  await_quiet_line();
+}
+
 void CorvanStateMachine::memory_ended(uint32_t end_address) {
-  const std::string inconsistency = read_inconsistency(end_address);
+  const std::string inconsistency =
+      answer_surplus_ ? std::string("an answer came more often than it was asked for") : read_inconsistency(end_address);
   if (!inconsistency.empty()) {
     message(("the read does not add up: " + inconsistency + "\n").c_str());
     if (++inconsistent_reads_ < read_attempts) {

@@ -80,8 +80,13 @@ public:
   // again, the next request goes out only once the line has been quiet for the same wait, and what
   // comes meanwhile is dropped.
   static constexpr uint8_t resend_grace = 10;
-  // Reads of the memory that do not add up before the user is told that nothing was stored.
+  // Reads of the memory that do not add up before the user is told that nothing was stored. A read
+  // during which an answer came more often than asked (seen up to the quiet line that closes it)
+  // is one of them: the copy may have been taken for a later request's answer.
   static constexpr int read_attempts = 3;
+  // Writes of an image during which an answer came more often than asked, each begun again from a
+  // new start, before the write ends with the box (and the wrench keeps its image).
+  static constexpr int write_attempts = 3;
 
   explicit CorvanStateMachine(CorvanHost *main_window);
 
@@ -231,10 +236,20 @@ private:
   bool dropped_as_unasked(uint8_t command, const uint8_t *p, int length_byte);
   // No request is open and answers of an earlier send may still be on their way: the next request
   // goes out only once the line has been quiet for its wait, and whatever comes meanwhile is dropped.
+  // The end of a memory read, the commit after a write's last block and the end of a language upload
+  // wait for it as well.
   void await_quiet_line();
-  // Drops a telegram that came while the line is awaited quiet; a refusal of a write block among
-  // them ends the write that is still open.
+  // Drops a telegram that came while the line is awaited quiet, or with no request open. One the
+  // open request could never take holds nothing back. One it could take is an answer due to a repeat,
+  // a refusal of a write block (which ends the write that is still open) or an answer more than was
+  // asked; it keeps the line from being quiet, and counts as a time-out of the link's give-up count.
   void surplus_answer(uint8_t command, const uint8_t *p, int length_byte);
+  // An answer came more often than it was asked for: an upload starts over; the read or write
+  // under way is not whole (memory_ended, write_disturbed).
+  void answer_came_too_often();
+  // Every block of the image is in, and an answer came more often than asked meanwhile: the write
+  // begins again from a new start, or after write_attempts ends with the box.
+  void write_disturbed();
   // The wrench refused a block of the memory write: the write ends with the box.
   void write_refused(uint8_t status);
   bool handle_answer(uint8_t command, const uint8_t *p, int length_byte);
@@ -257,6 +272,8 @@ private:
   // connected wrench, and goes on with `then` at its answer; false when no write is left open.
   // Before a restart, a session that may be open since the connection counts as left open.
   bool discard_unfinished_write(SubState then);
+  // The memory's last answer came: the read ends once the line has been quiet for the wait.
+  void memory_end_reached(uint32_t end_address);
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
   // or after read_attempts such reads given up with a box.
   void memory_ended(uint32_t end_address);
@@ -294,6 +311,15 @@ private:
   uint32_t waited_timeouts_ = 0;
   // Set by await_quiet_line until the next request goes out.
   bool awaiting_quiet_ = false;
+  // Answers the repeats of the request answered last may still bring.
+  unsigned answers_still_due_ = 0;
+  // An answer came more often than asked during the read, the write of the image or the language
+  // upload under way (each judged at its end).
+  bool answer_surplus_ = false;
+  int disturbed_writes_ = 0;
+  // The memory's last answer came at this end; the read ends at the quiet line.
+  bool read_end_due_ = false;
+  uint32_t read_end_address_ = 0;
   int inconsistent_reads_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since

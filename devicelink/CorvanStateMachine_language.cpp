@@ -194,7 +194,8 @@ void CorvanStateMachine::datagram_accepted() {
   ctx.quiet_count = upload_pause;
   ctx.answer_timeouts_left = transfer_answer_timeouts;
   if (u.language_sent >= u.language_length) {
-    set_target(SUBS_FONT_END);
+    // The end goes once the line is quiet: a doubled answer to the last datagram shows first.
+    await_quiet_line();
     main_window->set_status("...", false);
   } else if (u.language_sent + u.datagram_length > u.language_length) {
     u.datagram_length = u.language_length - u.language_sent;

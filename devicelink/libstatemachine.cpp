@@ -161,13 +161,7 @@ void timeout_step(lsm_context *ctx) {
   if (ctx->quiet_count != 0 && --ctx->quiet_count != 0)
     return;
   fputs("\thandle timeout\n", stderr);
-  if (ctx->answer_timeouts_left != 0 && --ctx->answer_timeouts_left == 0) {
-    if (ctx->target_sub_state == 2)
-      lsm_set_target(ctx, LSM_UNKNOWN, 0);
-    else
-      lsm_set_state(ctx, LSM_UNKNOWN, 0);
-    message(ctx, "Connection lost\n");
-  }
+  lsm_count_timeout(ctx);
   if (!ctx->callbacks->timeout(ctx))
     lsm_send_next_tgm(ctx);
 }
@@ -278,6 +272,16 @@ void lsm_send_next_tgm(lsm_context *ctx) {
     send_with_serial(ctx, LSM_CMD_START_FIRMWARE, lsm_serial(ctx));
     message(ctx, "STATE: Start into firmware\n");
   }
+}
+
+bool lsm_count_timeout(lsm_context *ctx) {
+  if (ctx->answer_timeouts_left == 0 || --ctx->answer_timeouts_left != 0) return false;
+  if (ctx->target_sub_state == 2)
+    lsm_set_target(ctx, LSM_UNKNOWN, 0);
+  else
+    lsm_set_state(ctx, LSM_UNKNOWN, 0);
+  message(ctx, "Connection lost\n");
+  return true;
 }
 
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte) { return ctx->link->ops->send_raw(ctx->link, byte); }

@@ -96,6 +96,9 @@ void lsm_poll(lsm_context *ctx);
 void lsm_set_state(lsm_context *ctx, int state, int sub_state);
 void lsm_set_target(lsm_context *ctx, int state, int sub_state);
 void lsm_send_next_tgm(lsm_context *ctx);
+// Counts one time-out against answer_timeouts_left; at its last the link gives up ("Connection
+// lost") and true is returned.
+bool lsm_count_timeout(lsm_context *ctx);
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
 
 DeviceType lsm_device_type(const lsm_context *ctx);

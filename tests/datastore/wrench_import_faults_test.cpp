@@ -7,9 +7,11 @@
 
 #include "datastore/store_test_db.h"
 #include "datastore/wrench_import_host.h"
+#include "devicelink/answer_copy.h"
 #include "devicelink/corvan_session.h"
 #include "tools/wrench-sim/wsim_frame.h"
 #include "tools/wrench-sim/wsim_image.h"
+#include "tools/wrench-sim/wsim_transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -221,11 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                    k.delay_ms = 3 * CorvanStateMachine::resend_grace;
                  },
                  1, 3, 2},
+        // An answer more than was asked: read again.
         LineCase{"sent_twice_in_the_lists", [](wsim::Knobs &k, unsigned) { k.twice = wsim::Selector::parse("12#2"); },
-                 1},
+                 2},
         LineCase{"sent_twice_among_the_results",
                  [](wsim::Knobs &k, unsigned at) { k.twice = wsim::Selector::parse("12#" + std::to_string(at + 1)); },
-                 1},
+                 2},
         // The first read does not add up and is read again; the second does.
         LineCase{"header_chunk_repeated_once",
                  [](wsim::Knobs &k, unsigned) { k.repeat_header = wsim::Selector::parse("12#3"); }, 2}),
@@ -457,3 +460,226 @@ TEST_F(WrenchImportFaults, ARefusedRepeatOfABlockEndsTheWrite) {
   EXPECT_EQ(session->host.count("error "), 1);
   EXPECT_EQ(stored_rows(), wrench_results());
 }
+
+// An answer comes twice, its copy at any moment: with it, a few milliseconds later when the next
+// request may already have gone out, or just after it. Memory answers name no address and block
+// answers no block: a copy taken for the next request's answer would shift every answer after it.
+// The read during which it came is read again, the write is written again from a new start, and a
+// block refused meanwhile ends the write with the box. Each result is stored once, and the wrench
+// holds exactly the image written or its old one.
+class WrenchImportAtLineSpeed : public WrenchImportFaults, public testing::WithParamInterface<unsigned> {};
+
+std::string speed_name(const testing::TestParamInfo<unsigned> &info) {
+  return info.param ? std::to_string(info.param) + "_baud" : "full_speed";
+}
+
+TEST_P(WrenchImportAtLineSpeed, AnAnswersCopyIsNeverTakenForAnotherRequest) {
+  // As many results as fill most of the memory's blocks: a copy shifts results by whole results.
+  const std::string wrench = wrench_with_results(40);
+  const wsim::Bytes image = wsim::parse_description(wrench).image;
+  const unsigned answers = memory_answers(image), blocks = write_blocks(image);
+  ASSERT_GE(answers, 3u);
+  ASSERT_GE(blocks, 3u);
+  struct Request {
+    std::string name;
+    std::string at;
+    bool next_block_refused;
+  };
+  const Request requests[] = {
+      {"first memory block", "12#1", false},
+      {"middle memory block", "12#" + std::to_string(answers / 2 + 1), false},
+      {"last memory block", "12#" + std::to_string(answers), false},
+      {"the memory's end", "12#" + std::to_string(answers + 1), false},
+      {"write block", "14#2", false},
+      {"write block, the next refused", "14#2", true},
+      {"commit", "7B#1", false},
+      {"language request", "15#1", false},
+  };
+  const std::string refusal = "error Protokoll error:20 returned:";
+  const unsigned baud = GetParam();
+  auto run = [&](const Request &r, int later_ms) {
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    ui.calls.clear();
+    wsim::Knobs knobs;
+    knobs.baud = baud;
+    answer_copy::set(knobs, r.at, later_ms);
+    if (r.next_block_refused) knobs.write_status = wsim::Selector::parse("14#3");
+    start(wrench, knobs);
+    CorvanStateMachine &c = *session->conversation;
+    // A refusal that came before the next block went out, and was dropped with the copy, leaves the
+    // write to be done again; one that came later ends it.
+    const bool ended = r.next_block_refused && [&] {
+      EXPECT_TRUE(session->run_until([&] { return session->host.called(refusal) || imports() >= 2; }, 30));
+      return session->host.called(refusal);
+    }();
+    if (ended) {
+      ASSERT_TRUE(session->run_idle_polls(2));
+      EXPECT_EQ(session->sim->state().image, original) << "the wrench keeps its image";
+      EXPECT_FALSE(session->host.called("set_status data saved"));
+    } else {
+      // The read, the deletion write, the read that follows.
+      ASSERT_TRUE(run_until_imports(2, 30));
+      EXPECT_EQ(session->sim->state().image, c.write_image);
+      expect_lists_without_results();
+      EXPECT_EQ(read_results[1], "");
+      EXPECT_EQ(read_lists[1], wrench_lists());
+      EXPECT_TRUE(session->host.called("set_status data saved: 3 sequences"));
+    }
+    EXPECT_EQ(session->host.count("error "), ended ? 1 : 0);
+    EXPECT_LE(reads_before_the_write(), 2);
+    ASSERT_FALSE(read_lists.empty());
+    EXPECT_EQ(read_lists[0], wrench_lists());
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
+  };
+  for (const Request &r : requests)
+    for (int later_ms : answer_copy::moments) {
+      SCOPED_TRACE(r.name + ", the copy " + answer_copy::moment_name(later_ms));
+      run(r, later_ms);
+      session.reset();
+    }
+}
+
+// The copy of a memory answer at every moment from the same write to far beyond the wait for a
+// quiet line (the wrench, busy sending it, answers the next request after it): the delete question
+// comes once, after the read that is whole, and each result is stored once.
+TEST_F(WrenchImportFaults, AMemoryAnswersCopyAtAnyMomentLeavesEachResultStoredOnce) {
+  const std::string wrench = wrench_with_results(5);
+  const unsigned answers = memory_answers(wsim::parse_description(wrench).image);
+  const std::string at = "12#" + std::to_string(answers / 2 + 1);
+  // Every 3 ms across the wait of ten read time-outs and half again beyond it.
+  const int span_ms = 3 * CorvanStateMachine::resend_grace * 10 / 2;
+  for (int later_ms = 0; later_ms <= span_ms; later_ms += 3) {
+    SCOPED_TRACE("the copy " + answer_copy::moment_name(later_ms));
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    ui.calls.clear();
+    wsim::Knobs knobs;
+    answer_copy::set(knobs, at, later_ms);
+    start(wrench, knobs);
+    ui.delete_at_once = false;  // asked, and answered No
+    ASSERT_TRUE(run_until_imports(1, 30));
+    ASSERT_TRUE(session->run_idle_polls(2));
+    EXPECT_EQ(imports(), 1);
+    EXPECT_EQ(ui.count("ask_delete_joints"), 1);
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
+    EXPECT_EQ(session->sim->state().image, original);
+    EXPECT_EQ(session->host.count("error "), 0);
+    session.reset();
+  }
+}
+
+// A line that never goes quiet, from the third memory request on: another command's answers (the
+// idle poll's), the open request's own answers (an empty memory answer) or noise bytes, each for
+// 30 s of chatter at the wrench's pace of 40 ms, all waits of the link shortened five times. The
+// conversation is never silent for longer than the link would wait before it gives up: the read
+// goes on, or the transfer ends as on a wrench that stopped answering. Once the line is quiet the
+// read ends; each result is stored once and the wrench keeps exactly its lists.
+TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversationForGood) {
+  constexpr uint32_t read_timeout_ms = 2;  // the COM port's 10 ms, five times shorter
+  constexpr unsigned every_ms = 8, for_ms = 6000;
+  wsim::Telegram idle_answer, empty_memory;
+  idle_answer.command = 0xC3;
+  idle_answer.payload = {0xFF};
+  empty_memory.command = 0x12;
+  struct Chatter {
+    const char *name;
+    wsim::Bytes bytes;
+    bool gives_up;  // could be taken for the open request's answer: the link gives up
+  };
+  const Chatter chatters[] = {{"the idle poll's answers", wsim::encode(idle_answer), false},
+                              {"empty memory answers", wsim::encode(empty_memory), true},
+                              {"noise bytes", {0x55}, false}};
+  // The longest the link waits before it gives up, in chatter telegrams, twice over.
+  const long give_up =
+      2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms);
+  const unsigned baud = GetParam();
+  for (const Chatter &chatter : chatters) {
+    SCOPED_TRACE(chatter.name);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    wsim::Knobs knobs;
+    knobs.baud = baud;
+    knobs.chatter = chatter.bytes;
+    knobs.chatter_every_ms = every_ms;
+    knobs.chatter_from = wsim::Selector::parse("12#3");
+    knobs.chatter_for_ms = for_ms;
+    start(wrench_with_results(5), knobs);
+    ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
+    // The chatter's whole time, then the read to its end.
+    session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
+    ASSERT_TRUE(run_until_imports(2, 30));
+
+    long silent = 0, longest = 0, chattered = 0;
+    bool began = false;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
+      if (e.direction == "W>H" && e.remark == "chatter") {
+        began = true;
+        ++chattered;
+        longest = std::max(longest, ++silent);
+      } else if (e.direction == "H>W" && began) {
+        silent = 0;
+      }
+    }
+    EXPECT_GT(chattered, long(for_ms / every_ms / 2));
+    EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
+    // The link's start from nothing on the line is told as one lost connection.
+    EXPECT_EQ(session->host.count("lost connection") > 1, chatter.gives_up);
+    EXPECT_EQ(session->host.count("error "), 0);
+    EXPECT_EQ(imports(), 2);
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored_rows(), wrench_results());
+    expect_lists_without_results();
+    session.reset();
+  }
+}
+
+// A wrench that answers every memory request, or every block of a write, twice: no read is whole and
+// no write can be trusted. After its attempts the read ends with the box, nothing stored and nothing
+// deleted; the write ends with the box, and the wrench keeps its image.
+TEST_F(WrenchImportFaults, EveryAnswerTwiceNeverPassesForAWholeReadOrWrite) {
+  struct Case {
+    const char *name;
+    const char *twice;
+    const char *box;
+  } cases[] = {
+      {"memory answers", "12", "error The data read from the wrench is inconsistent. Nothing was stored."},
+      {"write blocks", "14", "error The wrench's answer does not fit the request. Data transfer incomplete."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    wsim::Knobs knobs;
+    knobs.twice = wsim::Selector::parse(c.twice);
+    start(wrench_with_results(5), knobs);
+    ASSERT_TRUE(session->run_until_call(c.box, 1, 60));
+    ASSERT_TRUE(session->run_idle_polls(2));
+    EXPECT_EQ(session->host.count("error "), 1);
+    EXPECT_EQ(session->sim->state().image, original) << "the wrench keeps its image";
+    EXPECT_FALSE(session->host.called("set_status data saved"));
+    const std::vector<std::string> r = session->requests(false);
+    const bool reading = std::string(c.twice) == "12";
+    EXPECT_EQ(std::count(r.begin(), r.end(), "12 00 00"), reading ? CorvanStateMachine::read_attempts : 1);
+    // Each write from a new start, and the new start that discards the last.
+    EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), reading ? 0 : CorvanStateMachine::write_attempts + 1);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "7B"), 0);
+    EXPECT_EQ(stored_rows(), reading ? "" : wrench_results()) << "stored once, or nothing from a read never whole";
+    if (reading) {
+      EXPECT_FALSE(session->conversation->start_writing());
+    }
+    session.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WrenchImportAtLineSpeed, testing::Values(0u, 57600u), speed_name);

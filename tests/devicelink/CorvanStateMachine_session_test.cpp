@@ -686,18 +686,23 @@ TEST(CorvanSession, StrayEndOfMemoryAnswerDoesNotCancelTheDeletionWrite) {
   EXPECT_EQ(s.sim->state().image, c.write_image) << "the wrench holds the image without results";
 }
 
-// A wrench answering twice, or so late that a request was repeated, gives each request one answer:
-// every memory block is read once, in its place.
+// A wrench answering so late that a request was repeated gives each request one answer: every
+// memory block is read once, in its place. A wrench answering twice (the memory, the loads, the
+// clock) brought an answer more than was asked: a memory answer's copy could have been taken for the
+// next block's, so the memory is read once more from its start, each block in its place.
 TEST(CorvanSession, AnswersToRepeatsAndAnswersSentTwiceAreDropped) {
   struct Case {
     const char *what;
     void (*set)(wsim::Knobs &);
+    int memory_reads;
   } cases[] = {
-      {"late", [](wsim::Knobs &k) {
+      {"late",
+       [](wsim::Knobs &k) {
          k.delay = wsim::Selector::parse("12#2,12#4");
          k.delay_ms = 150;
-       }},
-      {"twice", [](wsim::Knobs &k) { k.twice = wsim::Selector::parse("12#2,C3#2,21#1"); }},
+       },
+       1},
+      {"twice", [](wsim::Knobs &k) { k.twice = wsim::Selector::parse("12#2,C3#2,21#1"); }, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -708,7 +713,10 @@ TEST(CorvanSession, AnswersToRepeatsAndAnswersSentTwiceAreDropped) {
     ASSERT_TRUE(s.run_idle_polls(1));
     expect_example_read(*s.conversation);
     EXPECT_EQ(s.host.count("import_device_data"), 1);
-    EXPECT_THAT(flow(s), ElementsAreArray(concat(read_of_example, {"22", "C3 FF 00"})));
+    std::vector<std::string> expected = read_of_example;
+    const auto memory = std::find(read_of_example.begin(), read_of_example.end(), "12 00 00");
+    for (int again = 1; again < c.memory_reads; ++again) expected.insert(expected.end(), memory, read_of_example.end());
+    EXPECT_THAT(flow(s), ElementsAreArray(concat(expected, {"22", "C3 FF 00"})));
   }
 }
 

@@ -92,7 +92,7 @@ public:
   explicit Session(const std::string &description, const wsim::Knobs &knobs = {}) {
     wsim::Options o;
     o.link_path = port();
-    o.transcript_path = dir_ + "/transcript";
+    o.transcript_path = transcript_path();
     o.knobs = knobs;
     sim = std::make_unique<wsim::Simulator>(wsim::parse_description(description), o);
     sim->start();
@@ -139,6 +139,8 @@ public:
   }
   // The port the wrench sits at.
   std::string port() const { return dir_ + "/wrench"; }
+  // The simulator's transcript of the line.
+  std::string transcript_path() const { return dir_ + "/transcript"; }
 
   // Sets the link's read time-out (the COM port's 10 ms otherwise) until the link is opened again:
   // every wait of the conversation is counted in read time-outs, so a test scales them all by it.
@@ -186,7 +188,7 @@ public:
   // counts once.
   std::vector<std::string> requests(bool fold = true) const {
     std::vector<std::string> out;
-    std::ifstream in(dir_ + "/transcript");
+    std::ifstream in(transcript_path());
     std::string line;
     while (std::getline(in, line)) {
       std::istringstream words(line);
@@ -208,7 +210,7 @@ public:
     return out;
   }
   std::string transcript() const {
-    std::ifstream in(dir_ + "/transcript");
+    std::ifstream in(transcript_path());
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

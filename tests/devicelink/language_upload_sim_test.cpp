@@ -1,6 +1,7 @@
 // The language upload against the simulated wrench over a pseudo-terminal: what reaches the
 // wrench, what follows the upload, the transfer log, refusals and late answers.
 #include "devicelink/CorvanStateMachine.h"
+#include "devicelink/answer_copy.h"
 #include "devicelink/language_fake_host.h"
 #include "devicelink/link_fixture.h"
 #include "platform/mstime.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -509,26 +511,31 @@ TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
             4);
 }
 
-enum class Disturbance { drop, bad_checksum, late, twice };
+enum class Disturbance { drop, bad_checksum, late, copy };
 
 struct DisturbedCase {
   const char *name;
   Disturbance fault;
   unsigned datagram;  // the datagram whose answer is disturbed, from 1
   bool pending;       // offered to a new wrench; else before a save
+  int copy_later_ms = answer_copy::same_write;  // when the copy comes
+  unsigned baud = 0;
 };
 
 void PrintTo(const DisturbedCase &c, std::ostream *os) { *os << c.name; }
 
 class UploadDisturbed : public LanguageUploadSim, public testing::WithParamInterface<DisturbedCase> {};
 
-// The wrench appends every datagram it gets: an answer lost, garbled, late or doubled must neither
-// repeat nor skip one. The upload starts over, and the wrench ends up with the block byte for byte.
+// The wrench appends every datagram it gets: an answer lost, garbled, late or doubled (its copy at
+// any moment, also after the next datagram went out) must neither repeat nor skip one. The upload
+// starts over, and the wrench ends up with the block byte for byte.
 TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
   const DisturbedCase &c = GetParam();
   wsim::Knobs knobs;
   // The language asked in the read is the 1st language request, the start the 2nd.
-  const wsim::Selector at = wsim::Selector::parse("15#" + std::to_string(c.datagram + 2));
+  const std::string nth = "15#" + std::to_string(c.datagram + 2);
+  const wsim::Selector at = wsim::Selector::parse(nth);
+  knobs.baud = c.baud;
   switch (c.fault) {
     case Disturbance::drop: knobs.drop = at; break;
     case Disturbance::bad_checksum: knobs.bad_checksum = at; break;
@@ -536,7 +543,7 @@ TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
       knobs.delay = at;
       knobs.delay_ms = 1500;  // beyond the longest wait for an answer
       break;
-    case Disturbance::twice: knobs.twice = at; break;
+    case Disturbance::copy: answer_copy::set(knobs, nth, c.copy_later_ms); break;
   }
   start({}, knobs);
   LanguageFakeHost host;
@@ -569,7 +576,7 @@ std::vector<DisturbedCase> disturbed_cases() {
   } faults[] = {{"drop", Disturbance::drop},
                 {"bad_checksum", Disturbance::bad_checksum},
                 {"late", Disturbance::late},
-                {"twice", Disturbance::twice}};
+                {"twice", Disturbance::copy}};
   const struct {
     const char *name;
     unsigned datagram;
@@ -581,6 +588,16 @@ std::vector<DisturbedCase> disturbed_cases() {
       for (const auto &p : places) {
         names.push_back(std::string(f.name) + "_at_" + p.name + (pending ? "_offered_to_a_new_wrench" : "_before_a_save"));
         cases.push_back({nullptr, f.fault, p.datagram, pending});
+      }
+  for (unsigned baud : {0u, 57600u})
+    for (int later_ms : answer_copy::moments)
+      for (const auto &p : places) {
+        if (baud == 0 && later_ms == answer_copy::same_write) continue;  // "twice" above
+        std::string name = "copy_" + answer_copy::moment_name(later_ms) + "_at_" + p.name + (baud ? "_57600_baud" : "");
+        for (char &ch : name)
+          if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        names.push_back(name);
+        cases.push_back({nullptr, Disturbance::copy, p.datagram, false, later_ms, baud});
       }
   for (size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].c_str();
   return cases;

@@ -152,9 +152,11 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
       {"q87.wsim", "--link=/tmp/q87", "--transcript", "t.txt", "--dump", "d.wsim", "--dump-image", "i.bin",
        "--dump-language", "l.bin", "--echo", "--noise", "12#1", "--bad-checksum=C3", "--split", "#3",
        "--split-pause", "80", "--delay", "*", "--delay-ms", "25", "--vanish", "14#2", "--vanish-ms", "500",
-       "--twice", "12#4", "--thrice", "14#2", "--repeat-header=12#2-",
+       "--twice", "12#4", "--thrice", "14#2", "--late-copy", "12#5", "--repeat-header=12#2-",
        "--write-status", "14#1", "--write-status-value", "0x20", "--language-error", "15", "--short-messages", "10",
-       "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9", "--knobs", knob_file});
+       "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9",
+       "--chatter", "AE 02 C3 FF 72", "--chatter-every", "8", "--chatter-from", "12#3", "--chatter-for", "30000",
+       "--knobs", knob_file});
   const wsim::Knobs &k = cl.options.knobs;
   EXPECT_EQ(cl.description, "q87.wsim");
   EXPECT_EQ(cl.options.link_path, "/tmp/q87");
@@ -173,6 +175,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.vanish_ms, 500u);
   EXPECT_EQ(k.twice.text(), "12#4");
   EXPECT_EQ(k.thrice.text(), "14#2");
+  EXPECT_EQ(k.late_copy.text(), "12#5");
   EXPECT_EQ(k.repeat_header.text(), "12#2-");
   EXPECT_EQ(k.write_status.text(), "14#1");
   EXPECT_EQ(k.write_status_value, 0x20);
@@ -188,6 +191,10 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(to_hex(k.raw_answers[1].bytes), "F9");
   EXPECT_EQ(k.drop.text(), "22");
   EXPECT_EQ(k.read_size, wsim::ReadSize::OneChunk);
+  EXPECT_EQ(to_hex(k.chatter), "AE 02 C3 FF 72");
+  EXPECT_EQ(k.chatter_every_ms, 8u);
+  EXPECT_EQ(k.chatter_from.text(), "12#3");
+  EXPECT_EQ(k.chatter_for_ms, 30000u);
   EXPECT_FALSE(cl.help);
 }
 
@@ -195,7 +202,8 @@ TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
   std::vector<std::vector<std::string>> bad = {
       {"--colour"}, {"--baud"}, {"--baud", "fast"}, {"--read-size", "63"}, {"--reboot", "never"},
       {"--drop", "12#0"}, {"a.wsim", "b.wsim"}, {"--knobs", "/nonexistent/knobs"}, {"--short-messages", "65"},
-      {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}, {"--twice"}, {"--repeat-header", "12#"}};
+      {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}, {"--twice"}, {"--repeat-header", "12#"},
+      {"--chatter", ""}, {"--chatter", "AE 0"}, {"--chatter-every", "0"}, {"--chatter-from", "12#0"}};
   for (const auto &args : bad)
     EXPECT_THROW(wsim::parse_command_line(args), wsim::CliError) << args[0];
   EXPECT_TRUE(wsim::parse_command_line({"--help"}).help);
@@ -213,8 +221,8 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
   for (const char *word :
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
-        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--repeat-header",
-        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "[device]", "[loads]", "[messages]",
+        "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--late-copy", "--repeat-header",
+        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "--chatter", "--chatter-every", "--chatter-from", "--chatter-for", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

@@ -237,6 +237,73 @@ TEST(WrenchSimLine, DelayedAndSplitAnswersKeepTheirGap) {
   EXPECT_GE(line[4].ms - line[3].ms, 80);
 }
 
+// The copy comes only once the next request has come, just before that one's answer.
+TEST(WrenchSimLine, LateCopyFollowsTheNextRequest) {
+  wsim::Options o;
+  o.knobs.late_copy = wsim::Selector::parse("BF#1");
+  wsim::Simulator sim(wsim::WrenchState(), o);
+  sim.start();
+  HostLine host(sim.slave_path());
+  ASSERT_TRUE(host.ok());
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest)), kInfoAnswer);
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest)), std::string(kInfoAnswer) + " " + kInfoAnswer);
+  EXPECT_EQ(host.ask(from_hex(kInfoRequest)), kInfoAnswer);
+}
+
+// A line that never goes quiet: the chatter begins with the answer picked (or at once), comes at its
+// pace between whole answers, and ends when its time is over.
+TEST(WrenchSimLine, ChatterComesAtItsPaceBetweenWholeAnswersUntilItsEnd) {
+  struct Case {
+    const char *name;
+    const char *bytes;
+    const char *from;  // nullptr: at once
+    unsigned every_ms, for_ms, baud;
+  } cases[] = {
+      {"an answer from the second request on", "AE 02 C3 FF 72", "BF#2", 10, 300, 0},
+      {"noise bytes at once", "55", nullptr, 10, 300, 0},
+      {"paced by a slow line", "AE 02 C3 FF 72", "BF#2", 10, 300, 2400},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    wsim::Options o;
+    o.transcript_path = dir.file("transcript");
+    o.knobs.chatter = from_hex(c.bytes);
+    if (c.from)
+      o.knobs.chatter_from = wsim::Selector::parse(c.from);
+    o.knobs.chatter_every_ms = c.every_ms;
+    o.knobs.chatter_for_ms = c.for_ms;
+    o.knobs.baud = c.baud;
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    HostLine host(sim.slave_path());
+    ASSERT_TRUE(host.ok());
+    if (c.from) {
+      EXPECT_EQ(host.ask(from_hex(kInfoRequest), 50, 1000), kInfoAnswer) << "no chatter before its request";
+      host.send(from_hex(kInfoRequest));
+    }
+    // The answer comes whole amid the chatter, which ends with its time.
+    host.send(from_hex(kInfoRequest));
+    const std::string wire = to_hex(host.receive(150, 5000));
+    EXPECT_NE(wire.find(kInfoAnswer), std::string::npos) << wire;
+    sim.stop();
+    std::vector<wsim::TranscriptEntry> chatter;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir.file("transcript")))
+      if (e.direction == "W>H" && e.remark == "chatter")
+        chatter.push_back(e);
+    ASSERT_GE(chatter.size(), 2u);
+    EXPECT_LE(chatter.size(), c.for_ms / c.every_ms) << "ended with its time";
+    // The wire's time for a telegram at the slow line's pace, else the knob's pace.
+    const long gap = c.baud ? long(5 * 10 * 1000 / c.baud) : long(c.every_ms);
+    for (std::size_t i = 0; i < chatter.size(); ++i) {
+      EXPECT_EQ(to_hex(chatter[i].bytes), c.bytes);
+      if (i > 0) {
+        EXPECT_GE(chatter[i].ms - chatter[i - 1].ms, gap - 1);
+      }
+    }
+  }
+}
+
 TEST(WrenchSimLine, PacedOutputTakesTheWiresTime) {
   wsim::Options o;
   o.knobs.baud = 2400; // 240 bytes a second

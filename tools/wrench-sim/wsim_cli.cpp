@@ -84,6 +84,7 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
       {"--drop", [&](auto &opt, auto &v) { k.drop = parse_selector(opt, v); }},
       {"--twice", [&](auto &opt, auto &v) { k.twice = parse_selector(opt, v); }},
       {"--thrice", [&](auto &opt, auto &v) { k.thrice = parse_selector(opt, v); }},
+      {"--late-copy", [&](auto &opt, auto &v) { k.late_copy = parse_selector(opt, v); }},
       {"--repeat-header", [&](auto &opt, auto &v) { k.repeat_header = parse_selector(opt, v); }},
       {"--vanish", [&](auto &opt, auto &v) { k.vanish = parse_selector(opt, v); }},
       {"--vanish-ms", [&](auto &opt, auto &v) { k.vanish_ms = parse_unsigned(opt, v, 600000); }},
@@ -105,6 +106,24 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
          }
          k.raw_answers.push_back(a);
        }},
+      {"--chatter",
+       [&](auto &opt, auto &v) {
+         try {
+           k.chatter = from_hex(v);
+         } catch (const std::invalid_argument &e) {
+           throw CliError(opt + ": " + e.what());
+         }
+         if (k.chatter.empty())
+           throw CliError(opt + ": no bytes");
+       }},
+      {"--chatter-every",
+       [&](auto &opt, auto &v) {
+         k.chatter_every_ms = parse_unsigned(opt, v, 600000);
+         if (k.chatter_every_ms == 0)
+           throw CliError(opt + ": at least 1");
+       }},
+      {"--chatter-from", [&](auto &opt, auto &v) { k.chatter_from = parse_selector(opt, v); }},
+      {"--chatter-for", [&](auto &opt, auto &v) { k.chatter_for_ms = parse_unsigned(opt, v, 86400000); }},
       {"--short-messages", [&](auto &opt, auto &v) { k.short_messages = int(parse_unsigned(opt, v, 64)); }},
       {"--baud", [&](auto &opt, auto &v) { k.baud = parse_unsigned(opt, v, 100000000); }},
       {"--reboot-ms", [&](auto &opt, auto &v) { k.reboot_ms = parse_unsigned(opt, v, 600000); }},
@@ -214,6 +233,8 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --twice SEL         write the answer twice in one go, as a wrench that repeats itself (the
                       request takes effect once).
   --thrice SEL        write the answer three times in one go (wins over --twice).
+  --late-copy SEL     write a copy of the answer once the next request has come, before the
+                      answer to that one: a copy the host can only see after its next request.
   --repeat-header SEL  memory answers (0x12) that hold chunks begin with the header chunk
                       85 04 01 00 once more, followed by as many of the chunks asked for as still
                       fit: a memory that mixes itself up. The host's next address then lies 4
@@ -223,6 +244,12 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --write-status SEL  refuse memory write blocks (0x14) ...
   --write-status-value N  ... with this status (default 1).
   --language-error SEL  answer language requests (0x15) with status 0xFE.
+  --chatter HEX       write these bytes on their own, again and again, between the answers (a
+                      line that never goes quiet: "AE 02 C3 FF 72" the idle poll's answer, "55"
+                      a noise byte) ...
+  --chatter-every MS  ... this often (default 40; at least 1) ...
+  --chatter-from SEL  ... from the answer to the first request picked (default at once) ...
+  --chatter-for MS    ... for this long (default 0: to the end).
   --short-messages N  answer the message request (0x22) with only N of the 64 bytes.
   --answer-raw SEL=HEX  write these bytes instead of the answer, e.g. "BF#1=F9" (the pong of an
                       old bootloader) or "BF=AE020500B5" (a legacy answer); repeatable, the

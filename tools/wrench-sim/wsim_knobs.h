@@ -9,6 +9,8 @@
 //   "#7", "#7-9" the same, counted over all requests
 // Several selectors may be joined with commas: "C3#2,14#1".
 
+#include "wsim_bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ struct Knobs {
   Selector drop;                  // no answer at all
   Selector twice;                 // the answer written twice in one go
   Selector thrice;                // the answer written three times in one go
+  Selector late_copy;             // a copy of the answer written once the next request has come, before its answer
   Selector repeat_header;         // memory answers (0x12) begin with the header chunk again
   Selector vanish;                // the wrench drops off instead of answering ...
   unsigned vanish_ms = 1000;      // ... and comes back after this long
@@ -69,6 +72,10 @@ struct Knobs {
   unsigned baud = 0;              // pace both directions at this rate, 10 bits a byte; 0: no pacing
   Reboot reboot = Reboot::Vanish; // after the restart command
   unsigned reboot_ms = 1000;      // vanish or silent time
+  Bytes chatter;                  // written on its own again and again (a line that never goes quiet) ...
+  unsigned chatter_every_ms = 40; // ... this often ...
+  Selector chatter_from;          // ... from the answer to the first request picked (empty: from the start) ...
+  unsigned chatter_for_ms = 0;    // ... for this long (0: to the end)
 };
 
 } // namespace wsim

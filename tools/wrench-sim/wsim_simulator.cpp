@@ -137,8 +137,11 @@ void Simulator::loop() {
       }
       master = pty_->master();
     }
+    int wait_ms = 20;
+    if (master >= 0)
+      chatter(wait_ms);
     pollfd fds[2] = {{wake_[0], POLLIN, 0}, {master, POLLIN, 0}};
-    int rc = ::poll(fds, master >= 0 ? 2 : 1, 20);
+    int rc = ::poll(fds, master >= 0 ? 2 : 1, wait_ms);
     if (rc < 0 && errno != EINTR)
       break;
     if (fds[0].revents & POLLIN) {
@@ -212,6 +215,11 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
   // The pseudo-terminal hands over a telegram at once; the line would take its time, and the
   // answer waits for it (pace).
   pace_arrival(raw.size(), knobs.baud);
+  if (!late_copy_.empty()) {
+    pace(late_copy_.size(), knobs.baud);
+    send(late_copy_, "copy of the answer before");
+    late_copy_.clear();
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     count.of_command = ++counts_[t.command];
@@ -238,8 +246,42 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
     else
       transmit(reply, raw, knobs, t.command, count);
   }
+  if (!chatter_started_ && !knobs.chatter.empty() && knobs.chatter_from.matches(t.command, count.of_command, count.overall))
+    start_chatter(knobs);
   if (reply.reboot)
     reboot();
+}
+
+void Simulator::start_chatter(const Knobs &knobs) {
+  chatter_started_ = true;
+  const auto now = Clock::now();
+  chatter_next_ = now + std::chrono::milliseconds(knobs.chatter_every_ms);
+  chatter_until_ = knobs.chatter_for_ms ? now + std::chrono::milliseconds(knobs.chatter_for_ms) : Clock::time_point::max();
+  transcript_->note("chatter begins");
+}
+
+void Simulator::chatter(int &wait_ms) {
+  Knobs knobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (options_.knobs.chatter.empty())
+      return;
+    knobs = options_.knobs;
+  }
+  if (!chatter_started_ && knobs.chatter_from.empty())
+    start_chatter(knobs);
+  auto now = Clock::now();
+  if (!chatter_started_ || now >= chatter_until_)
+    return;
+  if (now >= chatter_next_) {
+    pace(knobs.chatter.size(), knobs.baud);
+    // Counted from this write: one made late must not bring the next closer.
+    chatter_next_ = Clock::now() + std::chrono::milliseconds(knobs.chatter_every_ms);
+    send(knobs.chatter, "chatter");
+    now = Clock::now();
+  }
+  const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(chatter_next_ - now).count();
+  wait_ms = int(std::min<long long>(wait_ms, std::max<long long>(due, 0)));
 }
 
 void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Knobs &knobs, uint8_t command,
@@ -261,6 +303,8 @@ void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Kno
   const char *remark = out.size() > tgm.size() ? "after a noise byte" : nullptr;
   if (hit(knobs.bad_checksum))
     remark = remark ? "after a noise byte, wrong checksum" : "wrong checksum";
+  if (hit(knobs.late_copy))
+    late_copy_ = tgm;
   if (const unsigned copies = hit(knobs.thrice) ? 3 : hit(knobs.twice) ? 2 : 1; copies > 1) {
     const Bytes once = out;
     for (unsigned i = 1; i < copies; ++i)

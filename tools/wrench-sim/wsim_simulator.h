@@ -80,6 +80,9 @@ private:
   // Notes when a host telegram of this many bytes, seen at arrived_, has crossed the line: nothing
   // is sent before then.
   void pace_arrival(size_t bytes, unsigned baud);
+  // Writes the knobs' chatter when it is due, and shortens the wait for the line to its next time.
+  void chatter(int &wait_ms);
+  void start_chatter(const Knobs &knobs);
   void drop_off(unsigned ms, const std::string &why);
   void reboot();
   void write_dumps();
@@ -101,6 +104,9 @@ private:
   Clock::time_point wire_free_;      // the wrench's side of the line is free again
   Clock::time_point host_wire_free_; // the host's side
   Clock::time_point arrived_;        // when the bytes being handled were read
+  Bytes late_copy_;  // written when the next request has come
+  bool chatter_started_ = false;
+  Clock::time_point chatter_next_, chatter_until_;
   int wake_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
   std::atomic<unsigned> pending_vanish_ms_{0};
