@@ -19,6 +19,7 @@
 #include "app/wrench_connection_view.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/terminal_store.h"
+#include "rules/unchosen_text.h"
 
 #include <cstdint>
 #include <map>
@@ -83,8 +84,13 @@ class infrastructur_config : public infrastructur_config_glade {
   bool wrench_connected() const { return parent_window && parent_window->wrench_connected(); }
   // Serial number, device type and cell are given; else creating and changing do nothing.
   bool wrench_form_complete() const;
+  bool wrench_fields_show_values();
   // Name, sequence and wrench are given; else creating and changing do nothing.
   bool step_form_complete() const;
+  bool step_fields_show_values();
+  // False, with a box naming it, when a field shows text that is none of its list's values: a write
+  // would take a value it does not show.
+  bool fields_show_values(const std::vector<ShownField> &fields);
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 
