@@ -623,10 +623,17 @@ TEST_F(TypedInput, EveryRoadStoresWhatItsFieldsShowAndTheNextActionOnTheRowFinds
       user::click(*p.new_wrench_button);
     };
   };
-  const auto serial_over_row_1 = [](const std::string &serial, bool save) {
-    return [serial, save](Page &p) {
+  // Row 1 (S/N 204512) chosen, then its serial number edited: typed over, a text pasted over it, or
+  // more typed after it; then New or Save.
+  enum Edit { typed_over, pasted_over, typed_after };
+  const auto serial_over_row_1 = [](const std::string &text, Edit edit, bool save) {
+    return [text, edit, save](Page &p) {
       choose(*p.wrench_list, "1|", 4);
-      put_enter(*p.wrench_serial_combo, serial);
+      Gtk::Entry &serial = user::entry_of(*p.wrench_serial_combo);
+      if (edit == typed_over) put(serial, text);
+      if (edit == pasted_over) user::paste_over(serial, text);
+      if (edit == typed_after) user::type(serial, text);
+      user::press_enter(serial);
       user::click(save ? *p.save_wrench_button : *p.new_wrench_button);
     };
   };
@@ -721,13 +728,17 @@ TEST_F(TypedInput, EveryRoadStoresWhatItsFieldsShowAndTheNextActionOnTheRowFinds
        delete_wrench, ""},
       {"a serial with a leading zero", new_wrench_of_serial("0204513"), {unchosen("S/N", "0204513")}, wrenches,
        plant_wrenches, {}, plant_wrenches},
-      {"a serial typed over a chosen row's, New", serial_over_row_1("0555", false), {unchosen("S/N", "0555")},
-       wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
-      {"a serial typed over a chosen row's, Save", serial_over_row_1("204512 ", true), {unchosen("S/N", "204512 ")},
-       wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
-      {"a serial with a blank inside", serial_over_row_1("2045 12", true), {unchosen("S/N", "2045 12")}, wrenches,
-       plant_wrenches, {}, plant_wrenches},
-      {"a serial with a tab", serial_over_row_1("\t204512", true), {unchosen("S/N", "\t204512")}, wrenches,
+      {"a serial typed over a chosen row's, New", serial_over_row_1("0555", typed_over, false),
+       {unchosen("S/N", "0555")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a serial with leading zeros pasted over a chosen row's, New", serial_over_row_1("000204512", pasted_over, false),
+       {unchosen("S/N", "000204512")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a blank typed after a chosen row's serial, Save", serial_over_row_1(" ", typed_after, true),
+       {unchosen("S/N", "204512 ")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a blank typed after a chosen row's serial, New", serial_over_row_1(" ", typed_after, false),
+       {unchosen("S/N", "204512 ")}, wrenches, plant_wrenches, {}, plant_wrenches},
+      {"a serial with a blank inside", serial_over_row_1("2045 12", typed_over, true), {unchosen("S/N", "2045 12")},
+       wrenches, plant_wrenches, {}, plant_wrenches},
+      {"a serial with a tab", serial_over_row_1("\t204512", typed_over, true), {unchosen("S/N", "\t204512")}, wrenches,
        plant_wrenches, {}, plant_wrenches},
       // step names, and the sequence and wrench a step takes
       {"a step named with blanks, its sequence and wrench typed in another case and with a leading blank",

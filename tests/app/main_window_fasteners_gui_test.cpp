@@ -868,6 +868,40 @@ TEST_F(FastenerPage, AFastenerDeletedHereLeavesNoListShowingItsStepsOrItself) {
   EXPECT_EQ(sql("select count(*) from sequence where id=1"), "0");
 }
 
+// Fastener names typed with blanks before, after and inside, a tab (pasted: no key types one), or as a
+// stored one's but for its case: stored as the dialog showed them, and the next actions on the row
+// (an edit saved, a delete) find it as stored, with no box of a change made elsewhere.
+TEST_F(FastenerPage, ATypedNameIsStoredAsShownAndTheNextActionsFindItSo) {
+  add_fastener(1, "M6", 6);
+  build();
+  for (const char *typed : {" M8", "M8 ", "M  8", "\tM8", "m6"}) {
+    SCOPED_TRACE(std::string("[") + typed + "]");
+    questions.clear();
+    std::string shown;
+    DialogUser create([typed, &shown](joints_edit &d) {
+      Gtk::Entry &name = *d.panel->name_entry;
+      std::string(typed).find('\t') == std::string::npos ? user::replace_text(name, typed) : user::paste_over(name, typed);
+      shown = name.get_text();
+      user::click(d.save_button);
+    });
+    click(window->new_fastener_button);
+    ASSERT_TRUE(create.acted);
+    const int id = std::stoi(sql("select max(id) from joint_setting"));
+    ASSERT_EQ(id, 2);
+    EXPECT_EQ(sql("select name from joint_setting where id=2"), shown);
+    choose(id);
+    DialogUser edit([](joints_edit &d) { user::click(d.save_button); });
+    click(window->edit_fastener_button);
+    EXPECT_TRUE(edit.acted);
+    EXPECT_EQ(questions, std::vector<std::string>{});
+    EXPECT_EQ(sql("select name from joint_setting where id=2"), shown);
+    choose(id);
+    click(window->delete_fastener_button);
+    EXPECT_EQ(questions, std::vector<std::string>{"Do you really want to delete this fastener ?"});
+    EXPECT_EQ(sql("select count(*) from joint_setting where id=2"), "0");
+  }
+}
+
 TEST_F(FastenerPage, AFastenerAbove255IsTheOneActedOn) {
   add_fastener(7, "M7", 7);
   add_fastener(263, "M263", 26.3);

@@ -246,6 +246,7 @@ TEST_F(TerminalRegistration, ACellTypedIntoTheDialogIsRegisteredAsStoredOrAskedF
         },
         [](new_terminal_dialog &d) {
           EXPECT_EQ(entry_of(*d.cell_combo).get_text(), "Line 9");
+          screenshot_with_box("new_terminal_dialog_cell_not_chosen", d, "Cell not selected. Please select the cell.");
           choose_cell(*d.cell_combo, "bench");
           save_as("Line 5")(d);
         }},
