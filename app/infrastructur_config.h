@@ -8,7 +8,8 @@
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
 // So does every id a field gives a write (the step's sequence and wrench, the cells): it is stored
-// only while its row reads as the field showed it; else the box, and the field is emptied.
+// only while its row reads as the field showed it; else the box, and the field is emptied. A field
+// that shows typed text none of its rows gave it holds no value: the write is refused, naming it.
 //
 //   infrastructur_config.cpp            construction, refresh, the wrench connection
 //   infrastructur_config_terminals.cpp  terminals
