@@ -5,6 +5,7 @@
 #include "Misc/TextComposition.h"
 #include "datastore/search_rows.h"
 #include "rules/blank_name.h"
+#include "rules/edited_text.h"
 #include "widgets/search_answer.h"
 
 CellCombo::CellCombo() = default;
@@ -12,10 +13,12 @@ CellCombo::~CellCombo() = default;
 
 void CellCombo::set_value(const CellRecord &cell) {
   value = cell;
-  if (cell.id)
-    combo->select_value(cell.id);
-  else
+  if (!cell.id) {
     combo->clear_value();
+    return;
+  }
+  // A cell no list offers (gone meanwhile) is still shown as the value a write would take.
+  if (!combo->select_value(cell.id)) combo->show_value(shown_text(cell.name), cell.id);
 }
 
 void CellCombo::on_combo_activate() {
@@ -25,7 +28,11 @@ void CellCombo::on_combo_activate() {
 }
 
 void CellCombo::on_combo_search(int *more, int context) {
-  if (context == search_typed) new_cell_button->set_sensitive(true);
+  // Typed text is no cell until one is chosen or created from it.
+  if (context == search_typed) {
+    new_cell_button->set_sensitive(true);
+    value = CellRecord();
+  }
   answer_search<SearchRows>(*combo, search_rows, more, context, [this](bool typed) {
     return open_search(cell_search_statement(typed), typed, combo->entry_text());
   }, &offered);
@@ -39,8 +46,9 @@ void CellCombo::on_new_cell_clicked() {
     show_error_box(TextComposition(norvane_tr("The cell \"%1\" already exists\n")).arg(typed).str());
     return;
   }
-  value = CellRecord(typed, insert_cell(typed));
-  // The typed text stays as the value's name; no value_chosen, as for a shown value.
-  combo->show_value(value.name, value.id);
+  // Held and shown as stored (the store trims it): a write compares the cell with what it stored.
+  // No value_chosen, as for a shown value.
+  value = insert_cell(typed);
+  combo->show_value(shown_text(value.name), value.id);
   new_cell_button->set_sensitive(false);
 }

@@ -20,7 +20,10 @@ class CellCombo : public CellCombo_glade {
 
   bool has_value() const { return value.id != 0; }
   CellRecord get_value() const { return value; }
-  // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it.
+  // What the chooser shows: the value's name, or text typed that is no cell yet.
+  std::string entry_text() const { return combo->entry_text(); }
+  // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it. Typing
+  // forgets the value: the chooser holds a cell only while it shows one.
   void set_value(const CellRecord &cell);
   void hide_new_button() { new_cell_button->hide(); }
   // Its value is the cell as the chooser read it: the writes that store its id compare it

@@ -23,6 +23,10 @@ assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_gla
   set_status(norvane_tr("<big>Please connect the device</big>"));
   // After the chooser's own handler, so that its value is already the chosen one.
   cell_combo->get_combo().value_chosen().connect([this] { update_play_sensitivity(); });
+  // Text typed into it is no cell: play waits for one chosen.
+  cell_combo->get_combo().search_request().connect([this](int *, int context) {
+    if (context == search_typed) update_play_sensitivity();
+  });
   cell_combo->owner_allows = [this] { return input_allowed(); };
 }
 

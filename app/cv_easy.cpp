@@ -58,6 +58,11 @@ bool cv_easy::register_terminal(TerminalSettings &terminal) {
       if (!is_yes_answer(dialog.run())) return false;
       terminal.name = dialog.name_entry->get_text();
     }
+    if (dialog.cell_typed_not_chosen()) {
+      show_error_box(norvane_tr("Cell not selected. Please select the cell."));
+      terminal.name.clear();
+      continue;
+    }
     const CellRecord cell = dialog.get_cell();
     // Refused: the dialog comes again with its cell chooser emptied, which then searches what is stored.
     if (acted_on_listed_row(::register_terminal(terminal.key, terminal.name, cell),

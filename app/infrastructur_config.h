@@ -8,7 +8,8 @@
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
 // So does every id a field gives a write (the step's sequence and wrench, the cells): it is stored
-// only while its row reads as the field showed it; else the box, and the field is emptied.
+// only while its row reads as the field showed it; else the box, and the field is emptied. A field
+// that shows typed text none of its rows gave it holds no value: the write is refused, naming it.
 //
 //   infrastructur_config.cpp            construction, refresh, the wrench connection
 //   infrastructur_config_terminals.cpp  terminals
@@ -19,6 +20,7 @@
 #include "app/wrench_connection_view.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/terminal_store.h"
+#include "rules/unchosen_text.h"
 
 #include <cstdint>
 #include <map>
@@ -83,8 +85,13 @@ class infrastructur_config : public infrastructur_config_glade {
   bool wrench_connected() const { return parent_window && parent_window->wrench_connected(); }
   // Serial number, device type and cell are given; else creating and changing do nothing.
   bool wrench_form_complete() const;
+  bool wrench_fields_show_values();
   // Name, sequence and wrench are given; else creating and changing do nothing.
   bool step_form_complete() const;
+  bool step_fields_show_values();
+  // False, with a box naming it, when a field shows text that is none of its list's values: a write
+  // would take a value it does not show.
+  bool fields_show_values(const std::vector<ShownField> &fields);
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 

@@ -94,6 +94,12 @@ bool infrastructur_config::step_name_is_free(const std::string &name) {
   return false;
 }
 
+bool infrastructur_config::step_fields_show_values() {
+  return fields_show_values(
+      {{norvane_tr("Sequence"), step_sequence_combo->entry_text(), step_sequence_combo->current_value() != 0},
+       {norvane_tr("W-Infrastr."), step_wrench_combo->entry_text(), step_wrench_combo->current_value() != 0}});
+}
+
 bool infrastructur_config::step_form_complete() const {
   // A value the form did not see chosen shows no row it knows: nothing to compare it with.
   return !blank_name(step_name_combo->entry_text()) && step_sequence_combo->current_value() &&
@@ -102,7 +108,7 @@ bool infrastructur_config::step_form_complete() const {
 }
 
 void infrastructur_config::on_new_step_clicked() {
-  if (!step_form_complete()) return;
+  if (!step_fields_show_values() || !step_form_complete()) return;
   const std::string name = step_name_combo->entry_text();
   if (!step_name_is_free(name)) return;
   // Refused: the sequence and wrench fields are emptied, their next search shows what is stored.
@@ -117,7 +123,7 @@ void infrastructur_config::on_new_step_clicked() {
 
 void infrastructur_config::on_update_step_clicked() {
   if (!leaf_chosen(*step_list)) return;
-  if (!step_form_complete()) return;
+  if (!step_fields_show_values() || !step_form_complete()) return;
   const std::string name = edited_text(selected_step.step, step_name_combo->entry_text());
   if (!acted_on_listed_row(update_process_step(selected_step, name, step_sequence_shown, step_wrench_shown),
                            [this] {

@@ -113,13 +113,20 @@ void infrastructur_config::on_serial_activate() {
   if (!type.empty()) wrench_type_combo->show_value(type, type);
 }
 
+bool infrastructur_config::wrench_fields_show_values() {
+  return fields_show_values(
+      {{norvane_tr("Wrench Type"), wrench_type_combo->entry_text(), !wrench_type_combo->current_value().empty()},
+       {norvane_tr("S/N"), wrench_serial_combo->entry_text(), wrench_serial_combo->current_value() != 0},
+       {norvane_tr("Cell"), wrench_cell_combo->entry_text(), wrench_cell_combo->has_value()}});
+}
+
 bool infrastructur_config::wrench_form_complete() const {
   return wrench_serial_combo->current_value() && !wrench_type_combo->current_value().empty() &&
          wrench_cell_combo->has_value();
 }
 
 void infrastructur_config::on_new_wrench_clicked() {
-  if (!wrench_form_complete()) return;
+  if (!wrench_fields_show_values() || !wrench_form_complete()) return;
   // The typed text, not the chosen type: what the user sees is stored, a chosen type's stored bytes
   // while the field shows them.
   if (!acted_on_listed_row(
@@ -132,7 +139,7 @@ void infrastructur_config::on_new_wrench_clicked() {
 
 void infrastructur_config::on_update_wrench_clicked() {
   if (!leaf_chosen(*wrench_list)) return;
-  if (!wrench_form_complete()) return;
+  if (!wrench_fields_show_values() || !wrench_form_complete()) return;
   if (!acted_on_listed_row(update_placed_wrench(selected_wrench, wrench_type_combo->current_value(),
                                                 serial_of(wrench_serial_combo->current_value()),
                                                 wrench_cell_combo->get_value()),

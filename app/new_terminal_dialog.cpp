@@ -2,9 +2,14 @@
 
 #include "app/CellCombo.h"
 #include "datastore/terminal_store.h"
+#include "rules/blank_name.h"
 #include "widgets/toolkit_text.h"
 
 CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(); }
+
+bool new_terminal_dialog::cell_typed_not_chosen() const {
+  return fixed_cell_radio->get_active() && !cell_combo->has_value() && !blank_name(cell_combo->entry_text());
+}
 
 // Runs before the response ends the run, so the caller finds the trimmed name and the cleared chooser.
 void new_terminal_dialog::on_save_clicked() {

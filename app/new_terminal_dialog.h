@@ -12,6 +12,9 @@ class new_terminal_dialog : public new_terminal_dialog_glade {
   new_terminal_dialog() = default;
   // The chosen or created cell; id 0 for "cell by selection" or no choice.
   CellRecord get_cell() const;
+  // "fixed to cell" with text in the chooser that is no cell (typed, not chosen or created): the
+  // terminal would be stored with no cell while the dialog shows one.
+  bool cell_typed_not_chosen() const;
 
  protected:
   void on_save_clicked() override;

@@ -28,10 +28,12 @@ bool cell_name_taken(const std::string &typed) {
   return (q >> row).good();
 }
 
-int insert_cell(const std::string &typed) {
+CellRecord insert_cell(const std::string &typed) {
   Query q("insert into p_infr_cell (name) values (trim(?))");
   q << typed;
-  return q.LastInsertRowid();
+  const int id = q.LastInsertRowid();
+  // Read back rather than trimmed here: the database's trim is the one the comparisons meet.
+  return find_cell(id).value_or(CellRecord("", id));
 }
 
 StoredRow cell_as_shown(const CellRecord &shown) {
@@ -166,7 +168,10 @@ StoredRow step_as_listed(const ProcessStep *listed, const ShownStepSequence *seq
     if (found != StoredRow::as_loaded) return found;
   }
   if (sequence) {
-    const StoredRow found = step_sequence_as_shown(*sequence);
+    // A step keeps the sequence it had whatever became of it; one newly given must be one the field
+    // offers, not one marked deleted.
+    const bool kept = listed && sequence->id == listed->sequence_id;
+    const StoredRow found = step_sequence_as_shown(*sequence, !kept);
     if (found != StoredRow::as_loaded) return found;
   }
   return wrench ? step_wrench_as_shown(*wrench) : StoredRow::as_loaded;
@@ -218,8 +223,8 @@ ShownStepWrench shown_step_wrench(const PlacedWrench &listed) {
   return ShownStepWrench{listed.id, listed.cell_name, listed.serial};
 }
 
-StoredRow step_sequence_as_shown(const ShownStepSequence &shown) {
-  Query q("select name from sequence where id=?");
+StoredRow step_sequence_as_shown(const ShownStepSequence &shown, bool offered) {
+  Query q(std::string("select name from sequence where id=?") + (offered ? " and deleted='false'" : ""));
   q << shown.id;
   Query_Row row;
   std::optional<ShownStepSequence> now;

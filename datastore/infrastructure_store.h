@@ -35,8 +35,8 @@ std::optional<CellRecord> find_cell(int id);
 std::string cell_search_statement(bool typed);
 // Whether a cell of this name exists, compared without case and without leading and trailing spaces.
 bool cell_name_taken(const std::string &typed);
-// Stores a new cell under the typed name without leading and trailing spaces; its id.
-int insert_cell(const std::string &typed);
+// Stores a new cell under the typed name without leading and trailing spaces; the cell as stored.
+CellRecord insert_cell(const std::string &typed);
 // Whether the cell a chooser showed (its id and name as read there) is still stored so; no cell (id 0)
 // always is. For the writes that store a chosen cell's id, inside their transaction.
 StoredRow cell_as_shown(const CellRecord &shown);
@@ -117,8 +117,9 @@ struct ShownStepWrench {
 };
 bool operator==(const ShownStepWrench &a, const ShownStepWrench &b);
 ShownStepWrench shown_step_wrench(const PlacedWrench &listed);
-// Each compared, in the caller's transaction, with the row of its id read again.
-StoredRow step_sequence_as_shown(const ShownStepSequence &shown);
+// Each compared, in the caller's transaction, with the row of its id read again; `offered`: as the
+// sequence field offers it, a sequence marked deleted counting as gone.
+StoredRow step_sequence_as_shown(const ShownStepSequence &shown, bool offered);
 StoredRow step_wrench_as_shown(const ShownStepWrench &shown);
 
 // Whether a step is named `name`, compared without case and outer blanks.

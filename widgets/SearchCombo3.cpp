@@ -48,6 +48,11 @@ void SearchCombo3::run_search() {
   run_search_protocol([this] { list_store->clear(); }, search_request_, list_all);
 }
 
+void SearchCombo3::search_everything() {
+  list_all = true;
+  run_search();
+}
+
 bool SearchCombo3::on_match_selected(const Gtk::TreeModel::iterator &row) {
   Glib::ustring text;
   row->get_value(0, text);
@@ -62,6 +67,7 @@ bool SearchCombo3::on_match_selected(const Gtk::TreeModel::iterator &row) {
 
 void SearchCombo3::on_entry_changed() {
   if (quiet) return;
+  on_text_typed();
   list_all = false;
   run_search();
 }

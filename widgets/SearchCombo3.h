@@ -41,6 +41,8 @@ class SearchCombo3 : public Gtk::HBox {
   unsigned list_size() const { return list_store->children().size(); }
   Gtk::TreeModel::iterator append_list_row(const std::string &text);
   void run_search();
+  // A search for the whole list, whatever was typed; the entry keeps its text.
+  void search_everything();
   // Accepted for the callers' sake; it changes nothing.
   void set_entry_options(bool, bool) {}
 
@@ -48,6 +50,8 @@ class SearchCombo3 : public Gtk::HBox {
   // Chooses a row of the list store: shows its text and emits value_chosen. Returns true, so the
   // completion does not insert the text itself.
   virtual bool on_match_selected(const Gtk::TreeModel::iterator &row);
+  // The user changed the entry's text: a value chosen before no longer is what it shows.
+  virtual void on_text_typed() {}
 
   const TextColumns mycols;
   Glib::RefPtr<Gtk::ListStore> list_store;

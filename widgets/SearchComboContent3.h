@@ -2,7 +2,8 @@
 #define NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 
 // A search combo whose rows carry a value (an int or a text), and which remembers the value of
-// the row chosen. Made for T = int and T = std::string.
+// the row chosen while the entry shows it: a text the user types has no value until a row of its
+// search is chosen. Made for T = int and T = std::string.
 
 #include "widgets/SearchCombo3.h"
 
@@ -25,9 +26,7 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
 
   SearchComboContent3() : Gtk::SearchCombo3(&cols_t) {}
 
-  // Adds a row; the first row of a search forgets the value chosen before it.
   void add_choice(const std::string &text, const T &value) {
-    if (!list_size()) current = T();
     const Gtk::TreeModel::iterator row = append_list_row(text);
     row->set_value(cols_t.value, value);
   }
@@ -42,11 +41,25 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
   }
   const T &current_value() const { return current; }
 
-  // Chooses the first row carrying value, after a search when the list is empty; false (and
-  // nothing changed) when no row carries it.
+  // Chooses the first row carrying value, after a search for the whole list when the list holds
+  // none (it may hold what a typed text found); false (and nothing changed) when no row carries it.
   template <class U = T, class = std::enable_if_t<std::is_same<U, int>::value>>
   bool select_value(int value) {
-    if (!list_size()) run_search();
+    if (choose_listed(value)) return true;
+    search_everything();
+    return choose_listed(value);
+  }
+
+ protected:
+  void on_text_typed() override { current = T(); }
+
+  bool on_match_selected(const Gtk::TreeModel::iterator &row) override {
+    current = row->get_value(cols_t.value);
+    return Gtk::SearchCombo3::on_match_selected(row);
+  }
+
+ private:
+  bool choose_listed(const T &value) {
     const Gtk::TreeModel::Children rows = list_store->children();
     for (Gtk::TreeModel::iterator row = rows.begin(); row != rows.end(); ++row)
       if (row->get_value(cols_t.value) == value) {
@@ -56,13 +69,6 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
     return false;
   }
 
- protected:
-  bool on_match_selected(const Gtk::TreeModel::iterator &row) override {
-    current = row->get_value(cols_t.value);
-    return Gtk::SearchCombo3::on_match_selected(row);
-  }
-
- private:
   T current = T();
 };
 

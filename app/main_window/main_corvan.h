@@ -106,6 +106,10 @@ class main_corvan : public main_corvan_glade,
   // Refills the sequence list and the sequences-in-database list (library sequences and, in the
   // second, single fasteners), within the connected wrench's range when `connected`.
   void fill_sequences(bool connected);
+  // After this window's own write to the library: the fastener list (it counts each fastener's
+  // sequences) and the sequence lists (their steps, and the single fasteners) show what is stored,
+  // so that the write is never taken for a change made elsewhere. The open editor stays as it is.
+  void refill_library_lists();
   // Empties the editor: nothing open, the name insensitive, no steps.
   void clear_sequence_editor();
   // The steps and the name of `current_sequence_id` as stored, kept as shown for its save and delete.
@@ -324,8 +328,6 @@ class main_corvan : public main_corvan_glade,
   void move_wrench_sequence(int direction);
   // The wrench index of the one wrench sequence chosen; -1 when none or several are.
   int chosen_wrench_sequence() const;
-  // The library lists after the library changed.
-  void refill_library_lists();
 
   // --- Database (main_corvan_database.cpp)
   void init_sequence_editor();
@@ -371,6 +373,8 @@ class main_corvan : public main_corvan_glade,
   ShownSequence shown_sequence;
   // "new sequence" started one that waits for its name (current_sequence_id is -1 then).
   bool sequence_new = false;
+  // The sequence list is being filled again under the open editor: its selection leaves the editor alone.
+  bool keeping_editor = false;
   // The open sequence's steps differ from what is stored (its save is allowed).
   bool sequence_steps_changed = false;
   // The name entry's text as last accepted: a change is what differs from it.

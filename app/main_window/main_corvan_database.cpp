@@ -100,6 +100,20 @@ void main_corvan::fill_sequences(bool connected) {
   tree_sequence_steps->set_column_titles(step_titles());
 }
 
+void main_corvan::refill_library_lists() {
+  fill_fasteners(machine.connected);
+  keeping_editor = true;
+  try {
+    fill_sequences(machine.connected);
+    if (current_sequence_id > 0) select_sequence_row(current_sequence_id);
+  } catch (...) {
+    keeping_editor = false;
+    throw;
+  }
+  keeping_editor = false;
+  update_sensitivity();
+}
+
 void main_corvan::show_sequence_steps() {
   // Should the load fail, the sequence counts as shown empty: a save then finds it changed and writes
   // nothing over what the user never saw.
@@ -160,6 +174,7 @@ bool main_corvan::on_sequence_name_key_release(GdkEventKey *event) {
 }
 
 void main_corvan::on_sequence_selected() {
+  if (keeping_editor) return;
   const cH_RowDataBase row = tree_sequences->selected_row();
   const SequenceRecord listed = static_cast<const SequenceListRow &>(*row).listed();
   ShownSequence loaded;
@@ -179,7 +194,9 @@ void main_corvan::on_sequence_selected() {
   sequence_name_entry->set_position(-1);
 }
 
-void main_corvan::on_sequence_selection_cleared() { clear_sequence_editor(); }
+void main_corvan::on_sequence_selection_cleared() {
+  if (!keeping_editor) clear_sequence_editor();
+}
 
 void main_corvan::on_sequence_name_changed() {
   sequence_name_connection.disconnect();
@@ -246,7 +263,7 @@ void main_corvan::on_save_sequence_clicked() {
   // The editor keeps what was not saved, for a copy.
   if (id < 0) return;
   clear_sequence_editor();
-  fill_sequences(machine.connected);
+  refill_library_lists();
   select_sequence_row(id);
 }
 
@@ -256,7 +273,7 @@ void main_corvan::on_copy_sequence_clicked() {
   if (!report_saved_sequence(copy)) return;
   const int id = copy.id;
   clear_sequence_editor();
-  fill_sequences(machine.connected);
+  refill_library_lists();
   current_sequence_id = id;
   show_sequence_steps();
   select_sequence_row(id);
@@ -284,7 +301,7 @@ void main_corvan::on_delete_sequence_clicked() {
     return;
   }
   clear_sequence_editor();
-  fill_sequences(machine.connected);
+  refill_library_lists();
 }
 
 // --- the steps
@@ -441,7 +458,7 @@ void main_corvan::change_fastener_library(const std::function<bool()> &change) {
     fill_fasteners(machine.connected);
     throw;
   }
-  if (changed) fill_fasteners(machine.connected);
+  if (changed) refill_library_lists();
 }
 
 void main_corvan::create_fastener() {

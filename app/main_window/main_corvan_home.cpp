@@ -123,12 +123,6 @@ void main_corvan::on_copy_to_database_clicked() {
   refill_library_lists();
 }
 
-void main_corvan::refill_library_lists() {
-  fill_sequences(machine.connected);
-  fill_fasteners(machine.connected);
-  update_sensitivity();
-}
-
 // --- Direct Input
 
 void main_corvan::show_direct_input() {

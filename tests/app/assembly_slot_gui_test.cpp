@@ -245,6 +245,25 @@ TEST_F(AssemblySlot, PlayWritesTheRowFirstAndActivatesTheWrenchsPosition) {
   EXPECT_EQ(slot_row(slot->get_slot_id()), "2|'anna'|'SN-9'|'ORD-9'|00:0c:29:3e:5a:c1|204513|1|0");
 }
 
+// A terminal whose cell is chosen per slot: text typed into the cell chooser is no cell, so play waits
+// until a cell is chosen again.
+TEST_F(AssemblySlot, ACellTypedPerSlotIsNoCellUntilChosenAndPlayWaitsForIt) {
+  execute_statement("update global_settings set wert='0' where name='cell_selection'");
+  window.reset();
+  gui::settle();
+  build();
+  plug(right_serial);
+  choose_cell(*slot->cell_combo, "Paint shop");
+  choose_step();
+  EXPECT_TRUE(slot->play_button->get_sensitive());
+  user::replace_text(entry_of(*slot->cell_combo), "Paint shop ");
+  EXPECT_FALSE(slot->cell_combo->has_value());
+  EXPECT_FALSE(slot->play_button->get_sensitive());
+  choose_cell(*slot->cell_combo, "Paint shop");
+  EXPECT_TRUE(slot->play_button->get_sensitive());
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
 TEST_F(AssemblySlot, ASequenceTheWrenchLacksIsBoxedWithItsNumberAndNothingIsSent) {
   execute_statement("insert into sequence (id,name,deleted) values (300,'NAME','false');"
                     "insert into sequence_joints (sequence,_order,joint) values (300,0,2);"

@@ -78,22 +78,27 @@ TEST_F(CellChooser, ATypedTextListsTheCellsWhoseTrimmedLowerCaseNameItBegins) {
   EXPECT_FALSE(chooser->has_value());
 }
 
-TEST_F(CellChooser, ACreatedCellIsStoredTrimmedAndKeepsTheTypedTextATakenNameIsRefused) {
+// The chooser holds and shows the cell as stored: a write that compares the cell it takes with the
+// stored row finds it so.
+TEST_F(CellChooser, ACreatedCellIsHeldAndShownAsStoredATakenNameIsRefused) {
   type("  Cell A  ");
   user::click(new_button());
   EXPECT_EQ(sql("select '[' || name || ']' from p_infr_cell where id=8"), "[Cell A]");
-  EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
+  EXPECT_EQ(chooser->get_value().name, "Cell A");
   EXPECT_EQ(chooser->get_value().id, 8);
+  EXPECT_EQ(cell_as_shown(chooser->get_value()), StoredRow::as_loaded);
   EXPECT_EQ(chooser->get_combo().current_value(), 8);
-  EXPECT_EQ(chooser->get_combo().entry_text(), "  Cell A  ");
+  EXPECT_EQ(chooser->get_combo().entry_text(), "Cell A");
   EXPECT_EQ(chosen, 0);  // created, not chosen: no value_chosen
   EXPECT_TRUE(boxes.empty());
 
+  // Typed text is no cell: the value goes with the first key.
   type("cell a");
+  EXPECT_FALSE(chooser->has_value());
   user::click(new_button());
   EXPECT_EQ(boxes, std::vector<std::string>{"The cell \"cell a\" already exists\n"});
   EXPECT_EQ(count("p_infr_cell"), 8);
-  EXPECT_EQ(chooser->get_value().name, "  Cell A  ");
+  EXPECT_FALSE(chooser->has_value());
   EXPECT_EQ(chooser->get_combo().entry_text(), "cell a");
 
   type("");
@@ -135,18 +140,33 @@ TEST_F(CellChooser, TheCreateButtonFollowsEachEvent) {
   EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(CellChooser, SetValueChoosesAListedIdKeepsAnUnlistedOneAndClearsForNone) {
+// The chooser shows the cell it holds: one that a typed search left out of the list is chosen from the
+// whole list, one no list offers is shown as given.
+TEST_F(CellChooser, SetValueChoosesAStoredIdShowsAnUnlistedOneAndClearsForNone) {
   chooser->set_value(CellRecord("whatever", 7));
   EXPECT_EQ(chosen, 1);  // the users' handlers ran, after the chooser's own
   EXPECT_EQ(chooser->get_value().name, "Paint shop");
   EXPECT_EQ(chooser->get_value().id, 7);
   EXPECT_EQ(chooser->get_combo().entry_text(), "Paint shop");
 
+  for (const char *typed : {"Cell 2", "Cell B"}) {
+    SCOPED_TRACE(typed);
+    type(typed);  // the list holds what the text found
+    user::press_enter(entry());
+    chosen = 0;
+    chooser->set_value(CellRecord("Assembly", 1));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chooser->get_value().id, 1);
+    EXPECT_EQ(chooser->get_combo().current_value(), 1);
+    EXPECT_EQ(chooser->get_combo().entry_text(), "Assembly");
+  }
+
+  chosen = 0;
   chooser->set_value(CellRecord("Ghost", 42));
-  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(chosen, 0);
   EXPECT_EQ(chooser->get_value().name, "Ghost");
   EXPECT_EQ(chooser->get_value().id, 42);
-  EXPECT_EQ(chooser->get_combo().entry_text(), "Paint shop");
+  EXPECT_EQ(chooser->get_combo().entry_text(), "Ghost");
 
   chooser->set_value(CellRecord());
   EXPECT_FALSE(chooser->has_value());

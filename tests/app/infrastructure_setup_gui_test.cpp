@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datastore/second_copy_rows.h"
+#include "ui_language.h"
 #include "window_work_dir.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
@@ -257,7 +258,7 @@ TEST_F(WrenchForm, TheTypeListsOncePerDeviceAndNarrowsTheSerialsSortedAsText) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTypeTrimmed) {
+TEST_F(WrenchForm, CreatingNeedsAllThreeChosenChangingStoresTheTypeTrimmed) {
   const std::string before = stored();
   const struct {
     const char *missing;
@@ -281,12 +282,23 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeAndStoresTheTypedTextChangingTheChosenTy
 
   user::choose_by_typing(*page->wrench_serial_combo, "100");
   choose_type("Q87");
-  user::type(user::entry_of(*page->wrench_type_combo), " Foo ");  // offers nothing: the chosen value stays
+  // Typed on, the text offers nothing and is no type: the write is refused, naming the field.
+  user::type(user::entry_of(*page->wrench_type_combo), " Foo ");
+  EXPECT_EQ(page->wrench_type_combo->current_value(), "");
   choose_cell(*page->wrench_cell_combo, "bench");
   user::click(*page->new_wrench_button);
-  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Q87 Foo |100|2");
+  EXPECT_EQ(boxes, Texts{"\"Wrench Type\" shows \"Q87 Foo \", which was not chosen from its list: nothing was "
+                         "stored.\nPlease choose an entry of the list."});
+  EXPECT_EQ(stored(), before);
+  boxes.clear();
+  choose_type("Q87");
+  user::click(*page->new_wrench_button);
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||cell_id from p_infr_wrench where id=5"), "Q87|100|2");
   EXPECT_FALSE(page->save_wrench_button->is_sensitive());
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "");
+  // As another program of the line may store it.
+  execute_statement("update p_infr_wrench set wrench='Q87 Foo ' where id=5");
+  page->refresh(&connection);
 
   choose(*page->wrench_list, "5|", 4);
   EXPECT_EQ(page->step_wrench_combo->entry_text(), "5:bench");
@@ -523,6 +535,281 @@ TEST_F(SetupPage, ScreenshotWithTheThreeSectionsOpenAndFilled) {
   gui::settle();
   EXPECT_FALSE(gui::screenshot("infrastructure_setup", GTK_WIDGET(window.gobj())).empty());
   EXPECT_TRUE(boxes.empty());
+}
+
+// Text typed where a store changes it on the way in (trims a new cell, folds case in a search, takes
+// a serial number as a number), each followed by the next action on the same row. A field shows the
+// value a write takes: a created cell as stored, a row chosen in all its fields; a text its search
+// did not find is no value, and the write it would go into is refused with a box naming the field.
+// No false "changed elsewhere" box, nothing written to another row.
+class TypedInput : public SetupPage {
+ protected:
+  // A new page over the plant's rows, its three sections open.
+  void fresh_page() {
+    if (page) window.remove();
+    page.reset();
+    execute_statement(std::string(second_copy::plant_emptied()) + ";" + plant_rows + plant_terminal_rows);
+    page = std::make_unique<infrastructur_config>(nullptr);
+    window.add(*page);
+    page->refresh(&connection);
+    for (Gtk::Expander *e : {page->terminal_expander, page->wrench_expander, page->process_expander}) open(*e);
+    window.resize(1200, 560);
+    boxes.clear();
+  }
+  // Typed key by key; a Tab, which no key types into an entry, comes in pasted.
+  static void put(Gtk::Entry &entry, const std::string &text) {
+    text.find('\t') == std::string::npos ? user::replace_text(entry, text) : user::paste_over(entry, text);
+  }
+  // Put into a search field, then Enter: it chooses the row offered alone or the row of that text.
+  static void put_enter(Gtk::SearchCombo3 &field, const std::string &text) {
+    put(user::entry_of(field), text);
+    user::press_enter(user::entry_of(field));
+  }
+  static void create_cell(CellCombo &cells, const std::string &text) {
+    put(entry_of(cells), text);
+    user::click(new_button_of(cells));
+  }
+};
+
+std::string unchosen(const std::string &field, const std::string &text) {
+  return "\"" + field + "\" shows \"" + text +
+         "\", which was not chosen from its list: nothing was stored.\nPlease choose an entry of the list.";
+}
+
+TEST_F(TypedInput, EveryRoadStoresWhatItsFieldsShowAndTheNextActionOnTheRowFindsItAsStored) {
+  using Page = infrastructur_config;
+  const char *const wrench_3 = "select w.wrench||'|'||w.serno||'|'||c.name from p_infr_wrench w join p_infr_cell c "
+                               "on (c.id=w.cell_id) where w.id=3";
+  const char *const wrench_1 = "select w.wrench||'|'||w.serno||'|'||c.name from p_infr_wrench w join p_infr_cell c "
+                               "on (c.id=w.cell_id) where w.id=1";
+  const char *const wrenches = "select group_concat(id||wrench||serno||cell_id) from p_infr_wrench";
+  const char *const terminal = "select group_concat(wert,'|') from (select wert from global_settings where userid=0 "
+                               "and name in ('terminal_name','cell_selection') order by name desc)";
+  const char *const terminal_cell = "select c.name from global_settings s join p_infr_cell c on (c.id=s.wert) where "
+                                    "s.userid=0 and s.name='cell_selection'";
+  const char *const step_3 = "select trim(step)||'|'||seq_id||'|'||inf_id from p_infr_process_step where id=3";
+  const char *const steps = "select group_concat(id||step||seq_id||inf_id) from p_infr_process_step";
+  // The next actions on a row.
+  const auto save_wrench = [](const char *row) {
+    return [row](Page &p) {
+      choose(*p.wrench_list, row, 4);
+      user::click(*p.save_wrench_button);
+    };
+  };
+  const auto delete_wrench = [](Page &p) {
+    choose(*p.wrench_list, "3|", 4);
+    user::click(*p.delete_wrench_button);
+  };
+  const auto save_step = [](Page &p) {
+    choose(*p.step_list, "3|", 4);
+    user::click(*p.save_step_button);
+  };
+  const auto rename_terminal = [](Page &p) {
+    choose(*p.terminal_list, "", 3);
+    user::replace_text(*p.terminal_name_entry, "Line 7");
+    user::click(*p.save_terminal_button);
+  };
+  const auto new_wrench_in = [](const std::string &cell, bool create) {
+    return [cell, create](Page &p) {
+      create ? create_cell(*p.wrench_cell_combo, cell) : put_enter(p.wrench_cell_combo->get_combo(), cell);
+      user::choose_by_typing(*p.wrench_serial_combo, "204513");
+      user::click(*p.new_wrench_button);
+    };
+  };
+  const auto new_wrench_of_serial = [](const std::string &serial) {
+    return [serial](Page &p) {
+      choose_cell(*p.wrench_cell_combo, "bench");
+      put_enter(*p.wrench_serial_combo, serial);
+      user::click(*p.new_wrench_button);
+    };
+  };
+  // Row 1 (S/N 204512) chosen, then its serial number edited: typed over, a text pasted over it, or
+  // more typed after it; then New or Save.
+  enum Edit { typed_over, pasted_over, typed_after };
+  const auto serial_over_row_1 = [](const std::string &text, Edit edit, bool save) {
+    return [text, edit, save](Page &p) {
+      choose(*p.wrench_list, "1|", 4);
+      Gtk::Entry &serial = user::entry_of(*p.wrench_serial_combo);
+      if (edit == typed_over) put(serial, text);
+      if (edit == pasted_over) user::paste_over(serial, text);
+      if (edit == typed_after) user::type(serial, text);
+      user::press_enter(serial);
+      user::click(save ? *p.save_wrench_button : *p.new_wrench_button);
+    };
+  };
+  const auto new_step = [](const std::string &name, const std::string &sequence, const std::string &wrench) {
+    return [=](Page &p) {
+      put(user::entry_of(*p.step_name_combo), name);
+      put_enter(*p.step_sequence_combo, sequence);
+      put_enter(*p.step_wrench_combo, wrench);
+      user::click(*p.new_step_button);
+    };
+  };
+  const auto terminal_cell_created = [](const std::string &cell) {
+    return [cell](Page &p) {
+      choose(*p.terminal_list, "", 3);
+      create_cell(*p.terminal_cell_combo, cell);
+      user::click(*p.save_terminal_button);
+    };
+  };
+  const std::string plant_wrenches = "1Q87-2002045121,2Q87-502045137";
+
+  const struct Case {
+    const char *what;
+    std::function<void(Page &)> act;
+    std::vector<std::string> boxes;
+    const char *query;
+    std::string stored;
+    std::function<void(Page &)> next;  // the next action on the same row: no box, and
+    std::string stored_next;           // what the query then gives ("" for the row gone)
+  } cases[] = {
+      // cells: created on the wrench form's New and Save and the terminal form's Save
+      {"a new wrench's cell created with a trailing blank", new_wrench_in("Line 9 ", true), {}, wrench_3,
+       "Q87-50|204513|Line 9", save_wrench("3|"), "Q87-50|204513|Line 9"},
+      {"a new wrench's cell created with a leading blank", new_wrench_in(" Line 9", true), {}, wrench_3,
+       "Q87-50|204513|Line 9", delete_wrench, ""},
+      {"a new wrench's cell created with a blank inside", new_wrench_in("Line  9 ", true), {}, wrench_3,
+       "Q87-50|204513|Line  9", save_wrench("3|"), "Q87-50|204513|Line  9"},
+      {"a new wrench's cell created with a tab", new_wrench_in("\tLine 9 ", true), {}, wrench_3,
+       "Q87-50|204513|\tLine 9", save_wrench("3|"), "Q87-50|204513|\tLine 9"},
+      {"a cell named as one stored but for its case: chosen", new_wrench_in("paint SHOP", false), {}, wrench_3,
+       "Q87-50|204513|Paint shop", save_wrench("3|"), "Q87-50|204513|Paint shop"},
+      {"a cell typed that is none", new_wrench_in("Line 9", false), {unchosen("Cell", "Line 9")}, wrenches,
+       plant_wrenches, {}, plant_wrenches},
+      {"a wrench's cell created on its save",
+       [](Page &p) {
+         choose(*p.wrench_list, "1|", 4);
+         create_cell(*p.wrench_cell_combo, "Cell R ");
+         user::click(*p.save_wrench_button);
+       },
+       {}, wrench_1, "Q87-200|204512|Cell R", save_wrench("1|"), "Q87-200|204512|Cell R"},
+      {"a cell typed, then a wrench chosen: the field shows the wrench's cell",
+       [](Page &p) {
+         put_enter(p.wrench_cell_combo->get_combo(), "Cell 2");  // the list keeps what "Cell 2" found
+         choose(*p.wrench_list, "1|", 4);
+         EXPECT_EQ(entry_of(*p.wrench_cell_combo).get_text(), "Assembly");
+         user::click(*p.save_wrench_button);
+       },
+       {}, wrench_1, "Q87-200|204512|Assembly", save_wrench("1|"), "Q87-200|204512|Assembly"},
+      {"a terminal's cell created with a leading blank", terminal_cell_created(" Cell Q"), {}, terminal_cell,
+       "Cell Q", rename_terminal, "Cell Q"},
+      {"a terminal's cell created with a trailing blank", terminal_cell_created("Cell Q "), {}, terminal,
+       "Line 3|8", rename_terminal, "Line 7|8"},
+      {"a cell typed, then the terminal chosen: the field shows the terminal's cell",
+       [](Page &p) {
+         put_enter(p.terminal_cell_combo->get_combo(), "bench");
+         choose(*p.terminal_list, "", 3);
+         EXPECT_EQ(entry_of(*p.terminal_cell_combo).get_text(), "Paint shop");
+         user::replace_text(*p.terminal_name_entry, "Line 4");
+         user::click(*p.save_terminal_button);
+       },
+       {}, terminal, "Line 4|7", rename_terminal, "Line 7|7"},
+      // terminal names
+      {"a terminal named with blanks and a tab",
+       [](Page &p) {
+         choose(*p.terminal_list, "", 3);
+         put(*p.terminal_name_entry, " \tLine 4 ");
+         user::click(*p.save_terminal_button);
+       },
+       {}, terminal, "\tLine 4|7", rename_terminal, "Line 7|7"},
+      // wrench type and serial number
+      {"a type typed in another case", [new_wrench_of_serial](Page &p) {
+         put_enter(*p.wrench_type_combo, "q87-50");
+         EXPECT_EQ(p.wrench_type_combo->entry_text(), "Q87-50");
+         new_wrench_of_serial("204513")(p);
+       }, {}, wrench_3, "Q87-50|204513|bench", save_wrench("3|"), "Q87-50|204513|bench"},
+      {"a type typed with a trailing blank after the serial", [](Page &p) {
+         choose_cell(*p.wrench_cell_combo, "bench");
+         user::choose_by_typing(*p.wrench_serial_combo, "204513");
+         put_enter(*p.wrench_type_combo, "Q87-50 ");
+         user::click(*p.new_wrench_button);
+       }, {unchosen("Wrench Type", "Q87-50 ")}, wrenches, plant_wrenches, {}, plant_wrenches},
+      {"a serial typed with a leading blank", new_wrench_of_serial(" 204513"), {}, wrench_3, "Q87-50|204513|bench",
+       delete_wrench, ""},
+      {"a serial with a leading zero", new_wrench_of_serial("0204513"), {unchosen("S/N", "0204513")}, wrenches,
+       plant_wrenches, {}, plant_wrenches},
+      {"a serial typed over a chosen row's, New", serial_over_row_1("0555", typed_over, false),
+       {unchosen("S/N", "0555")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a serial with leading zeros pasted over a chosen row's, New", serial_over_row_1("000204512", pasted_over, false),
+       {unchosen("S/N", "000204512")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a blank typed after a chosen row's serial, Save", serial_over_row_1(" ", typed_after, true),
+       {unchosen("S/N", "204512 ")}, wrenches, plant_wrenches, save_wrench("1|"), plant_wrenches},
+      {"a blank typed after a chosen row's serial, New", serial_over_row_1(" ", typed_after, false),
+       {unchosen("S/N", "204512 ")}, wrenches, plant_wrenches, {}, plant_wrenches},
+      {"a serial with a blank inside", serial_over_row_1("2045 12", typed_over, true), {unchosen("S/N", "2045 12")},
+       wrenches, plant_wrenches, {}, plant_wrenches},
+      {"a serial with a tab", serial_over_row_1("\t204512", typed_over, true), {unchosen("S/N", "\t204512")}, wrenches,
+       plant_wrenches, {}, plant_wrenches},
+      // step names, and the sequence and wrench a step takes
+      {"a step named with blanks, its sequence and wrench typed in another case and with a leading blank",
+       new_step(" Step N ", " wheels", "ASSEMBLY"), {}, step_3, "Step N|1|1", save_step, "Step N|1|1"},
+      {"a step named with a tab", new_step("\tStep T", "Doors", "paint"), {}, step_3, "\tStep T|2|2", save_step,
+       "\tStep T|2|2"},
+      {"a step named as one stored but for its case", new_step("mount WHEELS", "Doors", "Paint"),
+       {"The name \"mount WHEELS\" is already used for another process step.\nPlease enter another process step "
+        "name.\n"},
+       steps, "1Mount wheels11,2Fit doors22", {}, "1Mount wheels11,2Fit doors22"},
+      {"a sequence typed with a trailing blank", new_step("Step S", "Wheels ", "Assembly"),
+       {unchosen("Sequence", "Wheels ")}, steps, "1Mount wheels11,2Fit doors22", {}, "1Mount wheels11,2Fit doors22"},
+      {"a wrench typed that is none", new_step("Step S", "Wheels", "Dock yard"), {unchosen("W-Infrastr.", "Dock yard")},
+       steps, "1Mount wheels11,2Fit doors22", {}, "1Mount wheels11,2Fit doors22"},
+      {"a sequence typed over a chosen step's", [](Page &p) {
+         choose(*p.step_list, "1|", 4);
+         put_enter(*p.step_sequence_combo, "Doorz");
+         user::click(*p.save_step_button);
+       }, {unchosen("Sequence", "Doorz")}, steps, "1Mount wheels11,2Fit doors22",
+       [](Page &p) {
+         choose(*p.step_list, "1|", 4);
+         user::click(*p.save_step_button);
+       }, "1Mount wheels11,2Fit doors22"},
+  };
+  bool shot = false;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_page();
+    c.act(*page);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(sql(c.query), c.stored);
+    if (!c.boxes.empty() && !shot) {
+      screenshot_with_box("infrastructure_setup_unchosen_text", window, c.boxes.front());
+      shot = true;
+    }
+    if (!c.next) continue;
+    boxes.clear();
+    c.next(*page);
+    const std::vector<std::string> expected =
+        c.stored_next.empty() ? Texts{"Do you really want to delete this infrastructur?"} : Texts{};
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(sql(c.query), c.stored_next);
+  }
+}
+
+// The same roads in German: a created cell is no change made elsewhere, and a serial number the
+// search did not find is boxed in German words naming the German field.
+TEST_F(TypedInput, InGermanTheSame) {
+  const UiLanguage german(true);
+  const char *const wrench_cells = "select group_concat(w.id||':'||c.name) from p_infr_wrench w join p_infr_cell c on "
+                                   "(c.id=w.cell_id)";
+  fresh_page();
+  create_cell(*page->wrench_cell_combo, "Zelle Q ");
+  user::choose_by_typing(*page->wrench_serial_combo, "204513");
+  user::click(*page->new_wrench_button);
+  choose(*page->wrench_list, "1|", 4);
+  create_cell(*page->wrench_cell_combo, "Zelle R ");
+  user::click(*page->save_wrench_button);
+  EXPECT_EQ(sql(wrench_cells), "1:Zelle R,2:Paint shop,3:Zelle Q");
+  choose(*page->terminal_list, "", 3);
+  create_cell(*page->terminal_cell_combo, " Zelle S");
+  user::click(*page->save_terminal_button);
+  EXPECT_EQ(sql("select wert from global_settings where userid=0 and name='cell_selection'"), "10");
+  EXPECT_EQ(boxes, Texts{});
+
+  choose(*page->wrench_list, "1|", 4);
+  put_enter(*page->wrench_serial_combo, "0204512");
+  user::click(*page->save_wrench_button);
+  EXPECT_EQ(boxes, Texts{"\"S/N\" zeigt \"0204512\", das nicht aus seiner Liste gewählt wurde: es wurde nichts "
+                         "gespeichert.\nBitte wählen Sie einen Eintrag der Liste."});
+  EXPECT_EQ(sql(wrench_cells), "1:Zelle R,2:Paint shop,3:Zelle Q");
 }
 
 // Each list regrouped through its own menu: its leaf's group row chosen alone empties the form and
@@ -796,6 +1083,62 @@ TEST_F(SetupOfTwoCopies, AnIdAFieldShowedIsStoredOnlyWhileItsRowReadsSo) {
       window.reset();
       gui::settle();
     }
+  }
+}
+
+// The sequence field offers no sequence marked deleted: one the other copy marked so (as the program
+// deletes a sequence that has results) after the field showed it is given to no step, a new one or
+// a saved one; the box says so and the field is emptied. A step that keeps the sequence it has
+// still saves, whatever became of that sequence.
+TEST_F(SetupOfTwoCopies, ASequenceMarkedDeletedIsGivenToNoStepButAStepKeepsItsOwn) {
+  const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
+                          "The list now shows what is stored.";
+  using Page = infrastructur_config;
+  const struct {
+    const char *what;
+    std::function<void(Page &)> fill;
+    Gtk::ToolButton *(*button)(Page &);
+    bool refused;
+    const char *stored;  // the steps afterwards
+  } cases[] = {
+      {"a new step",
+       [](Page &p) {
+         type(*p.step_name_combo, "Step new");
+         user::choose_by_typing(*p.step_sequence_combo, "Sigma");
+         user::choose_by_typing(*p.step_wrench_combo, "Assembly");
+       },
+       [](Page &p) { return p.new_step_button; }, true, "1Mount wheels11,2Fit doors22,3Polish31"},
+      {"a step given it",
+       [](Page &p) {
+         choose(*p.step_list, "1|", 4);
+         user::choose_by_typing(*p.step_sequence_combo, "Sigma");
+       },
+       [](Page &p) { return p.save_step_button; }, true, "1Mount wheels11,2Fit doors22,3Polish31"},
+      {"a step keeping it",
+       [](Page &p) {
+         choose(*p.step_list, "3|", 4);
+         type(*p.step_name_combo, "Polish 2");
+       },
+       [](Page &p) { return p.save_step_button; }, false, "1Mount wheels11,2Fit doors22,3Polish 231"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    infrastructur_config &page = open_page(std::string(second_copy::plant_sigma()) +
+                                           "; insert into p_infr_process_step (id,step,seq_id,inf_id) values "
+                                           "(3,'Polish',3,1)");
+    for (Gtk::Expander *e : {page.terminal_expander, page.wrench_expander, page.process_expander})
+      if (!e->get_expanded()) user::click(*e);
+    c.fill(page);
+    sql(second_copy::marks_sigma_deleted());
+    user::click(*c.button(page));
+    EXPECT_EQ(boxes, c.refused ? Texts{box} : Texts{});
+    EXPECT_EQ(sql("select group_concat(id||step||seq_id||inf_id) from p_infr_process_step"), c.stored);
+    if (c.refused) {
+      EXPECT_EQ(page.step_sequence_combo->current_value(), 0);
+      EXPECT_EQ(page.step_sequence_combo->entry_text(), "");
+    }
+    window.reset();
+    gui::settle();
   }
 }
 

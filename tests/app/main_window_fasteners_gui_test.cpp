@@ -822,6 +822,86 @@ TEST_F(FastenerPage, ADeletedFastenerNeverComesBackAsAStepOrAsAnotherFastener) {
   EXPECT_EQ(sql("select count(*) from sequence_joints where joint not in (select id from joint_setting)"), "0");
 }
 
+// This window's own delete of a fastener that two sequences use takes their steps along: every list
+// that showed them (the sequence list, the Home page's library with the fastener as an entry of its
+// own) is filled again, so choosing a sequence opens it as stored, without a box telling of a change
+// made elsewhere, and the next action on it (a save, a delete) goes through.
+TEST_F(FastenerPage, AFastenerDeletedHereLeavesNoListShowingItsStepsOrItself) {
+  add_fastener(1, "M6", 6);
+  add_fastener(2, "M8", 8);
+  ASSERT_EQ(sql("insert into sequence (id,name,deleted) values (1,'Base','false'),(2,'Wheel hub','false');"
+                "insert into sequence_joints values (1,0,1),(1,1,2),(2,0,2),(2,1,2),(2,2,1)"),
+            "");
+  build();
+  choose(2);
+  click(window->delete_fastener_button);  // Yes to both questions
+  ASSERT_EQ(questions.size(), 2u);
+  questions.clear();
+  const auto listed_steps = [](SimpleTree &list) {
+    std::string texts;
+    for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines()) {
+      const auto &listed = static_cast<const SequenceListRow &>(*row);
+      texts += (texts.empty() ? "" : ",") + listed.listed().name + ":" + std::to_string(listed.listed().steps.size());
+    }
+    return texts;
+  };
+  EXPECT_EQ(listed_steps(*window->tree_sequences), "Base:1,Wheel hub:1");
+  EXPECT_EQ(listed_steps(*window->tree_database_sequences), "Base:1,Wheel hub:1,M6:1");
+  for (const char *name : {"Base", "Wheel hub"}) {
+    SCOPED_TRACE(name);
+    for (const cH_RowDataBase &row : window->tree_sequences->getStore()->getModel().get_lines())
+      if (static_cast<const SequenceListRow &>(*row).listed().name == name) user::choose_row(*window->tree_sequences, row);
+    EXPECT_EQ(questions, std::vector<std::string>{});
+    EXPECT_EQ(window->current_sequence_id, name == std::string("Base") ? 1 : 2);
+    EXPECT_EQ(window->tree_sequence_steps->getStore()->getModel().get_lines().size(), 1u);
+  }
+  user::replace_text(*window->sequence_name_entry, "Wheel hub 2");
+  user::press_enter(*window->sequence_name_entry);
+  EXPECT_EQ(questions, std::vector<std::string>{});
+  EXPECT_EQ(sql("select name||':'||(select group_concat(joint) from sequence_joints where sequence=2) from sequence "
+                "where id=2"),
+            "Wheel hub 2:1");
+  for (const cH_RowDataBase &row : window->tree_sequences->getStore()->getModel().get_lines())
+    if (static_cast<const SequenceListRow &>(*row).listed().id == 1) user::choose_row(*window->tree_sequences, row);
+  click(window->delete_sequence_button);
+  EXPECT_EQ(questions, std::vector<std::string>{"Do you really want to delete the sequence ?"});
+  EXPECT_EQ(sql("select count(*) from sequence where id=1"), "0");
+}
+
+// Fastener names typed with blanks before, after and inside, a tab (pasted: no key types one), or as a
+// stored one's but for its case: stored as the dialog showed them, and the next actions on the row
+// (an edit saved, a delete) find it as stored, with no box of a change made elsewhere.
+TEST_F(FastenerPage, ATypedNameIsStoredAsShownAndTheNextActionsFindItSo) {
+  add_fastener(1, "M6", 6);
+  build();
+  for (const char *typed : {" M8", "M8 ", "M  8", "\tM8", "m6"}) {
+    SCOPED_TRACE(std::string("[") + typed + "]");
+    questions.clear();
+    std::string shown;
+    DialogUser create([typed, &shown](joints_edit &d) {
+      Gtk::Entry &name = *d.panel->name_entry;
+      std::string(typed).find('\t') == std::string::npos ? user::replace_text(name, typed) : user::paste_over(name, typed);
+      shown = name.get_text();
+      user::click(d.save_button);
+    });
+    click(window->new_fastener_button);
+    ASSERT_TRUE(create.acted);
+    const int id = std::stoi(sql("select max(id) from joint_setting"));
+    ASSERT_EQ(id, 2);
+    EXPECT_EQ(sql("select name from joint_setting where id=2"), shown);
+    choose(id);
+    DialogUser edit([](joints_edit &d) { user::click(d.save_button); });
+    click(window->edit_fastener_button);
+    EXPECT_TRUE(edit.acted);
+    EXPECT_EQ(questions, std::vector<std::string>{});
+    EXPECT_EQ(sql("select name from joint_setting where id=2"), shown);
+    choose(id);
+    click(window->delete_fastener_button);
+    EXPECT_EQ(questions, std::vector<std::string>{"Do you really want to delete this fastener ?"});
+    EXPECT_EQ(sql("select count(*) from joint_setting where id=2"), "0");
+  }
+}
+
 TEST_F(FastenerPage, AFastenerAbove255IsTheOneActedOn) {
   add_fastener(7, "M7", 7);
   add_fastener(263, "M263", 26.3);

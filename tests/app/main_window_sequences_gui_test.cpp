@@ -227,6 +227,41 @@ TEST_F(SequenceEditor, EnterSavesANamedSequenceAndRewritesTheSteps) {
   EXPECT_EQ(steps_of(4), "0:3 1:1 2:2");
 }
 
+// Sequence names typed with blanks before, after and inside, a tab (pasted: no key types one), or as a
+// stored one's but for its case: stored as the entry shows them, and the next actions on the row (it
+// chosen and saved again, deleted) find it as stored, with no box of a change made elsewhere.
+TEST_F(SequenceEditor, ATypedNameIsStoredAsShownAndTheNextActionsFindItSo) {
+  add_fasteners({1});
+  add_sequence(4, "Base", 1);
+  TestWindow &w = build();
+  for (const char *typed : {" Wheel hub", "Wheel hub ", "Wheel  hub", "\tWheel hub", "base"}) {
+    SCOPED_TRACE(std::string("[") + typed + "]");
+    boxes.clear();
+    click(w.new_sequence_button);
+    Gtk::Entry &entry = *w.sequence_name_entry;
+    std::string(typed).find('\t') == std::string::npos ? user::type(entry, typed) : user::paste(entry, typed);
+    const std::string shown = name();
+    user::press_enter(entry);
+    const int id = std::stoi(sql("select max(id) from sequence"));
+    ASSERT_EQ(id, 5);
+    EXPECT_EQ(stored_name(id), hex(shown));
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    ASSERT_EQ(w.current_sequence_id, id);
+    choose_fasteners({1});
+    click(w.add_step_button);
+    click(w.save_steps_button);
+    open_sequence(id);
+    user::press_enter(entry);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(stored_name(id), hex(shown));
+    EXPECT_EQ(steps_of(id), "0:1");
+    open_sequence(id);
+    click(w.delete_sequence_button);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you really want to delete the sequence ?"});
+    EXPECT_EQ(sql("select count(*) from sequence where id=5"), "0");
+  }
+}
+
 TEST_F(SequenceEditor, DeleteMarksASequenceWithResultsAndRemovesOneWithout) {
   add_fasteners({1});
   add_sequence(1, "Used", 2);

@@ -205,6 +205,78 @@ TEST_F(TerminalRegistration, ACellChangedElsewhereWhileTheDialogRanIsNotStored) 
   }
 }
 
+// A cell created in the dialog is held as stored (trimmed of outer spaces), so registering the terminal
+// with it is no change made elsewhere; a name of a stored cell in another case chooses that cell. Text
+// in the chooser that is no cell is not taken for "fixed to cell" without one: the box asks for the
+// cell and the dialog comes again. The next start knows the terminal and its cell.
+TEST_F(TerminalRegistration, ACellTypedIntoTheDialogIsRegisteredAsStoredOrAskedFor) {
+  // Typed, or pasted where a Tab is in it, as no key types one into an entry.
+  const auto put = [](CellCombo &cells, const std::string &text) {
+    text.find('\t') == std::string::npos ? user::replace_text(entry_of(cells), text)
+                                          : user::paste_over(entry_of(cells), text);
+  };
+  const auto created = [put](const std::string &cell) -> DialogStep {
+    return [put, cell](new_terminal_dialog &d) {
+      put(*d.cell_combo, cell);
+      user::click(new_button_of(*d.cell_combo));
+      save_as("Line 5")(d);
+    };
+  };
+  const struct {
+    const char *what;
+    std::vector<DialogStep> steps;
+    std::vector<std::string> boxes;
+    int cell;
+    const char *name;  // of the terminal's cell
+  } rows[] = {
+      {"created with a trailing blank", {created("Line 9 ")}, {}, 8, "Line 9"},
+      {"created with a leading blank", {created(" Line 9")}, {}, 8, "Line 9"},
+      {"created with a blank inside and a tab", {created("\tLine  9 ")}, {}, 8, "\tLine  9"},
+      {"a stored cell's name in another case",
+       {[put](new_terminal_dialog &d) {
+         put(*d.cell_combo, "paint SHOP");
+         user::press_enter(entry_of(*d.cell_combo));
+         save_as("Line 5")(d);
+       }},
+       {}, 7, "Paint shop"},
+      {"typed, but no cell",
+       {[put](new_terminal_dialog &d) {
+          put(*d.cell_combo, "Line 9");
+          save_as("Line 5")(d);
+        },
+        [](new_terminal_dialog &d) {
+          EXPECT_EQ(entry_of(*d.cell_combo).get_text(), "Line 9");
+          screenshot_with_box("new_terminal_dialog_cell_not_chosen", d, "Cell not selected. Please select the cell.");
+          choose_cell(*d.cell_combo, "bench");
+          save_as("Line 5")(d);
+        }},
+       {"Cell not selected. Please select the cell."}, 2, "bench"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    execute_statement(std::string("delete from global_settings; delete from p_infr_cell where id>7;") +
+                      plant_terminal_rows);
+    boxes.clear();
+    {
+      cv_easy frame(nullptr);
+      DialogScript script(r.steps);
+      EXPECT_TRUE(frame.recognise_terminal(nullptr));
+      EXPECT_EQ(script.runs(), r.steps.size());
+      EXPECT_EQ(boxes, r.boxes);
+      EXPECT_EQ(settings(new_key), "0 cell_selection=" + std::to_string(r.cell) + "\n0 terminal_name=Line 5");
+      EXPECT_EQ(sql("select name from p_infr_cell where id=" + std::to_string(r.cell)), r.name);
+    }
+    boxes.clear();
+    cv_easy again(nullptr);
+    DialogScript none({});
+    EXPECT_TRUE(again.recognise_terminal(nullptr));
+    EXPECT_EQ(none.runs(), 0u);
+    EXPECT_EQ(again.fixed_cell.id, r.cell);
+    EXPECT_EQ(again.fixed_cell.name, r.name);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+  }
+}
+
 TEST_F(TerminalRegistration, WithoutAdapterNothingIsAskedOrStored) {
   set_link_address_source([] { return std::vector<LinkAddress>{{1, true, {0, 0, 0, 0, 0, 0}}}; });
   cv_easy frame(nullptr);

@@ -26,12 +26,15 @@ TEST_F(CellRecordTest, ANameIsTakenWhateverItsCaseAndOuterSpacesANewOneIsStoredT
   for (const char *taken : {"Paint shop", "paint SHOP", "  paint shop  ", "dock"}) EXPECT_TRUE(cell_name_taken(taken)) << taken;
   for (const char *free : {"Paint", "paint  shop", "Cell A"}) EXPECT_FALSE(cell_name_taken(free)) << free;
 
-  const int id = insert_cell("  Cell A  ");
-  EXPECT_EQ(id, 8);
+  // The cell is given back as stored, so that a write comparing it meets what was written.
+  const CellRecord cell = insert_cell("  Cell A  ");
+  EXPECT_EQ(cell.id, 8);
+  EXPECT_EQ(cell.name, "Cell A");
   EXPECT_EQ(sql("select '[' || name || ']' from p_infr_cell where id=8"), "[Cell A]");
+  EXPECT_EQ(cell_as_shown(cell), StoredRow::as_loaded);
   EXPECT_TRUE(cell_name_taken("cell a"));
   // Only spaces go: a tab stays part of the name.
-  insert_cell("\tTabbed ");
+  EXPECT_EQ(insert_cell("\tTabbed ").name, "\tTabbed");
   EXPECT_EQ(sql("select name = char(9) || 'Tabbed' from p_infr_cell where id=9"), "1");
 }
 

@@ -101,6 +101,8 @@ inline const char *replaces_sigma() {
 }
 inline const char *renames_sigma() { return "update sequence set name='Sigma 2' where id=3"; }
 inline const char *deletes_sigma() { return "delete from sequence_joints where sequence=3; delete from sequence where id=3"; }
+// As the program deletes a sequence that has results: the row stays, marked deleted.
+inline const char *marks_sigma_deleted() { return "update sequence set deleted='true' where id=3"; }
 
 // Placed wrench 2 ("Paint shop", 204513) gives way to a wrench of serial 999 in "Assembly".
 inline const char *replaces_wrench_2_by_999() {

@@ -122,14 +122,21 @@ TEST_F(SearchComboGui, TheArrowListsEverythingAndTheCompletionShowsIt) {
   EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
 }
 
-TEST_F(SearchComboGui, ASearchWithRowsForgetsTheValueOneWithoutLeavesIt) {
-  combo->show_value("Outside", 7);
-  type("Z");
-  EXPECT_EQ(combo->list_size(), 0u);
-  EXPECT_EQ(combo->current_value(), 7);
-  type("Be");
+// The value is what the entry shows: typed text has none, whether its search found rows or not,
+// until a row is chosen; the arrow's whole list leaves the entry, and so the value, alone.
+TEST_F(SearchComboGui, TypedTextForgetsTheValueTheWholeListKeepsIt) {
+  for (const char *typed : {"Z", "Be"}) {
+    combo->show_value("Outside", 7);
+    type(typed);
+    EXPECT_EQ(combo->current_value(), 0) << typed;
+  }
   EXPECT_EQ(combo->list_size(), 1u);
-  EXPECT_EQ(combo->current_value(), 0);
+  user::press_enter(user::entry_of(*combo));
+  EXPECT_EQ(combo->current_value(), 3);
+  user::arrow_of(*combo).clicked();
+  EXPECT_EQ(combo->list_size(), 4u);
+  EXPECT_EQ(combo->entry_text(), "Bench");
+  EXPECT_EQ(combo->current_value(), 3);
 }
 
 TEST_F(SearchComboGui, EnterChoosesTheOnlyRowOrTheRowOfTheSameText) {
@@ -206,18 +213,27 @@ TEST_F(SearchComboGui, SelectValueFillsAnEmptyListWithEverythingAndChooses) {
   EXPECT_EQ(owner->chosen, 1);
 }
 
-TEST_F(SearchComboGui, SelectValueLooksOnlyAtTheRowsOfATypedSearch) {
+// A row that a typed search left out of the list is looked for in the whole list; an id of no row
+// changes nothing.
+TEST_F(SearchComboGui, SelectValueSearchesTheWholeListForARowATypedSearchLeftOut) {
   type("Cell");
   combo->show_value("Cell", 1);
   owner->contexts.clear();
-  EXPECT_FALSE(combo->select_value(3));
-  EXPECT_THAT(owner->contexts, IsEmpty());
-  EXPECT_EQ(combo->current_value(), 1);
-  EXPECT_EQ(combo->entry_text(), "Cell");
-  EXPECT_EQ(owner->chosen, 0);
   EXPECT_TRUE(combo->select_value(4));
+  EXPECT_THAT(owner->contexts, IsEmpty());
   EXPECT_EQ(combo->entry_text(), "Cellar");
   EXPECT_EQ(owner->chosen, 1);
+  EXPECT_TRUE(combo->select_value(3));
+  EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
+  EXPECT_EQ(combo->current_value(), 3);
+  EXPECT_EQ(combo->entry_text(), "Bench");
+  EXPECT_EQ(owner->chosen, 2);
+  owner->contexts.clear();
+  EXPECT_FALSE(combo->select_value(9));
+  EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
+  EXPECT_EQ(combo->current_value(), 3);
+  EXPECT_EQ(combo->entry_text(), "Bench");
+  EXPECT_EQ(owner->chosen, 2);
 }
 
 TEST_F(SearchComboGui, ClearValueSearchesForTheEmptyTextOnlyWhenThereWasText) {
@@ -261,6 +277,8 @@ TEST(SearchComboTextGui, TextValuesAreChosenAndForgottenAlike) {
     owner.rows = {{"Q87", "kestro"}, {"V12", "varnholtek"}};
     combo.show_value("old", "before");
     user::arrow_of(combo).clicked();
+    EXPECT_EQ(combo.current_value(), "before");
+    user::entry_of(combo).set_text("V");
     EXPECT_EQ(combo.current_value(), "");
     combo.put_text("V12");
     user::entry_of(combo).activate();
