@@ -4,7 +4,6 @@
 #include "auto_conversion.h"
 #include "datastore/row_columns.h"
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -67,7 +66,7 @@ std::vector<TerminalSettings> load_terminal_settings() {
 
 TerminalSettings terminal_settings(const std::string &key) {
   TerminalSettings terminal{key, Global_Settings(0, key, name_setting).value()};
-  terminal.cell_id = std::atoi(Global_Settings(0, key, cell_setting).value().c_str());
+  terminal.cell_id = int64_from_text(Global_Settings(0, key, cell_setting).value().c_str());
   return terminal;
 }
 
@@ -87,7 +86,7 @@ bool terminal_name_taken(const std::string &key, const std::string &name) {
 
 void store_terminal_settings(const TerminalSettings &terminal) {
   save_setting(terminal.key, name_setting, terminal.name);
-  save_setting(terminal.key, cell_setting, int_text(terminal.cell_id));
+  save_setting(terminal.key, cell_setting, int64_text(terminal.cell_id));
 }
 
 StoredRow register_terminal(const std::string &key, const std::string &name, const CellRecord &cell) {
@@ -100,7 +99,11 @@ StoredRow store_listed_terminal(const TerminalSettings &listed, const std::strin
     const StoredRow found = terminal_as_listed(listed);
     return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
   };
-  return act_on_listed_rows(check, [&] { store_terminal_settings({listed.key, name, cell.id}); });
+  // A setting left as listed keeps its stored text (a cell "12abc" reads as 12).
+  return act_on_listed_rows(check, [&] {
+    if (name != listed.name) save_setting(listed.key, name_setting, name);
+    if (cell.id != listed.cell_id) save_setting(listed.key, cell_setting, int64_text(cell.id));
+  });
 }
 
 StoredRow delete_listed_terminal(const TerminalSettings &listed) {

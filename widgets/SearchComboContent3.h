@@ -1,8 +1,8 @@
 #ifndef NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 #define NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 
-// A search combo whose rows carry a value (an int or a text), and which remembers the value of
-// the row chosen. Made for T = int and T = std::string.
+// A search combo whose rows carry a value (an integer, such as a row id, or a text), and which
+// remembers the value of the row chosen. Made for T = int, T = int64_t and T = std::string.
 
 #include "widgets/SearchCombo3.h"
 
@@ -44,8 +44,8 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
 
   // Chooses the first row carrying value, after a search when the list is empty; false (and
   // nothing changed) when no row carries it.
-  template <class U = T, class = std::enable_if_t<std::is_same<U, int>::value>>
-  bool select_value(int value) {
+  template <class U = T, class = std::enable_if_t<std::is_integral<U>::value>>
+  bool select_value(U value) {
     if (!list_size()) run_search();
     const Gtk::TreeModel::Children rows = list_store->children();
     for (Gtk::TreeModel::iterator row = rows.begin(); row != rows.end(); ++row)
