@@ -139,9 +139,10 @@ StoredRow insert_placed_wrench(const std::string &type, uint32_t serial, const C
 
 StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial,
                                const CellRecord &cell) {
+  // A cell left as listed was compared with the row; one whose row is gone stays as stored.
   const auto check = [&] {
     const StoredRow found = placed_wrench_as_listed(listed);
-    return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
+    return found == StoredRow::as_loaded && cell.id != listed.cell_id ? cell_as_shown(cell) : found;
   };
   return act_on_listed_rows(check, [&] {
     ChangedColumns()

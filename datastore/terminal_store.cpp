@@ -10,6 +10,9 @@ namespace {
 
 const char *const name_setting = "terminal_name";
 const char *const cell_setting = "cell_selection";
+// The key as the list reads it: a blob as its bytes, a text up to a zero byte. The list's terminal is
+// found again by it whatever the stored key holds beyond that.
+const std::string listed_key = "substr(cast(program as text),1,length(cast(program as text)))";
 
 void save_setting(const std::string &key, const char *name, const std::string &value) {
   Global_Settings::save_value(0, key, name, value);
@@ -24,14 +27,14 @@ struct ReadTerminal {
 std::vector<ReadTerminal> read_terminals(const std::string *key) {
   std::vector<ReadTerminal> terminals;
   Query q(std::string("select program,wert from global_settings where userid=0 and name=? ") +
-          (key ? " and program=?" : ""));
+          (key ? " and " + listed_key + "=?" : ""));
   q << name_setting;
   if (key) q << *key;
   Query_Row row;
   while ((q >> row).good()) {
     ReadTerminal t;
     read_columns(row, t.terminal.key, t.terminal.name);
-    Query cell("select wert from global_settings where userid=0 and program=? and name=? ");
+    Query cell("select wert from global_settings where userid=0 and " + listed_key + "=? and name=? ");
     cell << t.terminal.key << cell_setting;
     Query_Row cell_row;
     if ((cell >> cell_row).good())
@@ -108,7 +111,7 @@ StoredRow store_listed_terminal(const TerminalSettings &listed, const std::strin
 
 StoredRow delete_listed_terminal(const TerminalSettings &listed) {
   return act_on_listed_rows([&listed] { return terminal_as_listed(listed); }, [&listed] {
-    Query q("delete from global_settings where userid=0 and program=?");
+    Query q("delete from global_settings where userid=0 and " + listed_key + "=?");
     q << listed.key;
   });
 }

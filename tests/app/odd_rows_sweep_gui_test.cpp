@@ -197,9 +197,9 @@ std::string changed_lines(const std::string &before, const std::string &after) {
 
 bool usable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sensitive(); }
 
-// The cases go to a few shards by their number, each shard a test of its own that CTest may run
-// beside the others.
-constexpr int shards = 4;
+// The cases go to shards by their number, each shard a test of its own that CTest may run beside
+// the others, and each well within a test program's bound under the sanitizers too.
+constexpr int shards = 12;
 
 class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
  protected:
@@ -336,7 +336,8 @@ class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
     EXPECT_EQ(list.getStore()->getModel().get_lines().size(), 0u) << "a row is left undeleted";
   }
 
-  // Each row of the setup page's lists and of the results list chosen and deleted.
+  // Each row of the setup page's lists, of the results list and of the library's lists chosen and
+  // deleted, in this order: a step keeps its sequence from being deleted.
   void delete_rows(TestWindow &w) {
     infrastructur_config &setup = *w.infrastructure_setup;
     user::open_page_of(setup);
@@ -350,6 +351,9 @@ class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
     for (const auto &[list, del] : lists) delete_each_row(*list, *del, 10);
     user::click(*w.fastener_data_radio);
     delete_each_row(*w.tree_results, *w.delete_results_button, 10);
+    user::click(*w.database_radio);
+    delete_each_row(*w.tree_sequences, *w.delete_sequence_button, 10);
+    delete_each_row(*w.tree_fasteners, *w.delete_fastener_button, 10);
   }
 
   std::string dump() const { return sqlite3_cli(case_file, ".dump"); }
@@ -377,7 +381,7 @@ int slot_file_results(const std::string &id) {
   return -1;
 }
 
-TEST_P(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPageUsable) {
+TEST_P(OddRows, EveryColumnOfEveryTableHoldingAnyStorageClassOrNamingAGoneRowLeavesEveryPageUsable) {
   const std::vector<OddCase> cases = [this] {
     swap_database("");
     return odd_cases();
