@@ -199,7 +199,7 @@ bool usable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sens
 
 // The cases go to shards by their number, each shard a test of its own that CTest may run beside
 // the others, and each well within a test program's bound under the sanitizers too.
-constexpr int shards = 12;
+constexpr int shards = 16;
 
 class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
  protected:
@@ -345,9 +345,10 @@ class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
     find_all(setup, sections);
     for (Gtk::Expander *section : sections)
       if (usable(*section) && !section->get_expanded()) user::click(*section);
-    const std::pair<SimpleTree *, Gtk::ToolButton *> lists[] = {{setup.step_list.get(), setup.delete_step_button},
-                                                               {setup.wrench_list.get(), setup.delete_wrench_button},
-                                                               {setup.terminal_list.get(), setup.delete_terminal_button}};
+    const std::pair<SimpleTree *, Gtk::ToolButton *> lists[] = {
+        {setup.step_list.get(), setup.delete_step_button},
+        {setup.wrench_list.get(), setup.delete_wrench_button},
+        {setup.terminal_list.get(), setup.delete_terminal_button}};
     for (const auto &[list, del] : lists) delete_each_row(*list, *del, 10);
     user::click(*w.fastener_data_radio);
     delete_each_row(*w.tree_results, *w.delete_results_button, 10);

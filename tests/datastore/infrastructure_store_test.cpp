@@ -72,11 +72,10 @@ TEST_F(ChangedColumnsTest, AColumnLeftAsListedKeepsWhatIsStoredAndAnUntouchedCha
     EXPECT_EQ(s.step, "Step");
     EXPECT_EQ(s.sequence_id, 3000000000);
     const std::string before = sql(".dump");
-    EXPECT_EQ(update_process_step(s, s.step, {s.sequence_id, s.sequence_name}, {s.wrench_id, s.cell_name, std::nullopt}),
-              StoredRow::as_loaded);
+    const ShownStepWrench wrench{s.wrench_id, s.cell_name, std::nullopt};
+    EXPECT_EQ(update_process_step(s, s.step, {s.sequence_id, s.sequence_name}, wrench), StoredRow::as_loaded);
     EXPECT_EQ(sql(".dump"), before);
-    EXPECT_EQ(update_process_step(s, s.step, {2, "Doors"}, {s.wrench_id, s.cell_name, std::nullopt}),
-              StoredRow::as_loaded);
+    EXPECT_EQ(update_process_step(s, s.step, {2, "Doors"}, wrench), StoredRow::as_loaded);
     EXPECT_EQ(sql("select quote(step)||seq_id from p_infr_process_step where id=1"), step + "2");
   }
 }

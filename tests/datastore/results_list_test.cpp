@@ -164,7 +164,8 @@ TEST_F(ResultsList, IdsBeyond32BitsAreListedAndDeletedEachAsItself) {
   std::sort(listed_ids.begin(), listed_ids.end());
   EXPECT_EQ(listed_ids, (std::vector<int64_t>{2147483647, 3000000000, 3000000001}));
   for (const int64_t id : {int64_t(3000000000), int64_t(3000000001)}) {
-    const auto row = std::find_if(listed.begin(), listed.end(), [id](const JointResultRecord &r) { return r.id == id; });
+    const auto row =
+        std::find_if(listed.begin(), listed.end(), [id](const JointResultRecord &r) { return r.id == id; });
     ASSERT_NE(row, listed.end());
     EXPECT_EQ(delete_listed_results({*row}), StoredRow::as_loaded) << id;
   }
