@@ -28,7 +28,7 @@ class CellCombo : public CellCombo_glade {
   void hide_new_button() { new_cell_button->hide(); }
   // Its value is the cell as the chooser read it: the writes that store its id compare it
   // (cell_as_shown). Users connect to its value_chosen to learn of a choice.
-  SearchComboContent3<int> &get_combo() { return *combo; }
+  SearchComboContent3<int64_t> &get_combo() { return *combo; }
 
   // The say of the page or slot it sits on; none: always.
   std::function<bool()> owner_allows;
@@ -43,7 +43,7 @@ class CellCombo : public CellCombo_glade {
   CellRecord value;
   std::unique_ptr<SearchRows> search_rows;
   // The names of the cells the search offers, as read.
-  std::map<int, std::string> offered;
+  std::map<int64_t, std::string> offered;
 };
 
 #endif

@@ -15,7 +15,7 @@ class JointSettingsRow : public RowDataBase {
   std::string tooltip_markup(unsigned column, const void *value_data) const override;
 
   const JointSettingRecord setting;
-  const int fastener_id;
+  const int64_t fastener_id;
 };
 
 #endif

@@ -9,7 +9,7 @@ cH_EntryValueBase SequenceListRow::column_value(unsigned column, const void *val
   return RowDataBase_easy::column_value(column, value_data);
 }
 
-bool is_row_with_id(const cH_RowDataBase &row, int id) {
+bool is_row_with_id(const cH_RowDataBase &row, int64_t id) {
   const auto *listed = dynamic_cast<const SequenceListRow *>(row.get());
   return listed && !listed->is_fastener() && listed->id() == id;
 }
@@ -28,7 +28,7 @@ cH_EntryValueBase SequenceRow::column_value(unsigned column, const void *value_d
 SequenceInKeyRow::SequenceInKeyRow(const SequenceRecord &record, int index,
                                    const std::vector<JointSettingRecord> &joint_settings)
     : record_(record), index_(index), joint_settings_(joint_settings) {
-  for (int step : record_.steps) std::cout << "JS id " << step << "\n";
+  for (int64_t step : record_.steps) std::cout << "JS id " << step << "\n";
 }
 
 cH_EntryValueBase SequenceInKeyRow::column_value(unsigned column, const void *) const {

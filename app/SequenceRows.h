@@ -12,7 +12,7 @@
 // (titles "Id", "Name", "Joints"). The second list also offers single fasteners as one-step
 // sequences: such a row carries the fastener's id, marked as a fastener, and its "Id" column shows
 // 10000 + the id.
-class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
+class SequenceListRow : public RowDataBase_easy<int64_t, std::string, int> {
  public:
   static constexpr int fastener_id_offset = 10000;
 
@@ -23,7 +23,7 @@ class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 
   // The full sequence id, or the full fastener id of a fastener row.
-  int id() const { return member<0>(); }
+  int64_t id() const { return member<0>(); }
   bool is_fastener() const { return fastener; }
   // What an action on the row compares the stored row with.
   const SequenceRecord &listed() const { return listed_; }
@@ -34,18 +34,18 @@ class SequenceListRow : public RowDataBase_easy<int, std::string, int> {
 };
 
 // Whether `row` is the sequence row of sequence `id` (a fastener row never is).
-bool is_row_with_id(const cH_RowDataBase &row, int id);
+bool is_row_with_id(const cH_RowDataBase &row, int64_t id);
 
 // Row of the step list: the fastener as the list that gave it showed it (its database id, name,
 // method text and target text), and the step number (1 for the first step). Columns: 0 step
 // number, 1 name, 2 method, 3 target (titles "Number", "Name", "Type", "Target").
-class SequenceRow : public RowDataBase_easy<int, std::string, std::string, std::string> {
+class SequenceRow : public RowDataBase_easy<int64_t, std::string, std::string, std::string> {
  public:
   SequenceRow(const JointSettingRecord &fastener, int step_number);
 
   cH_EntryValueBase column_value(unsigned column, const void *value_data) const override;
 
-  int fastener_id() const { return member<0>(); }
+  int64_t fastener_id() const { return member<0>(); }
   // What a save compares the stored fastener with.
   const JointSettingRecord &fastener() const { return fastener_; }
   // Renumbered in place when steps move.

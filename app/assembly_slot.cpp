@@ -118,7 +118,7 @@ bool assembly_slot::update_play_sensitivity() {
 
 void assembly_slot::on_process_step_search(int *more, int context) {
   answer_search<SearchRows>(*step_combo, search_rows, more, context, [this](bool typed) {
-    const int cell = cell_combo->get_value().id;
+    const int64_t cell = cell_combo->get_value().id;
     auto q = std::make_unique<SearchRows>(slot_step_search_statement(cell != 0, typed));
     if (cell) *q << cell;
     if (typed) *q << prefix_pattern(step_combo->entry_text());
@@ -134,7 +134,7 @@ void assembly_slot::forget_step() {
 }
 
 void assembly_slot::on_process_step_activated() {
-  const int id = step_combo->current_value();
+  const int64_t id = step_combo->current_value();
   const std::optional<SlotStep> step = slot_step(id);
   const auto offered = offered_steps.find(id);
   // The step as the search offered it in the chosen cell, renamed, moved or deleted since: the field
@@ -165,7 +165,7 @@ void assembly_slot::play() {
   // The row first: a run the database does not hold is never started on the wrench, nor one of a
   // step that no longer runs the sequence chosen.
   StoredRow found = StoredRow::gone;
-  int id = 0;
+  int64_t id = 0;
   try {
     found = insert_shown_slot(chosen_step,
                               {chosen_step.id, expected_serial, operator_entry->get_text(),

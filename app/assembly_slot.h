@@ -34,7 +34,7 @@ class assembly_slot : public assembly_slot_glade {
   void device_connected();
   void device_disconnected();
   // The p_infr_slot row of the run; 0 when none.
-  int get_slot_id() const { return slot_id; }
+  int64_t get_slot_id() const { return slot_id; }
   int get_state() const { return state; }
   static const char *state_text(int state);
 
@@ -73,7 +73,7 @@ class assembly_slot : public assembly_slot_glade {
 
   main_corvan *main_window = nullptr;
   int state = new_slot;
-  int slot_id = 0;
+  int64_t slot_id = 0;
   std::string device_type;
   uint32_t expected_serial = 0;
   // The step as chosen, and the sequence it ran then: play runs it only while the step still reads
@@ -82,7 +82,7 @@ class assembly_slot : public assembly_slot_glade {
   SequenceRecord sequence;
   std::unique_ptr<SearchRows> search_rows;
   // The step names the search offers, by id, as read.
-  std::map<int, std::string> offered_steps;
+  std::map<int64_t, std::string> offered_steps;
 };
 
 #endif

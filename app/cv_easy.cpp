@@ -74,7 +74,7 @@ bool cv_easy::register_terminal(TerminalSettings &terminal) {
   }
 }
 
-bool cv_easy::get_slot_id(int &slot_id) const {
+bool cv_easy::get_slot_id(int64_t &slot_id) const {
   slot_id = slot->get_slot_id();
   return slot_id != 0;
 }

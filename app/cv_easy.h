@@ -23,7 +23,7 @@ class cv_easy : public cv_easy_glade {
   // cell that no longer exists is boxed, and the terminal chooses its cell per slot.
   bool recognise_terminal(main_corvan *window);
   // The running step's slot id (0 when none) and whether one runs.
-  bool get_slot_id(int &slot_id) const;
+  bool get_slot_id(int64_t &slot_id) const;
   // Passed on to the slot once it is bound.
   void device_connected();
   void device_disconnected();

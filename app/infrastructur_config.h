@@ -107,8 +107,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // the field's search offered (the offers by id, as read).
   ShownStepSequence step_sequence_shown;
   ShownStepWrench step_wrench_shown;
-  std::map<int, std::string> offered_sequences;
-  std::map<int, ShownStepWrench> offered_wrenches;
+  std::map<int64_t, std::string> offered_sequences;
+  std::map<int64_t, ShownStepWrench> offered_wrenches;
   // The open statement of the search running in one of the five searchable fields.
   std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;

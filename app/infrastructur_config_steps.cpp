@@ -39,7 +39,8 @@ void infrastructur_config::on_step_selected(const cH_RowDataBase &row) {
 }
 
 void infrastructur_config::clear_step_form() {
-  for (SearchComboContent3<int> *field : {step_name_combo.get(), step_sequence_combo.get(), step_wrench_combo.get()})
+  for (SearchComboContent3<int64_t> *field :
+       {step_name_combo.get(), step_sequence_combo.get(), step_wrench_combo.get()})
     field->clear_value();
   step_sequence_shown = ShownStepSequence();
   step_wrench_shown = ShownStepWrench();
@@ -60,7 +61,7 @@ void infrastructur_config::on_sequence_search(int *more, int context) {
 }
 
 void infrastructur_config::on_sequence_activate() {
-  const int id = step_sequence_combo->current_value();
+  const int64_t id = step_sequence_combo->current_value();
   const auto read = offered_sequences.find(id);
   step_sequence_shown = read != offered_sequences.end() ? ShownStepSequence{id, read->second} : ShownStepSequence();
 }
@@ -69,7 +70,7 @@ void infrastructur_config::on_infrastructure_search(int *more, int context) {
   answer_search<SearchRows>(search_rows, more, context, [this](bool typed) {
     return open_search(wrench_choice_search_statement(typed), typed, step_wrench_combo->entry_text());
   }, [this](SearchRows &rows) {
-    int id = 0;
+    int64_t id = 0;
     std::string cell;
     unsigned serial = 0;
     if (!rows.next(id, cell, serial)) return false;
@@ -81,7 +82,7 @@ void infrastructur_config::on_infrastructure_search(int *more, int context) {
 }
 
 void infrastructur_config::on_infrastructure_activate() {
-  const int id = step_wrench_combo->current_value();
+  const int64_t id = step_wrench_combo->current_value();
   const auto read = offered_wrenches.find(id);
   step_wrench_shown = read != offered_wrenches.end() ? read->second : ShownStepWrench();
 }

@@ -51,8 +51,8 @@ void infrastructur_config::on_save_terminal_clicked() {
   if (!leaf_chosen(*terminal_list)) return;
   // Saved as its row filled the form, the terminal is left as stored: a cell that is gone (shown as
   // chosen per slot) or a name with outer blanks is not rewritten by a save that changed nothing.
-  const int shown_cell = find_cell(selected_terminal.cell_id).value_or(CellRecord()).id;
-  const int chosen_cell = cell_by_selection_radio->get_active() ? 0 : terminal_cell_combo->get_value().id;
+  const int64_t shown_cell = find_cell(selected_terminal.cell_id).value_or(CellRecord()).id;
+  const int64_t chosen_cell = cell_by_selection_radio->get_active() ? 0 : terminal_cell_combo->get_value().id;
   if (terminal_name_entry->get_text() == shown_text(selected_terminal.name) && chosen_cell == shown_cell) return;
   if (blank_name(terminal_name_entry->get_text())) return;
   const std::string name = sql_trim(edited_text(selected_terminal.name, terminal_name_entry->get_text()));

@@ -6,7 +6,7 @@
 namespace {
 
 cH_EntryValueBase text_cell(const std::string &text) { return cH_EntryValueBase(new EntryValueIntString(text)); }
-cH_EntryValueBase number_cell(int number) { return cH_EntryValueBase(new EntryValueIntString(number)); }
+cH_EntryValueBase number_cell(int64_t number) { return cH_EntryValueBase(new EntryValueIntString(number)); }
 
 }  // namespace
 

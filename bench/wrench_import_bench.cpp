@@ -46,7 +46,7 @@ struct QuietImportHost : WrenchImportHost {
   void show_wrench_data() override {}
   bool choose_wrench_language() override { return false; }
   void show_tare_check() override {}
-  int running_slot_id() override { return 0; }
+  int64_t running_slot_id() override { return 0; }
   bool delete_on_connect() override { return false; }
   bool ask_delete_joints() override { return false; }
   void keep_display_alive() override {}

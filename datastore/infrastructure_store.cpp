@@ -3,9 +3,37 @@
 #include "datastore/listed_row.h"
 #include "datastore/row_columns.h"
 
+namespace {
+
+// The update a form's save makes to a listed row: only the columns whose new value differs from
+// what the list showed. A value the program cannot show as stored (a text with a zero byte, a serial
+// beyond 32 bits, a blob) reads as the list shows it; a field left so keeps it as stored, and a save
+// that changed nothing writes nothing.
+class ChangedColumns {
+ public:
+  template <class T>
+  ChangedColumns &set(const std::string &assignment, const T &now, const T &listed) {
+    if (now == listed) return *this;
+    assignments_ += (assignments_.empty() ? "" : ",") + assignment;
+    values_ << now;
+    return *this;
+  }
+  void update(const std::string &table, int64_t id) const {
+    if (assignments_.empty()) return;
+    Query q("update " + table + " set " + assignments_ + " where id=?");
+    q << values_ << id;
+  }
+
+ private:
+  std::string assignments_;
+  ParamList values_;
+};
+
+}  // namespace
+
 // --- cells
 
-std::optional<CellRecord> find_cell(int id) {
+std::optional<CellRecord> find_cell(int64_t id) {
   if (!id) return CellRecord();
   Query q("select name from p_infr_cell where id=?");
   q << id;
@@ -31,7 +59,7 @@ bool cell_name_taken(const std::string &typed) {
 CellRecord insert_cell(const std::string &typed) {
   Query q("insert into p_infr_cell (name) values (trim(?))");
   q << typed;
-  const int id = q.LastInsertRowid();
+  const int64_t id = q.LastInsertRowid();
   // Read back rather than trimmed here: the database's trim is the one the comparisons meet.
   return find_cell(id).value_or(CellRecord("", id));
 }
@@ -65,7 +93,7 @@ std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
   return wrenches;
 }
 
-std::optional<PlacedWrench> listed_placed_wrench(int id) {
+std::optional<PlacedWrench> listed_placed_wrench(int64_t id) {
   Query q = placed_wrench_query(" where w.id=?");
   q << id;
   return row_read_again(read_placed_wrenches(q));
@@ -113,13 +141,17 @@ StoredRow insert_placed_wrench(const std::string &type, uint32_t serial, const C
 
 StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial,
                                const CellRecord &cell) {
+  // A cell left as listed was compared with the row; one whose row is gone stays as stored.
   const auto check = [&] {
     const StoredRow found = placed_wrench_as_listed(listed);
-    return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
+    return found == StoredRow::as_loaded && cell.id != listed.cell_id ? cell_as_shown(cell) : found;
   };
   return act_on_listed_rows(check, [&] {
-    Query q("update p_infr_wrench set wrench=trim(?), serno=trim(?), cell_id=? where id=?");
-    q << type << static_cast<unsigned long>(serial) << cell.id << listed.id;
+    ChangedColumns()
+        .set("wrench=trim(?)", type, listed.type)
+        .set("serno=trim(?)", static_cast<unsigned long>(serial), static_cast<unsigned long>(listed.serial))
+        .set("cell_id=?", cell.id, listed.cell_id)
+        .update("p_infr_wrench", listed.id);
   });
 }
 
@@ -154,7 +186,7 @@ std::vector<ProcessStep> read_process_steps(Query &q) {
   return steps;
 }
 
-std::optional<ProcessStep> listed_process_step(int id) {
+std::optional<ProcessStep> listed_process_step(int64_t id) {
   Query q = process_step_query(" where st.id=?");
   q << id;
   return row_read_again(read_process_steps(q));
@@ -263,8 +295,11 @@ StoredRow insert_process_step(const std::string &name, const ShownStepSequence &
 StoredRow update_process_step(const ProcessStep &listed, const std::string &name, const ShownStepSequence &sequence,
                               const ShownStepWrench &wrench) {
   return act_on_listed_rows([&] { return step_as_listed(&listed, &sequence, &wrench); }, [&] {
-    Query q("update p_infr_process_step set step=trim(?), seq_id=?, inf_id=? where id=?");
-    q << name << sequence.id << wrench.id << listed.id;
+    ChangedColumns()
+        .set("step=trim(?)", name, listed.step)
+        .set("seq_id=?", sequence.id, listed.sequence_id)
+        .set("inf_id=?", wrench.id, listed.wrench_id)
+        .update("p_infr_process_step", listed.id);
   });
 }
 
@@ -275,7 +310,7 @@ StoredRow delete_process_step(const ProcessStep &listed) {
   });
 }
 
-std::vector<std::string> process_steps_of_sequence(int id) {
+std::vector<std::string> process_steps_of_sequence(int64_t id) {
   std::vector<std::string> names;
   // The program never creates the infrastructure tables: a database without them has no step.
   Query table("select count(*) from sqlite_master where type='table' and name='p_infr_process_step'");

@@ -20,15 +20,15 @@
 // A production cell (a row of p_infr_cell) as the program passes it around.
 struct CellRecord {
   std::string name;
-  int id = 0;  // 0: no cell
+  int64_t id = 0;  // 0: no cell
 
   CellRecord() = default;
-  CellRecord(const std::string &name, int id) : name(name), id(id) {}
+  CellRecord(const std::string &name, int64_t id) : name(name), id(id) {}
 };
 
 // The cell of an id, its name read from the table; id 0 reads nothing and gives no cell. None when the
 // row is missing: the cells are kept by others, and a terminal may name one that is gone.
-std::optional<CellRecord> find_cell(int id);
+std::optional<CellRecord> find_cell(int64_t id);
 
 // The chooser's search: every cell, or (typed) those whose trimmed lower-case name is like the bound
 // pattern; in the order of the trimmed lower-case names. Rows of id and name.
@@ -44,10 +44,10 @@ StoredRow cell_as_shown(const CellRecord &shown);
 // --- wrenches placed in cells, and the wrenches ever connected (devices)
 
 struct PlacedWrench {
-  int id = 0;
+  int64_t id = 0;
   std::string type;  // the device type text as stored
   uint32_t serial = 0;
-  int cell_id = 0;
+  int64_t cell_id = 0;
   std::string cell_name;
 };
 // Every column the list shows the same.
@@ -69,7 +69,8 @@ std::string device_type_of(uint32_t serial);
 // Stores the type text as given.
 StoredRow insert_placed_wrench(const std::string &type, uint32_t serial, const CellRecord &cell);
 // Stores the type trimmed and the serial number as the same integer, in wrench `listed.id` when it
-// still reads as listed; else writes nothing.
+// still reads as listed; else writes nothing. Only what differs from the listed row is written: a
+// column the form left as listed keeps its stored value.
 StoredRow update_placed_wrench(const PlacedWrench &listed, const std::string &type, uint32_t serial,
                                const CellRecord &cell);
 StoredRow delete_placed_wrench(const PlacedWrench &listed);
@@ -77,11 +78,11 @@ StoredRow delete_placed_wrench(const PlacedWrench &listed);
 // --- process steps
 
 struct ProcessStep {
-  int id = 0;
+  int64_t id = 0;
   std::string step;
-  int sequence_id = 0;
+  int64_t sequence_id = 0;
   std::string sequence_name;
-  int wrench_id = 0;
+  int64_t wrench_id = 0;
   std::string cell_name;  // of the wrench's cell
 };
 // Every column the list shows the same.
@@ -106,12 +107,12 @@ std::string slot_step_search_statement(bool of_cell, bool typed);
 // What a field of the step form showed of the row whose id it gives a write: the sequence by its
 // name, the placed wrench by its cell's name and, where the field read it, its serial number.
 struct ShownStepSequence {
-  int id = 0;
+  int64_t id = 0;
   std::string name;
 };
 bool operator==(const ShownStepSequence &a, const ShownStepSequence &b);
 struct ShownStepWrench {
-  int id = 0;
+  int64_t id = 0;
   std::string cell_name;
   std::optional<uint32_t> serial;
 };
@@ -129,13 +130,13 @@ bool step_name_taken(const std::string &name);
 // Stores the name as given.
 StoredRow insert_process_step(const std::string &name, const ShownStepSequence &sequence,
                               const ShownStepWrench &wrench);
-// Stores the name trimmed.
+// Stores the name trimmed; like the wrench's change, only what differs from the listed row.
 StoredRow update_process_step(const ProcessStep &listed, const std::string &name, const ShownStepSequence &sequence,
                               const ShownStepWrench &wrench);
 StoredRow delete_process_step(const ProcessStep &listed);
 
 // The names of the process steps that run sequence `id`, in name order; none when the database has
 // no process step table.
-std::vector<std::string> process_steps_of_sequence(int id);
+std::vector<std::string> process_steps_of_sequence(int64_t id);
 
 #endif

@@ -33,17 +33,17 @@ JointDataInsert::JointDataInsert() {
 
 JointDataInsert::~JointDataInsert() { sqlite3_finalize(statement_); }
 
-void JointDataInsert::insert(uint32_t serno, int64_t time, int32_t max_torque, int32_t max_angle, int sequence_id,
-                             int settings_id, int slot_id) {
+void JointDataInsert::insert(uint32_t serno, int64_t time, int32_t max_torque, int32_t max_angle, int64_t sequence_id,
+                             int64_t settings_id, int64_t slot_id) {
   sqlite3_reset(statement_);
   sqlite3_bind_int64(statement_, 1, serno);
   sqlite3_bind_int64(statement_, 2, time);
   sqlite3_bind_int(statement_, 3, max_torque);
   sqlite3_bind_int(statement_, 4, max_angle);
-  sqlite3_bind_int(statement_, 5, sequence_id);
-  sqlite3_bind_int(statement_, 6, settings_id);
+  sqlite3_bind_int64(statement_, 5, sequence_id);
+  sqlite3_bind_int64(statement_, 6, settings_id);
   if (slot_id != 0)
-    sqlite3_bind_int(statement_, 7, slot_id);
+    sqlite3_bind_int64(statement_, 7, slot_id);
   else
     sqlite3_bind_null(statement_, 7);
   if (sql_options.trace)

@@ -19,8 +19,8 @@ public:
 
   // One row, not deleted, of no assembly object; a `slot_id` of 0 is stored as NULL. Throws
   // SQLerror_sqlite (SQLite's code and message) when the row is refused.
-  void insert(uint32_t serno, int64_t time, int32_t max_torque, int32_t max_angle, int sequence_id,
-              int settings_id, int slot_id);
+  void insert(uint32_t serno, int64_t time, int32_t max_torque, int32_t max_angle, int64_t sequence_id,
+              int64_t settings_id, int64_t slot_id);
 
 private:
   sqlite3_stmt *statement_ = nullptr;

@@ -61,7 +61,7 @@ const char *const insert_text =
     "tolerance_fun,torque, joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle,deleted) "
     "values (?,?,?,?, ?,?,?, ?,?,?, ?,?,?,?,'false')";
 
-int insert_row(const JointSettingRecord &record, NullRule rule) {
+int64_t insert_row(const JointSettingRecord &record, NullRule rule) {
   Query q(insert_text);
   q << row_values(record, rule);
   return q.LastInsertRowid();
@@ -122,7 +122,7 @@ JointSettingColumns read_joint_setting_columns(Query_Row &row) {
   return c;
 }
 
-JointSettingRecord load_joint_setting(int id) {
+JointSettingRecord load_joint_setting(int64_t id) {
   Query q("select unit,method,tolerance_fun,torque,angle,tol_lower,tol_upper,attention,extension,name,"
           "joining_torque,tolerance_fun_angle,tol_lower_angle,tol_upper_angle from joint_setting where id=?");
   q << id;
@@ -134,7 +134,8 @@ JointSettingRecord load_joint_setting(int id) {
   return record;
 }
 
-int store_joint_setting(const JointSettingRecord &record, bool lookup_only, const std::function<void()> &keep_alive) {
+int64_t store_joint_setting(const JointSettingRecord &record, bool lookup_only,
+                            const std::function<void()> &keep_alive) {
   if (keep_alive) keep_alive();
   const JointSettingColumns c = columns_from_joint_setting(record);
   std::string text = "select min(id) from joint_setting where name=? and unit=? and method=? ";
@@ -153,14 +154,14 @@ int store_joint_setting(const JointSettingRecord &record, bool lookup_only, cons
   add_condition(text, p, "tolerance_fun_angle", c.tolerance_fun_angle);
   Query q(text);
   q << p;
-  int id = 0;
+  int64_t id = 0;
   Query_Row &row = q.FetchOne();
-  row.read_or_default(id, 0);
+  row.read_or_default(id, int64_t(0));
   if (id != 0 || lookup_only) return id;
   return insert_row(record, NullRule::import);
 }
 
-int insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
+int64_t insert_joint_setting(const JointSettingRecord &record) { return insert_row(record, NullRule::dialog); }
 
 StoredRow stored_fastener(const JointSettingRecord &loaded) {
   Query live("select count(*) from joint_setting where id=? and deleted='false'");
@@ -241,7 +242,7 @@ std::vector<JointSettingRecord> fastener_list_records(const ListBounds &bounds) 
   std::vector<JointSettingRecord> records;
   Query_Row row;
   while ((q >> row).good()) {
-    int id = 0;
+    int64_t id = 0;
     read_columns(row, id);
     JointSettingRecord record = joint_setting_from_columns(read_joint_setting_columns(row));
     read_columns(row, record.sequence_count, record.result_count);
@@ -272,7 +273,7 @@ std::string copied_fastener_name(const std::string &stored) {
   return fitted(head + suffix);
 }
 
-FastenerUsage fastener_usage(int id) {
+FastenerUsage fastener_usage(int64_t id) {
   Query q("select (select count(*) from sequence_joints where joint=?), "
           "(select count(*) from joint_data where settings_id=?)");
   q << id << id;
@@ -282,7 +283,7 @@ FastenerUsage fastener_usage(int id) {
   return usage;
 }
 
-std::string affected_sequence_name(int id) {
+std::string affected_sequence_name(int64_t id) {
   Query q("select name from sequence where id in (select min(sequence) from sequence_joints where joint=?)");
   q << id;
   std::string name;
@@ -292,7 +293,7 @@ std::string affected_sequence_name(int id) {
 }
 
 DeletedFastener delete_joint_setting(const JointSettingRecord &listed) {
-  const int id = listed.id;
+  const int64_t id = listed.id;
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
   DeletedFastener deleted;

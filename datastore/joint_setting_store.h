@@ -28,18 +28,18 @@ JointSettingColumns read_joint_setting_columns(Query_Row &row);
 
 // The stored fastener `id`, whether marked deleted or not. The record carries the full id and its
 // low 8 bits in Position. A missing id throws (code 100).
-JointSettingRecord load_joint_setting(int id);
+JointSettingRecord load_joint_setting(int64_t id);
 
 // Id of the first library row equal to the record (marked deleted ones included); when none is
 // equal, inserts the record and returns the new id, or returns 0 when `lookup_only`. A stored NULL
 // and a stored 0 both match a zero. `keep_alive` (when given) runs first: the import uses it to pulse
 // the progress window and let the toolkit draw.
-int store_joint_setting(const JointSettingRecord &record, bool lookup_only,
-                        const std::function<void()> &keep_alive = nullptr);
+int64_t store_joint_setting(const JointSettingRecord &record, bool lookup_only,
+                            const std::function<void()> &keep_alive = nullptr);
 
 // A fastener made or copied in the edit dialog: inserted, zero angle, attention, extension and
 // torque tolerances written as NULL. Returns the new id.
-int insert_joint_setting(const JointSettingRecord &record);
+int64_t insert_joint_setting(const JointSettingRecord &record);
 
 // Fastener `loaded.id` against `loaded`, what a window loaded of it, by name and values. Run it inside
 // the transaction that writes.
@@ -81,11 +81,11 @@ struct FastenerUsage {
   int steps = 0;
   int results = 0;
 };
-FastenerUsage fastener_usage(int id);
+FastenerUsage fastener_usage(int64_t id);
 
 // The sequence with the lowest id among those that use the fastener (for the delete question);
 // empty when none does or its name is NULL.
-std::string affected_sequence_name(int id);
+std::string affected_sequence_name(int64_t id);
 
 // What a delete did: nothing unless `row` is as_loaded; then the usage it acted on.
 struct DeletedFastener {

@@ -138,7 +138,7 @@ void read_results(const std::string &where, const std::function<void(sqlite3_stm
     const int64_t time = unsigned_at(s, 16);
     if (time < first || time >= end) continue;
     JointResultRecord r;
-    r.id = int_at(s, 0);
+    r.id = sqlite3_column_int64(s, 0);
     r.serno = unsigned_at(s, 1);
     r.time = uint32_t(time);
     r.max_torque = int_at(s, 3);
@@ -158,7 +158,7 @@ void read_results(const std::string &where, const std::function<void(sqlite3_stm
 }
 
 // The result as the list reads it now; none when the list would not show it.
-std::optional<JointResultRecord> listed_result(int id) {
+std::optional<JointResultRecord> listed_result(int64_t id) {
   std::optional<JointResultRecord> found;
   read_results(" where jd.id=?", [id](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, id); }, {},
                [&found](JointResultRecord &&r) { found = std::move(r); }, nullptr);

@@ -10,7 +10,7 @@ SearchRows &SearchRows::operator<<(const std::string &parameter) {
   return *this;
 }
 
-SearchRows &SearchRows::operator<<(int parameter) {
+SearchRows &SearchRows::operator<<(int64_t parameter) {
   *query << parameter;
   return *this;
 }
@@ -30,8 +30,8 @@ bool read_next(Query &query, T &...values) {
 
 bool SearchRows::next(std::string &text) { return read_next(*query, text); }
 bool SearchRows::next(unsigned &number) { return read_next(*query, number); }
-bool SearchRows::next(int &id, std::string &text) { return read_next(*query, id, text); }
-bool SearchRows::next(int &id, std::string &text, unsigned &number) { return read_next(*query, id, text, number); }
+bool SearchRows::next(int64_t &id, std::string &text) { return read_next(*query, id, text); }
+bool SearchRows::next(int64_t &id, std::string &text, unsigned &number) { return read_next(*query, id, text, number); }
 
 std::unique_ptr<SearchRows> open_search(const std::string &statement, bool typed, const std::string &entry_text) {
   auto rows = std::make_unique<SearchRows>(statement);

@@ -4,6 +4,7 @@
 // The rows of one search of a searchable field: a store's search statement with its parameters,
 // read a row at a time while the field asks for more. Database errors leave every function.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,14 +19,14 @@ class SearchRows {
 
   // The next parameter.
   SearchRows &operator<<(const std::string &parameter);
-  SearchRows &operator<<(int parameter);
+  SearchRows &operator<<(int64_t parameter);
 
   // The next row: its first column, or its first two (an id and a text), or three (and a number);
   // false after the last.
   bool next(std::string &text);
   bool next(unsigned &number);
-  bool next(int &id, std::string &text);
-  bool next(int &id, std::string &text, unsigned &number);
+  bool next(int64_t &id, std::string &text);
+  bool next(int64_t &id, std::string &text, unsigned &number);
 
  private:
   std::unique_ptr<Query> query;

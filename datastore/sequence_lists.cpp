@@ -22,7 +22,7 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
   bool fits = true;
   Query_Row row;
   while ((q >> row).good()) {
-    unsigned joint = 0;
+    int64_t joint = 0;
     float torque = 0;
     double preload = 0;
     int method = 0;
@@ -33,7 +33,7 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
     if (bounds.connected && ((outside(torque, bounds) && kind != pure_angle) ||
                              (outside(double(preload_whole), bounds) && kind != pure_torque)))
       fits = false;
-    record.steps.push_back(int(joint));
+    record.steps.push_back(joint);
   }
   return fits;
 }
@@ -93,7 +93,7 @@ std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds) {
   return read_offered(q);
 }
 
-std::optional<OfferedFastener> offered_fastener(int id) {
+std::optional<OfferedFastener> offered_fastener(int64_t id) {
   Query q(std::string(offered_statement) + " and id=?");
   q << id;
   return row_read_again(read_offered(q));

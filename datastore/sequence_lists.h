@@ -32,7 +32,7 @@ void bind_fastener_bounds(ParamList &p, const ListBounds &bounds);
 std::vector<SequenceRecord> library_sequences(const ListBounds &bounds);
 
 struct OfferedFastener {
-  int id = 0;
+  int64_t id = 0;
   std::string name;
 
   bool operator==(const OfferedFastener &o) const { return id == o.id && name == o.name; }
@@ -41,6 +41,6 @@ struct OfferedFastener {
 // fastener needs its preload in range, a pure torque one its torque, any other both.
 std::vector<OfferedFastener> offered_fasteners(const ListBounds &bounds);
 // Fastener `id` as offered_fasteners reads it, whatever the bounds; none when it is not offered.
-std::optional<OfferedFastener> offered_fastener(int id);
+std::optional<OfferedFastener> offered_fastener(int64_t id);
 
 #endif

@@ -17,21 +17,21 @@
 namespace {
 
 // The steps of a stored sequence whose fastener is still in the library, in step order.
-std::vector<int> live_steps(int sequence_id) {
+std::vector<int64_t> live_steps(int64_t sequence_id) {
   Query q("select joint from sequence_joints where sequence=? and joint in (select id from joint_setting where "
           "deleted='false') order by _order");
   q << sequence_id;
-  std::vector<int> steps;
+  std::vector<int64_t> steps;
   Query_Row row;
   while ((q >> row).good()) {
-    unsigned joint = 0;
+    int64_t joint = 0;
     read_columns(row, joint);
-    steps.push_back(int(joint));
+    steps.push_back(joint);
   }
   return steps;
 }
 
-void insert_steps(int sequence_id, const std::vector<int> &steps) {
+void insert_steps(int64_t sequence_id, const std::vector<int64_t> &steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     Query q("insert into sequence_joints (sequence,_order,joint) values (?,?,?)");
     q << sequence_id << int(i) << steps[i];
@@ -41,10 +41,10 @@ void insert_steps(int sequence_id, const std::vector<int> &steps) {
 // Unlike the column's default, 'false' is what the lists select. The id may be one freed by a delete,
 // and databases written before saves checked their sequence hold steps under such ids: a new sequence
 // starts with none of them.
-int insert_sequence_row(const std::string &name) {
+int64_t insert_sequence_row(const std::string &name) {
   Query q("insert into sequence (name,deleted) values (?,'false')");
   q << name;
-  const int id = q.LastInsertRowid();
+  const int64_t id = q.LastInsertRowid();
   Query stale("delete from sequence_joints where sequence=?");
   stale << id;
   return id;
@@ -68,7 +68,7 @@ StoredRow stored_sequence(const ShownSequence &shown) {
 
 enum class Match { none, equal, empty };
 
-Match compare(const std::vector<int> &stored, const std::vector<int> &steps) {
+Match compare(const std::vector<int64_t> &stored, const std::vector<int64_t> &steps) {
   if (stored.size() > steps.size() || !std::equal(stored.begin(), stored.end(), steps.begin())) return Match::none;
   if (stored.empty()) return Match::empty;
   // A shorter beginning of the record is not the record.
@@ -78,20 +78,20 @@ Match compare(const std::vector<int> &stored, const std::vector<int> &steps) {
 // A fastener of the steps to be written that the user deleted is listed again: otherwise the step
 // would be written but shown nowhere, and every later store of the same record would find no equal
 // candidate and write the steps again.
-void revive_step_fasteners(const std::vector<int> &steps) {
-  for (int joint : steps) {
+void revive_step_fasteners(const std::vector<int64_t> &steps) {
+  for (int64_t joint : steps) {
     Query q("update joint_setting set deleted='false' where id=? and deleted<>'false'");
     q << joint;
   }
 }
 
-std::vector<int> sequences_named(const std::string &name) {
-  std::vector<int> ids;
+std::vector<int64_t> sequences_named(const std::string &name) {
+  std::vector<int64_t> ids;
   Query q("select id from sequence where name=?");
   q << name;
   Query_Row row;
   while ((q >> row).good()) {
-    int id = 0;
+    int64_t id = 0;
     read_columns(row, id);
     ids.push_back(id);
   }
@@ -100,14 +100,14 @@ std::vector<int> sequences_named(const std::string &name) {
 
 }  // namespace
 
-int store_sequence(const SequenceRecord &record, bool lookup_only) {
+int64_t store_sequence(const SequenceRecord &record, bool lookup_only) {
   const bool writes_steps = !lookup_only && !record.steps.empty();
   Transaction_sqlite tr("", false);
   if (writes_steps) {
     tr.join_or_open_exclusive("");
     revive_step_fasteners(record.steps);
   }
-  for (int id : sequences_named(record.name)) {
+  for (int64_t id : sequences_named(record.name)) {
     if (record.steps.empty()) return id;
     const Match match = compare(live_steps(id), record.steps);
     if (match == Match::equal) {
@@ -126,13 +126,13 @@ int store_sequence(const SequenceRecord &record, bool lookup_only) {
   }
   if (lookup_only) return 0;
   if (!writes_steps) tr.join_or_open_exclusive("");
-  const int id = insert_sequence_row(record.name);
+  const int64_t id = insert_sequence_row(record.name);
   insert_steps(id, record.steps);
   tr.commit();
   return id;
 }
 
-SequenceRecord load_sequence(int id) {
+SequenceRecord load_sequence(int64_t id) {
   SequenceRecord record;
   Query q("select name from sequence where id=?");
   q << id;
@@ -144,7 +144,7 @@ SequenceRecord load_sequence(int id) {
   return record;
 }
 
-std::optional<SequenceRecord> listed_sequence(int id) {
+std::optional<SequenceRecord> listed_sequence(int64_t id) {
   Query q("select count(*) from sequence where id=? and deleted='false'");
   q << id;
   if (q.FetchOne<int>() == 0) return std::nullopt;
@@ -175,13 +175,13 @@ StoredRow load_library_entries(const std::vector<ListedLibraryEntry> &listed, st
       LibraryEntry entry;
       // A fastener's row already is the one-step sequence it stands for.
       entry.sequence = e.fastener ? e.listed : load_sequence(e.listed.id);
-      for (int step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
+      for (int64_t step : entry.sequence.steps) entry.fasteners.push_back(load_joint_setting(step));
       entries.push_back(entry);
     }
   });
 }
 
-std::vector<std::string> sequence_step_names(int id, int most) {
+std::vector<std::string> sequence_step_names(int64_t id, int most) {
   Query q("select js.name from sequence_joints seqj join  joint_setting js on (js.id=seqj.joint and "
           "seqj.sequence=?)  order by _order limit ?");
   q << id << most;
@@ -208,12 +208,12 @@ std::string copied_sequence_name(const std::string &entry_text, int steps) {
   return name;
 }
 
-ShownSequence load_shown_sequence(int id) {
+ShownSequence load_shown_sequence(int64_t id) {
   const SequenceRecord record = load_sequence(id);
   ShownSequence shown;
   shown.id = id;
   shown.name = record.name;
-  for (int step : record.steps) shown.steps.push_back(load_joint_setting(step));
+  for (int64_t step : record.steps) shown.steps.push_back(load_joint_setting(step));
   return shown;
 }
 
@@ -227,7 +227,7 @@ SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string 
     // Steps written now would wait under a free id for the next new sequence.
     if (saved.sequence == StoredRow::gone) return saved;
   }
-  std::vector<int> live;
+  std::vector<int64_t> live;
   for (const JointSettingRecord &step : steps) {
     switch (stored_fastener(step)) {
       case StoredRow::as_loaded: live.push_back(step.id); break;
@@ -236,7 +236,7 @@ SavedSequence save_sequence_steps(const ShownSequence &shown, const std::string 
     }
   }
   if (saved.sequence == StoredRow::changed) return saved;
-  int id = shown.id;
+  int64_t id = shown.id;
   if (id < 0) {
     id = insert_sequence_row(name);
   } else {
@@ -259,7 +259,7 @@ SavedSequence copy_sequence(const std::string &entry_text, const std::vector<Joi
 }
 
 DeletedSequence delete_sequence(const ShownSequence &shown) {
-  const int id = shown.id;
+  const int64_t id = shown.id;
   Transaction_sqlite tr("", false);
   tr.open_exclusive("");
   DeletedSequence deleted;

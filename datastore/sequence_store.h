@@ -27,19 +27,19 @@ constexpr int sequence_size_limit = 58;
 // With `lookup_only` nothing is written and 0 means no stored sequence equals the record. Writing
 // runs in one transaction, the caller's when it holds one (the import's), so no sequence is left with
 // part of its steps.
-int store_sequence(const SequenceRecord &record, bool lookup_only);
+int64_t store_sequence(const SequenceRecord &record, bool lookup_only);
 
 // The stored sequence `id`: its name (empty when NULL, as the lists show it) and the fastener ids of
 // the steps whose fastener is still in the library, in step order. `position` carries the id's low 8
 // bits, `id` the full id. A missing id throws code 100.
-SequenceRecord load_sequence(int id);
+SequenceRecord load_sequence(int64_t id);
 
 // The sequence `id` as the library lists read it, when it is not marked deleted.
-std::optional<SequenceRecord> listed_sequence(int id);
+std::optional<SequenceRecord> listed_sequence(int64_t id);
 
 // The names of the fasteners that the steps of sequence `id` use, in step order, at most `most` of
 // them; a NULL name reads as "". Deleted fasteners included.
-std::vector<std::string> sequence_step_names(int id, int most);
+std::vector<std::string> sequence_step_names(int64_t id, int most);
 
 // The name of a copy: the first 16 characters of `entry_text`, a blank and the translation of
 // "(COPY)", so that `steps` plus its bytes on the wrench stay within sequence_size_limit. Where that
@@ -50,13 +50,13 @@ std::string copied_sequence_name(const std::string &entry_text, int steps);
 // A library sequence as the editor showed it: its name and the fasteners of the steps whose fastener
 // is still in the library, in step order. `id` -1 stands for a new sequence, not stored yet.
 struct ShownSequence {
-  int id = -1;
+  int64_t id = -1;
   std::string name;
   std::vector<JointSettingRecord> steps;
 };
 
 // The stored sequence `id` with its steps' fasteners, as load_sequence and load_joint_setting read them.
-ShownSequence load_shown_sequence(int id);
+ShownSequence load_shown_sequence(int64_t id);
 
 // The sequence a library list showed as `listed` (its id, name and steps), for the editor: `shown`
 // is loaded only when the sequence is still as listed.
@@ -83,7 +83,7 @@ StoredRow load_library_entries(const std::vector<ListedLibraryEntry> &listed, st
 // no longer as shown (`sequence`), or a step's fastener is another than the step showed
 // (`step_changed`).
 struct SavedSequence {
-  int id = -1;
+  int64_t id = -1;
   int dropped_steps = 0;
   StoredRow sequence = StoredRow::as_loaded;
   bool step_changed = false;

@@ -17,7 +17,7 @@ void bind_text_or_null(Query &q, const std::string &text) {
 
 }  // namespace
 
-int insert_slot(const NewSlot &slot) {
+int64_t insert_slot(const NewSlot &slot) {
   Query q("insert into p_infr_slot (proc_id,serno,op_ident,terminal,state,serialnumber,ordernumber) values "
           "(?,?,?,?,?,?,?)");
   q << slot.step_id << (unsigned long)slot.wrench_serial << slot.operator_ident << slot.terminal << slot.state;
@@ -31,7 +31,7 @@ bool operator==(const SlotStep &a, const SlotStep &b) {
          a.cell_id == b.cell_id && a.cell_name == b.cell_name;
 }
 
-std::optional<SlotStep> slot_step(int id) {
+std::optional<SlotStep> slot_step(int64_t id) {
   Query q("select p.step,s.id,s.name,i.cell_id,c.name from p_infr_process_step p join sequence s on (s.id=p.seq_id) "
           "join p_infr_wrench i on (i.id=p.inf_id) left join p_infr_cell c on (c.id=i.cell_id) where p.id=?");
   q << id;
@@ -39,30 +39,30 @@ std::optional<SlotStep> slot_step(int id) {
   if (!(q >> row).good()) return std::nullopt;
   SlotStep step;
   step.id = id;
-  row.read_or_default(step.step, std::string()).read_or_default(step.sequence_id, 0);
-  row.read_or_default(step.sequence_name, std::string()).read_or_default(step.cell_id, 0);
+  row.read_or_default(step.step, std::string()).read_or_default(step.sequence_id, int64_t(0));
+  row.read_or_default(step.sequence_name, std::string()).read_or_default(step.cell_id, int64_t(0));
   row.read_or_default(step.cell_name, std::string());
   return step;
 }
 
-StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int &id) {
+StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int64_t &id) {
   slot.step_id = shown.id;
   return act_on_listed_rows([&shown] { return stored_as_listed(slot_step(shown.id), shown); },
                             [&] { id = insert_slot(slot); });
 }
 
-void finish_slot(int id, int state) {
+void finish_slot(int64_t id, int state) {
   Query q("update p_infr_slot set state=?,finished=datetime('now','localtime') where id=? ");
   q << state << id;
 }
 
-int slot_result_count(int id, uint32_t serial) {
+int slot_result_count(int64_t id, uint32_t serial) {
   Query count("select count(slot_id) from joint_data where slot_id=? and serno=?");
   count << id << (unsigned long)serial;
   return count.FetchOne<int>();
 }
 
-std::vector<std::string> slot_heading_values(int id) {
+std::vector<std::string> slot_heading_values(int64_t id) {
   Query q("select s.started,s.finished,proc.step,seq.name,c.name,gl.wert,s.op_ident,s.ordernumber,s.serialnumber "
           "from p_infr_slot s left join p_infr_process_step proc on (s.proc_id=proc.id) left join p_infr_wrench i on "
           "(i.id=proc.inf_id) left join p_infr_cell c on (c.id=i.cell_id) left join sequence seq on "
@@ -78,7 +78,7 @@ std::vector<std::string> slot_heading_values(int id) {
   return values;
 }
 
-std::vector<SlotResult> slot_results(int id) {
+std::vector<SlotResult> slot_results(int64_t id) {
   Query q("select jd.time,jd.max_torque,jd.max_angle,jd.serno,js.id,js.unit,js.method,js.tolerance_fun,js.torque,"
           "js.angle,js.tol_lower,js.tol_upper,js.attention,js.extension,js.name,js.joining_torque,"
           "js.tolerance_fun_angle,js.tol_lower_angle,js.tol_upper_angle from joint_data jd left join joint_setting js "
@@ -89,7 +89,7 @@ std::vector<SlotResult> slot_results(int id) {
   Query_Row row;
   while ((q >> row).good()) {
     SlotResult r{};
-    int setting_id = 0;
+    int64_t setting_id = 0;
     read_columns(row, r.time, r.torque, r.angle, r.serno, setting_id);
     r.setting = joint_setting_from_columns(read_joint_setting_columns(row));
     r.setting.id = setting_id;
@@ -99,7 +99,7 @@ std::vector<SlotResult> slot_results(int id) {
   return results;
 }
 
-SlotStamp slot_stamp(int id) {
+SlotStamp slot_stamp(int64_t id) {
   Query q("select serno,strftime('%Y%m%d_%H%M%S',finished) from p_infr_slot where id=?");
   q << id;
   Query_Row &row = q.FetchOne();

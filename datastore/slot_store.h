@@ -14,7 +14,7 @@
 #include <vector>
 
 struct NewSlot {
-  int step_id = 0;
+  int64_t step_id = 0;
   uint32_t wrench_serial = 0;
   std::string operator_ident;
   std::string terminal;  // the terminal key
@@ -23,34 +23,34 @@ struct NewSlot {
   std::string order_number;   // empty: NULL
 };
 // Stores a slot that starts now; its id.
-int insert_slot(const NewSlot &slot);
+int64_t insert_slot(const NewSlot &slot);
 
 // A process step as the slot shows it when chosen: its name, the sequence it runs then and the cell
 // of its wrench, in which the slot offered it.
 struct SlotStep {
-  int id = 0;
+  int64_t id = 0;
   std::string step;
-  int sequence_id = 0;
+  int64_t sequence_id = 0;
   std::string sequence_name;
-  int cell_id = 0;
+  int64_t cell_id = 0;
   std::string cell_name;
 };
 bool operator==(const SlotStep &a, const SlotStep &b);
 // The step `id` as the slot's step field offers it; none when it is missing, or its sequence or its
 // wrench is.
-std::optional<SlotStep> slot_step(int id);
+std::optional<SlotStep> slot_step(int64_t id);
 // Stores the slot of step `shown` (insert_slot) only while the step still reads as shown, in one
 // transaction: another copy may have given the step another sequence, or deleted it. Its id into `id`.
-StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int &id);
+StoredRow insert_shown_slot(const SlotStep &shown, NewSlot slot, int64_t &id);
 // Gives the slot its final state and the local time as its end.
-void finish_slot(int id, int state);
+void finish_slot(int64_t id, int state);
 // The results of the slot that the wrench `serial` brought.
-int slot_result_count(int id, uint32_t serial);
+int slot_result_count(int64_t id, uint32_t serial);
 
 // The heading of slot `id`: started, finished, process step, sequence, cell, terminal name, operator,
 // order number and serial number, NULL and a row it names that is gone (its step, the step's wrench,
 // its cell, the sequence, the terminal's name) read as ""; empty when the slot is missing.
-std::vector<std::string> slot_heading_values(int id);
+std::vector<std::string> slot_heading_values(int64_t id);
 
 struct SlotResult {
   unsigned time;  // the wrench's seconds, unsigned: past January 2038 too
@@ -60,7 +60,7 @@ struct SlotResult {
 };
 // The slot's results, NULL read as 0 or "", in time order; only those of the slot's own wrench:
 // results another wrench brought while the slot ran carry its id too.
-std::vector<SlotResult> slot_results(int id);
+std::vector<SlotResult> slot_results(int64_t id);
 
 // The wrench serial of slot `id` and its end as "%Y%m%d_%H%M%S" ("" while open); a missing slot
 // throws code 100.
@@ -68,6 +68,6 @@ struct SlotStamp {
   unsigned serno = 0;
   std::string finished;
 };
-SlotStamp slot_stamp(int id);
+SlotStamp slot_stamp(int64_t id);
 
 #endif

@@ -4,13 +4,15 @@
 #include "auto_conversion.h"
 #include "datastore/row_columns.h"
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
 
 const char *const name_setting = "terminal_name";
 const char *const cell_setting = "cell_selection";
+// The key as the list reads it: a blob as its bytes, a text up to a zero byte. The list's terminal is
+// found again by it whatever the stored key holds beyond that.
+const std::string listed_key = "substr(cast(program as text),1,length(cast(program as text)))";
 
 void save_setting(const std::string &key, const char *name, const std::string &value) {
   Global_Settings::save_value(0, key, name, value);
@@ -25,14 +27,14 @@ struct ReadTerminal {
 std::vector<ReadTerminal> read_terminals(const std::string *key) {
   std::vector<ReadTerminal> terminals;
   Query q(std::string("select program,wert from global_settings where userid=0 and name=? ") +
-          (key ? " and program=?" : ""));
+          (key ? " and " + listed_key + "=?" : ""));
   q << name_setting;
   if (key) q << *key;
   Query_Row row;
   while ((q >> row).good()) {
     ReadTerminal t;
     read_columns(row, t.terminal.key, t.terminal.name);
-    Query cell("select wert from global_settings where userid=0 and program=? and name=? ");
+    Query cell("select wert from global_settings where userid=0 and " + listed_key + "=? and name=? ");
     cell << t.terminal.key << cell_setting;
     Query_Row cell_row;
     if ((cell >> cell_row).good())
@@ -67,7 +69,7 @@ std::vector<TerminalSettings> load_terminal_settings() {
 
 TerminalSettings terminal_settings(const std::string &key) {
   TerminalSettings terminal{key, Global_Settings(0, key, name_setting).value()};
-  terminal.cell_id = std::atoi(Global_Settings(0, key, cell_setting).value().c_str());
+  terminal.cell_id = int64_from_text(Global_Settings(0, key, cell_setting).value().c_str());
   return terminal;
 }
 
@@ -87,7 +89,7 @@ bool terminal_name_taken(const std::string &key, const std::string &name) {
 
 void store_terminal_settings(const TerminalSettings &terminal) {
   save_setting(terminal.key, name_setting, terminal.name);
-  save_setting(terminal.key, cell_setting, int_text(terminal.cell_id));
+  save_setting(terminal.key, cell_setting, int64_text(terminal.cell_id));
 }
 
 StoredRow register_terminal(const std::string &key, const std::string &name, const CellRecord &cell) {
@@ -100,12 +102,16 @@ StoredRow store_listed_terminal(const TerminalSettings &listed, const std::strin
     const StoredRow found = terminal_as_listed(listed);
     return found == StoredRow::as_loaded ? cell_as_shown(cell) : found;
   };
-  return act_on_listed_rows(check, [&] { store_terminal_settings({listed.key, name, cell.id}); });
+  // A setting left as listed keeps its stored text (a cell "12abc" reads as 12).
+  return act_on_listed_rows(check, [&] {
+    if (name != listed.name) save_setting(listed.key, name_setting, name);
+    if (cell.id != listed.cell_id) save_setting(listed.key, cell_setting, int64_text(cell.id));
+  });
 }
 
 StoredRow delete_listed_terminal(const TerminalSettings &listed) {
   return act_on_listed_rows([&listed] { return terminal_as_listed(listed); }, [&listed] {
-    Query q("delete from global_settings where userid=0 and program=?");
+    Query q("delete from global_settings where userid=0 and " + listed_key + "=?");
     q << listed.key;
   });
 }

@@ -13,7 +13,7 @@
 struct TerminalSettings {
   std::string key;   // the terminal key, the settings' program
   std::string name;  // "terminal_name"
-  int cell_id = 0;   // "cell_selection"; 0: the operator chooses the cell per slot
+  int64_t cell_id = 0;  // "cell_selection"; 0: the operator chooses the cell per slot
 };
 bool operator==(const TerminalSettings &a, const TerminalSettings &b);
 
@@ -34,7 +34,8 @@ StoredRow register_terminal(const std::string &key, const std::string &name, con
 // The setup page's change and deletion of the terminal its list showed as `listed`, done only while
 // the terminal reads so (the other copy of the program may have deleted it, or registered it anew):
 // a deleted terminal is not written back. The change writes the name and the cell its chooser showed,
-// which must still be stored so; the deletion removes every user-0 setting of the terminal.
+// which must still be stored so, each only where it differs from the listed one; the deletion
+// removes every user-0 setting of the terminal.
 StoredRow store_listed_terminal(const TerminalSettings &listed, const std::string &name, const CellRecord &cell);
 StoredRow delete_listed_terminal(const TerminalSettings &listed);
 

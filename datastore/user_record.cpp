@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-int current_user_id = -1;
+int64_t current_user_id = -1;
 
 int login_user_id(const std::string &login) {
   const std::string digest = md5_digest(login);
@@ -17,12 +17,12 @@ int login_user_id(const std::string &login) {
 
 int alternative_login_user_id(const std::string &login) { return login_user_id(login + std::string(1, '\0')); }
 
-int get_current_user_id() {
+int64_t get_current_user_id() {
   if (current_user_id == -1) current_user_id = login_user_id(user_login_name());
   return current_user_id;
 }
 
-void set_current_user_id(int id) { current_user_id = id; }
+void set_current_user_id(int64_t id) { current_user_id = id; }
 
 namespace {
 
@@ -33,9 +33,9 @@ bool users_table_exists() {
 }
 
 // The single uid of a result; more than one row is an error (FetchOne throws).
-bool single_uid(Query &q, int &uid) {
+bool single_uid(Query &q, int64_t &uid) {
   if (q.Lines() == 0) return false;
-  uid = q.FetchOne<int>();
+  uid = q.FetchOne<int64_t>();
   return true;
 }
 
@@ -45,7 +45,7 @@ UserRecord record_user() {
   try {
     if (!users_table_exists()) return UserRecord::no_users_table;
     const std::string login = user_login_name();
-    int uid = 0;
+    int64_t uid = 0;
     Query by_login("select uid from users where system=?");
     by_login << login;
     if (single_uid(by_login, uid)) {

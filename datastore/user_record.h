@@ -3,10 +3,11 @@
 
 // The user the program runs for: the id every per-user setting is stored under.
 
+#include <cstdint>
 #include <string>
 
 // The id of the user in table `users`; -1 until it is known.
-extern int current_user_id;
+extern int64_t current_user_id;
 
 // The id of a login: the first four MD5 bytes of its UTF-8 bytes as a little-endian signed integer.
 int login_user_id(const std::string &login);
@@ -14,8 +15,8 @@ int login_user_id(const std::string &login);
 int alternative_login_user_id(const std::string &login);
 
 // current_user_id; while it is -1 it first becomes the id of the login.
-int get_current_user_id();
-void set_current_user_id(int id);
+int64_t get_current_user_id();
+void set_current_user_id(int64_t id);
 
 // What record_user found.
 enum class UserRecord {

@@ -78,14 +78,14 @@ std::string result_sequence_name(const std::string &name) {
 // since nothing but this import adds to the library meanwhile.
 class LibraryIds {
  public:
-  int sequence(const std::string &name) {
+  int64_t sequence(const std::string &name) {
     auto found = sequences_.find(name);
     if (found != sequences_.end()) return found->second;
     SequenceRecord record;
     record.name = name;
     return sequences_[name] = store_sequence(record, false);
   }
-  int fastener(const JointSettingRecord &setting) {
+  int64_t fastener(const JointSettingRecord &setting) {
     // Tag, length, position and the name head are not stored.
     std::array<uint8_t, JointSettingBlock::size> bytes = setting.block.to_bytes();
     bytes[0] = bytes[1] = bytes[2] = bytes[26] = bytes[27] = 0;
@@ -96,14 +96,14 @@ class LibraryIds {
   }
 
  private:
-  std::map<std::string, int> sequences_;
-  std::map<std::pair<std::string, std::string>, int> fasteners_;
+  std::map<std::string, int64_t> sequences_;
+  std::map<std::pair<std::string, std::string>, int64_t> fasteners_;
 };
 
 // Stores every result not yet stored, all in one transaction: one durable commit for the whole
 // read, and a failure leaves none of it. Throws SQLerror_sqlite (the guard has rolled back).
 void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
-  const int slot = host.running_slot_id();
+  const int64_t slot = host.running_slot_id();
   const std::vector<JointResultRecord> &results = conversation.results;
   if (results.empty()) return;
   Transaction_sqlite transaction("", false);
@@ -122,8 +122,8 @@ void store_results(CorvanStateMachine &conversation, WrenchImportHost &host) {
       --already->second;
       continue;
     }
-    const int sequence_id = library.sequence(result_sequence_name(r.sequence_name));
-    const int settings_id = library.fastener(r.joint_setting);
+    const int64_t sequence_id = library.sequence(result_sequence_name(r.sequence_name));
+    const int64_t settings_id = library.fastener(r.joint_setting);
     insert.insert(r.serno, r.time, r.max_torque, r.angle(), sequence_id, settings_id, slot);
   }
   transaction.commit();

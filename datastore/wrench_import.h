@@ -4,6 +4,7 @@
 // What was read from a wrench goes into the database: every joint result with its sequence and
 // fastener, each stored once, and only then may the wrench be told to delete them.
 
+#include <cstdint>
 #include <string>
 
 class CorvanStateMachine;
@@ -20,7 +21,7 @@ class WrenchImportHost {
   virtual bool choose_wrench_language() = 0;
   virtual void show_tare_check() = 0;
   // Id of the running assembly slot, 0 when none runs.
-  virtual int running_slot_id() = 0;
+  virtual int64_t running_slot_id() = 0;
   // The program setting "delete data on connect".
   virtual bool delete_on_connect() = 0;
   // The delete-joints question, run modally over the main window; true for Yes or OK.

@@ -273,7 +273,7 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
     q.position = uint8_t(i);
     q.step_count = uint8_t(q.steps.size());
     image.insert(image.end(), {q.tag, q.length, q.position, q.step_count});
-    for (int step : q.steps) {
+    for (int64_t step : q.steps) {
       auto at = std::find(used.begin(), used.end(), step);
       if (at == used.end()) {
         // Writing any index here would point the step at another fastener.
@@ -312,10 +312,10 @@ uint32_t WrenchMemory::next_write_block() const {
 std::vector<int> WrenchMemory::used_joint_indexes() const {
   std::vector<int> used;
   for (const SequenceRecord &q : sequences)
-    for (int step : q.steps) {
+    for (int64_t step : q.steps) {
       if (step < 0 || std::size_t(step) >= joint_settings.size()) continue;
       const JointSettingRecord &s = joint_settings[step];
-      if (!s.name.empty() || s.block.Torque_Set_Point != 0) used.push_back(step);
+      if (!s.name.empty() || s.block.Torque_Set_Point != 0) used.push_back(int(step));
     }
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());

@@ -20,7 +20,7 @@ struct JointResultRecord {
   uint32_t serno = 0;
   uint32_t time = 0;                  // seconds since 1970 UTC, unsigned on the wrench (to 2106)
   int32_t max_torque = 0;             // 0.001 N·m
-  int id = 0;                         // joint_data row; 0 for a result from the wrench
+  int64_t id = 0;                     // joint_data row; 0 for a result from the wrench
   bool tolerance_ok = false;          // of database records
   std::string assembly_ident;
 

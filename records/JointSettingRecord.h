@@ -55,7 +55,7 @@ struct JointSettingRecord {
   std::string name;
   int32_t sequence_count = 0;  // filled only by the fastener list
   int32_t result_count = 0;    // filled only by the fastener list
-  int id = 0;
+  int64_t id = 0;
   // Fields whose value the wrench's field cannot hold ("torque tolerance", ...). The block holds
   // the nearest value the field can, so nothing wraps; a save refuses the setting.
   std::vector<std::string> unfit_fields;

@@ -15,9 +15,9 @@ struct SequenceRecord {
   uint8_t position = 0;
   uint8_t step_count = 0;
   std::string name;
-  std::vector<int> steps;
+  std::vector<int64_t> steps;
   uint8_t single_fastener = 0;  // 1: a single fastener put into the wrench as its own sequence
-  int id = 0;
+  int64_t id = 0;
 };
 
 // Keeps ASCII letters, digits, blank, "(", ")", "." and "_" of a typed name and drops every other

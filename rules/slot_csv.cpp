@@ -84,7 +84,7 @@ void put_line(std::string &out, const std::string &label, const std::string &val
   out += label + separator + csv_field(value, separator) + crlf;
 }
 
-void put_heading(std::string &out, int id, const std::optional<SlotStep> &ran) {
+void put_heading(std::string &out, int64_t id, const std::optional<SlotStep> &ran) {
   std::vector<std::string> values = slot_heading_values(id);
   if (values.empty()) {
     std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
@@ -131,7 +131,7 @@ std::string result_line(unsigned serno, const JointSettingRecord &setting, long 
   return line + crlf;
 }
 
-void put_results(std::string &out, int id) {
+void put_results(std::string &out, int64_t id) {
   out += std::string("JOINT DATA") + crlf;
   out += std::string("Dev Serial Number;Setting Name;Target Torque;Torque;Tolerance Torque;Target Angle;Angle;"
                      "Tolerance Angle;Preload Torque;Measurement Unit;Time;Result") +
@@ -192,14 +192,14 @@ std::string slot_time_text(std::time_t time) {
   return text;
 }
 
-std::string slot_csv_lines(int id, const std::optional<SlotStep> &ran) {
+std::string slot_csv_lines(int64_t id, const std::optional<SlotStep> &ran) {
   std::string out;
   put_heading(out, id, ran);
   put_results(out, id);
   return out;
 }
 
-int write_slot_csv(const std::string &name, int id, const std::optional<SlotStep> &ran) {
+int write_slot_csv(const std::string &name, int64_t id, const std::optional<SlotStep> &ran) {
   std::string bytes;
   try {
     csv_put_text(bytes, slot_csv_lines(id, ran));
@@ -221,7 +221,7 @@ int write_slot_csv(const std::string &name, int id, const std::optional<SlotStep
   return 0;
 }
 
-void export_slot_csv(int id, const std::optional<SlotStep> &ran) {
+void export_slot_csv(int64_t id, const std::optional<SlotStep> &ran) {
   std::string name;
   try {
     const SlotStamp stamp = slot_stamp(id);

@@ -30,15 +30,15 @@ std::string slot_time_text(std::time_t time);
 // The whole file of slot `id`, as UTF-8 lines ending in CR LF (not yet converted). Database errors
 // propagate as SQLerror_sqlite; a heading without its row gives empty values. `ran`: the step,
 // sequence and cell the slot ran, which its heading names whatever the rows say by now.
-std::string slot_csv_lines(int id, const std::optional<SlotStep> &ran = std::nullopt);
+std::string slot_csv_lines(int64_t id, const std::optional<SlotStep> &ran = std::nullopt);
 
 // Writes the file of slot `id` to `name`: 0, or -2 when it cannot be opened. A database error shows
 // its box and writes nothing; a failed write or close shows a box with the file and the reason and
 // removes the file.
-int write_slot_csv(const std::string &name, int id, const std::optional<SlotStep> &ran = std::nullopt);
+int write_slot_csv(const std::string &name, int64_t id, const std::optional<SlotStep> &ran = std::nullopt);
 
 // The file of slot `id` in the working directory, named slot_<id>_<serial>_<finished>.csv. Lets no
 // error out: each one is shown in its box.
-void export_slot_csv(int id, const std::optional<SlotStep> &ran = std::nullopt);
+void export_slot_csv(int64_t id, const std::optional<SlotStep> &ran = std::nullopt);
 
 #endif

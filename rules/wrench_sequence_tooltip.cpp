@@ -9,12 +9,12 @@ namespace {
 constexpr int most_names = 20;
 
 // The library sequence equal to the wrench's, 0 when none is.
-int library_twin(const SequenceRecord &record, const std::vector<JointSettingRecord> &joint_settings) {
+int64_t library_twin(const SequenceRecord &record, const std::vector<JointSettingRecord> &joint_settings) {
   SequenceRecord library = record;
   library.steps.clear();
-  for (int index : record.steps) {
+  for (int64_t index : record.steps) {
     if (index < 0 || std::size_t(index) >= joint_settings.size()) return 0;
-    const int fastener = store_joint_setting(joint_settings[std::size_t(index)], true);
+    const int64_t fastener = store_joint_setting(joint_settings[std::size_t(index)], true);
     if (fastener == 0) return 0;
     library.steps.push_back(fastener);
   }
@@ -42,7 +42,7 @@ std::string wrench_sequence_tooltip(const SequenceRecord &record, const std::vec
   if (record.steps.empty()) return norvane_tr("empty");
   std::string markup = "ID: " + std::to_string(int(record.position)) + "\n" + norvane_tr("Sequence Name") + ": " +
                        escaped_markup(record.name) + "\n";
-  const int twin = library_twin(record, joint_settings);
+  const int64_t twin = library_twin(record, joint_settings);
   if (twin == 0) return markup + norvane_tr("\nno matching fasteners found\nin database");
   const std::vector<std::string> names = sequence_step_names(twin, most_names);
   for (const std::string &name : names) markup += "\n" + escaped_markup(name);

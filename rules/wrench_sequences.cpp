@@ -80,8 +80,8 @@ void copy_to_library(const WrenchMemory &memory, int index, std::ostream &err) {
   const SequenceRecord &source = memory.sequences.at(std::size_t(index));
   SequenceRecord copy;
   copy.name = source.name;
-  for (int j : source.steps) {
-    if (j < 0 || j >= int(memory.joint_settings.size())) {
+  for (int64_t j : source.steps) {
+    if (j < 0 || j >= int64_t(memory.joint_settings.size())) {
       err << "sequence " << index << ": invalid joint no " << j << std::endl;
       continue;
     }

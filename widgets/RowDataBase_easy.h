@@ -33,7 +33,7 @@ class RowDataBase_easy : public RowDataBase {
     return std::get<I>(members);
   }
 
-  // An int member gives its number, a text member its text, a nil member or a column above 7 the
+  // An integer member gives its number, a text member its text, a nil member or a column above 7 the
   // empty cell.
   cH_EntryValueBase column_value(unsigned column, const void *) const override {
     return visit(column, [](const auto &m) { return cell(m); }, cH_EntryValueBase());
@@ -53,6 +53,7 @@ class RowDataBase_easy : public RowDataBase {
 
  private:
   static cH_EntryValueBase cell(int v) { return cH_EntryValueBase(new EntryValueIntString(v)); }
+  static cH_EntryValueBase cell(std::int64_t v) { return cH_EntryValueBase(new EntryValueIntString(v)); }
   static cH_EntryValueBase cell(const std::string &v) { return cH_EntryValueBase(new EntryValueIntString(v)); }
   static cH_EntryValueBase cell(const EntryValue_easy::nil &) { return cH_EntryValueBase(); }
 

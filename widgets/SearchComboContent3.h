@@ -1,9 +1,9 @@
 #ifndef NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 #define NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 
-// A search combo whose rows carry a value (an int or a text), and which remembers the value of
-// the row chosen while the entry shows it: a text the user types has no value until a row of its
-// search is chosen. Made for T = int and T = std::string.
+// A search combo whose rows carry a value (an integer, such as a row id, or a text), and which
+// remembers the value of the row chosen while the entry shows it: a text the user types has no
+// value until a row of its search is chosen. Made for T = int, T = int64_t and T = std::string.
 
 #include "widgets/SearchCombo3.h"
 
@@ -43,8 +43,8 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
 
   // Chooses the first row carrying value, after a search for the whole list when the list holds
   // none (it may hold what a typed text found); false (and nothing changed) when no row carries it.
-  template <class U = T, class = std::enable_if_t<std::is_same<U, int>::value>>
-  bool select_value(int value) {
+  template <class U = T, class = std::enable_if_t<std::is_integral<U>::value>>
+  bool select_value(U value) {
     if (choose_listed(value)) return true;
     search_everything();
     return choose_listed(value);

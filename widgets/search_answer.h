@@ -9,6 +9,7 @@
 #include "widgets/SearchComboContent3.h"
 #include "widgets/search_protocol.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,11 +44,11 @@ void answer_search(std::unique_ptr<Rows> &rows, int *more, int context,
 // given, holds the text of each row of the list by its id, as read: what a write that takes the
 // chosen id compares with the row stored under it.
 template <class Rows>
-void answer_search(SearchComboContent3<int> &combo, std::unique_ptr<Rows> &rows, int *more, int context,
+void answer_search(SearchComboContent3<int64_t> &combo, std::unique_ptr<Rows> &rows, int *more, int context,
                    const std::function<std::unique_ptr<Rows>(bool typed)> &open,
-                   std::map<int, std::string> *offered = nullptr) {
+                   std::map<int64_t, std::string> *offered = nullptr) {
   answer_search<Rows>(rows, more, context, open, [&combo, offered](Rows &r) {
-    int id = 0;
+    int64_t id = 0;
     std::string text;
     if (!r.next(id, text)) return false;
     if (offered) {

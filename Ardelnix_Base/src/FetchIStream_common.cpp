@@ -123,8 +123,8 @@ void Query::Run() {
   eof_ = lines_ == 0;
 }
 
-int Query::LastInsertRowid() const {
+std::int64_t Query::LastInsertRowid() const {
   if (!db_connection)
     return 0;
-  return static_cast<int>(sqlite3_last_insert_rowid(db_connection));
+  return sqlite3_last_insert_rowid(db_connection);
 }

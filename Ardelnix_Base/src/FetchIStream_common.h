@@ -15,6 +15,7 @@
 #include "ParamList.h"
 #include "SQLerror_sqlite.h"
 
+#include <cstdint>
 #include <string>
 
 // The trace switch, set before main from SQLOPT: only the exact value "-E" traces statements,
@@ -44,7 +45,8 @@ public:
   // Numbers read as the C library does (a text without digits gives 0, nothing is reported),
   // clamped to 32 bits; "." is the decimal point whatever the locale.
   Query_Row &operator>>(int &v);
-  Query_Row &operator>>(long &v);
+  // The same at the width SQLite holds an integer, as row ids are held.
+  Query_Row &operator>>(std::int64_t &v);
   Query_Row &operator>>(unsigned &v);
   Query_Row &operator>>(double &v);
   Query_Row &operator>>(float &v);
@@ -101,8 +103,8 @@ public:
   int Code() const { return code_; }
   // Rows found; for a statement that is not a select, the rows changed.
   int Lines() const { return lines_; }
-  // Row id of the connection's most recent insert, cut to 32 bits.
-  int LastInsertRowid() const;
+  // Row id of the connection's most recent insert.
+  std::int64_t LastInsertRowid() const;
   // The statement text; after the run, with the values written in.
   const std::string &Text() const { return text_; }
 

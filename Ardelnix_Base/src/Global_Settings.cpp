@@ -7,7 +7,7 @@
 static Global_Settings::load_hook current_load = &Global_Settings::print_load;
 static Global_Settings::save_hook current_save = &Global_Settings::print_save;
 
-Global_Settings::Global_Settings(int userid, const std::string &program, const std::string &name)
+Global_Settings::Global_Settings(std::int64_t userid, const std::string &program, const std::string &name)
     : userid_(userid), program_(program), name_(name), value_(current_load(userid, program, name)) {}
 
 void Global_Settings::set_value(const std::string &value) {
@@ -15,7 +15,7 @@ void Global_Settings::set_value(const std::string &value) {
   value_ = value;
 }
 
-void Global_Settings::save_value(int userid, const std::string &program, const std::string &name,
+void Global_Settings::save_value(std::int64_t userid, const std::string &program, const std::string &name,
                                  const std::string &value) {
   current_save(userid, program, name, value);
 }
@@ -34,12 +34,12 @@ void Global_Settings::use_database(bool on) {
     set_hooks(&print_load, &print_save);
 }
 
-std::string Global_Settings::print_load(int userid, const std::string &program, const std::string &name) {
+std::string Global_Settings::print_load(std::int64_t userid, const std::string &program, const std::string &name) {
   std::cout << "Global_Settings: [" << userid << "," << program << "," << name << "]\n";
   return "";
 }
 
-void Global_Settings::print_save(int userid, const std::string &program, const std::string &name,
+void Global_Settings::print_save(std::int64_t userid, const std::string &program, const std::string &name,
                                  const std::string &value) {
   std::cout << "Global_Settings: [" << userid << "," << program << "," << name << "]=" << value << "\n";
 }
@@ -52,7 +52,7 @@ static std::string fetch_wert(Query &q) {
   return wert;
 }
 
-std::string Global_Settings::db_load(int userid, const std::string &program, const std::string &name) {
+std::string Global_Settings::db_load(std::int64_t userid, const std::string &program, const std::string &name) {
   if (userid != -1) {
     try {
       Query q("select wert from global_settings where userid=? and program=? and name=?");
@@ -75,7 +75,7 @@ std::string Global_Settings::db_load(int userid, const std::string &program, con
   return "";
 }
 
-void Global_Settings::db_save(int userid, const std::string &program, const std::string &name,
+void Global_Settings::db_save(std::int64_t userid, const std::string &program, const std::string &name,
                               const std::string &value) {
   if (userid == -1) {
     Query q("update global_settings set wert=? where userid is null and program=? and name=?");

@@ -1,6 +1,7 @@
 #ifndef ARDELNIX_GLOBAL_SETTINGS_H
 #define ARDELNIX_GLOBAL_SETTINGS_H
 
+#include <cstdint>
 #include <string>
 
 // A named text value per user and program, kept in table global_settings (userid, program, name,
@@ -8,17 +9,17 @@
 // User id 0 is shared by every user, -1 is the row whose userid is NULL.
 class Global_Settings {
 public:
-  typedef std::string (*load_hook)(int userid, const std::string &program, const std::string &name);
-  typedef void (*save_hook)(int userid, const std::string &program, const std::string &name,
+  typedef std::string (*load_hook)(std::int64_t userid, const std::string &program, const std::string &name);
+  typedef void (*save_hook)(std::int64_t userid, const std::string &program, const std::string &name,
                             const std::string &value);
 
   // Loads the value through the load hook.
-  Global_Settings(int userid, const std::string &program, const std::string &name);
+  Global_Settings(std::int64_t userid, const std::string &program, const std::string &name);
 
   const std::string &value() const { return value_; }
   // Saves through the save hook, then keeps the value; unchanged when the save throws.
   void set_value(const std::string &value);
-  static void save_value(int userid, const std::string &program, const std::string &name,
+  static void save_value(std::int64_t userid, const std::string &program, const std::string &name,
                          const std::string &value);
 
   // A null hook leaves that hook as it is.
@@ -26,17 +27,17 @@ public:
   // true: the database hooks; false: the printing hooks.
   static void use_database(bool on);
 
-  static std::string print_load(int userid, const std::string &program, const std::string &name);
-  static void print_save(int userid, const std::string &program, const std::string &name,
+  static std::string print_load(std::int64_t userid, const std::string &program, const std::string &name);
+  static void print_save(std::int64_t userid, const std::string &program, const std::string &name,
                          const std::string &value);
   // Never throws: a failed read gives "" (and a warning line when SQLite reported an error).
-  static std::string db_load(int userid, const std::string &program, const std::string &name);
+  static std::string db_load(std::int64_t userid, const std::string &program, const std::string &name);
   // Updates, and inserts when no row changed; SQL errors propagate.
-  static void db_save(int userid, const std::string &program, const std::string &name,
+  static void db_save(std::int64_t userid, const std::string &program, const std::string &name,
                       const std::string &value);
 
 private:
-  int userid_;
+  std::int64_t userid_;
   std::string program_;
   std::string name_;
   std::string value_;

@@ -31,6 +31,8 @@ ParamList &ParamList::append(const ParamList &other) {
 
 ParamList &ParamList::operator<<(int v) { return add(int_text(v), 23); }
 
+ParamList &ParamList::operator<<(std::int64_t v) { return add(int64_text(v), 20); }
+
 ParamList &ParamList::operator<<(unsigned long v) { return add(ulonglong_text(v), 23); }
 
 ParamList &ParamList::operator<<(double v) { return add(double_text(v), 700); }

@@ -1,6 +1,7 @@
 #ifndef ARDELNIX_PARAMLIST_H
 #define ARDELNIX_PARAMLIST_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
   ParamList &append(const ParamList &other);
 
   ParamList &operator<<(int v);
+  ParamList &operator<<(std::int64_t v);
   ParamList &operator<<(unsigned long v);
   ParamList &operator<<(double v); // six significant digits
   ParamList &operator<<(const std::string &v);

@@ -93,8 +93,8 @@ Query_Row &Query_Row::operator>>(int &v) {
   return *this;
 }
 
-Query_Row &Query_Row::operator>>(long &v) {
-  v = int_from_text(cell_to_read());
+Query_Row &Query_Row::operator>>(std::int64_t &v) {
+  v = int64_from_text(cell_to_read());
   return *this;
 }
 

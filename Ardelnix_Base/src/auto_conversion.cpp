@@ -15,6 +15,8 @@ std::string int_text(int value) {
   return buf;
 }
 
+std::string int64_text(std::int64_t value) { return std::to_string(value); }
+
 std::string int_text_padded(int value, int width) {
   // Sized for any width: a zero-padded text may be as long as the width asks.
   int len = std::snprintf(nullptr, 0, "%0*i", width, value);
@@ -55,6 +57,11 @@ std::string double_text(double value) {
 int int_from_text(const char *text) {
   const long v = std::strtol(text, nullptr, 10);
   return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+std::int64_t int64_from_text(const char *text) {
+  static_assert(sizeof(long long) == sizeof(std::int64_t), "strtoll reads SQLite's integers whole");
+  return std::strtoll(text, nullptr, 10);
 }
 
 double double_from_text(const char *text) {

@@ -7,7 +7,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/stock.h>
 
-CellCombo_glade::CellCombo_glade() : Gtk::HBox(false, 0), combo(new SearchComboContent3<int>) {
+CellCombo_glade::CellCombo_glade() : Gtk::HBox(false, 0), combo(new SearchComboContent3<int64_t>) {
   Gtk::Image *new_image = Gtk::manage(new Gtk::Image(Gtk::StockID("gtk-new"), Gtk::ICON_SIZE_BUTTON));
   new_cell_button = Gtk::manage(new Gtk::Button);
   new_cell_button->add(*new_image);

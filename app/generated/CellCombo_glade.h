@@ -19,7 +19,7 @@ class CellCombo_glade : public Gtk::HBox {
 
  protected:
   Gtk::Tooltips tooltips;
-  std::unique_ptr<SearchComboContent3<int>> combo;
+  std::unique_ptr<SearchComboContent3<int64_t>> combo;
   Gtk::Button *new_cell_button;
 
   CellCombo_glade();

@@ -62,7 +62,7 @@ Gtk::SeparatorToolItem *spacer() {
 }  // namespace
 
 assembly_slot_glade::assembly_slot_glade(glade_shared_data *)
-    : cell_combo(new CellCombo), step_combo(new SearchComboContent3<int>) {
+    : cell_combo(new CellCombo), step_combo(new SearchComboContent3<int64_t>) {
   title_label = markup_label(N_("<big>Empty Slot</big>"), 0.5);
   set_label_widget(*title_label);
   set_expanded(true);

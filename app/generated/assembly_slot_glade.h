@@ -31,7 +31,7 @@ class assembly_slot_glade : public Gtk::Expander {
   Gtk::Entry *order_entry;
   Gtk::Entry *serial_entry;
   std::unique_ptr<CellCombo> cell_combo;
-  std::unique_ptr<SearchComboContent3<int>> step_combo;
+  std::unique_ptr<SearchComboContent3<int64_t>> step_combo;
   Gtk::Label *status_label;
   Gtk::Label *title_label;
 

@@ -69,9 +69,9 @@ infrastructur_config_glade::infrastructur_config_glade(glade_shared_data *)
       wrench_serial_combo(std::make_unique<SearchComboContent3<int>>()),
       wrench_cell_combo(std::make_unique<CellCombo>()),
       wrench_list(std::make_unique<SimpleTree>(4)),
-      step_name_combo(std::make_unique<SearchComboContent3<int>>()),
-      step_sequence_combo(std::make_unique<SearchComboContent3<int>>()),
-      step_wrench_combo(std::make_unique<SearchComboContent3<int>>()),
+      step_name_combo(std::make_unique<SearchComboContent3<int64_t>>()),
+      step_sequence_combo(std::make_unique<SearchComboContent3<int64_t>>()),
+      step_wrench_combo(std::make_unique<SearchComboContent3<int64_t>>()),
       step_list(std::make_unique<SimpleTree>(4)) {
   layout_kit kit(tooltips);
   set_border_width(5);

@@ -57,9 +57,9 @@ class infrastructur_config_glade : public Gtk::HBox {
   Gtk::Expander *wrench_expander;
 
   // process steps
-  std::unique_ptr<SearchComboContent3<int>> step_name_combo;
-  std::unique_ptr<SearchComboContent3<int>> step_sequence_combo;
-  std::unique_ptr<SearchComboContent3<int>> step_wrench_combo;
+  std::unique_ptr<SearchComboContent3<int64_t>> step_name_combo;
+  std::unique_ptr<SearchComboContent3<int64_t>> step_sequence_combo;
+  std::unique_ptr<SearchComboContent3<int64_t>> step_wrench_combo;
   Gtk::ToolButton *save_step_button;
   Gtk::ToolButton *delete_step_button;
   Gtk::ToolButton *new_step_button;

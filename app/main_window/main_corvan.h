@@ -117,10 +117,10 @@ class main_corvan : public main_corvan_glade,
   // The editor's steps and name from `shown_sequence`.
   void show_shown_sequence();
   // Selects (and so opens) the sequence list's row of sequence `id`, when it is listed.
-  void select_sequence_row(int id);
+  void select_sequence_row(int64_t id);
   // Writes the editor's name and steps; returns the sequence's id, or -1 when nothing was written
   // (the sequence or a step's fastener was changed or deleted meanwhile), which a box has said.
-  int save_sequence();
+  int64_t save_sequence();
   // The name a save stores: the stored one, bytes and all, while the entry still shows it.
   std::string editor_name() const;
   // --- Database: the fastener library (main_corvan_database.cpp)
@@ -190,7 +190,7 @@ class main_corvan : public main_corvan_glade,
   void show_wrench_data() override;
   bool choose_wrench_language() override;
   void show_tare_check() override;
-  int running_slot_id() override;
+  int64_t running_slot_id() override;
   bool delete_on_connect() override;
   bool ask_delete_joints() override;
   void keep_display_alive() override;
@@ -266,7 +266,7 @@ class main_corvan : public main_corvan_glade,
   // the list is filled again and none is given.
   std::optional<JointSettingRecord> chosen_fastener_as_listed();
   // Chooses the fastener list's row of fastener `id` and shows it; none when it is not listed.
-  void choose_fastener_row(int id);
+  void choose_fastener_row(int64_t id);
 
   // --- Messages handlers (main_corvan_messages.cpp)
   void on_message_selected(const cH_RowDataBase &row);
@@ -340,7 +340,7 @@ class main_corvan : public main_corvan_glade,
   // false when it wrote nothing.
   bool report_saved_sequence(const SavedSequence &saved);
   // The open editor's steps of fastener `id` are gone: it was deleted.
-  void drop_editor_steps_of(int fastener_id);
+  void drop_editor_steps_of(int64_t fastener_id);
   // This window changed fastener `fastener.id`: the open editor's steps of it show it as stored now.
   void show_editor_steps_of(const JointSettingRecord &fastener);
   // Steps a and b (neighbours) change places; the moved step, now b, stays chosen.
@@ -368,7 +368,7 @@ class main_corvan : public main_corvan_glade,
  protected:
   CorvanStateMachine machine;
   std::vector<SequenceRecord> db_sequences;
-  int current_sequence_id = -1;
+  int64_t current_sequence_id = -1;
   // The open sequence as the editor showed it when it opened it (id -1 while none is open).
   ShownSequence shown_sequence;
   // "new sequence" started one that waits for its name (current_sequence_id is -1 then).
@@ -383,7 +383,7 @@ class main_corvan : public main_corvan_glade,
       program_language_connection, cumulation_connection, date_from_connection, date_to_connection;
   // The combos' texts by key, as filled.
   std::map<int, Glib::ustring> cumulation_choices, tara_check_choices;
-  int selected_fastener_id = -1;
+  int64_t selected_fastener_id = -1;
   int selected_fastener_results = 0;
   int selected_fastener_sequences = 0;
   bool write_completed = false;

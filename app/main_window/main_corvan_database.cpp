@@ -57,7 +57,7 @@ void main_corvan::on_no_step_selected() {
 // list as well, so that the user sees which one they would edit, copy or delete.
 void main_corvan::on_step_selected() {
   if (tree_sequence_steps->get_selection()->count_selected_rows() == 0) return;
-  int id = 0;
+  int64_t id = 0;
   try {
     id = step_of(tree_sequence_steps->selected_row()).fastener_id();
   } catch (const SimpleTree_Basic::SelectionError &) {
@@ -131,7 +131,7 @@ void main_corvan::show_shown_sequence() {
   show_sequence_name(shown_sequence.name);
 }
 
-void main_corvan::select_sequence_row(int id) {
+void main_corvan::select_sequence_row(int64_t id) {
   tree_sequences->get_selection()->unselect_all();
   tree_sequences->select_matching(tree_sequences->getStore()->get_root(), is_row_with_id, id, true);
 }
@@ -243,7 +243,7 @@ std::string main_corvan::editor_name() const {
   return edited_text(shown_sequence.name, sequence_name_entry->get_text());
 }
 
-int main_corvan::save_sequence() {
+int64_t main_corvan::save_sequence() {
   ADN_CHECK(shown_sequence.id == current_sequence_id);
   const SavedSequence saved = save_sequence_steps(shown_sequence, editor_name(), editor_steps());
   return report_saved_sequence(saved) ? saved.id : -1;
@@ -259,7 +259,7 @@ void main_corvan::on_save_sequence_clicked() {
     if (current_sequence_id < 0) clear_sequence_editor();
     return;
   }
-  const int id = save_sequence();
+  const int64_t id = save_sequence();
   // The editor keeps what was not saved, for a copy.
   if (id < 0) return;
   clear_sequence_editor();
@@ -271,7 +271,7 @@ void main_corvan::on_copy_sequence_clicked() {
   // The copy takes what the editor shows; the open sequence keeps what is stored.
   const SavedSequence copy = copy_sequence(sequence_name_entry->get_text(), editor_steps());
   if (!report_saved_sequence(copy)) return;
-  const int id = copy.id;
+  const int64_t id = copy.id;
   clear_sequence_editor();
   refill_library_lists();
   current_sequence_id = id;
@@ -421,7 +421,7 @@ const JointSettingsRow *main_corvan::chosen_fastener() const {
   return &dynamic_cast<const JointSettingsRow &>(*rows.back());
 }
 
-void main_corvan::choose_fastener_row(int id) {
+void main_corvan::choose_fastener_row(int64_t id) {
   tree_fasteners->get_selection()->unselect_all();
   for (const cH_RowDataBase &row : tree_fasteners->getStore()->getModel().get_lines())
     if (dynamic_cast<const JointSettingsRow &>(*row).fastener_id == id) {
@@ -491,7 +491,7 @@ std::optional<JointSettingRecord> main_corvan::chosen_fastener_as_listed() {
 void main_corvan::edit_fastener() {
   const std::optional<JointSettingRecord> chosen = chosen_fastener_as_listed();
   if (!chosen) return;
-  const int id = chosen->id;
+  const int64_t id = chosen->id;
   change_fastener_library([this, id, &chosen] {
     const JointSettingRecord stored = *chosen;
     // Counted now: results an import stored since the list was filled lock the values too.
@@ -550,7 +550,7 @@ void main_corvan::on_delete_fastener_clicked() {
   if (!row || row->fastener_id <= 0) return;
   // The questions' loops may refill the list: its row goes with it.
   const JointSettingRecord listed = row->setting;
-  const int id = listed.id;
+  const int64_t id = listed.id;
   const std::string question = norvane_tr("Do you really want to delete this fastener ?");
   if (!ask_question(static_cast<Gtk::Window *>(this), question)) return;
   change_fastener_library([this, id, &listed, &question] {
@@ -575,7 +575,7 @@ void main_corvan::on_delete_fastener_clicked() {
 // The store dropped the fastener's steps with it; the editor follows, keeping the user's other
 // changes, so that a later save cannot write the freed id back. The sequence as shown follows too:
 // this window's own delete is no change made elsewhere.
-void main_corvan::drop_editor_steps_of(int fastener_id) {
+void main_corvan::drop_editor_steps_of(int64_t fastener_id) {
   std::vector<int> kept;
   for (const cH_RowDataBase &row : tree_sequence_steps->getStore()->getModel().get_lines())
     if (step_of(row).fastener_id() != fastener_id) kept.push_back(step_of(row).step_number);

@@ -47,8 +47,8 @@ void main_corvan::show_tare_check() {
   ComboValueMap<int>::set_active_key(*tara_check_combo, tara_check_choices, tara_check_level(machine.device_settings));
 }
 
-int main_corvan::running_slot_id() {
-  int slot_id = 0;
+int64_t main_corvan::running_slot_id() {
+  int64_t slot_id = 0;
   easy_frame->get_slot_id(slot_id);
   return slot_id;
 }

@@ -56,7 +56,9 @@ TEST(EntryValue, TextsAndViewsOfEveryKind) {
       {"plus is no digit", cH_EntryValueBase("+5"), "+5", -1, true, false},
       {"blanks before digits", cH_EntryValueBase("   42x"), "   42x", 42, true, false},
       {"empty text", cH_EntryValueBase(""), "", -1, false, false},
-      {"huge number", cH_EntryValueBase("99999999999"), "99999999999", 2147483647, true, false},
+      // Beyond an int: no int to give, never a clamped one that would equal another.
+      {"huge number", cH_EntryValueBase("99999999999"), "99999999999", -1, true, false},
+      {"row id beyond 32 bits", cH_EntryValueBase(int64_t(3000000000)), "3000000000", -1, true, false},
       {"t", cH_EntryValueBase("t"), "t", -1, true, true},
       {"true is not t", cH_EntryValueBase("true"), "true", -1, true, false},
       {"yes", cH_EntryValueBase(true), "Ja", 1, true, true},

@@ -87,7 +87,7 @@ TEST_F(SettingsTest, FailedSaveThrowsAndKeepsTheValue) {
 
   Global_Settings t(5, "corvanteril", "lang");
   t.set_value("old");
-  Global_Settings::set_hooks(nullptr, [](int, const std::string &, const std::string &, const std::string &) {
+  Global_Settings::set_hooks(nullptr, [](std::int64_t, const std::string &, const std::string &, const std::string &) {
     throw std::runtime_error("save refused");
   });
   EXPECT_THROW(t.set_value("new"), std::runtime_error);

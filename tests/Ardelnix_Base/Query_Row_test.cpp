@@ -138,35 +138,39 @@ TEST_F(QueryRowTest, NullIsTestedWithoutMovingOn) {
   EXPECT_NO_THROW(check_eol(r, "end"));
 }
 
-TEST_F(QueryRowTest, NumbersAreReadAsTheCLibraryDoesWithin32Bits) {
+// An int64_t (a row id) is read at SQLite's width.
+TEST_F(QueryRowTest, NumbersAreReadAsTheCLibraryDoesWithin32BitsAndRowIdsWhole) {
   struct Case {
     const char *text;
     int as_int;
+    int64_t as_int64;
     unsigned as_unsigned;
     double as_double;
   } cases[] = {
-      {"12abc", 12, 12u, 12.0},
-      {"", 0, 0u, 0.0},
-      {"3,5", 3, 3u, 3.0},
-      {"3.5", 3, 3u, 3.5},
-      {" -7", -7, 4294967289u, -7.0},
-      {"x1", 0, 0u, 0.0},
-      {"3000000000", INT_MAX, 3000000000u, 3e9},
-      {"-3000000000", INT_MIN, 1294967296u, -3e9},
-      {"5000000000", INT_MAX, UINT_MAX, 5e9},
-      {"- 5", 0, 0u, 0.0},
+      {"12abc", 12, 12, 12u, 12.0},
+      {"", 0, 0, 0u, 0.0},
+      {"3,5", 3, 3, 3u, 3.0},
+      {"3.5", 3, 3, 3u, 3.5},
+      {" -7", -7, -7, 4294967289u, -7.0},
+      {"x1", 0, 0, 0u, 0.0},
+      {"3000000000", INT_MAX, 3000000000, 3000000000u, 3e9},
+      {"-3000000000", INT_MIN, -3000000000, 1294967296u, -3e9},
+      {"5000000000", INT_MAX, 5000000000, UINT_MAX, 5e9},
+      {"9223372036854775807", INT_MAX, INT64_MAX, UINT_MAX, 9223372036854775807.0},
+      {"-9223372036854775808", INT_MIN, INT64_MIN, UINT_MAX, -9223372036854775808.0},
+      {"- 5", 0, 0, 0u, 0.0},
   };
   for (const Case &c : cases) {
     Query q("select ?, ?, ?, ?, ?");
     q << c.text << c.text << c.text << c.text << c.text;
     int i = -1;
-    long l = -1;
+    int64_t l = -1;
     unsigned u = 1;
     double d = -1;
     float f = -1;
     q.FetchOne() >> i >> l >> u >> d >> f;
     EXPECT_EQ(i, c.as_int) << c.text;
-    EXPECT_EQ(l, c.as_int) << c.text;
+    EXPECT_EQ(l, c.as_int64) << c.text;
     EXPECT_EQ(u, c.as_unsigned) << c.text;
     EXPECT_DOUBLE_EQ(d, c.as_double) << c.text;
     EXPECT_FLOAT_EQ(f, static_cast<float>(c.as_double)) << c.text;

@@ -66,6 +66,11 @@ TEST_F(QueryTest, ValuesAreWrittenIntoTheTextAndRunWithTheLastOne) {
   EXPECT_EQ(q.Code(), 0);
   EXPECT_EQ(q.Lines(), 1);
   EXPECT_EQ(q.LastInsertRowid(), 1);
+  // A row id beyond 32 bits comes whole, and binds whole.
+  Query high("insert into t (rowid,a) values (?,6)");
+  high << int64_t(5000000000);
+  EXPECT_EQ(high.LastInsertRowid(), 5000000000);
+  execute_statement("delete from t where a=6");
 
   // The four characters are what the database keeps, and the same binding finds the row again.
   EXPECT_EQ(cli("select b, hex(b), typeof(c) from t"), "it\\047s|69745C30343773|null\n");

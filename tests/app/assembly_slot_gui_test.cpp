@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint32_t right_serial = 204513, wrong_serial = 4000000001u;  // the second needs 32 unsigned bits
 
-SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::vector<int> steps) {
+SequenceRecord wrench_sequence(uint8_t position, const std::string &name, std::vector<int64_t> steps) {
   SequenceRecord s;
   s.position = position;
   s.name = name;

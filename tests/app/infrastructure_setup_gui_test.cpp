@@ -303,11 +303,13 @@ TEST_F(WrenchForm, CreatingNeedsAllThreeChosenChangingStoresTheTypeTrimmed) {
   choose(*page->wrench_list, "5|", 4);
   EXPECT_EQ(page->step_wrench_combo->entry_text(), "5:bench");
   EXPECT_EQ(page->step_wrench_combo->current_value(), 5);
+  // Saved as its row filled the form: nothing changed, nothing is written.
   user::click(*page->save_wrench_button);
-  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||typeof(serno) from p_infr_wrench where id=5"), "Q87 Foo|100|integer");
+  EXPECT_EQ(sql("select wrench||'|'||serno||'|'||typeof(serno) from p_infr_wrench where id=5"),
+            "Q87 Foo |100|integer");
   EXPECT_EQ(page->step_wrench_combo->current_value(), 0);
   connect(100, "Q87");
-  EXPECT_EQ(wrenches(), Texts{"5|Q87 Foo|100|bench"});
+  EXPECT_EQ(wrenches(), Texts{"5|Q87 Foo |100|bench"});
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -210,11 +210,11 @@ TEST_F(HomePage, TheLibraryPutsExactlyTheChosenEntriesIntoTheWrenchAndTakesThemB
   EXPECT_EQ(wrench_rows(), "0:High 1:\xE2\x8F\xA3M8") << "the row after the empty one still added";
   const auto &seq = w.machine.sequences;
   ASSERT_EQ(seq.size(), 2u);
-  EXPECT_EQ(seq[0].steps, (std::vector<int>{0, 1, 0})) << "a fastener used twice goes in once";
+  EXPECT_EQ(seq[0].steps, (std::vector<int64_t>{0, 1, 0})) << "a fastener used twice goes in once";
   EXPECT_EQ(seq[0].position, 300 & 0xFF);
   EXPECT_EQ(seq[1].name, "\xE2\x8F\xA3M8");
   EXPECT_EQ(seq[1].single_fastener, 1);
-  EXPECT_EQ(seq[1].steps, std::vector<int>{0});
+  EXPECT_EQ(seq[1].steps, std::vector<int64_t>{0});
   ASSERT_EQ(w.machine.joint_settings.size(), 2u);
   EXPECT_EQ(w.machine.joint_settings[0].name, "M8");
   EXPECT_EQ(w.machine.joint_settings[1].name, "F44");

@@ -1,11 +1,15 @@
 // Rows as other programs of the line leave them, swept over the schema itself: for every column of
 // every table of the database the program creates and of the infrastructure tables (as PRAGMA
 // table_info gives them, so that a column added later is swept without a line more here), a plant's
-// rows with NULL in it, with bytes that are no UTF-8, and, where the column names a row of another
-// table, naming one that is gone. One process per shard, the database swapped between the cases. In
-// each usage mode every page the user can reach is opened, every list and search field filled and
-// each list row chosen; every slot's file is written; a save of the setup page's forms as a row
-// filled them writes nothing. No database error is boxed and the toolkit complains of nothing.
+// rows holding, by turns, values of every storage class SQLite keeps: NULL, bytes that are no UTF-8,
+// integers beyond 32 bits (positive and negative), a REAL, text in a number column, a blob, a text
+// with a zero byte, a name of 1 MB; where the column names a row of another table, naming one that
+// is gone. For every integer key, the rows moved above 2^31 with the rows that name them. One
+// process per shard, the database swapped between the cases. In each usage mode every page the user
+// can reach is opened, every list and search field filled and each list row chosen; every slot's
+// file is written; a save of the setup page's forms as a row filled them writes nothing, and each of
+// their rows and each result is deleted as the pages delete. No database error is boxed, no action is
+// refused as changed elsewhere, and the toolkit complains of nothing.
 
 #include "app/cv_easy.h"
 #include "app/infrastructur_config.h"
@@ -36,32 +40,49 @@
 
 namespace {
 
-// The columns that name a row of another table, as the program's joins take them; `only` narrows a
-// column of settings to the rows whose value is such a name.
+// The columns that name a row of another table (`target`, by its integer key; none: by a text), as
+// the program's joins take them; `only` narrows a column of settings to the rows whose value is such
+// a name.
 struct Reference {
-  const char *table, *column, *only;
+  const char *table, *column, *only, *target;
 };
 const Reference references[] = {
-    {"joint_data", "sequence_id", nullptr},
-    {"joint_data", "settings_id", nullptr},
-    {"joint_data", "assembly_object", nullptr},
-    {"joint_data", "slot_id", nullptr},
-    {"joint_data", "serno", nullptr},
-    {"sequence_joints", "sequence", nullptr},
-    {"sequence_joints", "joint", nullptr},
-    {"p_infr_wrench", "cell_id", nullptr},
-    {"p_infr_wrench", "serno", nullptr},
-    {"p_infr_process_step", "seq_id", nullptr},
-    {"p_infr_process_step", "inf_id", nullptr},
-    {"p_infr_slot", "proc_id", nullptr},
-    {"p_infr_slot", "serno", nullptr},
-    {"p_infr_slot", "terminal", nullptr},
-    {"global_settings", "wert", "name='cell_selection'"},
+    {"joint_data", "sequence_id", nullptr, "sequence"},
+    {"joint_data", "settings_id", nullptr, "joint_setting"},
+    {"joint_data", "assembly_object", nullptr, "assembly_object"},
+    {"joint_data", "slot_id", nullptr, "p_infr_slot"},
+    {"joint_data", "serno", nullptr, "devices"},
+    {"sequence_joints", "sequence", nullptr, "sequence"},
+    {"sequence_joints", "joint", nullptr, "joint_setting"},
+    {"p_infr_wrench", "cell_id", nullptr, "p_infr_cell"},
+    {"p_infr_wrench", "serno", nullptr, "devices"},
+    {"p_infr_process_step", "seq_id", nullptr, "sequence"},
+    {"p_infr_process_step", "inf_id", nullptr, "p_infr_wrench"},
+    {"p_infr_slot", "proc_id", nullptr, "p_infr_process_step"},
+    {"p_infr_slot", "serno", nullptr, "devices"},
+    {"p_infr_slot", "terminal", nullptr, nullptr},
+    {"global_settings", "wert", "name='cell_selection'", "p_infr_cell"},
 };
 // A value no table holds as an id, a serial or a terminal key.
 const char *const gone = "987654";
 // Windows-1252 "Folge€äß" with the row's id after it: unique columns stay unique.
 const char *const code_page_bytes = "cast(X'466f6c676580e4df' as text)||rowid";
+// What an integer key moves by: above 2^31, and a serial still within 32 bits.
+const char *const above_2_31 = "3000000000";
+
+// Values of every storage class, two to a case, which the rows take by turns (one a NULL is kept
+// from where the column refuses it). Each depends on the row, so that unique columns stay unique.
+struct OddValues {
+  const char *name, *first, *second;
+};
+const OddValues odd_values[] = {
+    {"NULL, not UTF-8", "NULL", code_page_bytes},
+    {"integers beyond 32 bits", "9223372036854775807-rowid", "-9223372036854775807+rowid"},
+    {"REAL, text in a number", "123.75+rowid", "'12abc'||rowid"},
+    {"blob, zero byte", "cast('12'||rowid as blob)", "cast(X'53746570007461696c' as text)||rowid"},
+    // 'Name' 262,144 times.
+    {"1 MB, -5", "replace(hex(zeroblob(262144)),'00','Name')||rowid", "-4-rowid"},
+};
 
 struct OddCase {
   std::string name, statement;
@@ -79,31 +100,46 @@ std::vector<std::string> texts(const std::string &statement) {
   return found;
 }
 
+// The statements that move the rows `rows` of `table` (all but its last) by `above_2_31` in its integer
+// key `key`, and every row that names them along.
+std::string moved_keys(const std::string &table, const std::string &key, const std::string &rows) {
+  std::string moved;
+  for (const Reference &r : references)
+    if (r.target && table == r.target)
+      moved += std::string("update ") + r.table + " set " + r.column + "=" + r.column + "+" + above_2_31 + " where " +
+               r.column + " in (select " + key + " from " + table + rows + ")" +
+               (r.only ? std::string(" and ") + r.only : "") + ";";
+  return moved + "update " + table + " set " + key + "=" + key + "+" + above_2_31 + rows + ";";
+}
+
 // Every case from the schema of the open database. The odd values go into the rows of the table but
-// its last, so that they show among a row as the program writes it: NULL and bytes that are no UTF-8
-// by turns (bytes alone where the column refuses NULL), or the name of a row that is gone.
+// its last, so that they show among a row as the program writes it: two of a value list by turns, or
+// the name of a row that is gone; an integer key moves above 2^31 with what names it.
 std::vector<OddCase> odd_cases() {
   std::vector<OddCase> cases;
   for (const std::string &table : texts("select name from sqlite_master where type='table' order by name")) {
     const std::string rows = " where rowid<(select max(rowid) from " + table + ")";
     const std::string first_of_pair = "(select count(*) from " + table + " earlier where earlier.rowid<" + table +
                                       ".rowid)%2=0";
-    Query columns("select name,\"notnull\",pk from pragma_table_info(?)");
+    Query columns("select name,\"notnull\",pk,lower(type) from pragma_table_info(?)");
     columns << table;
     Query_Row row;
     while ((columns >> row).good()) {
-      std::string column;
+      std::string column, type;
       int not_null = 0, key = 0;
-      row >> column >> not_null >> key;
-      // SQLite holds an integer primary key as the row id: neither NULL nor text.
-      if (key) continue;
-      const std::string set = "update " + table + " set " + column + "=";
+      row >> column >> not_null >> key >> type;
       const std::string name = table + "." + column;
-      if (not_null)
-        cases.push_back({name + " not UTF-8", set + code_page_bytes + rows});
-      else
-        cases.push_back({name + " NULL, not UTF-8",
-                         set + "case when " + first_of_pair + " then NULL else " + code_page_bytes + " end" + rows});
+      // SQLite holds an integer primary key as the row id: an integer, never NULL nor text.
+      if (key) {
+        if (type == "integer") cases.push_back({name + " above 2^31", moved_keys(table, column, rows)});
+        continue;
+      }
+      const std::string set = "update " + table + " set " + column + "=";
+      for (const OddValues &v : odd_values) {
+        const std::string first = not_null && v.first == std::string("NULL") ? v.second : v.first;
+        cases.push_back({name + " " + v.name,
+                         set + "case when " + first_of_pair + " then " + first + " else " + v.second + " end" + rows});
+      }
       for (const Reference &r : references)
         if (table == r.table && column == r.column)
           cases.push_back({name + " gone", set + "'" + gone + "'" + rows + (r.only ? std::string(" and ") + r.only : "")});
@@ -141,7 +177,8 @@ void find_all(Gtk::Widget &widget, std::vector<W *> &found) {
     for (Gtk::Widget *child : container->get_children()) find_all(*child, found);
 }
 
-// The lines of `before` that `after` lacks ("-") and the lines it has new ("+").
+// The lines of `before` that `after` lacks ("-") and the lines it has new ("+"), each cut to a length
+// a failure can show (a name of 1 MB).
 std::string changed_lines(const std::string &before, const std::string &after) {
   auto lines = [](const std::string &text) {
     std::multiset<std::string> found;
@@ -152,17 +189,17 @@ std::string changed_lines(const std::string &before, const std::string &after) {
   const std::multiset<std::string> was = lines(before), now = lines(after);
   std::string changed;
   for (const std::string &line : was)
-    if (!now.count(line)) changed += "-" + line + "\n";
+    if (!now.count(line)) changed += "-" + line.substr(0, 300) + "\n";
   for (const std::string &line : now)
-    if (!was.count(line)) changed += "+" + line + "\n";
+    if (!was.count(line)) changed += "+" + line.substr(0, 300) + "\n";
   return changed;
 }
 
 bool usable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sensitive(); }
 
-// The cases go to a few shards by their number, each shard a test of its own that CTest may run
-// beside the others.
-constexpr int shards = 4;
+// The cases go to shards by their number, each shard a test of its own that CTest may run beside
+// the others, and each well within a test program's bound under the sanitizers too.
+constexpr int shards = 16;
 
 class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
  protected:
@@ -170,9 +207,11 @@ class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
     PlantWindow::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     execute_statement(more_rows);
-    // Questions answered yes: a save goes through. Kept are the database's errors.
+    // Questions answered yes: a save or a delete goes through. Kept are the database's errors and the
+    // refusals of an action as changed elsewhere (nothing else touches the database).
     set_dialog_answerer([this](const DialogRequest &r) {
-      if (r.text.rfind("DB-Error", 0) == 0) boxes.push_back(r.text);
+      if (r.text.rfind("DB-Error", 0) == 0 || r.text.find("elsewhere meanwhile") != std::string::npos)
+        boxes.push_back(r.text);
       return r.kind == DialogRequest::question ? int(dialog_yes) : int(dialog_ok);
     });
     dbclose();
@@ -285,6 +324,39 @@ class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
     }
   }
 
+  // The first row of `list` chosen and deleted with `del` until none is left, at most `most` times:
+  // each delete fills the list again.
+  static void delete_each_row(SimpleTree &list, Gtk::ToolButton &del, std::size_t most) {
+    for (std::size_t n = 0; n < most; ++n) {
+      const std::vector<cH_RowDataBase> rows = list.getStore()->getModel().get_lines();
+      if (rows.empty()) return;
+      user::choose_row(list, rows.front());
+      user::click(del);
+    }
+    EXPECT_EQ(list.getStore()->getModel().get_lines().size(), 0u) << "a row is left undeleted";
+  }
+
+  // Each row of the setup page's lists, of the results list and of the library's lists chosen and
+  // deleted, in this order: a step keeps its sequence from being deleted.
+  void delete_rows(TestWindow &w) {
+    infrastructur_config &setup = *w.infrastructure_setup;
+    user::open_page_of(setup);
+    std::vector<Gtk::Expander *> sections;
+    find_all(setup, sections);
+    for (Gtk::Expander *section : sections)
+      if (usable(*section) && !section->get_expanded()) user::click(*section);
+    const std::pair<SimpleTree *, Gtk::ToolButton *> lists[] = {
+        {setup.step_list.get(), setup.delete_step_button},
+        {setup.wrench_list.get(), setup.delete_wrench_button},
+        {setup.terminal_list.get(), setup.delete_terminal_button}};
+    for (const auto &[list, del] : lists) delete_each_row(*list, *del, 10);
+    user::click(*w.fastener_data_radio);
+    delete_each_row(*w.tree_results, *w.delete_results_button, 10);
+    user::click(*w.database_radio);
+    delete_each_row(*w.tree_sequences, *w.delete_sequence_button, 10);
+    delete_each_row(*w.tree_fasteners, *w.delete_fastener_button, 10);
+  }
+
   std::string dump() const { return sqlite3_cli(case_file, ".dump"); }
 
   std::string plant_file, case_file;
@@ -310,7 +382,7 @@ int slot_file_results(const std::string &id) {
   return -1;
 }
 
-TEST_P(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPageUsable) {
+TEST_P(OddRows, EveryColumnOfEveryTableHoldingAnyStorageClassOrNamingAGoneRowLeavesEveryPageUsable) {
   const std::vector<OddCase> cases = [this] {
     swap_database("");
     return odd_cases();
@@ -351,11 +423,21 @@ TEST_P(OddRows, EveryColumnOfEveryTableNullNotUtf8OrNamingAGoneRowLeavesEveryPag
     for (const std::string &id : texts("select id from p_infr_slot")) {
       for (const auto &file : std::filesystem::directory_iterator(work.dir))
         if (file.path().extension() == ".csv") std::filesystem::remove(file.path());
-      export_slot_csv(std::stoi(id));
+      export_slot_csv(std::stoll(id));
       EXPECT_EQ(slot_file_results(id),
                 std::stoi(texts("select count(*) from joint_data jd join p_infr_slot s on (s.id=jd.slot_id and "
                                 "s.serno=jd.serno) where s.id=" + id).front()))
           << "slot " << id;
+    }
+    {
+      SCOPED_TRACE("deleting");
+      window = std::make_unique<TestWindow>(UsageMode::full);
+      window->stop_idle();
+      window->show();
+      gui::settle();
+      delete_rows(*window);
+      window.reset();
+      gui::settle();
     }
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(gui::complaints(), std::vector<std::string>{});

@@ -166,7 +166,7 @@ TEST_F(TerminalRegistration, TheRecognitionRegistersAnUnknownTerminalAndKnowsARe
     if (r.cell == 7) {
       EXPECT_EQ(frame.fixed_cell.name, "Paint shop");
     }
-    int slot = -1;
+    int64_t slot = -1;
     EXPECT_FALSE(frame.get_slot_id(slot));
     EXPECT_EQ(slot, 0);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-inline SequenceRecord wrench_sequence(const std::string &name, std::vector<int> steps, uint8_t position) {
+inline SequenceRecord wrench_sequence(const std::string &name, std::vector<int64_t> steps, uint8_t position) {
   SequenceRecord r;
   r.name = name;
   r.steps = std::move(steps);

@@ -107,7 +107,7 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
          const SlotStep step = chosen.value_or(SlotStep());
          EXPECT_EQ(step.sequence_name, "Doors");
          return Write([step, terminal] {
-           int id = 0;
+           int64_t id = 0;
            const StoredRow found = insert_shown_slot(step, {0, 204513, "anna", terminal, 2, "", ""}, id);
            EXPECT_EQ(id != 0, found == StoredRow::as_loaded);
            return found;
@@ -118,7 +118,7 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
        [&] {
          const SlotStep step = slot_step(2).value_or(SlotStep());
          return Write([step, terminal] {
-           int id = 0;
+           int64_t id = 0;
            return insert_shown_slot(step, {0, 204513, "", terminal, 2, "", ""}, id);
          });
        }},
@@ -128,7 +128,7 @@ TEST_F(FormIds, AWriteTakesAnIdOnlyWhileItsRowReadsAsTheFieldShowedIt) {
          const SlotStep step = slot_step(2).value_or(SlotStep());
          EXPECT_EQ(step.cell_name, "Paint shop");
          return Write([step, terminal] {
-           int id = 0;
+           int64_t id = 0;
            return insert_shown_slot(step, {0, 204513, "", terminal, 2, "", ""}, id);
          });
        }},

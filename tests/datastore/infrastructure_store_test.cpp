@@ -39,3 +39,48 @@ TEST_F(CellRecordTest, ANameIsTakenWhateverItsCaseAndOuterSpacesANewOneIsStoredT
 }
 
 }  // namespace
+
+namespace {
+
+// A change of a listed wrench or step writes only the columns its form changed: a value the list
+// cannot show as stored (a serial beyond 32 bits, text in the number column, a REAL, a blob, a text
+// with a zero byte) stays as stored, and a save of the row as listed writes nothing.
+class ChangedColumnsTest : public PlantDb {};
+
+TEST_F(ChangedColumnsTest, AColumnLeftAsListedKeepsWhatIsStoredAndAnUntouchedChangeWritesNothing) {
+  const char *const stored[] = {"'12abc'", "9223372036854775807", "-5", "123.75", "x'3132'"};
+  for (const char *serno : stored) {
+    SCOPED_TRACE(serno);
+    sql(std::string("update p_infr_wrench set serno=") + serno + ", wrench=cast(x'5772006e6368' as text) where id=1");
+    const std::string as_stored = sql("select quote(wrench)||quote(serno) from p_infr_wrench where id=1");
+    const auto listed = [] {
+      for (const PlacedWrench &w : load_placed_wrenches(std::nullopt))
+        if (w.id == 1) return w;
+      return PlacedWrench();
+    };
+    PlacedWrench w = listed();
+    ASSERT_EQ(w.type, "Wr");
+    const std::string before = sql(".dump");
+    EXPECT_EQ(update_placed_wrench(w, w.type, w.serial, CellRecord(w.cell_name, w.cell_id)), StoredRow::as_loaded);
+    EXPECT_EQ(sql(".dump"), before);
+    EXPECT_EQ(update_placed_wrench(w, w.type, w.serial, CellRecord("bench", 2)), StoredRow::as_loaded);
+    EXPECT_EQ(sql("select quote(wrench)||quote(serno)||cell_id from p_infr_wrench where id=1"), as_stored + "2");
+    sql("update p_infr_wrench set cell_id=1 where id=1");
+  }
+  sql("update p_infr_process_step set step=cast(x'53746570007461696c' as text), seq_id=3000000000 where id=1;"
+      "update sequence set id=3000000000 where id=1; update sequence_joints set sequence=3000000000 where sequence=1");
+  const std::string step = sql("select quote(step) from p_infr_process_step where id=1");
+  for (const ProcessStep &s : load_process_steps()) {
+    if (s.id != 1) continue;
+    EXPECT_EQ(s.step, "Step");
+    EXPECT_EQ(s.sequence_id, 3000000000);
+    const std::string before = sql(".dump");
+    const ShownStepWrench wrench{s.wrench_id, s.cell_name, std::nullopt};
+    EXPECT_EQ(update_process_step(s, s.step, {s.sequence_id, s.sequence_name}, wrench), StoredRow::as_loaded);
+    EXPECT_EQ(sql(".dump"), before);
+    EXPECT_EQ(update_process_step(s, s.step, {2, "Doors"}, wrench), StoredRow::as_loaded);
+    EXPECT_EQ(sql("select quote(step)||seq_id from p_infr_process_step where id=1"), step + "2");
+  }
+}
+
+}  // namespace

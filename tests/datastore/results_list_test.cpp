@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -149,6 +150,26 @@ TEST_F(ResultsList, DeletingAListedRowCommitsItAtOnceAndAMissingTableThrows) {
   EXPECT_EQ(sql("select id from joint_data"), "2");
   sql("drop table joint_data; create table joint_data (id integer primary key, serno int)");
   EXPECT_THROW(load_results(0, {}), SQLerror_sqlite);
+}
+
+// Rows another program stored above 2^31, as the program's own later inserts then go: each is listed
+// as itself and deleted alone, the next one too.
+TEST_F(ResultsList, IdsBeyond32BitsAreListedAndDeletedEachAsItself) {
+  sql("insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values "
+      "(2147483647,4711,1700000000,25000,0,1,1,'false'),(3000000000,4711,1700000060,25000,0,1,1,'false'),"
+      "(3000000001,4711,1700000120,25000,0,1,1,'false')");
+  std::vector<JointResultRecord> listed = load_results(0, {});
+  std::vector<int64_t> listed_ids;
+  for (const JointResultRecord &r : listed) listed_ids.push_back(r.id);
+  std::sort(listed_ids.begin(), listed_ids.end());
+  EXPECT_EQ(listed_ids, (std::vector<int64_t>{2147483647, 3000000000, 3000000001}));
+  for (const int64_t id : {int64_t(3000000000), int64_t(3000000001)}) {
+    const auto row =
+        std::find_if(listed.begin(), listed.end(), [id](const JointResultRecord &r) { return r.id == id; });
+    ASSERT_NE(row, listed.end());
+    EXPECT_EQ(delete_listed_results({*row}), StoredRow::as_loaded) << id;
+  }
+  EXPECT_EQ(sql("select group_concat(id) from joint_data"), "2147483647");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class SearchRowsTest : public StoreTestDb {
   }
   static std::vector<std::string> names(SearchRows &rows) {
     std::vector<std::string> read;
-    int id = 0;
+    int64_t id = 0;
     for (std::string name; rows.next(id, name);) read.push_back(std::to_string(id) + ":" + name);
     return read;
   }

@@ -109,8 +109,10 @@ class SecondCopyPlant : public PlantDb {
     EXPECT_NE(found, rows.end());
     return found == rows.end() ? Row() : *found;
   }
-  static PlacedWrench listed_wrench(int id) { return listed(load_placed_wrenches(std::nullopt), id, &PlacedWrench::id); }
-  static ProcessStep listed_step(int id) { return listed(load_process_steps(), id, &ProcessStep::id); }
+  static PlacedWrench listed_wrench(int64_t id) {
+    return listed(load_placed_wrenches(std::nullopt), id, &PlacedWrench::id);
+  }
+  static ProcessStep listed_step(int64_t id) { return listed(load_process_steps(), id, &ProcessStep::id); }
   static TerminalSettings listed_terminal() {
     return listed(load_terminal_settings(), std::string(plant_terminal_key), &TerminalSettings::key);
   }

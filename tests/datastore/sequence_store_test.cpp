@@ -14,7 +14,7 @@
 
 namespace {
 
-SequenceRecord sequence(const std::string &name, std::vector<int> steps) {
+SequenceRecord sequence(const std::string &name, std::vector<int64_t> steps) {
   SequenceRecord r;
   r.name = name;
   r.steps = std::move(steps);
@@ -35,9 +35,9 @@ class SequenceStore : public StoreTestDb {
     return {std::stoi(out), std::stoi(out.substr(out.find('\n') + 1))};
   }
   // Steps as the editor shows them: each fastener as loaded, or only its id where the library has no row.
-  static std::vector<JointSettingRecord> shown(const std::vector<int> &ids) {
+  static std::vector<JointSettingRecord> shown(const std::vector<int64_t> &ids) {
     std::vector<JointSettingRecord> steps;
-    for (int id : ids) {
+    for (int64_t id : ids) {
       JointSettingRecord fastener;
       fastener.id = id;
       try {
@@ -104,7 +104,7 @@ TEST_F(SequenceStore, StepsGoIntoAStepLessSequenceOfTheName) {
   EXPECT_EQ(steps_of(5), "9");
   EXPECT_EQ(store_sequence(sequence("dead", {1, 3}), false), 5);
   EXPECT_EQ(sql("select deleted from sequence where id=5"), "false");
-  EXPECT_EQ(load_sequence(5).steps, std::vector<int>({1, 3}));
+  EXPECT_EQ(load_sequence(5).steps, std::vector<int64_t>({1, 3}));
   EXPECT_EQ(store_sequence(sequence("empty", {2}), false), 6);
   EXPECT_EQ(steps_of(6), "2");
   EXPECT_EQ(count("sequence"), 2);
@@ -129,7 +129,7 @@ TEST_F(SequenceStore, LoadKeepsStepOrderAndSkipsDeletedFasteners) {
                     "insert into sequence_joints values (300,2,1), (300,0,3), (300,1,9), (300,3,3)");
   const SequenceRecord r = load_sequence(300);
   EXPECT_EQ(r.name, "S");
-  EXPECT_EQ(r.steps, std::vector<int>({3, 1, 3}));
+  EXPECT_EQ(r.steps, std::vector<int64_t>({3, 1, 3}));
   EXPECT_EQ(r.position, 44);
   EXPECT_EQ(r.id, 300);
   EXPECT_EQ(r.tag, 0);
@@ -195,7 +195,7 @@ TEST_F(SequenceStore, CopyTakesTheGivenStepsUnderTheNewName) {
 }
 
 TEST_F(SequenceStore, CopyOfAFullSequenceFitsTheWrench) {
-  std::vector<int> steps;
+  std::vector<int64_t> steps;
   for (int i = 0; i < 50; ++i) steps.push_back(1 + i % 3);
   const SavedSequence saved = copy_sequence("EightChr", shown(steps));
   const SequenceRecord copy = load_sequence(saved.id);
@@ -213,7 +213,7 @@ TEST_F(SequenceStore, StoredStepsListTheirDeletedFastenersAgain) {
   EXPECT_EQ(store_sequence(wrench, false), id);
   EXPECT_EQ(count("sequence"), 1);
   EXPECT_EQ(steps_of(id), "9");
-  EXPECT_EQ(load_sequence(id).steps, std::vector<int>({9}));
+  EXPECT_EQ(load_sequence(id).steps, std::vector<int64_t>({9}));
 
   execute_statement("update joint_setting set deleted='true' where id=9");
   EXPECT_EQ(store_sequence(sequence("W", {}), false), id);
@@ -242,7 +242,7 @@ TEST_F(SequenceStore, SaveWritesNameAndStepsWholeOrNothing) {
 TEST_F(SequenceStore, SaveAndCopyLeaveOutStepsOfDeletedOrMissingFasteners) {
   struct Case {
     const char *what;
-    std::vector<int> steps;
+    std::vector<int64_t> steps;
     const char *written;
     int dropped;
   } cases[] = {

@@ -37,7 +37,7 @@ struct FakeImportHost : WrenchImportHost {
     return language_upload;
   }
   void show_tare_check() override { calls.push_back("show_tare_check"); }
-  int running_slot_id() override { return slot; }
+  int64_t running_slot_id() override { return slot; }
   bool delete_on_connect() override { return delete_at_once; }
   bool ask_delete_joints() override {
     calls.push_back("ask_delete_joints");

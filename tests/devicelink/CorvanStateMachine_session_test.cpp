@@ -48,7 +48,7 @@ void expect_example_read(const CorvanStateMachine &c) {
   EXPECT_EQ(c.joint_settings[1].block.Angle_Set_Point, 300);
   ASSERT_EQ(c.sequences.size(), 2u);
   EXPECT_EQ(c.sequences[1].name, "Wheel hub");
-  EXPECT_EQ(c.sequences[1].steps, (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(c.sequences[1].steps, (std::vector<int64_t>{1, 1, 0}));
   ASSERT_EQ(c.results.size(), 2u);
   EXPECT_EQ(c.results[0].sequence_name, "S1");
   EXPECT_EQ(c.results[1].joint_setting.name, "M10");

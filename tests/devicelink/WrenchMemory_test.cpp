@@ -46,7 +46,7 @@ JointSettingRecord fastener(const std::string &name, int32_t target, int method_
   return r;
 }
 
-SequenceRecord sequence(const std::string &name, std::vector<int> steps) {
+SequenceRecord sequence(const std::string &name, std::vector<int64_t> steps) {
   SequenceRecord s;
   s.name = name;
   s.steps = std::move(steps);
@@ -113,7 +113,7 @@ TEST(WrenchMemoryWrite, ImageReadBackGivesTheSameLists) {
   }
   ASSERT_EQ(back.sequences.size(), 2u);
   EXPECT_EQ(back.sequences[1].name, "Wheel hub");
-  EXPECT_EQ(back.sequences[1].steps, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(back.sequences[1].steps, (std::vector<int64_t>{1, 0, 1}));
   EXPECT_EQ(back.sequences[1].position, 1);
 }
 
@@ -130,7 +130,7 @@ TEST(WrenchMemoryWrite, OnlyUsedFastenersAreWrittenAndRenumbered) {
   EXPECT_EQ(back.joint_settings[0].name, "B");
   EXPECT_EQ(back.joint_settings[0].block.Position, 0);
   EXPECT_EQ(back.joint_settings[1].name, "A");
-  EXPECT_EQ(back.sequences[0].steps, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(back.sequences[0].steps, (std::vector<int64_t>{1, 0, 1}));
 }
 
 // Every refusal shows its box text and leaves the lists and the image untouched.
@@ -146,7 +146,7 @@ TEST(WrenchMemoryWrite, RefusedImagesChangeNothing) {
       {"fastener name of 37 bytes", {fastener(std::string(37, 'n'), 25000, 0)}, {sequence("S", {0})}, "too long"},
       {"sequence of 58 steps and a 1-byte name",
        {fastener("F", 25000, 0)},
-       {sequence("S", std::vector<int>(58, 0))},
+       {sequence("S", std::vector<int64_t>(58, 0))},
        "too long"},
       {"step on an unnamed fastener without target",
        {fastener("F", 25000, 0), fastener("", 0, 0)},
@@ -215,7 +215,7 @@ TEST(WrenchMemoryWrite, ValuesBeyondTheWrenchsFieldsAreRefused) {
       {"256 fasteners",
        [](Memory &m) {
          m.joint_settings.resize(256, fastener("F", 50000, 0));
-         std::vector<int> all(256);
+         std::vector<int64_t> all(256);
          for (int i = 0; i < 256; ++i) all[i] = i;
          m.sequences = {sequence("S", all)};
        },
@@ -299,7 +299,7 @@ TEST(WrenchMemoryRead, SequenceWithOddLengthIsPadded) {
   m.parse(hex("82 09 00 02 03 05 41 42 43 00 83 06 10 00 00 00"));
   ASSERT_EQ(m.sequences.size(), 1u);
   EXPECT_EQ(m.sequences[0].position, 0);
-  EXPECT_EQ(m.sequences[0].steps, (std::vector<int>{3, 5}));
+  EXPECT_EQ(m.sequences[0].steps, (std::vector<int64_t>{3, 5}));
   EXPECT_EQ(m.sequences[0].name, "ABC");
   EXPECT_EQ(m.time_base, 16u);  // the chunk after the pad byte was found
 }
@@ -457,7 +457,7 @@ TEST(WrenchMemoryLists, AddSequenceAndSwap) {
   ASSERT_EQ(m.sequences.size(), 3u);
   EXPECT_EQ(m.sequences[1].name, "C");
   EXPECT_EQ(m.sequences[1].position, 1);
-  EXPECT_EQ(m.sequences[2].steps, (std::vector<int>{0, 0}));
+  EXPECT_EQ(m.sequences[2].steps, (std::vector<int64_t>{0, 0}));
   EXPECT_EQ(m.sequences[2].position, 2);
   EXPECT_EQ(m.sequences[0].position, 0);
 }

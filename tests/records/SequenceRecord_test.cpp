@@ -40,7 +40,7 @@ TEST(SequenceRecord, ACopyOwnsItsSteps) {
   SequenceRecord b = a;
   b.steps.push_back(7);
   b.steps[0] = 9;
-  EXPECT_EQ(a.steps, (std::vector<int>{3, 5}));
+  EXPECT_EQ(a.steps, (std::vector<int64_t>{3, 5}));
 }
 
 }  // namespace

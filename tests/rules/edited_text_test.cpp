@@ -9,6 +9,9 @@ namespace {
 
 // Windows-1252 as other programs of the line write it: the euro sign and "ä".
 const std::string cp1252_name = "Zelle 3 \x80\xE4";
+// A name of 1 MB, longer than an entry holds: an entry shows its first 65,534 bytes, whole characters.
+const std::string long_name = std::string(300000, 'N') + std::string(400000, '\xE4') + "\xC3\xA4";
+const std::string long_shown = std::string(65534, 'N');
 
 TEST(EditedText, EachByteThatIsNoUtf8ShowsAsOneQuestionMark) {
   const struct {
@@ -23,6 +26,9 @@ TEST(EditedText, EachByteThatIsNoUtf8ShowsAsOneQuestionMark) {
       {"an overlong form", "a\xC0\xAF", "a??"},
       {"a surrogate", "\xED\xA0\x80z", "???z"},
       {"question marks of its own", "M8 ??", "M8 ??"},
+      {"a name longer than an entry holds", long_name, long_shown},
+      {"a character the bound cuts goes whole", std::string(65533, 'N') + "\u00e4", std::string(65533, 'N')},
+      {"code page bytes within the bound", std::string(65533, '\xE4') + "x", std::string(65533, '?') + "x"},
   };
   for (const auto &c : cases) EXPECT_EQ(shown_text(c.stored), c.shown) << c.what;
 }
@@ -43,6 +49,8 @@ TEST(EditedText, TheStoredBytesStayWhileTheEntryShowsThemElseTheEntryCounts) {
       {"empty left alone", "", "", ""},
       {"empty filled", "", "M8", "M8"},
       {"cut character left alone", "Gr\xC3", "Gr?", "Gr\xC3"},
+      {"a name longer than an entry holds left alone", long_name, long_shown, long_name},
+      {"a name longer than an entry holds edited", long_name, long_shown + "x", long_shown + "x"},
   };
   for (const auto &c : cases) EXPECT_EQ(edited_text(c.stored, c.entry), c.saved) << c.what;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-SequenceRecord named(const std::string &name, std::vector<int> steps, uint8_t position = 0) {
+SequenceRecord named(const std::string &name, std::vector<int64_t> steps, uint8_t position = 0) {
   SequenceRecord r;
   r.name = name;
   r.steps = std::move(steps);
@@ -115,7 +115,7 @@ class WrenchLibrary : public StoreTestDb {
     sql(library_sequence_sql(id, name, steps));
   }
   // A library list's row as it showed the entry.
-  static SequenceRecord listed(int id, const std::string &name, const std::vector<int> &steps) {
+  static SequenceRecord listed(int id, const std::string &name, const std::vector<int64_t> &steps) {
     SequenceRecord r;
     r.id = id;
     r.name = name;
@@ -138,7 +138,7 @@ TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
   ASSERT_EQ(wrench.sequences.size(), 1u) << "the same sequence twice is one copy";
   EXPECT_EQ(wrench.sequences[0].name, "High");
   EXPECT_EQ(wrench.sequences[0].position, 300 & 0xFF);
-  EXPECT_EQ(wrench.sequences[0].steps, (std::vector<int>{0, 1, 0})) << "a fastener used twice is in once";
+  EXPECT_EQ(wrench.sequences[0].steps, (std::vector<int64_t>{0, 1, 0})) << "a fastener used twice is in once";
   ASSERT_EQ(wrench.joint_settings.size(), 2u);
   EXPECT_EQ(wrench.joint_settings[0].name, "F263");
   EXPECT_EQ(wrench.joint_settings[1].name, "F44");
@@ -149,7 +149,7 @@ TEST_F(WrenchLibrary, AddingPutsExactlyTheChosenEntryInOnce) {
   EXPECT_EQ(single.name, "\xE2\x8F\xA3""F263");
   EXPECT_EQ(single.single_fastener, 1);
   EXPECT_EQ(single.position, 263 & 0xFF);
-  EXPECT_EQ(single.steps, (std::vector<int>{0})) << "fastener 263 itself, not 7";
+  EXPECT_EQ(single.steps, (std::vector<int64_t>{0})) << "fastener 263 itself, not 7";
   EXPECT_EQ(wrench.joint_settings.size(), 2u);
 
   EXPECT_EQ(add_library_entry(wrench, listed(301, "Gone", {7}), false), StoredRow::gone);

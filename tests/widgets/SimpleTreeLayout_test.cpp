@@ -38,12 +38,12 @@ struct ListProps : SimpleTreeModel_Properties {
 // The settings store in memory.
 std::map<std::string, std::string> stored;
 int saves = 0;
-std::string load(int userid, const std::string &program, const std::string &name) {
+std::string load(std::int64_t userid, const std::string &program, const std::string &name) {
   EXPECT_EQ(userid, 0) << "layouts are shared by every user";
   EXPECT_EQ(program, "corvanteril");
   return stored[name];
 }
-void save(int userid, const std::string &program, const std::string &name, const std::string &value) {
+void save(std::int64_t userid, const std::string &program, const std::string &name, const std::string &value) {
   EXPECT_EQ(userid, 0);
   EXPECT_EQ(program, "corvanteril");
   stored[name] = value;

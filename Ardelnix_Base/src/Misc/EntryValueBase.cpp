@@ -22,6 +22,7 @@ bool EntryValueBase::operator<(const EntryValueBase &b) const {
 
 cH_EntryValueBase::cH_EntryValueBase() : Handle<const EntryValueBase>(new EntryValueBase()) {}
 cH_EntryValueBase::cH_EntryValueBase(int v) : Handle<const EntryValueBase>(new EntryValueIntString(v)) {}
+cH_EntryValueBase::cH_EntryValueBase(std::int64_t v) : Handle<const EntryValueBase>(new EntryValueIntString(v)) {}
 cH_EntryValueBase::cH_EntryValueBase(const std::string &v)
     : Handle<const EntryValueBase>(new EntryValueIntString(v)) {}
 cH_EntryValueBase::cH_EntryValueBase(const char *v)

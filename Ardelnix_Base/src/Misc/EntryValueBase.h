@@ -11,6 +11,7 @@
 
 #include "Misc/Handles.h"
 
+#include <cstdint>
 #include <string>
 
 class EntryValueBase : public HandleContent {
@@ -70,6 +71,7 @@ class cH_EntryValueBase : public Handle<const EntryValueBase> {
 public:
   cH_EntryValueBase();                       // the empty cell (not a null handle)
   cH_EntryValueBase(int v);                  // EntryValueIntString
+  cH_EntryValueBase(std::int64_t v);         // EntryValueIntString (a row id)
   cH_EntryValueBase(const std::string &v);   // EntryValueIntString
   cH_EntryValueBase(const char *v);          // EntryValueIntString, not a yes/no cell
   cH_EntryValueBase(double v);               // EntryValueDouble

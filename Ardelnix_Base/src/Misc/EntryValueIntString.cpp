@@ -5,12 +5,12 @@
 #include <cctype>
 #include <typeinfo>
 
-EntryValueIntString::EntryValueIntString(int v) : int_(v), text_(int_text(v)) {}
+EntryValueIntString::EntryValueIntString(std::int64_t v) : int_(v), text_(int64_text(v)) {}
 
 EntryValueIntString::EntryValueIntString(const std::string &s) : int_(-1), text_(s) {
   const char *p = s.c_str();
   while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (std::isdigit(static_cast<unsigned char>(*p))) int_ = int_from_text(p);
+  if (std::isdigit(static_cast<unsigned char>(*p))) int_ = int64_from_text(p);
 }
 
 bool EntryValueIntString::operator==(const EntryValueBase &b) const {
