@@ -87,7 +87,8 @@ void put_line(std::string &out, const std::string &label, const std::string &val
 void put_heading(std::string &out, int64_t id, const std::optional<SlotStep> &ran) {
   std::vector<std::string> values = slot_heading_values(id);
   if (values.empty()) {
-    std::fprintf(stderr, "slot %d: no heading row (step, sequence, cell or terminal name missing)\n", id);
+    std::fprintf(stderr, "slot %lld: no heading row (step, sequence, cell or terminal name missing)\n",
+                 static_cast<long long>(id));
     values.resize(9);
   }
   // The step, sequence and cell the slot ran, whatever the rows say by now.
