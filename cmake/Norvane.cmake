@@ -13,6 +13,11 @@ string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSI
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_MINSIZEREL "${CMAKE_C_FLAGS_MINSIZEREL}")
+# Line tables are the debug information the backtraces of a hung test (tools/bounded.sh) and the
+# sanitizers' reports read; the full information (variables, types) cost a third of each file's
+# compilation. A build to step through in a debugger is CMAKE_BUILD_TYPE=Debug.
+string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 
 if(NORVANE_FUZZ)
   # Coverage for libFuzzer in every layer; the fuzz programs add the fuzzer's own main.
@@ -95,6 +100,9 @@ function(norvane_layer target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Ardelnix_Base/src
                                ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${_deps})
+    if(NORVANE_PART_${target}_HEADLESS STREQUAL "no")
+      norvane_use_pch(${target} norvane_toolkit_pch)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Ardelnix_Base/src
