@@ -34,13 +34,9 @@ if(NORVANE_FUZZ OR NORVANE_SANITIZE)
   add_compile_options(-O1 -g1)
 endif()
 # The test programs' own files are mostly GoogleTest's expanded macros, where optimising costs most of
-# a build and gains a test nothing: the layers they test keep the build's flags. Under the sanitizers
-# -O0 builds such a file six times faster than -O2.
-if(NORVANE_FUZZ OR NORVANE_SANITIZE)
-  set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
-else()
-  set(NORVANE_TEST_CODE_OPTIONS -O1 -g1)
-endif()
+# a build and gains a test nothing: the layers they test keep the build's flags. -O0 builds such a file
+# in about half the time of -O1.
+set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
 
 # The layer map, cmake/layers.txt, read once: NORVANE_PARTS lists the parts lowest first, and for each
 # part NORVANE_PART_<name>_FOLDER, NORVANE_PART_<name>_HEADLESS (yes/no) and NORVANE_PART_<name>_USES
