@@ -13,6 +13,11 @@ string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSI
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_MINSIZEREL "${CMAKE_C_FLAGS_MINSIZEREL}")
+# Line tables are the debug information the backtraces of a hung test (tools/bounded.sh) and the
+# sanitizers' reports read; the full information (variables, types) cost a third of each file's
+# compilation. A build to step through in a debugger is CMAKE_BUILD_TYPE=Debug.
+string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
 
 if(NORVANE_FUZZ)
   # Coverage for libFuzzer in every layer; the fuzz programs add the fuzzer's own main.
@@ -29,13 +34,9 @@ if(NORVANE_FUZZ OR NORVANE_SANITIZE)
   add_compile_options(-O1 -g1)
 endif()
 # The test programs' own files are mostly GoogleTest's expanded macros, where optimising costs most of
-# a build and gains a test nothing: the layers they test keep the build's flags. Under the sanitizers
-# -O0 builds such a file six times faster than -O2.
-if(NORVANE_FUZZ OR NORVANE_SANITIZE)
-  set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
-else()
-  set(NORVANE_TEST_CODE_OPTIONS -O1 -g1)
-endif()
+# a build and gains a test nothing: the layers they test keep the build's flags. -O0 builds such a file
+# in about half the time of -O1.
+set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
 
 # The layer map, cmake/layers.txt, read once: NORVANE_PARTS lists the parts lowest first, and for each
 # part NORVANE_PART_<name>_FOLDER, NORVANE_PART_<name>_HEADLESS (yes/no) and NORVANE_PART_<name>_USES
@@ -95,6 +96,9 @@ function(norvane_layer target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Ardelnix_Base/src
                                ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${_deps})
+    if(NORVANE_PART_${target}_HEADLESS STREQUAL "no")
+      norvane_use_pch(${target} norvane_toolkit_pch)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Ardelnix_Base/src

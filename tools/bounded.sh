@@ -20,6 +20,26 @@ timer=$!
 trap 'kill "$timer" 2>/dev/null; for pid in $(processes); do kill -KILL "$pid" 2>/dev/null; done; exit 143' \
   TERM INT HUP
 
+# Whether the process still runs, and the processes of a session, read from /proc by the shell itself
+# (a process per look would cost more than the look). The name before the fields may hold blanks, hence
+# the cut after its bracket; a zombie holds nothing open any more.
+running() {
+  local line
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  # shellcheck disable=SC2086
+  set -- ${line##*) }  # state, parent, group, session, ...
+  [ "$1" != Z ]
+}
+session_members() {
+  local sid="$1" stat line
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # shellcheck disable=SC2086
+    set -- ${line##*) }
+    [ "$4" = "$sid" ] && [ "$1" != Z ] && echo "${line%% *}"
+  done
+}
+
 # The processes of the command: its session and everything below the leader, leader first.
 processes() {
   local sid
@@ -41,10 +61,31 @@ processes() {
         pending+=("$child")
       done
     done
-    [ -n "$sid" ] && for stat in /proc/[0-9]*/stat; do
-      awk -v sid="$sid" '$6 == sid { print $1 }' "$stat" 2>/dev/null
-    done
+    [ -n "$sid" ] && session_members "$sid"
   } | awk '!seen[$0]++'
+}
+
+# What the command left running when it ended (a display, a session bus and what it started, a
+# simulator) still holds the test's output open, and CTest waits for that to close: the test passed and
+# timed out all the same. So they get TERM, a few seconds, then KILL. The session is the leader's own:
+# started in the background of a shell without job control, setsid never needs to fork.
+end_leftovers() {
+  local left pid tries still
+  mapfile -t left < <(session_members "$leader")
+  [ ${#left[@]} -gt 0 ] || return 0
+  kill "${left[@]}" 2>/dev/null
+  for ((tries = 0; tries < 30; tries++)); do
+    still=()
+    for pid in "${left[@]}"; do
+      running "$pid" && still+=("$pid")
+    done
+    [ ${#still[@]} -gt 0 ] || return 0
+    left=("${still[@]}")
+    sleep 0.1
+  done
+  mapfile -t left < <(session_members "$leader")
+  [ ${#left[@]} -eq 0 ] || kill -KILL "${left[@]}" 2>/dev/null
+  return 0
 }
 
 # The backtraces, through gdb where it is there; otherwise at least the kernel's view of each thread.
@@ -74,6 +115,7 @@ done
 if [ "$ended" = "$leader" ]; then
   kill "$timer" 2>/dev/null
   wait "$timer" 2>/dev/null
+  end_leftovers
   exit $status
 fi
 echo "bounded: the command overran its $bound s; the backtraces of its processes follow" >&2

@@ -12,7 +12,8 @@ Usage: check_layers.py SOURCE_DIR [COMPILE_COMMANDS_JSON]
    parts; the shared support directly under tests/ is checked with the includes of each test using it.
    The window rules and the windows include none of the base's SQL layer (SQL_LAYER): they call a store.
 3. No file of a headless part reaches a toolkit header, directly or through the files it includes.
-4. With the compile commands: no compile command of a headless file carries a toolkit include path.
+4. With the compile commands: no compile command of a headless file carries a toolkit include path, nor
+   forces in a header (-include: the precompiled headers) that includes a toolkit header.
 5. ARCHITECTURE.md's table shows the map as it is, and no CMake file links a layer outside the map.
 Prints every violation and exits 1 when there is one.
 """
@@ -27,6 +28,7 @@ TOOLKIT_HEADER = re.compile(r'^\s*#\s*include\s*<((?:gtk|gdk|glib|gio|gobject|gt
                             r'pango|pangomm|cairo|cairomm|atk|atkmm|gdk-pixbuf)[-/.0-9]*[^>]*)>', re.M)
 TOOLKIT_PATH = re.compile(r'(?:-I|-isystem\s*)\S*(gtk|glib|gdk|pango|cairo|atk|sigc|harfbuzz|gdk-pixbuf)')
 TOOLKIT_LIBRARY = re.compile(r'^(gtk|gdk|glib|gio|gobject|pango|cairo|atk|sigc)')
+FORCED_INCLUDE = re.compile(r'(?:^|\s)-include\s*(\S+)')
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 TEST_SUPPORT = "tests"  # the word in a "may use" list
 # The base's SQL layer: statements with their parameters and rows, and transactions. Statements live in
@@ -219,6 +221,14 @@ def check_compile_lines(top, layers, commands, problems):
         m = TOOLKIT_PATH.search(command)
         if m:
             problems.append(f"{rel}: compiled with the toolkit include path {m.group(0)}")
+        for forced in FORCED_INCLUDE.findall(command):
+            try:
+                with open(forced, encoding="utf-8", errors="replace") as f:
+                    toolkit = TOOLKIT_HEADER.search(f.read())
+            except OSError:
+                continue
+            if toolkit:
+                problems.append(f"{rel}: compiled with {forced}, which includes the toolkit header {toolkit.group(1)}")
     if seen == 0:
         problems.append("no compile command of a headless file found: is compile_commands.json current?")
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """One forbidden include, tried on a scratch tree: check_layers_scratch.py SOURCE_DIR CASE
 
-The scratch tree holds the real layer map and a few headers that include nothing. The checker must pass
-it as it is, then fail with the expected line once the case's include is added.
+The scratch tree holds the real layer map, a few headers that include nothing and the compile command of
+a headless file. The checker must pass it as it is, then fail with the expected line once the case's
+include is added: to a file, or forced into the compile command (-include, as precompiled headers are).
 """
 import contextlib
 import importlib.util
 import io
+import json
 import os
 import sys
 import tempfile
@@ -32,6 +34,13 @@ CASES = {
                            'app/main_corvan.h: includes Ardelnix_Base/src/Transaction_sqlite.h ("Transaction_sqlite.h"), '
                            "the SQL layer, which norvane_app leaves to the stores"),
 }
+# case: (header forced into the compile command of records/le_bytes.cpp, its text, the line expected,
+# where {top} stands for the scratch tree)
+FORCED_CASES = {
+    "ToolkitPrecompiledInHeadless": ("precompiled.hxx", "#include <string>\n#include <gtkmm.h>\n",
+                                     "records/le_bytes.cpp: compiled with {top}/precompiled.hxx, which includes "
+                                     "the toolkit header gtkmm.h"),
+}
 
 
 def load_checker(source):
@@ -44,16 +53,23 @@ def load_checker(source):
 def check(checker, top):
     out = io.StringIO()
     with contextlib.redirect_stdout(out):
-        code = checker.main(["check_layers.py", top])
+        code = checker.main(["check_layers.py", top, os.path.join(top, "build", "compile_commands.json")])
     return code, out.getvalue()
+
+
+def write_compile_command(top, forced=None):
+    command = "c++ -O2 " + (f"-include {os.path.join(top, forced)} " if forced else "") + "-c records/le_bytes.cpp"
+    with open(os.path.join(top, "build", "compile_commands.json"), "w", encoding="utf-8") as f:
+        json.dump([{"directory": top, "file": "records/le_bytes.cpp", "command": command}], f)
 
 
 def main():
     source, case = sys.argv[1], sys.argv[2]
-    into, include, expected = CASES[case]
     checker = load_checker(source)
     with tempfile.TemporaryDirectory() as top:
         os.makedirs(os.path.join(top, "cmake"))
+        os.makedirs(os.path.join(top, "build"))
+        write_compile_command(top)
         with open(os.path.join(source, "cmake", "layers.txt"), encoding="utf-8") as f:
             layer_map = f.read()
         with open(os.path.join(top, "cmake", "layers.txt"), "w", encoding="utf-8") as f:
@@ -67,8 +83,16 @@ def main():
         if code != 0:
             print(f"the scratch tree without the include fails already:\n{out}")
             return 1
-        with open(os.path.join(top, into), "a", encoding="utf-8") as f:
-            f.write(f'#include "{include}"\n')
+        if case in FORCED_CASES:
+            forced, text, expected = FORCED_CASES[case]
+            expected = expected.format(top=top)
+            with open(os.path.join(top, forced), "w", encoding="utf-8") as f:
+                f.write(text)
+            write_compile_command(top, forced)
+        else:
+            into, include, expected = CASES[case]
+            with open(os.path.join(top, into), "a", encoding="utf-8") as f:
+                f.write(f'#include "{include}"\n')
         code, out = check(checker, top)
         print(out, end="")
         if code != 1 or expected not in out.splitlines():

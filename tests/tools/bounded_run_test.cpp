@@ -1,47 +1,18 @@
 // tools/bounded.sh, the bound every test program runs under: a hang leaves the backtrace of every
 // thread of every process of the test in the log, and nothing of it keeps running.
 
-#include "temp_dir.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-Outcome bounded(const std::string &seconds, const std::string &command) {
-  const char *src = std::getenv("NORVANE_SOURCE_DIR");
-  EXPECT_NE(src, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
-  TempDir dir;
-  const std::string log = dir.file("log");
-  const std::string line = std::string(src ? src : ".") + "/tools/bounded.sh " + seconds + " sh -c '" + command +
-                           "' >" + log + " 2>&1";
-  Outcome run;
-  const int raw = std::system(line.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
-
-// Whether a sleep of the token runs; the bracket keeps the pattern from matching the shell that
-// asks.
-bool still_running(const std::string &token) {
-  return std::system(("pgrep -f -- '[s]leep.?" + token + "' >/dev/null").c_str()) == 0;
+// Bounded from outside as well, so that a bound that waits for ever fails the case instead of hanging it.
+ToolRun bounded(const std::string &seconds, const std::string &command) {
+  return run_tool("timeout -s KILL 120", "bounded.sh", seconds + " sh -c '" + command + "'");
 }
 
 }  // namespace
@@ -52,10 +23,22 @@ TEST(BoundedRun, ACommandWithinItsBoundKeepsItsOutputAndExitStatus) {
     int status;
   } cases[] = {{"echo said; exit 0", 0}, {"echo said; exit 3", 3}};
   for (const auto &c : cases) {
-    const Outcome run = bounded("60", c.command);
+    const ToolRun run = bounded("60", c.command);
     EXPECT_EQ(run.status, c.status) << c.command;
     EXPECT_EQ(run.output, "said\n") << c.command;
   }
+}
+
+TEST(BoundedRun, WhatTheCommandLeftRunningEndsWithItAndTheVerdictIsTheCommands) {
+  // A helper the command started in the background and never ended (a session bus, a display), one of
+  // them deaf to TERM: they would hold the test's output open, and CTest would wait for them.
+  const std::string token = std::to_string(700000 + getpid() % 99999);
+  const std::string deaf = std::to_string(600000 + getpid() % 99999);
+  const ToolRun run = bounded("60", "sleep " + token + " & (trap \"\" TERM; exec sleep " + deaf + ") & echo said; exit 3");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.output, "said\n");
+  EXPECT_FALSE(sleep_running(token)) << "a helper outlived its command";
+  EXPECT_FALSE(sleep_running(deaf)) << "a helper deaf to TERM outlived its command";
 }
 
 TEST(BoundedRun, AHangLeavesTheBacktracesOfEveryThreadAndProcessAndNothingRunning) {
@@ -65,12 +48,12 @@ TEST(BoundedRun, AHangLeavesTheBacktracesOfEveryThreadAndProcessAndNothingRunnin
   const std::string hang = "(sleep " + token + " &); exec python3 -c \"import threading, time; "
                            "threading.Thread(target=time.sleep, args=(" + token + ",)).start(); time.sleep(" +
                            token + ")\"";
-  const Outcome run = bounded("2", hang);
+  const ToolRun run = bounded("2", hang);
   EXPECT_EQ(run.status, 124);
   EXPECT_NE(run.output.find("overran its 2 s"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("process "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("python3 -c"), std::string::npos) << "the hung program is named\n" << run.output;
   EXPECT_NE(run.output.find("sleep " + token + " "), std::string::npos) << "the process that left\n" << run.output;
   EXPECT_NE(run.output.find("Thread 2"), std::string::npos) << "every thread's backtrace\n" << run.output;
-  EXPECT_FALSE(still_running(token)) << "a process of the hung command outlived it";
+  EXPECT_FALSE(sleep_running(token)) << "a process of the hung command outlived it";
 }
