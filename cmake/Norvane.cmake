@@ -37,6 +37,12 @@ endif()
 # a build and gains a test nothing: the layers they test keep the build's flags. -O0 builds such a file
 # in about half the time of -O1.
 set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
+# Under the sanitizers the test files keep AddressSanitizer but not UndefinedBehaviorSanitizer, whose
+# checks on every expanded macro were more than half their compilation: the program's layers, which
+# the suites are there to check, keep both.
+if(NORVANE_SANITIZE)
+  list(APPEND NORVANE_TEST_CODE_OPTIONS -fno-sanitize=undefined)
+endif()
 
 # The layer map, cmake/layers.txt, read once: NORVANE_PARTS lists the parts lowest first, and for each
 # part NORVANE_PART_<name>_FOLDER, NORVANE_PART_<name>_HEADLESS (yes/no) and NORVANE_PART_<name>_USES

@@ -199,7 +199,7 @@ bool usable(Gtk::Widget &widget) { return widget.is_drawable() && widget.is_sens
 
 // The cases go to shards by their number, each shard a test of its own that CTest may run beside
 // the others, and each well within a test program's bound under the sanitizers too.
-constexpr int shards = 16;
+constexpr int shards = 48;
 
 class OddRows : public PlantWindow, public testing::WithParamInterface<int> {
  protected:
