@@ -108,6 +108,8 @@ void com_forget_open_results();
 ls_dev *ftdi_open(int id_a, int id_b, int id_c);
 // True once a scan met a converter with the maker's factory ids 0403:6001.
 bool ftdi_saw_generic_device();
+// As if no scan had met one (usb_scan_forget).
+void ftdi_forget_generic_device();
 // HID device; vendor and product 0 -> LS_USBID or the default ids. C++ linkage: an
 // overload beside hidapi's three-argument hid_open.
 ls_dev *hid_open(int vendor, int product);

@@ -218,3 +218,5 @@ ls_dev *ftdi_open(int id_a, int id_b, int id_c) {
 }
 
 bool ftdi_saw_generic_device() { return saw_generic_device; }
+
+void ftdi_forget_generic_device() { saw_generic_device = false; }

@@ -76,4 +76,5 @@ void usb_scan_forget() {
     log->previous.clear();
     log->previous_valid = false;
   }
+  ftdi_forget_generic_device();
 }

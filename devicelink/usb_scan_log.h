@@ -35,7 +35,8 @@ void usb_scan_error(usb_scan_log *log, const char *name, long code);
 // scan that found nothing.
 void usb_scan_end(usb_scan_log *log, bool found);
 
-// The logs of the FTDI and the HID scan. usb_scan_forget makes the next scan of both print in full.
+// The logs of the FTDI and the HID scan. usb_scan_forget makes the next scan of both print in full
+// and forgets that a scan met a factory-id converter, as in a fresh process.
 usb_scan_log *usb_scan_log_ftdi();
 usb_scan_log *usb_scan_log_hid();
 void usb_scan_forget();

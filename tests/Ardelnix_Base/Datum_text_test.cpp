@@ -139,10 +139,17 @@ protected:
     const std::string cmd = "msgfmt -o " + dir + "/de/LC_MESSAGES/Ardelnix_Base.mo " + dir + "/de.po";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the German locale is missing";
+    bound_before = bindtextdomain("Ardelnix_Base", nullptr);
     bindtextdomain("Ardelnix_Base", dir.c_str());
     bind_textdomain_codeset("Ardelnix_Base", "UTF-8");
   }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+  // The catalog stays loaded in the process: bound where it was, the later cases' German locale finds
+  // no "Mär" there.
+  void TearDown() override {
+    if (!bound_before.empty()) bindtextdomain("Ardelnix_Base", bound_before.c_str());
+    std::setlocale(LC_ALL, "C");
+  }
+  std::string bound_before;
   const TempDir temp;
   const std::string dir = temp.path;
 };

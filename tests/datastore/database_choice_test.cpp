@@ -72,8 +72,9 @@ TEST(DatabaseChoice, ReadOnlyLocalFileAsNonRoot) {
   fs::copy_file("/proc/self/exe", self);
   ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
   ASSERT_EQ(chmod(self.c_str(), 0755), 0);
-  const std::string command = "NORVANE_CHOICE_AS_NOBODY=1 /usr/bin/setpriv --reuid=nobody --regid=nogroup "
-                              "--clear-groups " + self +
+  // Not a shard of a whole run, which would leave this case to another shard.
+  const std::string command = "/usr/bin/env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX NORVANE_CHOICE_AS_NOBODY=1 "
+                              "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups " + self +
                               " --gtest_filter=DatabaseChoice.ReadOnlyLocalFileAsNonRoot 2>&1";
   std::string out;
   FILE *p = popen(command.c_str(), "r");

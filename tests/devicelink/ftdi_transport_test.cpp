@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.name); });
 
 TEST_F(FtdiTransport, GenericConverterSetsTheFlag) {
+  EXPECT_FALSE(ftdi_saw_generic_device()) << "after usb_scan_forget, as in a fresh process";
   bus.devices = {converter(generic)};
   EXPECT_EQ(open(), nullptr);
   EXPECT_TRUE(ftdi_saw_generic_device());

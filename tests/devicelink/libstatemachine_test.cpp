@@ -319,6 +319,7 @@ TEST_F(Machine, TargetDebugLineFollowsTheVariableAtFirstUse) {
   lsm_set_target(&ctx_, LSM_FIRMWARE, 3);
   setenv("LSM_STS_DEBUG", "1", 1);
   lsm_set_target(&ctx_, LSM_FIRMWARE, 4);
+  unsetenv("LSM_STS_DEBUG");  // for the cases after this one and the programs they start
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(ctx_.target, LSM_FIRMWARE);
   EXPECT_EQ(ctx_.target_sub_state, 4);

@@ -3,7 +3,7 @@
 
 // Fake FTDI and HID buses: devices described by plain records, installed in place of libftdi1 and
 // hidapi for the lifetime of the object. What the transports did to a device stays in its record
-// after the transport has closed it.
+// after the transport has closed it. What the scans of a fake bus remembered goes with the bus.
 
 #include "devicelink/usb_scan_log.h"
 #include "platform/ftdi_bus.h"
@@ -85,7 +85,10 @@ private:
 class FakeFtdiBus : public FtdiBus {
 public:
   FakeFtdiBus() { ftdi_use_bus(this); }
-  ~FakeFtdiBus() override { ftdi_use_bus(nullptr); }
+  ~FakeFtdiBus() override {
+    ftdi_use_bus(nullptr);
+    usb_scan_forget();
+  }
 
   std::vector<FakeConverterRecord> devices;
   int count_status = 0;
@@ -153,7 +156,10 @@ private:
 class FakeHidBus : public HidBus {
 public:
   FakeHidBus() { hid_use_bus(this); }
-  ~FakeHidBus() override { hid_use_bus(nullptr); }
+  ~FakeHidBus() override {
+    hid_use_bus(nullptr);
+    usb_scan_forget();
+  }
 
   std::vector<FakeHidRecord> devices;
 

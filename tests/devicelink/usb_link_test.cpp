@@ -14,6 +14,7 @@ protected:
     usb_scan_forget();
     unsetenv("LS_USBID");
     unsetenv("LS_DUMP");
+    unsetenv("LS_IMPL");  // an earlier case's choice
   }
   void TearDown() override { unsetenv("LS_IMPL"); }
   static void set_impl(const char *value) {
