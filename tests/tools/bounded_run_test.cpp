@@ -45,12 +45,14 @@ TEST(BoundedRun, AHangLeavesTheBacktracesOfEveryThreadAndProcessAndNothingRunnin
   // A program hung with a second thread, and a process that left its parent (as a display or a
   // simulator started in the background may).
   const std::string token = std::to_string(900000 + getpid() % 99999);
-  const std::string hang = "(sleep " + token + " &); exec python3 -c \"import threading, time; "
+  // The project's interpreter, not a wrapper found on the path: a shim that starts slowly on a busy
+  // machine left the bound nothing but itself to show.
+  const std::string hang = "(sleep " + token + " &); exec " NORVANE_PYTHON " -c \"import threading, time; "
                            "threading.Thread(target=time.sleep, args=(" + token + ",)).start(); time.sleep(" +
                            token + ")\"";
-  const ToolRun run = bounded("2", hang);
+  const ToolRun run = bounded("5", hang);
   EXPECT_EQ(run.status, 124);
-  EXPECT_NE(run.output.find("overran its 2 s"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("overran its 5 s"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("process "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("python3 -c"), std::string::npos) << "the hung program is named\n" << run.output;
   EXPECT_NE(run.output.find("sleep " + token + " "), std::string::npos) << "the process that left\n" << run.output;
