@@ -331,7 +331,8 @@ void set_answer_fault(wsim::Knobs &k, const AnswerFault &f, const std::string &c
   if (f.next_dropped) k.drop = wsim::Selector::parse(command + "#" + std::to_string(n + 1));
 }
 
-// The memory answers that hold chunks of an image, the blocks a write of its lists takes.
+// The memory answers that hold chunks of an image, the blocks a write of its lists takes and where
+// the last of them begins.
 unsigned memory_answers(const wsim::Bytes &image) {
   unsigned n = 0;
   for (std::size_t address = 0;; ++n) {
@@ -340,12 +341,15 @@ unsigned memory_answers(const wsim::Bytes &image) {
     address += answer.size();
   }
 }
-unsigned write_blocks(const wsim::Bytes &image) {
+unsigned write_blocks(const wsim::Bytes &image, unsigned *last_position = nullptr) {
   Decoded m = decode(image);
   m.results.clear();
   EXPECT_EQ(m.build_image(1700000000, 20000, 200000), "");
   unsigned n = 0;
-  for (; m.next_write_block() != 0; ++n) m.write_position += m.next_write_block();
+  for (; m.next_write_block() != 0; ++n) {
+    if (last_position) *last_position = m.write_position;
+    m.write_position += m.next_write_block();
+  }
   return n;
 }
 
@@ -358,7 +362,8 @@ unsigned write_blocks(const wsim::Bytes &image) {
 TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
   const std::string wrench = wrench_with_results(5);
   const wsim::Bytes image = wsim::parse_description(wrench).image;
-  const unsigned answers = memory_answers(image), blocks = write_blocks(image);
+  unsigned last_block = 0;
+  const unsigned answers = memory_answers(image), blocks = write_blocks(image, &last_block);
   ASSERT_GE(answers, 3u);
   ASSERT_GE(blocks, 3u);
   // How the row ends: the import's deletion write, and after it the user's save of the lists read; or
@@ -398,9 +403,14 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
     knobs.baud = 57600;
     knobs.reboot_ms = 200;
     set_answer_fault(knobs, f, r.command, r.n);
-    // The last block's first send, one later when the faulted block went twice.
+    // The last block, by its position: whether a late answer made its block go twice depends on how
+    // busy the machine is, so a count of sends would miss it.
     const bool refused = r.ending == Ending::deletion_refused || r.ending == Ending::save_refused;
-    if (refused) knobs.write_status = wsim::Selector::parse("14#" + std::to_string(r.n - 2 + blocks + f.late));
+    if (refused) {
+      knobs.write_status_at = int(last_block);
+      // Refused in the deletion write, the save is not written at all.
+      if (r.ending == Ending::save_refused) knobs.write_status_from = 2;
+    }
     start(wrench, knobs);
     CorvanStateMachine &c = *session->conversation;
     wsim::Bytes kept = original;

@@ -128,6 +128,7 @@ Reply Engine::firmware_request(const Telegram &t, RequestCount count) {
     return read_memory(args, n, count);
   case kStartWrite:
     writing_ = true;
+    ++write_starts_;
     pending_.clear();
     return answer(kStartWrite);
   case kWriteMemory:
@@ -218,7 +219,9 @@ Reply Engine::write_block(const uint8_t *args, size_t n, RequestCount count) {
   size_t pos = get_u16(args);
   const uint8_t *data = args + 2;
   size_t len = n - 2;
-  if (knobs_.write_status.matches(kWriteMemory, count.of_command, count.overall))
+  if (knobs_.write_status.matches(kWriteMemory, count.of_command, count.overall) ||
+      (knobs_.write_status_at >= 0 && pos == size_t(knobs_.write_status_at) &&
+       write_starts_ >= knobs_.write_status_from))
     status = knobs_.write_status_value;
   else if (!writing_)
     status = kWriteNotStarted;
