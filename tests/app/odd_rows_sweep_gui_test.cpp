@@ -80,8 +80,13 @@ const OddValues odd_values[] = {
     {"integers beyond 32 bits", "9223372036854775807-rowid", "-9223372036854775807+rowid"},
     {"REAL, text in a number", "123.75+rowid", "'12abc'||rowid"},
     {"blob, zero byte", "cast('12'||rowid as blob)", "cast(X'53746570007461696c' as text)||rowid"},
-    // 'Name' 262,144 times.
+    // 'Name' 262,144 times. Under AddressSanitizer a case laying out 1 MB in every window of five
+    // modes ran past a test's bound: there 128 kB, still twice what an entry holds.
+#ifdef __SANITIZE_ADDRESS__
+    {"128 kB, -5", "replace(hex(zeroblob(32768)),'00','Name')||rowid", "-4-rowid"},
+#else
     {"1 MB, -5", "replace(hex(zeroblob(262144)),'00','Name')||rowid", "-4-rowid"},
+#endif
 };
 
 struct OddCase {
