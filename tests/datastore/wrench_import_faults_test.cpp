@@ -110,6 +110,14 @@ class WrenchImportFaults : public StoreTestDb {
       import_wrench_data(c, ui);
     };
   }
+  // A table's row starts on an empty database, with nothing read or asked yet.
+  void begin_row() {
+    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
+                      "delete from joint_setting");
+    read_lists.clear();
+    read_results.clear();
+    ui.calls.clear();
+  }
   int imports() const { return int(read_lists.size()); }
   bool run_until_imports(int n, double seconds) {
     return session->run_until([&] { return imports() >= n; }, seconds);
@@ -394,11 +402,7 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
   };
   // A row's fatal failure ends that row alone.
   auto run = [&](const Request &r, const AnswerFault &f) {
-    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                      "delete from joint_setting");
-    read_lists.clear();
-    read_results.clear();
-    ui.calls.clear();
+    begin_row();
     wsim::Knobs knobs;
     knobs.baud = 57600;
     knobs.reboot_ms = 200;
@@ -508,11 +512,7 @@ TEST_P(WrenchImportAtLineSpeed, AnAnswersCopyIsNeverTakenForAnotherRequest) {
   const std::string refusal = "error Protokoll error:20 returned:";
   const unsigned baud = GetParam();
   auto run = [&](const Request &r, int later_ms) {
-    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                      "delete from joint_setting");
-    read_lists.clear();
-    read_results.clear();
-    ui.calls.clear();
+    begin_row();
     wsim::Knobs knobs;
     knobs.baud = baud;
     answer_copy::set(knobs, r.at, later_ms);
@@ -564,11 +564,7 @@ TEST_F(WrenchImportFaults, AMemoryAnswersCopyAtAnyMomentLeavesEachResultStoredOn
   const int span_ms = 3 * CorvanStateMachine::resend_grace * 10 / 2;
   for (int later_ms = 0; later_ms <= span_ms; later_ms += 3) {
     SCOPED_TRACE("the copy " + answer_copy::moment_name(later_ms));
-    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                      "delete from joint_setting");
-    read_lists.clear();
-    read_results.clear();
-    ui.calls.clear();
+    begin_row();
     wsim::Knobs knobs;
     answer_copy::set(knobs, at, later_ms);
     start(wrench, knobs);
@@ -612,10 +608,7 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
   const unsigned baud = GetParam();
   for (const Chatter &chatter : chatters) {
     SCOPED_TRACE(chatter.name);
-    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                      "delete from joint_setting");
-    read_lists.clear();
-    read_results.clear();
+    begin_row();
     wsim::Knobs knobs;
     knobs.baud = baud;
     knobs.chatter = chatter.bytes;
@@ -666,10 +659,7 @@ TEST_F(WrenchImportFaults, EveryAnswerTwiceNeverPassesForAWholeReadOrWrite) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    execute_statement("delete from joint_data; delete from sequence_joints; delete from sequence; "
-                      "delete from joint_setting");
-    read_lists.clear();
-    read_results.clear();
+    begin_row();
     wsim::Knobs knobs;
     knobs.twice = wsim::Selector::parse(c.twice);
     start(wrench_with_results(5), knobs);
