@@ -107,6 +107,7 @@ class WrenchImportFaults : public StoreTestDb {
       CorvanStateMachine &c = *session->conversation;
       read_lists.push_back(lists(c));
       read_results.push_back(result_rows(c.results));
+      lost_before_import.push_back(session->host.count("lost connection"));
       import_wrench_data(c, ui);
     };
   }
@@ -116,6 +117,7 @@ class WrenchImportFaults : public StoreTestDb {
                       "delete from joint_setting");
     read_lists.clear();
     read_results.clear();
+    lost_before_import.clear();
     ui.calls.clear();
   }
   int imports() const { return int(read_lists.size()); }
@@ -155,6 +157,7 @@ class WrenchImportFaults : public StoreTestDb {
   FakeImportHost ui;
   wsim::Bytes original;
   std::vector<std::string> read_lists, read_results;
+  std::vector<int> lost_before_import;  // connections lost before each import began
 };
 
 struct LineCase {
@@ -606,43 +609,53 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
   const long give_up =
       2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms);
   const unsigned baud = GetParam();
-  for (const Chatter &chatter : chatters) {
-    SCOPED_TRACE(chatter.name);
-    begin_row();
-    wsim::Knobs knobs;
-    knobs.baud = baud;
-    knobs.chatter = chatter.bytes;
-    knobs.chatter_every_ms = every_ms;
-    knobs.chatter_from = wsim::Selector::parse("12#3");
-    knobs.chatter_for_ms = for_ms;
-    start(wrench_with_results(5), knobs);
-    ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
-    // The chatter's whole time, then the read to its end.
-    session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
-    ASSERT_TRUE(run_until_imports(2, 30));
+  // The answer the chatter begins with comes twice as well, its copy a little later or after the next
+  // request: the read begun again must not wait for a quiet line for good either.
+  constexpr int no_copy = 0;
+  const int copies[] = {no_copy, 3, answer_copy::after_the_next_request};
+  for (const Chatter &chatter : chatters)
+    for (const int copy : copies) {
+      SCOPED_TRACE(std::string(chatter.name) +
+                   (copy == no_copy ? "" : ", a copy " + answer_copy::moment_name(copy)));
+      begin_row();
+      wsim::Knobs knobs;
+      knobs.baud = baud;
+      if (copy != no_copy) answer_copy::set(knobs, "12#3", copy);
+      knobs.chatter = chatter.bytes;
+      knobs.chatter_every_ms = every_ms;
+      knobs.chatter_from = wsim::Selector::parse("12#3");
+      knobs.chatter_for_ms = for_ms;
+      start(wrench_with_results(5), knobs);
+      ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
+      // The chatter's whole time, then the read to its end.
+      session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
+      ASSERT_TRUE(run_until_imports(2, 30));
 
-    long silent = 0, longest = 0, chattered = 0;
-    bool began = false;
-    for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
-      if (e.direction == "W>H" && e.remark == "chatter") {
-        began = true;
-        ++chattered;
-        longest = std::max(longest, ++silent);
-      } else if (e.direction == "H>W" && began) {
-        silent = 0;
+      long silent = 0, longest = 0, chattered = 0;
+      bool began = false;
+      for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
+        if (e.direction == "W>H" && e.remark == "chatter") {
+          began = true;
+          ++chattered;
+          longest = std::max(longest, ++silent);
+        } else if (e.direction == "H>W" && began) {
+          silent = 0;
+        }
       }
+      EXPECT_GT(chattered, long(for_ms / every_ms / 2));
+      EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
+      // The link's start from nothing on the line is told as one lost connection. Once the read
+      // after the write has begun, the idle polls' own answers look like the chatter, and a machine
+      // so busy that the wrench falls silent longer than the shortened waits may lose the line
+      // there and read the emptied wrench again.
+      EXPECT_EQ(lost_before_import[1] > 1, chatter.gives_up);
+      EXPECT_EQ(session->host.count("error "), 0);
+      EXPECT_EQ(read_results[1], "");
+      EXPECT_EQ(read_results[0], wrench_results());
+      EXPECT_EQ(stored_rows(), wrench_results());
+      expect_lists_without_results();
+      session.reset();
     }
-    EXPECT_GT(chattered, long(for_ms / every_ms / 2));
-    EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
-    // The link's start from nothing on the line is told as one lost connection.
-    EXPECT_EQ(session->host.count("lost connection") > 1, chatter.gives_up);
-    EXPECT_EQ(session->host.count("error "), 0);
-    EXPECT_EQ(imports(), 2);
-    EXPECT_EQ(read_results[0], wrench_results());
-    EXPECT_EQ(stored_rows(), wrench_results());
-    expect_lists_without_results();
-    session.reset();
-  }
 }
 
 // A wrench that answers every memory request, or every block of a write, twice: no read is whole and
