@@ -415,8 +415,9 @@ TEST_F(WrenchImportFaults, NoAnswerIsTakenForALaterRequest) {
     const bool refused = r.ending == Ending::deletion_refused || r.ending == Ending::save_refused;
     if (refused) {
       knobs.write_status_at = int(last_block);
-      // Refused in the deletion write, the save is not written at all.
-      if (r.ending == Ending::save_refused) knobs.write_status_from = 2;
+      // Refused in the deletion write, the save is not written at all. Counted by commits: a start
+      // of the write answered late goes out again.
+      if (r.ending == Ending::save_refused) knobs.write_status_after = 1;
     }
     start(wrench, knobs);
     CorvanStateMachine &c = *session->conversation;

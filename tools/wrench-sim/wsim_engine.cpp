@@ -70,6 +70,7 @@ void Engine::rebooted() {
 void Engine::commit(const char *why) {
   if (writing_ && !pending_.empty()) {
     state_.image = pending_;
+    ++images_committed_;
     note(std::string("image of ") + std::to_string(pending_.size()) + " bytes committed by " + why);
   } else {
     note(std::string(why) + " without a written image: the image stays");
@@ -128,7 +129,6 @@ Reply Engine::firmware_request(const Telegram &t, RequestCount count) {
     return read_memory(args, n, count);
   case kStartWrite:
     writing_ = true;
-    ++write_starts_;
     pending_.clear();
     return answer(kStartWrite);
   case kWriteMemory:
@@ -221,7 +221,7 @@ Reply Engine::write_block(const uint8_t *args, size_t n, RequestCount count) {
   size_t len = n - 2;
   if (knobs_.write_status.matches(kWriteMemory, count.of_command, count.overall) ||
       (knobs_.write_status_at >= 0 && pos == size_t(knobs_.write_status_at) &&
-       write_starts_ >= knobs_.write_status_from))
+       images_committed_ >= knobs_.write_status_after))
     status = knobs_.write_status_value;
   else if (!writing_)
     status = kWriteNotStarted;

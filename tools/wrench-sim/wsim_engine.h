@@ -65,7 +65,7 @@ private:
   Clock now_;
   Note note_;
   bool writing_ = false;
-  unsigned write_starts_ = 0;
+  unsigned images_committed_ = 0;
   Bytes pending_;
   bool uploading_ = false;
   Bytes upload_;

@@ -66,7 +66,7 @@ struct Knobs {
   Selector write_status;          // answer a memory write block with ...
   uint8_t write_status_value = 1; // ... this status instead of 0
   int write_status_at = -1;       // and every send of the block at this position (-1: none) ...
-  unsigned write_status_from = 0; // ... from this start of a write on (1-based; 0: from the first)
+  unsigned write_status_after = 0; // ... once this many images were committed (0: from the first)
   Selector language_error;        // answer language commands with status 0xFE
   std::vector<RawAnswer> raw_answers; // the first that matches wins
   int short_messages = -1;        // bytes of the message answer when >= 0 (normally 64)
