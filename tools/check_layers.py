@@ -205,12 +205,27 @@ def sources(top, parts):
                     yield path
 
 
+UNITY_MEMBER = re.compile(r'^#include "([^"]+)"', re.M)
+
+
+def compiled_files(entry):
+    """The source files one compile command compiles: a unity build's file compiles those it includes."""
+    path = os.path.join(entry.get("directory", ""), entry["file"])
+    if not re.search(r"/Unity/unity_[^/]*\.c(xx|pp)?$", path):
+        return [path]
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return UNITY_MEMBER.findall(f.read())
+    except OSError:
+        return [path]
+
+
 def check_compile_lines(top, layers, commands, problems):
     with open(commands, encoding="utf-8") as f:
-        entries = json.load(f)
+        entries = [(e, source) for e in json.load(f) for source in compiled_files(e)]
     seen = 0
-    for e in entries:
-        rel = os.path.relpath(os.path.join(e.get("directory", ""), e["file"]), top)
+    for e, source in entries:
+        rel = os.path.relpath(source, top)
         if rel.startswith(".."):
             continue
         part, _ = layers.place(rel)

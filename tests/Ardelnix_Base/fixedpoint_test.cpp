@@ -11,7 +11,7 @@
 
 namespace {
 
-struct TextCase {
+struct FixedTextCase {
   std::int32_t value;
   int decimals;
   bool strip;
@@ -21,7 +21,7 @@ struct TextCase {
 };
 
 TEST(Fixedpoint, TextTable) {
-  const std::vector<TextCase> cases = {
+  const std::vector<FixedTextCase> cases = {
       {12345, 2, false, 0, "", ".", "123.45"},
       {1234567, 2, false, 0, ".", ",", "12.345,67"},
       {1234567, 2, false, 0, nullptr, ".", "12345.67"},

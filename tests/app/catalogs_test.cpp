@@ -14,6 +14,7 @@
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "temp_dir.h"
+#include "read_file.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ std::string copy_sources(const TempDir &temp) {
   for (const char *folder : {"app", "widgets", "Ardelnix_Base", "po"})
     fs::copy(source_dir() + "/" + folder, temp.path + "/" + folder, fs::copy_options::recursive);
   return temp.path;
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(Catalogs, ALostOrFuzzyEntryIsReported) {

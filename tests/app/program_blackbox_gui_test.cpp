@@ -5,6 +5,7 @@
 #include "Ardelnix_Base/sql_test_db.h"
 #include "devicelink/corvan_session.h"
 #include "platform/adapter_addresses.h"
+#include "read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,6 @@ std::string command_output(const std::string &command) {
   }
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class ProgramBlackBox : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "SQLerror_sqlite.h"
 #include "Hooks/dialog_hook.h"
 #include "dbconnect_shared.h"
+#include "read_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,6 @@
 namespace {
 
 const char *const v7_digest = "6bb241e567d52d18f4430f2dda605f35";
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string oracle_digest(const std::string &path) {
   const char *top = std::getenv("NORVANE_SOURCE_DIR");

@@ -16,10 +16,10 @@
 
 namespace {
 
-class Machine : public StateMachine {
+class SimMachine : public StateMachine {
 public:
-  Machine() : StateMachine(0xE848, 0xE849) {}
-  ~Machine() override { tgm_link_delete(link); }
+  SimMachine() : StateMachine(0xE848, 0xE849) {}
+  ~SimMachine() override { tgm_link_delete(link); }
   void message(const char *text) const override { messages.push_back(text); }
   bool saw(const std::string &text) const { return std::find(messages.begin(), messages.end(), text) != messages.end(); }
   mutable std::vector<std::string> messages;
@@ -50,7 +50,7 @@ protected:
   }
 
   // Polls as the idle handler does until the state is reached; false after the time.
-  static bool poll_until(Machine &m, int state, uint32_t within_ms = 5000) {
+  static bool poll_until(SimMachine &m, int state, uint32_t within_ms = 5000) {
     const uint32_t start = ms_ticks();
     while (m.ctx.state != state) {
       if (ms_ticks() - start > within_ms)
@@ -71,7 +71,7 @@ TEST_F(SimulatedWrench, ReachesTheFirmwareStateWithTheWrenchsIdentity) {
   wrench.id.hardware = 2;
   wrench.id.minor = 7;
   start(wrench);
-  Machine m;
+  SimMachine m;
   ASSERT_NE(m.link->serdev, nullptr) << "the simulator's port is found at creation";
   ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
   EXPECT_EQ(uint8_t(lsm_device_type(&m.ctx)), wsim::kTypeVarnholtek);
@@ -83,7 +83,7 @@ TEST_F(SimulatedWrench, ReachesTheFirmwareStateWithTheWrenchsIdentity) {
 
 TEST_F(SimulatedWrench, SilentWrenchIsLostAndFoundAgain) {
   start();
-  Machine m;
+  SimMachine m;
   ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
   wsim::Knobs silent;
   silent.drop = wsim::Selector::parse("*");
@@ -100,7 +100,7 @@ TEST_F(SimulatedWrench, SilentWrenchIsLostAndFoundAgain) {
 
 TEST_F(SimulatedWrench, VanishedWrenchIsFoundWhenItComesBack) {
   start();
-  Machine m;
+  SimMachine m;
   ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
   simulator_->vanish(300);
   ASSERT_TRUE(poll_until(m, LSM_NO_DEVICE));
@@ -115,7 +115,7 @@ TEST_F(SimulatedWrench, BootloaderStartsTheFirmwareWhenAskedTo) {
   wsim::WrenchState wrench;
   wrench.id.bootloader = true;
   start(wrench);
-  Machine m;
+  SimMachine m;
   ASSERT_TRUE(poll_until(m, LSM_BOOTLOADER));
   EXPECT_EQ(m.ctx.device_info[LSM_INFO_MODE], 0);
   lsm_set_target(&m.ctx, LSM_FIRMWARE, 0);
@@ -131,7 +131,7 @@ TEST_F(SimulatedWrench, TrafficDumpOfASession) {
   setenv("LS_DUMP", "1", 1);
   start();
   {
-    Machine m;
+    SimMachine m;
     ASSERT_TRUE(poll_until(m, LSM_FIRMWARE));
   }
   std::string host, wrench;

@@ -31,20 +31,20 @@ const char *const data_corrupted =
 // What a box adds when the upload a save waited for fails.
 const std::string not_saved = "\nThe settings and sequences were not saved on the wrench either.";
 
-class Machine : public CorvanStateMachine {
+class UploadMachine : public CorvanStateMachine {
 public:
   // The read time-out of the FTDI transport, which the wrench normally uses: 10 ms, the COM port's,
   // leaves a simulator starved by a loaded test machine too little time to answer.
   // The simulated wrench stores a datagram at once, so the next goes as soon as it is answered
   // instead of after the real wrench's three read time-outs; UploadFlow keeps the real pause and
   // checks it.
-  explicit Machine(CorvanHost *host) : CorvanStateMachine(host) {
+  explicit UploadMachine(CorvanHost *host) : CorvanStateMachine(host) {
     if (link->serdev)
       ls_set_read_timeout(link->serdev, read_timeout_ms);
     upload_pause = 0;
   }
   static constexpr uint32_t read_timeout_ms = 20;
-  ~Machine() override { tgm_link_delete(link); }
+  ~UploadMachine() override { tgm_link_delete(link); }
   bool telegram_received() override {
     answered.push_back(link->rx.bytes[TGM_CMD]);
     return CorvanStateMachine::telegram_received();
@@ -159,7 +159,7 @@ protected:
   }
 
   // Polls as the idle handler does until done() holds; false after the time.
-  static bool poll_until(Machine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
+  static bool poll_until(UploadMachine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
     const uint32_t start = ms_ticks();
     while (!done()) {
       if (ms_ticks() - start > within_ms)
@@ -168,12 +168,12 @@ protected:
     }
     return true;
   }
-  static void poll_for(Machine &m, uint32_t ms) { poll_until(m, [] { return false; }, ms); }
+  static void poll_for(UploadMachine &m, uint32_t ms) { poll_until(m, [] { return false; }, ms); }
   // Long enough for a repeat of the last request or the next request to go out.
-  static constexpr uint32_t nothing_follows_ms = 2 * CorvanStateMachine::resend_grace * Machine::read_timeout_ms;
+  static constexpr uint32_t nothing_follows_ms = 2 * CorvanStateMachine::resend_grace * UploadMachine::read_timeout_ms;
 
   // Reads the wrench, saves, and goes on until the wrench has answered the restart.
-  static void save_after_reading(Machine &m, const LanguageFakeHost &host) {
+  static void save_after_reading(UploadMachine &m, const LanguageFakeHost &host) {
     ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
     ASSERT_TRUE(m.start_writing());
     ASSERT_TRUE(poll_until(m, [&] { return m.was_answered(0x16); }));
@@ -216,7 +216,7 @@ TEST_F(LanguageUploadSim, BlockOf9556BytesGoesOutWhole_BeforeTheSave_Logged) {
   start();
   LanguageFakeHost host;
   host.built = language_block("EN", 9556);
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
@@ -311,7 +311,7 @@ TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
   host.builtin = language_block("DE", 130);
   std::reverse(host.builtin.data.begin(), host.builtin.data.end());
   host.new_wrench_wants_upload = c.pending;
-  Machine m(&host);
+  UploadMachine m(&host);
   m.upload_pause = CorvanStateMachine::default_upload_pause;
   if (c.write == Write::import_deletion)
     host.on_import = [&](int n) {
@@ -342,7 +342,7 @@ TEST_P(UploadFlow, EndsWithTheWaitingWriteOrElseTheRestart) {
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.writes_completed, c.write == Write::import_deletion ? 1 : 0);
   // The real wrench's pause: three read time-outs after each answer (the transcript counts whole ms).
-  EXPECT_GE(least_upload_pause_ms(), 3 * Machine::read_timeout_ms - 1);
+  EXPECT_GE(least_upload_pause_ms(), 3 * UploadMachine::read_timeout_ms - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,7 +378,7 @@ TEST_P(UploadLog, UnbuiltTextsAreRefusedWithOrWithoutTheLog) {
   host.built = language_block("EN", c.texts_built ? 1000 : 9556);
   if (!c.texts_built)
     std::fill(host.built.data.begin(), host.built.data.end(), 0xFF);
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
   ASSERT_TRUE(m.start_writing());
   if (c.texts_built) {
@@ -440,7 +440,7 @@ TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
   LanguageFakeHost host;
   host.built = language_block("EN", 130);  // the start, three datagrams, the end
   host.new_wrench_wants_upload = c.pending;
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
   refuse_language_request(c.refused);
   if (!c.pending) {
@@ -478,7 +478,7 @@ TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
   start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 2000);
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
@@ -499,7 +499,7 @@ TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
   start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 1000);
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
   ASSERT_TRUE(m.start_writing());
   ASSERT_TRUE(poll_until(m, [&] { return m.ctx.state != LSM_FIRMWARE; }, 20000));
@@ -549,7 +549,7 @@ TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
   LanguageFakeHost host;
   host.built = language_block("EN", 400);  // six datagrams of 60 bytes and one of 40
   host.new_wrench_wants_upload = c.pending;
-  Machine m(&host);
+  UploadMachine m(&host);
   m.upload_pause = CorvanStateMachine::default_upload_pause;  // a doubled answer comes within it
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
   if (!c.pending) {
@@ -636,7 +636,7 @@ TEST_P(UploadEndedEarly, IsToldAndOfferedAgainAtTheNextConnection) {
   LanguageFakeHost host;
   host.built = language_block("EN", 400);
   host.new_wrench_wants_upload = c.pending;
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
   if (!c.pending) {
     ASSERT_TRUE(m.start_writing());
@@ -720,7 +720,7 @@ TEST_P(UploadOfferedAgain, NeverToAnotherWrench) {
   LanguageFakeHost host;
   host.built = language_block("EN", 400);
   host.new_wrench_wants_upload = true;
-  Machine m(&host);
+  UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return !host.errors.empty(); }));
   ASSERT_EQ(m.language_upload.retry_serial, 123456789u);
 

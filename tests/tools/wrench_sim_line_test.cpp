@@ -10,6 +10,7 @@
 #include "tools/wrench-sim/wsim_pty.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 #include "tools/wrench-sim/wsim_transcript.h"
+#include "read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +97,6 @@ public:
 private:
   int fd_;
 };
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Waits until the symlink points at an openable terminal again.
 bool wait_for_path(const std::string &path, int ms) {

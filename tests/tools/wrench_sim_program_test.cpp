@@ -4,6 +4,7 @@
 #include "tools/wrench-sim/wsim_child.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_frame.h"
+#include "read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,6 @@ std::string source_dir() {
   const char *src = std::getenv("NORVANE_SOURCE_DIR");
   EXPECT_NE(src, nullptr) << "tests run with NORVANE_SOURCE_DIR set";
   return src ? src : ".";
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // One request, the raw answer bytes (until 100 ms of quiet).

@@ -7,6 +7,7 @@
 
 #include "Hooks/dialog_hook.h"
 #include "temp_dir.h"
+#include "read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ inline bool exists(const std::string &path) {
   return std::filesystem::exists(std::filesystem::u8path(path), ignored);
 }
 
-inline std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using ::read_file;
 
 inline void write_file(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
