@@ -25,9 +25,38 @@ inline std::vector<std::string> &complaints() {
   return seen;
 }
 
+// The widest toplevel down its widest children, with their requested widths: the window system's
+// complaint of a window too large names no widget.
+inline std::string widest_widgets() {
+  GtkWidget *widest = nullptr;
+  GList *toplevels = gtk_window_list_toplevels();
+  for (GList *t = toplevels; t; t = t->next) {
+    GtkWidget *w = GTK_WIDGET(t->data);
+    if (!widest || w->requisition.width > widest->requisition.width) widest = w;
+  }
+  g_list_free(toplevels);
+  std::string path;
+  for (GtkWidget *w = widest; w;) {
+    path += std::string(path.empty() ? "" : " > ") + G_OBJECT_TYPE_NAME(w) + " " + std::to_string(w->requisition.width);
+    GtkWidget *next = nullptr;
+    if (GTK_IS_CONTAINER(w)) {
+      GList *children = gtk_container_get_children(GTK_CONTAINER(w));
+      for (GList *c = children; c; c = c->next)
+        if (!next || GTK_WIDGET(c->data)->requisition.width > next->requisition.width) next = GTK_WIDGET(c->data);
+      g_list_free(children);
+    }
+    w = next;
+  }
+  return path;
+}
+
 inline void record_complaint(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
-  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
-    complaints().push_back(std::string(domain ? domain : "") + ": " + message);
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string complaint = std::string(domain ? domain : "") + ": " + message;
+    if (std::string(message).find("pixels are not supported") != std::string::npos)
+      complaint += " (widest: " + widest_widgets() + ")";
+    complaints().push_back(complaint);
+  }
   g_log_default_handler(domain, level, message, nullptr);
 }
 

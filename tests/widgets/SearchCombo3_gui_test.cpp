@@ -122,6 +122,26 @@ TEST_F(SearchComboGui, TheArrowListsEverythingAndTheCompletionShowsIt) {
   EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
 }
 
+// A row far wider than the screen (a name of 128 kB some other program stored) is cut in the list:
+// the list's window stays on the screen, and the window system has nothing to refuse.
+TEST_F(SearchComboGui, ARowWiderThanTheScreenIsCutInTheList) {
+  std::string wide;
+  while (wide.size() < 128 * 1024) wide += "Name";
+  owner->rows.emplace_back(wide, 5);
+  window->present();
+  user::arrow_of(*combo).clicked();
+  Gtk::Window *shown = nullptr;
+  ASSERT_TRUE(gui::wait_until([&] {
+    for (Gtk::Window *w : Gtk::Window::list_toplevels())
+      if (w != window.get() && w->is_visible()) shown = w;
+    return shown != nullptr;
+  }, 5000));
+  gui::settle();
+  EXPECT_LE(shown->get_width(), shown->get_screen()->get_width());
+  gui::screenshot("search_combo_wide_row");
+  EXPECT_THAT(gui::complaints(), IsEmpty());
+}
+
 // The value is what the entry shows: typed text has none, whether its search found rows or not,
 // until a row is chosen; the arrow's whole list leaves the entry, and so the value, alone.
 TEST_F(SearchComboGui, TypedTextForgetsTheValueTheWholeListKeepsIt) {
