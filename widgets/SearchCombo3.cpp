@@ -20,11 +20,12 @@ SearchCombo3::SearchCombo3(const Gtk::TreeModelColumnRecord *columns)
   completion->set_match_func([](const Glib::ustring &, const Gtk::TreeModel::const_iterator &) { return true; });
   completion->set_model(list_store);
   completion->set_text_column(0);
-  // A row wider than the screen is cut at its end: the list's window takes the width of its widest
-  // row, and the window system makes none beyond 32767 pixels.
+  // A row wider than the list is cut at its end, with an ellipsis: the list's window would take the
+  // width of its widest row, and the window system makes none beyond 32767 pixels.
   GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(completion->gobj()));
   for (GList *cell = cells; cell; cell = cell->next)
-    if (GTK_IS_CELL_RENDERER_TEXT(cell->data)) g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+    if (GTK_IS_CELL_RENDERER_TEXT(cell->data))
+      g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, "width-chars", 1, nullptr);
   g_list_free(cells);
   entry.set_completion(completion);
   show_all_children();
