@@ -79,6 +79,16 @@ class SearchComboGui : public testing::Test {
     return Glib::ustring(row->get_value(SearchComboContent3<int>::cols_t.text));
   }
   Glib::RefPtr<Gtk::TreeModel> list() const { return user::entry_of(*combo).get_completion()->get_model(); }
+  // The completion's list window, which opens after the completion's own short delay; null if none.
+  Gtk::Window *shown_list() const {
+    Gtk::Window *shown = nullptr;
+    gui::wait_until([&] {
+      for (Gtk::Window *w : Gtk::Window::list_toplevels())
+        if (w != window.get() && w->is_visible()) shown = w;
+      return shown != nullptr;
+    }, 5000);
+    return shown;
+  }
   void type(const std::string &text) {
     user::entry_of(*combo).set_text(text);
     gui::settle();
@@ -111,13 +121,7 @@ TEST_F(SearchComboGui, TheArrowListsEverythingAndTheCompletionShowsIt) {
   EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
   EXPECT_THAT(list_texts(), ElementsAre("Cell", "Cell 2", "Bench", "Cellar"));
   EXPECT_TRUE(user::entry_of(*combo).is_focus());
-  // the completion opens its list after its own short delay
-  Gtk::Window *shown = nullptr;
-  EXPECT_TRUE(gui::wait_until([&] {
-    for (Gtk::Window *w : Gtk::Window::list_toplevels())
-      if (w != window.get() && w->is_visible()) shown = w;
-    return shown != nullptr;
-  }, 5000));
+  EXPECT_NE(shown_list(), nullptr);
   gui::screenshot("search_combo");
   EXPECT_THAT(owner->contexts, ElementsAre(3, 0, 0, 0, 2));
 }
@@ -130,12 +134,8 @@ TEST_F(SearchComboGui, ARowWiderThanTheScreenIsCutInTheList) {
   owner->rows.emplace_back(wide, 5);
   window->present();
   user::arrow_of(*combo).clicked();
-  Gtk::Window *shown = nullptr;
-  ASSERT_TRUE(gui::wait_until([&] {
-    for (Gtk::Window *w : Gtk::Window::list_toplevels())
-      if (w != window.get() && w->is_visible()) shown = w;
-    return shown != nullptr;
-  }, 5000));
+  Gtk::Window *shown = shown_list();
+  ASSERT_NE(shown, nullptr);
   gui::settle();
   EXPECT_LE(shown->get_width(), shown->get_screen()->get_width());
   gui::screenshot("search_combo_wide_row");
