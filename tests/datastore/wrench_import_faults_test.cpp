@@ -606,9 +606,13 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
   const Chatter chatters[] = {{"the idle poll's answers", wsim::encode(idle_answer), false},
                               {"empty memory answers", wsim::encode(empty_memory), true},
                               {"noise bytes", {0x55}, false}};
-  // The longest the link waits before it gives up, in chatter telegrams, twice over.
+  // The longest the link waits before it gives up, in chatter telegrams, twice over; a machine so busy
+  // that it stops the program for a moment (seen under the sanitizers: 0.8 s) stretches a wait by as
+  // much, so the bound is a quarter of the chatter's time, still far below the whole chatter that a
+  // wait without end lets pass.
   const long give_up =
-      2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms);
+      std::max(2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms),
+               long(for_ms / every_ms / 4));
   const unsigned baud = GetParam();
   // The answer the chatter begins with comes twice as well, its copy a little later or after the next
   // request: the read begun again must not wait for a quiet line for good either.
