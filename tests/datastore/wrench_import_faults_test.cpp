@@ -632,22 +632,27 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
       knobs.chatter_for_ms = for_ms;
       start(wrench_with_results(5), knobs);
       ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
-      // The chatter's whole time, then the read to its end.
+      // The chatter's whole time from its beginning (late on a busy machine), then the read to its
+      // end.
+      const auto chatter_began = [&] { return session->transcript().find("chatter begins") != std::string::npos; };
+      ASSERT_TRUE(session->run_until(chatter_began, 30));
       session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
       ASSERT_TRUE(run_until_imports(2, 30));
 
-      long silent = 0, longest = 0, chattered = 0;
-      bool began = false;
+      long silent = 0, longest = 0;
+      long long first_ms = -1, last_ms = -1;
       for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
         if (e.direction == "W>H" && e.remark == "chatter") {
-          began = true;
-          ++chattered;
+          if (first_ms < 0) first_ms = e.ms;
+          last_ms = e.ms;
           longest = std::max(longest, ++silent);
-        } else if (e.direction == "H>W" && began) {
+        } else if (e.direction == "H>W" && first_ms >= 0) {
           silent = 0;
         }
       }
-      EXPECT_GT(chattered, long(for_ms / every_ms / 2));
+      // The chatter lasted its time. How many telegrams it sent says nothing: a simulator kept from
+      // the processor sends one where it could have sent ten.
+      EXPECT_GE(last_ms - first_ms, for_ms * 3LL / 4) << "the chatter ended early";
       EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
       // The link's start from nothing on the line is told as one lost connection. Once the read
       // after the write has begun, the idle polls' own answers look like the chatter, and a machine
