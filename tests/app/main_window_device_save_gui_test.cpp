@@ -498,7 +498,7 @@ TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
 // Save stays offered.
 TEST_F(DeviceSave, ASaveWhoseLanguageUploadFailsSaysItDidNotHappen) {
   wsim::Knobs knobs;
-  knobs.language_error = wsim::Selector::parse("15#3");  // the language asked by the read, the start, a datagram
+  knobs.language_error = wsim::Selector::parse("15:01#1");  // the upload's first datagram
   start(wsim::parse_description(test_wrench), UsageMode::standard, knobs);
   TestWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";

@@ -158,7 +158,7 @@ TEST_F(WrenchLanguageSession, ARefusedUploadIsToldAndLandsAtTheNextConnection) {
     start("EN", dialog_yes);
     wsim::Knobs knobs;
     knobs.reboot_ms = 300;
-    knobs.language_error = wsim::Selector::parse("15#40");  // the language asked, the start, then datagrams
+    knobs.language_error = wsim::Selector::parse("15:01#38");  // a datagram in the middle
     wrench->set_knobs(knobs);
     const std::string refused = "Protokoll error:21:1";
     ASSERT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), refused) == 1; }, 90000));

@@ -62,6 +62,11 @@ struct Sent {
   bool is_font(uint8_t sub) const { return command == 0x15 && !args.empty() && args[0] == sub; }
 };
 
+// The upload's requests are picked by their kind ("15:00" the start, "15:01" a datagram, "15:03"
+// the end), never by their place among all language requests: the read's own language request,
+// sent again when a busy machine answers late, would shift every place after it.
+const char *const upload_start = "15:00#1";
+
 std::string hex_line(const uint8_t *p, size_t n) {
   std::string text;
   char one[8];
@@ -146,18 +151,6 @@ protected:
     simulator_->start();
   }
 
-  // The wrench answers the nth language request from now on with the error status.
-  void refuse_language_request(unsigned nth) {
-    unsigned so_far = 0;
-    for (const wsim::TranscriptEntry &e : wsim::read_transcript(directory_ + "/transcript"))
-      if (e.direction == "H>W" && e.remark.empty() && e.bytes.size() > 2 && e.bytes[2] == 0x15)
-        ++so_far;
-    wsim::Knobs knobs;
-    knobs.reboot = wsim::Reboot::Stay;
-    knobs.language_error = wsim::Selector::parse("15#" + std::to_string(so_far + nth));
-    simulator_->set_knobs(knobs);
-  }
-
   // Polls as the idle handler does until done() holds; false after the time.
   static bool poll_until(UploadMachine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
     const uint32_t start = ms_ticks();
@@ -195,6 +188,16 @@ protected:
   }
 
   // Stops the wrench and returns what the host sent it.
+  // The read's language requests the wrench has had so far.
+  unsigned language_asks() const {
+    unsigned n = 0;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(directory_ + "/transcript"))
+      n += e.direction == "H>W" && e.remark.empty() && e.bytes.size() > 7 && e.bytes[2] == 0x15 && e.bytes[7] == 0x02;
+    return n;
+  }
+  // Later than the read waits before it asks again, sooner than it gives up.
+  static constexpr unsigned read_asked_again_ms = 300;
+
   std::vector<Sent> host_telegrams() {
     simulator_->stop();
     std::vector<Sent> sent;
@@ -425,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Logs, UploadLog,
 
 struct RefusalCase {
   const char *name;
-  unsigned refused;  // the upload's nth request is answered with 0xFE
+  const char *refused;  // the upload's request answered with 0xFE
   bool pending;
   const char *error;
 };
@@ -436,13 +439,14 @@ class UploadRefused : public LanguageUploadSim, public testing::WithParamInterfa
 
 TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
   const RefusalCase &c = GetParam();
-  start();
+  wsim::Knobs knobs;
+  knobs.language_error = wsim::Selector::parse(c.refused);
+  start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 130);  // the start, three datagrams, the end
   host.new_wrench_wants_upload = c.pending;
   UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
-  refuse_language_request(c.refused);
   if (!c.pending) {
     ASSERT_TRUE(m.start_writing());
   }
@@ -463,17 +467,17 @@ TEST_P(UploadRefused, ErrorStatusEndsTheUploadAndWhatWaitedForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, UploadRefused,
-    testing::Values(RefusalCase{"start", 1, false, "Protokoll error:21:0"},
-                    RefusalCase{"datagram", 3, false, "Protokoll error:21:1"},
-                    RefusalCase{"end", 5, false, "Protokoll error:21:3"},
-                    RefusalCase{"start_on_its_own", 1, true, "Protokoll error:21:0"}),
+    testing::Values(RefusalCase{"start", upload_start, false, "Protokoll error:21:0"},
+                    RefusalCase{"datagram", "15:01#2", false, "Protokoll error:21:1"},
+                    RefusalCase{"end", "15:03#1", false, "Protokoll error:21:3"},
+                    RefusalCase{"start_on_its_own", upload_start, true, "Protokoll error:21:0"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 // Answers later than a read time-out must not make the host send a datagram
 // again: the wrench appends whatever comes, so a repeat or a skip would show in its copy.
 TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
   wsim::Knobs knobs;
-  knobs.delay = wsim::Selector::parse("15#2-");  // start, every datagram, end
+  knobs.delay = wsim::Selector::parse("15:00,15:01,15:03");  // start, every datagram, end
   knobs.delay_ms = 30;
   start({}, knobs);
   LanguageFakeHost host;
@@ -494,7 +498,7 @@ TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
 // went out, and the upload is over, not left waiting for answers that cannot come.
 TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
   wsim::Knobs knobs;
-  knobs.vanish = wsim::Selector::parse("15#6");  // the language asked, the start, the 4th datagram
+  knobs.vanish = wsim::Selector::parse("15:01#4");  // the 4th datagram
   knobs.vanish_ms = 5000;                        // away while the test looks
   start({}, knobs);
   LanguageFakeHost host;
@@ -532,8 +536,7 @@ class UploadDisturbed : public LanguageUploadSim, public testing::WithParamInter
 TEST_P(UploadDisturbed, TheWrenchEndsWithTheBlockByteForByte) {
   const DisturbedCase &c = GetParam();
   wsim::Knobs knobs;
-  // The language asked in the read is the 1st language request, the start the 2nd.
-  const std::string nth = "15#" + std::to_string(c.datagram + 2);
+  const std::string nth = "15:01#" + std::to_string(c.datagram);
   const wsim::Selector at = wsim::Selector::parse(nth);
   knobs.baud = c.baud;
   switch (c.fault) {
@@ -608,12 +611,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, UploadDisturbed, testing::ValuesIn(disturbed_ca
 
 struct EndedEarlyCase {
   const char *name;
-  const char *refused;   // language requests answered with the error status
-  const char *dropped;   // language requests never answered
-  const char *vanish;    // the language request at which the wrench drops off the line
+  const char *refused;   // the upload's requests answered with the error status
+  const char *dropped;   // the upload's requests never answered
+  const char *vanish;    // the upload's request at which the wrench drops off the line
   bool pending;
   std::vector<std::string> errors;
   bool read_again = false;  // the user reads the wrench again before the cable is pulled
+  bool read_asks_twice = false;  // the read's language request answered late, and so sent again
 };
 
 void PrintTo(const EndedEarlyCase &c, std::ostream *os) { *os << c.name; }
@@ -632,12 +636,19 @@ TEST_P(UploadEndedEarly, IsToldAndOfferedAgainAtTheNextConnection) {
     knobs.vanish = wsim::Selector::parse(c.vanish);
     knobs.vanish_ms = 300;
   }
+  if (c.read_asks_twice) {
+    knobs.delay = wsim::Selector::parse("15:02#1");
+    knobs.delay_ms = read_asked_again_ms;
+  }
   start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 400);
   host.new_wrench_wants_upload = c.pending;
   UploadMachine m(&host);
   ASSERT_TRUE(poll_until(m, [&] { return host.imports == 1; }));
+  if (c.read_asks_twice) {
+    ASSERT_GE(language_asks(), 2u) << "the read's language request went out again";
+  }
   if (!c.pending) {
     ASSERT_TRUE(m.start_writing());
   }
@@ -686,18 +697,21 @@ const char *const upload_failed =
 INSTANTIATE_TEST_SUITE_P(
     Ends, UploadEndedEarly,
     testing::Values(
-        EndedEarlyCase{"refused_datagram_offered_to_a_new_wrench", "15#5", "", "", true, {"Protokoll error:21:1"}},
-        EndedEarlyCase{"refused_datagram_before_a_save", "15#5", "", "", false, {"Protokoll error:21:1" + not_saved}},
-        EndedEarlyCase{"refused_start_before_a_save", "15#2", "", "", false, {"Protokoll error:21:0" + not_saved}},
-        EndedEarlyCase{"unanswered_at_every_attempt", "", "15#4-", "", true, {upload_failed}},
-        EndedEarlyCase{"refused_datagram_then_read_again", "15#5", "", "", true, {"Protokoll error:21:1"}, true},
-        EndedEarlyCase{"unanswered_at_every_attempt_then_read_again", "", "15#4-", "", true, {upload_failed}, true},
-        EndedEarlyCase{"refused_before_a_save_then_read_again", "15#5", "", "", false,
+        EndedEarlyCase{"refused_datagram_offered_to_a_new_wrench", "15:01#3", "", "", true, {"Protokoll error:21:1"}},
+        EndedEarlyCase{"refused_datagram_before_a_save", "15:01#3", "", "", false,
+                       {"Protokoll error:21:1" + not_saved}},
+        EndedEarlyCase{"refused_start_before_a_save", upload_start, "", "", false, {"Protokoll error:21:0" + not_saved}},
+        EndedEarlyCase{"unanswered_at_every_attempt", "", "15:01#2-", "", true, {upload_failed}},
+        EndedEarlyCase{"refused_datagram_then_read_again", "15:01#3", "", "", true, {"Protokoll error:21:1"}, true},
+        EndedEarlyCase{"unanswered_at_every_attempt_then_read_again", "", "15:01#2-", "", true, {upload_failed}, true},
+        EndedEarlyCase{"refused_before_a_save_then_read_again", "15:01#3", "", "", false,
                        {"Protokoll error:21:1" + not_saved}, true},
-        EndedEarlyCase{"cut_at_the_start_offered_to_a_new_wrench", "", "", "15#2", true, {}},
-        EndedEarlyCase{"cut_at_the_first_datagram_offered_to_a_new_wrench", "", "", "15#3", true, {}},
-        EndedEarlyCase{"cut_at_the_start_before_a_save", "", "", "15#2", false, {}},
-        EndedEarlyCase{"cut_at_the_first_datagram_before_a_save", "", "", "15#3", false, {}}),
+        EndedEarlyCase{"cut_at_the_start_offered_to_a_new_wrench", "", "", upload_start, true, {}},
+        EndedEarlyCase{"cut_at_the_first_datagram_offered_to_a_new_wrench", "", "", "15:01#1", true, {}},
+        EndedEarlyCase{"cut_at_the_start_before_a_save", "", "", upload_start, false, {}},
+        EndedEarlyCase{"cut_at_the_first_datagram_before_a_save", "", "", "15:01#1", false, {}},
+        EndedEarlyCase{"cut_at_the_start_after_the_read_asked_its_language_twice", "", "", upload_start, false, {},
+                       false, true}),
     [](const testing::TestParamInfo<EndedEarlyCase> &info) { return std::string(info.param.name); });
 
 struct OtherWrenchCase {
@@ -715,7 +729,7 @@ class UploadOfferedAgain : public LanguageUploadSim, public testing::WithParamIn
 TEST_P(UploadOfferedAgain, NeverToAnotherWrench) {
   const OtherWrenchCase &c = GetParam();
   wsim::Knobs knobs;
-  knobs.language_error = wsim::Selector::parse("15#5");  // the third datagram
+  knobs.language_error = wsim::Selector::parse("15:01#3");  // the third datagram
   start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 400);

@@ -30,10 +30,11 @@ wsim::Bytes other_wrench_info(uint32_t serial) {
   return wsim::encode(t);
 }
 
-// The wrench refuses the language request of the read after the connection's.
+// The wrench refuses the language request of the read after the connection's: every one from the
+// second on, since the connection's own may have gone out twice when the wrench answered late.
 void refuse_second_language_request(Session &s) {
   wsim::Knobs k;
-  k.language_error = sel("15#2");
+  k.language_error = sel("15:02#2-");
   s.sim->set_knobs(k);
 }
 

@@ -120,27 +120,36 @@ TEST(WrenchSimSelector, PicksRequestsByCommandAndNumber) {
   struct Case {
     const char *text;
     uint8_t command;
-    unsigned nth_of_command, overall;
+    wsim::RequestCount count;  // of its command, overall, first argument, of that argument
     bool hit;
   } cases[] = {
-      {"*", 0x12, 1, 1, true},
-      {"12", 0x12, 9, 30, true},
-      {"12", 0x14, 1, 1, false},
-      {"12#3", 0x12, 3, 10, true},
-      {"12#3", 0x12, 4, 3, false},
-      {"12#3-5", 0x12, 5, 1, true},
-      {"12#3-5", 0x12, 6, 1, false},
-      {"c3#2-", 0xC3, 200, 1, true},
-      {"#7", 0x99, 1, 7, true},
-      {"#7-9", 0x99, 1, 10, false},
-      {"C3#2,14#1", 0x14, 1, 5, true},
-      {"C3#2,14#1", 0x14, 2, 5, false},
+      {"*", 0x12, {1, 1}, true},
+      {"12", 0x12, {9, 30}, true},
+      {"12", 0x14, {1, 1}, false},
+      {"12#3", 0x12, {3, 10}, true},
+      {"12#3", 0x12, {4, 3}, false},
+      {"12#3-5", 0x12, {5, 1}, true},
+      {"12#3-5", 0x12, {6, 1}, false},
+      {"c3#2-", 0xC3, {200, 1}, true},
+      {"#7", 0x99, {1, 7}, true},
+      {"#7-9", 0x99, {1, 10}, false},
+      {"C3#2,14#1", 0x14, {1, 5}, true},
+      {"C3#2,14#1", 0x14, {2, 5}, false},
+      // By the first argument: counted among its own kind only.
+      {"15:01#3", 0x15, {5, 9, 0x01, 3}, true},
+      {"15:01#3", 0x15, {3, 9, 0x02, 3}, false},
+      {"15:01#3", 0x15, {3, 3, 0x01, 2}, false},
+      {"15:01#3", 0x12, {3, 3, 0x01, 3}, false},
+      {"15:01", 0x15, {8, 8, 0x01, 7}, true},
+      {"15:01#2-", 0x15, {1, 1, -1, 1}, false},
+      {"15:00#1,15:03", 0x15, {7, 7, 0x03, 1}, true},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(wsim::Selector::parse(c.text).matches(c.command, c.nth_of_command, c.overall), c.hit)
-        << c.text << " " << int(c.command) << " " << c.nth_of_command << " " << c.overall;
-  EXPECT_FALSE(wsim::Selector().matches(0x12, 1, 1)) << "an unset knob picks nothing";
-  for (const char *bad : {"", "123", "12#0", "12#5-3", "12#x", "zz", "12,"})
+    EXPECT_EQ(wsim::Selector::parse(c.text).matches(c.command, c.count), c.hit)
+        << c.text << " " << int(c.command) << " " << c.count.of_command << " " << c.count.overall << " "
+        << c.count.argument << " " << c.count.of_argument;
+  EXPECT_FALSE(wsim::Selector().matches(0x12, {})) << "an unset knob picks nothing";
+  for (const char *bad : {"", "123", "12#0", "12#5-3", "12#x", "zz", "12,", ":01#1", "15:", "15:1FF", "15:xx"})
     EXPECT_THROW(wsim::Selector::parse(bad), std::invalid_argument) << bad;
 }
 

@@ -221,7 +221,8 @@ Behaviour:
                       default no pacing.
 
 Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd of them;
-"12#3-5", "12#3-" ranges; "#7" the 7th request of any command; several joined by commas):
+"12#3-5", "12#3-" ranges; "#7" the 7th request of any command; "15:01#3" the 3rd with command
+0x15 whose first argument after the serial number is 0x01; several joined by commas):
   --echo              echo every host telegram before answering.
   --noise SEL         a noise byte 0x55 before the answer.
   --bad-checksum SEL  answer with a wrong checksum.

@@ -197,7 +197,7 @@ Reply Engine::read_memory(const uint8_t *args, size_t n, RequestCount count) {
   size_t max = knobs_.read_size == ReadSize::Max62 ? 62 : kMaxWrenchPayload;
   const bool one_chunk = knobs_.read_size == ReadSize::OneChunk;
   const size_t address = get_u16(args);
-  if (knobs_.repeat_header.matches(kReadMemory, count.of_command, count.overall) &&
+  if (knobs_.repeat_header.matches(kReadMemory, count) &&
       !read_answer(state_.image, address, max, one_chunk).empty()) {
     // A memory that mixes itself up: the header chunk once more, in front of fewer chunks.
     Bytes data = marker_chunk();
@@ -219,7 +219,7 @@ Reply Engine::write_block(const uint8_t *args, size_t n, RequestCount count) {
   size_t pos = get_u16(args);
   const uint8_t *data = args + 2;
   size_t len = n - 2;
-  if (knobs_.write_status.matches(kWriteMemory, count.of_command, count.overall) ||
+  if (knobs_.write_status.matches(kWriteMemory, count) ||
       (knobs_.write_status_at >= 0 && pos == size_t(knobs_.write_status_at) &&
        images_committed_ >= knobs_.write_status_after))
     status = knobs_.write_status_value;
@@ -241,7 +241,7 @@ Reply Engine::write_block(const uint8_t *args, size_t n, RequestCount count) {
 
 Reply Engine::language(const uint8_t *args, size_t n, RequestCount count) {
   uint8_t sub = n ? args[0] : 0xFF;
-  if (knobs_.language_error.matches(kLanguage, count.of_command, count.overall))
+  if (knobs_.language_error.matches(kLanguage, count))
     return answer(kLanguage, {sub, kLanguageError});
   switch (sub) {
   case 2:

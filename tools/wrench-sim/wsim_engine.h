@@ -20,11 +20,6 @@ constexpr uint8_t kWriteGap = 2;        // the position leaves a gap after what 
 constexpr uint8_t kWriteSplitChunk = 3; // the block does not hold whole chunks
 constexpr uint8_t kLanguageError = 0xFE;
 
-struct RequestCount {
-  unsigned of_command = 1; // 1-based, this request included
-  unsigned overall = 1;
-};
-
 struct Reply {
   bool answer = false;
   Telegram telegram;

@@ -14,6 +14,12 @@ static unsigned parse_count(const std::string &s, const std::string &whole) {
   return unsigned(v);
 }
 
+static int parse_byte(const std::string &s, const char *what, const std::string &whole) {
+  if (s.empty() || s.size() > 2 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    throw std::invalid_argument(std::string("bad ") + what + " in selector \"" + whole + "\" (two hex digits)");
+  return int(std::strtoul(s.c_str(), nullptr, 16));
+}
+
 static SelectorItem parse_item(const std::string &s, const std::string &whole) {
   SelectorItem item;
   if (s == "*")
@@ -24,11 +30,15 @@ static SelectorItem parse_item(const std::string &s, const std::string &whole) {
     cmd = s.substr(0, hash);
     range = s.substr(hash + 1);
   }
-  if (!cmd.empty()) {
-    if (cmd.size() > 2 || cmd.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      throw std::invalid_argument("bad command in selector \"" + whole + "\" (two hex digits)");
-    item.command = int(std::strtoul(cmd.c_str(), nullptr, 16));
+  size_t colon = cmd.find(':');
+  if (colon != std::string::npos) {
+    item.argument = parse_byte(cmd.substr(colon + 1), "argument", whole);
+    cmd.erase(colon);
+    if (cmd.empty())
+      throw std::invalid_argument("an argument without its command in selector \"" + whole + "\"");
   }
+  if (!cmd.empty())
+    item.command = parse_byte(cmd, "command", whole);
   if (hash != std::string::npos) {
     size_t dash = range.find('-');
     if (dash == std::string::npos) {
@@ -63,13 +73,18 @@ Selector Selector::parse(const std::string &text) {
   return sel;
 }
 
-bool Selector::matches(uint8_t command, unsigned nth_of_command, unsigned nth_overall) const {
+bool Selector::matches(uint8_t command, RequestCount count) const {
   for (const SelectorItem &item : items_) {
-    unsigned n = nth_overall;
+    unsigned n = count.overall;
     if (item.command >= 0) {
       if (item.command != command)
         continue;
-      n = nth_of_command;
+      n = count.of_command;
+    }
+    if (item.argument >= 0) {
+      if (item.argument != count.argument)
+        continue;
+      n = count.of_argument;
     }
     if (n >= item.first && n <= item.last)
       return true;

@@ -7,6 +7,8 @@
 //   "12#3"      the 3rd request with command 0x12
 //   "12#3-5"    the 3rd to 5th of them; "12#3-" the 3rd and all later ones
 //   "#7", "#7-9" the same, counted over all requests
+//   "15:01#3"   the 3rd request with command 0x15 whose first argument (after the serial number) is
+//               0x01: a request of another kind sent again (on a busy line) does not shift the count
 // Several selectors may be joined with commas: "C3#2,14#1".
 
 #include "wsim_bytes.h"
@@ -17,8 +19,17 @@
 
 namespace wsim {
 
+// Where a request stands among those the wrench got so far, this one included (1-based).
+struct RequestCount {
+  unsigned of_command = 1;
+  unsigned overall = 1;
+  int argument = -1;        // its first argument byte after the serial number; -1: none
+  unsigned of_argument = 1; // among those of its command with that first argument
+};
+
 struct SelectorItem {
   int command = -1;       // -1: any command
+  int argument = -1;      // -1: any first argument
   unsigned first = 1;     // 1-based number of the request
   unsigned last = ~0u;    // inclusive
 };
@@ -28,8 +39,7 @@ public:
   Selector() = default;
   // Throws std::invalid_argument on a malformed text.
   static Selector parse(const std::string &text);
-  // nth_of_command and nth_overall are 1-based counts that include this request.
-  bool matches(uint8_t command, unsigned nth_of_command, unsigned nth_overall) const;
+  bool matches(uint8_t command, RequestCount count) const;
   bool empty() const { return items_.empty(); }
   const std::string &text() const { return text_; }
 

@@ -224,29 +224,33 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
     std::lock_guard<std::mutex> lock(mutex_);
     count.of_command = ++counts_[t.command];
     count.overall = ++overall_;
+    if (t.payload.size() > 4) {
+      count.argument = t.payload[4];
+      count.of_argument = ++argument_counts_[t.command << 8 | t.payload[4]];
+    }
     knobs = options_.knobs;
-    if (!knobs.vanish.matches(t.command, count.of_command, count.overall))
+    if (!knobs.vanish.matches(t.command, count))
       reply = engine_.handle(t, count);
   }
   progress_.notify_all();
-  if (knobs.vanish.matches(t.command, count.of_command, count.overall)) {
+  if (knobs.vanish.matches(t.command, count)) {
     drop_off(knobs.vanish_ms, "vanish instead of answering");
     return;
   }
   for (const RawAnswer &raw_answer : knobs.raw_answers)
-    if (raw_answer.which.matches(t.command, count.of_command, count.overall)) {
+    if (raw_answer.which.matches(t.command, count)) {
       write_all(raw_answer.bytes);
       transcript_->wrench(raw_answer.bytes, "raw answer");
       reply.answer = false;
       break;
     }
   if (reply.answer) {
-    if (knobs.drop.matches(t.command, count.of_command, count.overall))
+    if (knobs.drop.matches(t.command, count))
       transcript_->note("answer " + to_hex(encode(reply.telegram)) + " dropped");
     else
       transmit(reply, raw, knobs, t.command, count);
   }
-  if (!chatter_started_ && !knobs.chatter.empty() && knobs.chatter_from.matches(t.command, count.of_command, count.overall))
+  if (!chatter_started_ && !knobs.chatter.empty() && knobs.chatter_from.matches(t.command, count))
     start_chatter(knobs);
   if (reply.reboot)
     reboot();
@@ -286,7 +290,7 @@ void Simulator::chatter(int &wait_ms) {
 
 void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Knobs &knobs, uint8_t command,
                          RequestCount count) {
-  auto hit = [&](const Selector &s) { return s.matches(command, count.of_command, count.overall); };
+  auto hit = [&](const Selector &s) { return s.matches(command, count); };
   if (knobs.echo) {
     pace(request_raw.size(), knobs.baud);
     send(request_raw, "echo");

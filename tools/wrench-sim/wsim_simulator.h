@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,6 +98,7 @@ private:
   Engine engine_;
   FrameReader reader_;
   unsigned counts_[256] = {};
+  std::map<unsigned, unsigned> argument_counts_; // by command << 8 | first argument
   unsigned overall_ = 0;
   Clock::time_point last_byte_;
   Clock::time_point reappear_at_;
