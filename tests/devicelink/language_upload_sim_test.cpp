@@ -187,7 +187,6 @@ protected:
     return least;
   }
 
-  // Stops the wrench and returns what the host sent it.
   // The read's language requests the wrench has had so far.
   unsigned language_asks() const {
     unsigned n = 0;
@@ -198,6 +197,7 @@ protected:
   // Later than the read waits before it asks again, sooner than it gives up.
   static constexpr unsigned read_asked_again_ms = 300;
 
+  // Stops the wrench and returns what the host sent it.
   std::vector<Sent> host_telegrams() {
     simulator_->stop();
     std::vector<Sent> sent;
@@ -499,7 +499,7 @@ TEST_F(LanguageUploadSim, LateAnswersNeitherRepeatNorSkipADatagram) {
 TEST_F(LanguageUploadSim, UploadCutByTheLostWrenchEndsAndClosesItsLog) {
   wsim::Knobs knobs;
   knobs.vanish = wsim::Selector::parse("15:01#4");  // the 4th datagram
-  knobs.vanish_ms = 5000;                        // away while the test looks
+  knobs.vanish_ms = 5000;                           // away while the test looks
   start({}, knobs);
   LanguageFakeHost host;
   host.built = language_block("EN", 1000);
