@@ -149,6 +149,9 @@ CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
   device_char_map();
 }
 
+// The counts of repeated lines not yet told go where the lines went, to standard output.
+CorvanStateMachine::~CorvanStateMachine() { lsm_flush_repeats(&ctx); }
+
 int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
 uint32_t CorvanStateMachine::nominal_torque() const { return get_u32(&device_info[12]); }
 uint32_t CorvanStateMachine::serial_number() const { return get_u32(&device_info[4]); }
@@ -219,9 +222,9 @@ void CorvanStateMachine::send() {
         m.answer_surplus_ = true;
     };
     if (int stale = tgm_link_drop_waiting(link, stale_answer, this))
-      message(("dropped " + std::to_string(stale) + " telegram(s) received before the request 0x" +
-               hex2(tx.bytes[TGM_CMD]) + "\n")
-                  .c_str());
+      lsm_repeated_message(&ctx, "dropped telegrams received before the request 0x" + hex2(tx.bytes[TGM_CMD]),
+                           "dropped " + std::to_string(stale) + " telegram(s) received before the request 0x" +
+                               hex2(tx.bytes[TGM_CMD]) + "\n");
   }
   tgm_send(link);
 }
@@ -540,12 +543,12 @@ bool CorvanStateMachine::send_next() {
 
 void CorvanStateMachine::send_sub_state(int sub) {
   if (!row_of(sub)) {
-    message("be silent\n");
+    lsm_repeated_message(&ctx, "be silent\n");
     return;
   }
   switch (SubState(sub)) {
     case READ_INFO: {
-      message("SEND TGM in READ_INFO\n");
+      lsm_repeated_message(&ctx, "SEND TGM in READ_INFO\n");
       DeviceType type = lsm_device_type(&ctx);
       if (type == DeviceType::detect_answer_0 || type == DeviceType::detect_answer_other) {
         begin(info_command);
@@ -742,9 +745,8 @@ bool CorvanStateMachine::short_answer(uint8_t command, const uint8_t *p, int len
   if (!answer || length_byte >= answer->length || language_refusal(command, p, length_byte)) return false;
   // Applying it would copy bytes the wrench did not send. Taken for no answer, it is asked again
   // when the wait runs out, within the time-outs the request has left.
-  message(("short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) + ", expected " +
-           std::to_string(answer->length) + "\n")
-              .c_str());
+  lsm_repeated_message(&ctx, "short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) +
+                                ", expected " + std::to_string(answer->length) + "\n");
   pacing_.incomplete();
   not_the_answer(tr("The wrench's answer is incomplete. Data transfer incomplete."));
   return true;
@@ -761,7 +763,7 @@ void CorvanStateMachine::not_the_answer(const std::string &error) {
 bool CorvanStateMachine::telegram_received() {
   const tgm_buffer &rx = link->rx;
   if (rx.bytes[TGM_START] == TGM_PONG) {
-    message("Unbekannte Antwort\n");
+    lsm_repeated_message(&ctx, "Unbekannte Antwort\n");
     return false;
   }
   uint8_t command = rx.bytes[TGM_CMD];
@@ -809,10 +811,10 @@ void CorvanStateMachine::await_quiet_line() {
 void CorvanStateMachine::surplus_answer(uint8_t command, const uint8_t *p, int length) {
   // What the open request could never take holds nothing back.
   if (!answer_of(ctx.target_sub_state, command, p, length)) {
-    message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
+    lsm_repeated_message(&ctx, "dropped the answer 0x" + hex2(command) + ", which answers no open request\n");
     return;
   }
-  message(("dropped the answer 0x" + hex2(command) + ", which came before the next request\n").c_str());
+  lsm_repeated_message(&ctx, "dropped the answer 0x" + hex2(command) + ", which came before the next request\n");
   if (language_refusal(command, p, length) && language_upload.running) {
     answer_language(p, length);
   } else if (command == CMD_SET_MEMORY && length >= 2 && p[0] != 0 && ctx.target_sub_state == SUBS_WRITE_DATA &&
@@ -830,7 +832,7 @@ void CorvanStateMachine::surplus_answer(uint8_t command, const uint8_t *p, int l
 }
 
 void CorvanStateMachine::answer_came_too_often() {
-  message("an answer came more often than it was asked for\n");
+  lsm_repeated_message(&ctx, "an answer came more often than it was asked for\n");
   const int target = ctx.target_sub_state;
   if (language_upload.running && (target == SUBS_FONT_START || target == SUBS_FONT_DATA || target == SUBS_FONT_END))
     language_upload_disturbed();
@@ -860,7 +862,7 @@ bool CorvanStateMachine::dropped_as_unasked(uint8_t command, const uint8_t *p, i
   if (!is_answer_command(command) || idle_poll_answer(command, p, length)) return false;
   if (ctx.state == LSM_FIRMWARE && answer_of(ctx.target_sub_state, command, p, length)) return false;
   // A late answer to something earlier must not end or move what the conversation does now.
-  message(("dropped the answer 0x" + hex2(command) + ", which answers no open request\n").c_str());
+  lsm_repeated_message(&ctx, "dropped the answer 0x" + hex2(command) + ", which answers no open request\n");
   not_the_answer(unfitting_answer());
   return true;
 }
@@ -940,7 +942,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       answer_lock(p[0]);
       return true;
   }
-  message("Unbekannte Antwort\n");
+  lsm_repeated_message(&ctx, "Unbekannte Antwort\n");
   return false;
 }
 

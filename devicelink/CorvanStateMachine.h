@@ -89,6 +89,7 @@ public:
   static constexpr int write_attempts = 3;
 
   explicit CorvanStateMachine(CorvanHost *main_window);
+  ~CorvanStateMachine() override;
 
   // Reads the whole wrench again (target READ_INFO); forgets the lists and results read before.
   void start_reading();

@@ -159,12 +159,12 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
   if (p[0] != LanguageUpload::start && p[0] != LanguageUpload::datagram && p[0] != LanguageUpload::end) return;
   if (!u.running) {
     // A stray answer must not move a conversation that is doing something else.
-    message("language upload answer without an upload\n");
+    lsm_repeated_message(&ctx, "language upload answer without an upload\n");
     return;
   }
   if (!u.answer_due || u.answer_late) {
     // A second answer, or a late one: what the wrench holds is not known.
-    message("language upload answer with none due\n");
+    lsm_repeated_message(&ctx, "language upload answer with none due\n");
     language_upload_disturbed();
     return;
   }

@@ -24,9 +24,13 @@ const lsm_callbacks forwarding = {on_release,           on_message,   on_state_r
 StateMachine::StateMachine(int product_a, int product_b) : link(tgm_link_new(product_a, product_b)) {
   ADN_CHECK(link != nullptr);
   lsm_init(&ctx, this, &forwarding, link);
+  ctx.repeats = &repeats;
 }
 
-StateMachine::~StateMachine() { lsm_release(&ctx); }
+StateMachine::~StateMachine() {
+  lsm_flush_repeats(&ctx);
+  lsm_release(&ctx);
+}
 
 void StateMachine::message(const char *text) const { fputs(text, stderr); }
 bool StateMachine::state_reached() { return false; }

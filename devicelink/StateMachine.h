@@ -6,6 +6,7 @@
 // here and stays open for the rest of the process.
 
 #include "devicelink/libstatemachine.h"
+#include "devicelink/repeat_log.h"
 
 class StateMachine {
 public:
@@ -28,6 +29,9 @@ public:
 
   tgm_link *link;
   lsm_context ctx;  // its owner is this object
+  // The lines that the line's traffic repeats (lsm_repeated_message). A derived machine whose
+  // message() is its own flushes it in its destructor: by this one's, message() is this class's.
+  repeat_log repeats;
 };
 
 #endif

@@ -1,6 +1,8 @@
 // COM port transport on termios (also the way to the simulator over a pty).
 #include "devicelink/libserial_common.h"
 
+#include "devicelink/repeat_log.h"
+#include "platform/mstime.h"
 #include "platform/serial_port.h"
 
 #include <cstdlib>
@@ -22,23 +24,27 @@ std::string port_path(int n) {
   return "/dev/ttyS" + std::to_string(n);
 }
 
-// What each port's last open gave: 0 once opened, else the errno of its failure, with the path it
-// was tried under. The link scans every 10 ms while no wrench answers; a failure printed at every
-// scan would fill a desktop session's log, so only a new one is printed.
-struct OpenResult {
-  std::string path;
-  int error = -1;  // -1: not tried yet
+// The link scans every 10 ms while no wrench answers; a failure printed at every scan would fill a
+// desktop session's log. A port's failure is told once, and how often it came when the port's result
+// changes (a new error, or the port opens): no count at intervals, which eight missing ports would
+// turn into a steady trickle for as long as no wrench is plugged in. A log per port: two ports may
+// be named alike.
+struct PortLog {
+  repeat_log failures;
+  std::string failing;  // the line of the failure that goes on; empty once opened or before a try
+  PortLog() { failures.period_s = 0; }
 };
-OpenResult last_open[last_port + 1];
+PortLog port_logs[last_port + 1];
 
-// Whether the port's open result differs from its last one; notes it.
-bool open_result_changed(int n, const std::string &path, int error) {
-  OpenResult &last = last_open[n];
-  if (last.path == path && last.error == error)
-    return false;
-  last.path = path;
-  last.error = error;
-  return true;
+// The port's open result is `line` (empty: it opened).
+void note_open_result(int n, const std::string &line) {
+  PortLog &port = port_logs[n];
+  const std::time_t now = system_clock().steady_seconds();
+  if (port.failing != line && !port.failing.empty())
+    repeat_end(&port.failures, now, port.failing);
+  port.failing = line;
+  if (!line.empty())
+    repeat_note(&port.failures, repeat_to(stdout), now, line);
 }
 
 // A failed port call says why on standard error; the link only sees the negative result.
@@ -86,12 +92,11 @@ ls_dev *com_open(int first) {
   for (int n = first; n <= last_port; ++n) {
     const std::string path = port_path(n);
     const serial_result opened = serial_port_open(path.c_str());
-    const bool changed = open_result_changed(n, path, opened.failed() ? opened.error : 0);
     if (opened.failed()) {
-      if (changed)
-        printf("open %s=-1 (%s)\n", path.c_str(), strerror(opened.error));
+      note_open_result(n, "open " + path + "=-1 (" + strerror(opened.error) + ")\n");
       continue;
     }
+    note_open_result(n, "");
     const int fd = opened.value;
     printf("open %s=%d\n", path.c_str(), fd);
     ls_dev *dev = static_cast<ls_dev *>(calloc(1, sizeof(ls_dev)));
@@ -113,6 +118,8 @@ ls_dev *com_open(int first) {
 }
 
 void com_forget_open_results() {
-  for (OpenResult &last : last_open)
-    last = OpenResult();
+  for (PortLog &port : port_logs) {
+    repeat_forget(&port.failures);
+    port.failing.clear();
+  }
 }

@@ -99,8 +99,8 @@ void ls_report_reason(const char *name, int error);
 
 // Transport entry points; each returns an opened and configured device or null.
 // COM port n is the path in LS_COM<n> when set, else /dev/ttyS<n>; ports first..7 are tried.
-// A port that does not open is printed when it first fails and when its result changes, not at
-// every scan; a successful open is always printed.
+// A port that does not open is printed when it first fails, not at every scan; when its result
+// changes, how often the failure came is printed (repeat_log.h). A successful open is always printed.
 ls_dev *com_open(int first);
 // Forgets each port's last open result: the next scan prints every failure again.
 void com_forget_open_results();

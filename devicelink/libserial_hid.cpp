@@ -4,6 +4,7 @@
 
 #include "devicelink/libserial_common.h"
 #include "devicelink/libserial_usb.h"
+#include "devicelink/repeat_log.h"
 #include "devicelink/usb_scan_log.h"
 
 #include "platform/hid_bus.h"
@@ -167,8 +168,12 @@ long hid_unwrap_report(uint8_t *buffer, long count) {
     memmove(buffer, buffer + 1, HID_REPORT_DATA);
     return HID_REPORT_DATA;
   }
-  if (count > 0)
-    fprintf(stderr, "received packet with report id %x len %ld\n", buffer[0], count);
+  if (count > 0) {
+    char id[48], line[64];
+    snprintf(id, sizeof id, "received packet with report id %x", buffer[0]);
+    snprintf(line, sizeof line, "%s len %ld\n", id, count);
+    transport_repeated(id, line);
+  }
   return count;
 }
 

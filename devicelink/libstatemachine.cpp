@@ -1,5 +1,6 @@
 #include "devicelink/libstatemachine.h"
 
+#include "devicelink/repeat_log.h"
 #include "records/le_bytes.h"
 
 #include <cstdio>
@@ -14,6 +15,10 @@ bool default_no(lsm_context *) { return false; }
 bool default_no_code(lsm_context *, int) { return false; }
 
 void message(lsm_context *ctx, const char *text) { ctx->callbacks->message(ctx, text); }
+
+void owner_message(void *ctx, const char *text) { message(static_cast<lsm_context *>(ctx), text); }
+
+void repeated_trace(lsm_context *ctx, const std::string &line) { lsm_repeated_trace(ctx, line, line); }
 
 const unsigned char *payload(const lsm_context *ctx) { return ctx->link->rx.bytes + TGM_PAYLOAD; }
 
@@ -86,8 +91,10 @@ void parse_device_info(lsm_context *ctx) {
 void answer(lsm_context *ctx, unsigned char command) {
   const unsigned char *p = payload(ctx);
   if (payload_needed(command) > 0 && payload_length(ctx) < payload_needed(command)) {
-    fprintf(stderr, "\tshort answer 0x%02x with %d payload bytes\n", command, payload_length(ctx));
-    message(ctx, "Unrecognized Answer\n");
+    char line[64];
+    snprintf(line, sizeof line, "\tshort answer 0x%02x with %d payload bytes\n", command, payload_length(ctx));
+    repeated_trace(ctx, line);
+    lsm_repeated_message(ctx, "Unrecognized Answer\n");
     return;
   }
   switch (command) {
@@ -134,7 +141,7 @@ void answer(lsm_context *ctx, unsigned char command) {
   case LSM_CMD_QUIET:
     break;
   default:
-    message(ctx, "Unrecognized Answer\n");
+    lsm_repeated_message(ctx, "Unrecognized Answer\n");
     break;
   }
 }
@@ -148,7 +155,7 @@ void telegram_step(lsm_context *ctx) {
     return;
   ctx->answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
   if (ctx->link->rx.bytes[TGM_START] == TGM_PONG) {
-    fputs("\treceived old bl pong\n", stderr);
+    repeated_trace(ctx, "\treceived old bl pong\n");
     if (ctx->state != LSM_OLD_BOOTLOADER)
       lsm_set_state(ctx, LSM_OLD_BOOTLOADER, 0);
   }
@@ -160,7 +167,7 @@ void timeout_step(lsm_context *ctx) {
   ctx->hardware_error_reported = 0;
   if (ctx->quiet_count != 0 && --ctx->quiet_count != 0)
     return;
-  fputs("\thandle timeout\n", stderr);
+  repeated_trace(ctx, "\thandle timeout\n");
   lsm_count_timeout(ctx);
   if (!ctx->callbacks->timeout(ctx))
     lsm_send_next_tgm(ctx);
@@ -173,23 +180,23 @@ void receive_error_step(lsm_context *ctx, int code) {
     timeout_step(ctx);
     return;
   case TGM_BAD_CHECKSUM:
-    message(ctx, "checksum error\n");
+    lsm_repeated_message(ctx, "checksum error\n");
     break;
   case TGM_BAD_LENGTH:
-    message(ctx, "illegal length\n");
+    lsm_repeated_message(ctx, "illegal length\n");
     break;
   case TGM_NOISE:
     if (!ctx->noise_reported)
-      message(ctx, "noise\n");
+      lsm_repeated_message(ctx, "noise\n");
     ctx->noise_reported = 1;
     break;
   case TGM_HW_ERROR:
     if (!ctx->hardware_error_reported)
-      message(ctx, "hardware error\n");
+      lsm_repeated_message(ctx, "hardware error\n");
     ctx->hardware_error_reported = 1;
     break;
   default:
-    message(ctx, "unknown receive error\n");
+    lsm_repeated_message(ctx, "unknown receive error\n");
     break;
   }
   if (!ctx->callbacks->receive_error(ctx, code) && code == TGM_HW_ERROR)
@@ -216,6 +223,9 @@ void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm
 void lsm_release(lsm_context *ctx) { ctx->callbacks->release(ctx); }
 
 void lsm_poll(lsm_context *ctx) {
+  // A count due is told when its period has passed, also once the line has gone quiet.
+  if (ctx->repeats)
+    repeat_sweep(ctx->repeats, ctx->clock->steady_seconds());
   const int rc = tgm_link_receive(ctx->link);
   if (ctx->state == LSM_NO_DEVICE && rc != TGM_HW_ERROR) {
     lsm_set_state(ctx, LSM_UNKNOWN, 0);
@@ -234,6 +244,8 @@ void lsm_poll(lsm_context *ctx) {
 }
 
 void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
+  // What the line repeated is told before it connected or was lost.
+  lsm_flush_repeats(ctx);
   ctx->state = state;
   ctx->sub_state = sub_state;
   fprintf(stderr, "\tstate reached %d:%d\n", state, sub_state);
@@ -259,18 +271,20 @@ void lsm_send_next_tgm(lsm_context *ctx) {
   if (ctx->state == LSM_UNKNOWN) {
     if (ctx->target_sub_state == 2) {
       send_with_serial(ctx, LSM_CMD_DETECT, lsm_serial(ctx));
-      message(ctx, "Try to detect Q85/Q83\n");
+      lsm_repeated_message(ctx, "Try to detect Q85/Q83\n");
     } else {
       tgm_buffer *tx = &ctx->link->tx;
       tgm_begin_u32(tx, LSM_CMD_DEVICE_INFO, 0);
       tgm_add_byte(tx, ++ctx->info_sequence);
       tgm_finish(tx);
       ctx->link->ops->send(ctx->link);
-      fprintf(stderr, "\tBL_GET_DEVICE_INFO 0x%02x\n", ctx->info_sequence);
+      char line[32];
+      snprintf(line, sizeof line, "\tBL_GET_DEVICE_INFO 0x%02x\n", ctx->info_sequence);
+      lsm_repeated_trace(ctx, "\tBL_GET_DEVICE_INFO", line);
     }
   } else if (ctx->state == LSM_BOOTLOADER && ctx->target == LSM_FIRMWARE) {
     send_with_serial(ctx, LSM_CMD_START_FIRMWARE, lsm_serial(ctx));
-    message(ctx, "STATE: Start into firmware\n");
+    lsm_repeated_message(ctx, "STATE: Start into firmware\n");
   }
 }
 
@@ -290,4 +304,25 @@ DeviceType lsm_device_type(const lsm_context *ctx) { return DeviceType(ctx->devi
 
 uint32_t lsm_serial(const lsm_context *ctx) {
   return get_u32(ctx->device_info + LSM_INFO_SERIAL);
+}
+
+void lsm_repeated_message(lsm_context *ctx, const std::string &line) { lsm_repeated_message(ctx, line, line); }
+
+void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::string &line) {
+  if (ctx->repeats)
+    repeat_note(ctx->repeats, {owner_message, ctx}, ctx->clock->steady_seconds(), key, line);
+  else
+    message(ctx, line.c_str());
+}
+
+void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line) {
+  if (ctx->repeats)
+    repeat_note(ctx->repeats, repeat_to(stderr), ctx->clock->steady_seconds(), key, line);
+  else
+    fputs(line.c_str(), stderr);
+}
+
+void lsm_flush_repeats(lsm_context *ctx) {
+  if (ctx->repeats)
+    repeat_flush(ctx->repeats, ctx->clock->steady_seconds());
 }

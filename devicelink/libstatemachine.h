@@ -11,6 +11,7 @@
 #include "records/device_type.h"
 
 #include <cstdint>
+#include <string>
 
 enum {
   LSM_UNKNOWN = 0,
@@ -51,6 +52,7 @@ enum {
 };
 
 struct lsm_context;
+struct repeat_log;
 
 // The owner's entries; the boolean ones answer "handled", and the machine
 // then skips its own handling. A telegram the owner handles resets
@@ -86,6 +88,9 @@ struct lsm_context {
   uint8_t hardware_error_reported;
   uint32_t sleep_after_hardware_error_us;
   const PcClock *clock;  // the link's and its owner's time; system_clock() unless a test's
+  // The owner's log of the lines that the line's traffic repeats (repeat_log.h); null: each is
+  // printed every time.
+  repeat_log *repeats;
 };
 
 // Null callbacks: the default table. The clock is the system's.
@@ -100,6 +105,14 @@ void lsm_send_next_tgm(lsm_context *ctx);
 // lost") and true is returned.
 bool lsm_count_timeout(lsm_context *ctx);
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
+// A message (through the owner's message callback), or a line on standard error, that what comes
+// down the line can repeat at every telegram, byte, time-out or repeated request: told once, then
+// how often it came (repeat_log.h). `key` names the event where the line holds a changing detail.
+void lsm_repeated_message(lsm_context *ctx, const std::string &line);
+void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::string &line);
+void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line);
+// Tells the counts of repeated lines not yet told: the link changes state, or the owner ends.
+void lsm_flush_repeats(lsm_context *ctx);
 
 DeviceType lsm_device_type(const lsm_context *ctx);
 uint32_t lsm_serial(const lsm_context *ctx);

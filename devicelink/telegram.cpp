@@ -1,6 +1,7 @@
 #include "devicelink/telegram.h"
 
 #include "Misc/Check.h"
+#include "devicelink/repeat_log.h"
 
 #include <cstdio>
 
@@ -116,7 +117,8 @@ bool tgm_verify_cs(const tgm_buffer *buf, unsigned char received, int position) 
   const unsigned char computed = tgm_checksum(buf);
   if (computed == received)
     return true;
-  fprintf(stderr, "CS fail %x %x @%d at pos %d\n", received, computed, buf->bytes[TGM_LEN], position);
-  fflush(stderr);
+  char line[64];
+  snprintf(line, sizeof line, "CS fail %x %x @%d at pos %d\n", received, computed, buf->bytes[TGM_LEN], position);
+  transport_repeated("CS fail", line);
   return false;
 }

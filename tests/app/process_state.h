@@ -18,6 +18,7 @@
 #include "dbconnect_shared.h"
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/libserial_common.h"
+#include "devicelink/repeat_log.h"
 #include "platform/adapter_addresses.h"
 #include "platform/environment.h"
 
@@ -76,6 +77,7 @@ inline void reset_process_state() {
   reset_conversation_state();
   set_connection_reopening(nullptr);
   com_forget_open_results();  // the serial ports' failed opens are printed again
+  repeat_forget(transport_repeats());  // and the lines the transports repeat
   // The main window's.
   deferred_unselect = false;
   main_window = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -145,8 +146,9 @@ TEST_F(ComPort, RefusedLineSettingIsReported) {
 }
 
 // With no wrench the link scans the ports every 10 ms, for hours: a port's failed open is printed
-// when it first fails and when its result changes, never again at the next scan. A port that
-// appears, goes and comes back (here a link to the pty) prints each change once.
+// when it first fails and when its result changes, never again at the next scan; at the change, how
+// often the failure came since. A port that appears, goes and comes back (here a link to the pty)
+// prints each change once.
 TEST_F(ComPort, AFailedOpenIsPrintedOnlyWhenThePortsResultChanges) {
   const TempDir dir;
   const std::string port2 = dir.file("com2");
@@ -170,16 +172,25 @@ TEST_F(ComPort, AFailedOpenIsPrintedOnlyWhenThePortsResultChanges) {
     return testing::internal::GetCapturedStdout();
   };
   const std::string gone = "open " + port2 + "=-1 (" + strerror(ENOENT) + ")\n";
+  // How long the scans took is the machine's: left out.
+  const auto gone_more = [&](int times) {
+    return gone.substr(0, gone.size() - 1) + " (" + std::to_string(times) + " more times in S s)\n";
+  };
+  const auto timeless = [](const std::string &text) {
+    return std::regex_replace(text, std::regex(R"( in (under 1|\d+) s\))"), " in S s)");
+  };
 
   EXPECT_EQ(scan(300), missing_ports) << "each port once";
   ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
-  EXPECT_EQ(scan(1), opened) << "the ports before it fail as before: not printed";
+  std::string seen = timeless(scan(1));
+  EXPECT_EQ(seen, gone_more(299) + opened) << "the ports before it fail as before: not printed";
   EXPECT_EQ(scan(3), opened) << "a successful open prints as it always has";
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 3);
   ASSERT_EQ(unlink(port2.c_str()), 0);
   EXPECT_EQ(scan(300), gone) << "gone: once";
   ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
-  EXPECT_EQ(scan(1), opened) << "back";
+  seen = timeless(scan(1));
+  EXPECT_EQ(seen, gone_more(299) + opened) << "back";
   EXPECT_FALSE(opened.empty());
   ASSERT_EQ(unlink(port2.c_str()), 0);
   EXPECT_EQ(scan(1), gone) << "gone again";

@@ -1,5 +1,6 @@
 #include "devicelink/libserial_common.h"
 #include "devicelink/libserial_hid.h"
+#include "devicelink/repeat_log.h"
 #include "usb_fake_bus.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ class HidTransport : public ::testing::Test {
 protected:
   void SetUp() override {
     usb_scan_forget();
+    repeat_forget(transport_repeats());  // an odd report of an earlier case is told again
     unsetenv("LS_USBID");
     unsetenv("LS_DUMP");
   }

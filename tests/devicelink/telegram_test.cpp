@@ -1,4 +1,5 @@
 // Telegram parser and builder: result codes and wire vectors.
+#include "devicelink/repeat_log.h"
 #include "devicelink/telegram.h"
 #include "devicelink/tgm_link.h"
 #include "devicelink/fake_transport.h"
@@ -75,6 +76,7 @@ TEST(TelegramParser, PayloadIsKeptAndEchoPayloadIsNot) {
 }
 
 TEST(TelegramParser, ChecksumErrorLine) {
+  repeat_forget(transport_repeats());  // as in a fresh process: the first is told
   tgm_buffer rx{};
   tgm_rx_init(&rx, TGM_START_HOST);
   testing::internal::CaptureStderr();
