@@ -58,9 +58,9 @@ class ChatteringLine : public testing::TestWithParam<Chatter> {};
 
 // The idle poll's answer (another command's answer during a read), the answer to a lock (asked by
 // no one) and noise bytes, every 1 and every 5 ms from the third memory request on; noise every
-// 15 ms as well, where each byte comes after a read time-out and would be a line of its own. Counts are
-// told each second here (the program's period is longer), so that a few seconds of chatter show
-// several of them.
+// 15 ms as well, where each byte comes after a read time-out and would be a line of its own.
+// Counts are told each second here (the program's period is longer), so that a few seconds of
+// chatter show several of them.
 TEST_P(ChatteringLine, FillsNoLog) {
   const Chatter &c = GetParam();
   constexpr unsigned chatter_ms = 3000;
