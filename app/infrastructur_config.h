@@ -40,6 +40,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // terminals and the wrenches, in that order; a failing load ends it there. The device type field
   // is insensitive while a wrench is connected.
   void refresh(WrenchConnectionView *window);
+  // Fills again those of `lists` the page holds, in that order, for `window` as refresh does.
+  void refill(WrenchConnectionView *window, const std::vector<ShownList> &lists);
 
   // Not while the window refuses the page's input (an import runs).
   bool input_allowed() const override { return !parent_window || parent_window->setup_allowed(); }
@@ -95,6 +97,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 
+  // After the page's own write: every list it changed filled again, the window's too.
+  void written(OwnWrite write);
   // Fills the section's list again after an action refused on a row no longer as listed.
   void reload_terminals();
   void reload_wrenches();
