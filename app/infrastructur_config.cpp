@@ -33,12 +33,15 @@ infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : inf
 infrastructur_config::~infrastructur_config() = default;
 
 void infrastructur_config::refresh(WrenchConnectionView *window) {
-  refill(window, every_shown_list());
+  parent_window = window;
+  filled = true;
+  refill(every_shown_list());
   wrench_type_combo->set_sensitive(!wrench_connected());
 }
 
-void infrastructur_config::refill(WrenchConnectionView *window, const std::vector<ShownList> &lists) {
-  parent_window = window;
+void infrastructur_config::refill(const std::vector<ShownList> &lists) {
+  // Never shown, the page lists nothing to refill, and its tables need not exist (standard mode).
+  if (!filled) return;
   for (ShownList list : lists) switch (list) {
       case ShownList::setup_process_steps: load_process_steps(); break;
       case ShownList::setup_terminals: load_terminals(); break;
@@ -48,7 +51,7 @@ void infrastructur_config::refill(WrenchConnectionView *window, const std::vecto
 }
 
 void infrastructur_config::written(OwnWrite write) {
-  if (!parent_window || !parent_window->refill_after(write)) refill(parent_window, lists_to_refill(write));
+  if (!parent_window || !parent_window->refill_after(write)) refill(lists_to_refill(write));
 }
 
 bool infrastructur_config::fields_show_values(const std::vector<ShownField> &fields) {

@@ -40,8 +40,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // terminals and the wrenches, in that order; a failing load ends it there. The device type field
   // is insensitive while a wrench is connected.
   void refresh(WrenchConnectionView *window);
-  // Fills again those of `lists` the page holds, in that order, for `window` as refresh does.
-  void refill(WrenchConnectionView *window, const std::vector<ShownList> &lists);
+  // Fills again those of `lists` the page holds, in that order, once a refresh has filled it.
+  void refill(const std::vector<ShownList> &lists);
 
   // Not while the window refuses the page's input (an import runs).
   bool input_allowed() const override { return !parent_window || parent_window->setup_allowed(); }
@@ -116,6 +116,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // The open statement of the search running in one of the five searchable fields.
   std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;
+  // A refresh has filled the lists.
+  bool filled = false;
 };
 
 // A serial number in a combo of int values: the bits kept, turned back on use.

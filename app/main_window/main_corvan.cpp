@@ -183,7 +183,7 @@ bool main_corvan::refill_after(OwnWrite write) {
   }
   // Not refresh_results: the import's own refill comes while it still counts as running.
   if (refills(ShownList::results)) fill_results(results_serial_filter());
-  infrastructure_setup->refill(this, lists);
+  infrastructure_setup->refill(lists);
   update_sensitivity();
   return true;
 }

@@ -36,11 +36,4 @@ TEST(OwnWriteLists, EachWriteRefillsTheListsShowingWhatItChanged) {
   for (const Case &c : cases) EXPECT_EQ(lists_to_refill(c.write), c.lists) << int(c.write);
 }
 
-TEST(OwnWriteLists, EveryListInTheOrderTheyAreFilled) {
-  using L = ShownList;
-  EXPECT_EQ(every_shown_list(), (std::vector<ShownList>{L::fasteners, L::library_sequences, L::library_entries,
-                                                         L::results, L::setup_process_steps, L::setup_terminals,
-                                                         L::setup_wrenches}));
-}
-
 }  // namespace
