@@ -35,7 +35,7 @@
 
 // Last: they bring in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
-#include "cell_combo_parts.h"
+#include "app/infrastructure_setup_parts.h"
 
 namespace {
 
@@ -177,11 +177,8 @@ class OwnWrites : public PlantWindow {
   }
   // The setup list's row whose first `columns` cells begin with `start`.
   static void choose_setup_row(SimpleTree &list, const std::string &start, unsigned columns) {
-    for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines()) {
-      std::string text;
-      for (unsigned c = 0; c < columns; ++c) text += (c ? "|" : "") + row->column_value(c, nullptr)->text();
-      if (text.rfind(start, 0) == 0) return user::choose_row(list, row);
-    }
+    for (const cH_RowDataBase &row : list.getStore()->getModel().get_lines())
+      if (row_text(row, columns).rfind(start, 0) == 0) return user::choose_row(list, row);
     ADD_FAILURE() << "no row begins with " << start;
   }
   // The fastener dialog opened by `button`, its name replaced by `name` and saved.
