@@ -3,7 +3,8 @@
 
 // The infrastructure setup page ("Setup" on the Infrastruktur page): the terminals, the wrenches
 // placed in cells and the process steps, each listed and edited in its own section. The main window
-// calls refresh whenever the page is entered, so the lists show what the database holds then.
+// calls refresh whenever the page is entered, so the lists show what the database holds then, and
+// after each write of its own (the page's too) refills those of its lists the write changed.
 // Database errors leave the handlers at the failing statement; the program's handler boxes them.
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.

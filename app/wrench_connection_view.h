@@ -2,7 +2,8 @@
 #define NORVANE_APP_WRENCH_CONNECTION_VIEW_H
 
 // What the infrastructure setup page needs of the main window: whether a wrench is connected, its
-// serial number and device name, the window its questions belong to, and the lists its writes change. Tests give the page a fake.
+// serial number and device name, the window its questions belong to, and the refill of every list
+// the page's writes change. Tests give the page a fake.
 
 #include "rules/own_write_lists.h"
 

@@ -32,6 +32,7 @@
 #include "plant_window.h"
 #include "plugged_wrench.h"
 #include "test_window.h"
+#include "wrench_records.h"
 
 // Last: they bring in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
@@ -327,6 +328,17 @@ const WriteCase write_cases[] = {
        user::click(p.save_wrench_button);
      },
      "select cell_id from p_infr_wrench where id=2", "2"},
+    // The Home page's copy of a sequence the wrench holds into the library, its fastener with it.
+    {"WrenchSequenceCopied", "",
+     [](OwnWrites &, ImportingWindow &w, Page &) {
+       user::open_page_of(*w.tree_wrench_sequences);
+       w.machine.joint_settings = {wrench_fastener("M5", 5000)};
+       w.machine.sequences = {wrench_sequence("Hood", {0}, 0)};
+       w.fill_wrench_sequences();
+       user::choose_row(*w.tree_wrench_sequences, w.tree_wrench_sequences->getStore()->getModel().get_lines().at(0));
+       user::click(w.wrench_to_database_button);
+     },
+     "select count(*) from sequence where name='Hood'", "1"},
     // Its results, and the fasteners and sequences it stored, show in the library's lists.
     {"ImportOfARead", "",
      [](OwnWrites &t, ImportingWindow &, Page &) { t.read_the_wrench(); },
