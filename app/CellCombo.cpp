@@ -51,4 +51,5 @@ void CellCombo::on_new_cell_clicked() {
   value = insert_cell(typed);
   combo->show_value(shown_text(value.name), value.id);
   new_cell_button->set_sensitive(false);
+  if (cell_added) cell_added();
 }

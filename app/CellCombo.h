@@ -33,6 +33,8 @@ class CellCombo : public CellCombo_glade {
   // The say of the page or slot it sits on; none: always.
   std::function<bool()> owner_allows;
   bool input_allowed() const override { return !owner_allows || owner_allows(); }
+  // Told after a cell was created here; none: nobody is.
+  std::function<void()> cell_added;
 
  protected:
   void on_combo_activate() override;

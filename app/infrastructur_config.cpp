@@ -13,8 +13,10 @@ void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
 }
 
 infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : infrastructur_config_glade(shared_data) {
-  for (CellCombo *cells : {terminal_cell_combo.get(), wrench_cell_combo.get()})
+  for (CellCombo *cells : {terminal_cell_combo.get(), wrench_cell_combo.get()}) {
     cells->owner_allows = [this] { return input_allowed(); };
+    cells->cell_added = [this] { written(OwnWrite::cell); };
+  }
   terminal_list->set_column_titles({norvane_tr("Name"), norvane_tr("Cell"), norvane_tr("MAC")});
   terminal_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_terminal_selected));
   terminal_list->no_leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::clear_terminal_form));
@@ -32,10 +34,24 @@ infrastructur_config::~infrastructur_config() = default;
 
 void infrastructur_config::refresh(WrenchConnectionView *window) {
   parent_window = window;
-  load_process_steps();
-  load_terminals();
-  load_wrenches();
+  filled = true;
+  refill(every_shown_list());
   wrench_type_combo->set_sensitive(!wrench_connected());
+}
+
+void infrastructur_config::refill(const std::vector<ShownList> &lists) {
+  // Never shown, the page lists nothing to refill, and its tables need not exist (standard mode).
+  if (!filled) return;
+  for (ShownList list : lists) switch (list) {
+      case ShownList::setup_process_steps: load_process_steps(); break;
+      case ShownList::setup_terminals: load_terminals(); break;
+      case ShownList::setup_wrenches: load_wrenches(); break;
+      default: break;
+    }
+}
+
+void infrastructur_config::written(OwnWrite write) {
+  if (!parent_window || !parent_window->refill_after(write)) refill(lists_to_refill(write));
 }
 
 bool infrastructur_config::fields_show_values(const std::vector<ShownField> &fields) {

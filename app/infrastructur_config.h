@@ -3,7 +3,8 @@
 
 // The infrastructure setup page ("Setup" on the Infrastruktur page): the terminals, the wrenches
 // placed in cells and the process steps, each listed and edited in its own section. The main window
-// calls refresh whenever the page is entered, so the lists show what the database holds then.
+// calls refresh whenever the page is entered, so the lists show what the database holds then, and
+// after each write of its own (the page's too) refills those of its lists the write changed.
 // Database errors leave the handlers at the failing statement; the program's handler boxes them.
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
@@ -40,6 +41,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // terminals and the wrenches, in that order; a failing load ends it there. The device type field
   // is insensitive while a wrench is connected.
   void refresh(WrenchConnectionView *window);
+  // Fills again those of `lists` the page holds, in that order, once a refresh has filled it.
+  void refill(const std::vector<ShownList> &lists);
 
   // Not while the window refuses the page's input (an import runs).
   bool input_allowed() const override { return !parent_window || parent_window->setup_allowed(); }
@@ -95,6 +98,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 
+  // After the page's own write: every list it changed filled again, the window's too.
+  void written(OwnWrite write);
   // Fills the section's list again after an action refused on a row no longer as listed.
   void reload_terminals();
   void reload_wrenches();
@@ -112,6 +117,8 @@ class infrastructur_config : public infrastructur_config_glade {
   // The open statement of the search running in one of the five searchable fields.
   std::unique_ptr<SearchRows> search_rows;
   WrenchConnectionView *parent_window = nullptr;
+  // A refresh has filled the lists.
+  bool filled = false;
 };
 
 // A serial number in a combo of int values: the bits kept, turned back on use.

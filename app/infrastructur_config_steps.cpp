@@ -119,7 +119,8 @@ void infrastructur_config::on_new_step_clicked() {
         reload_wrenches();
       }))
     return;
-  reload_process_steps();
+  clear_step_form();
+  written(OwnWrite::process_step);
 }
 
 void infrastructur_config::on_update_step_clicked() {
@@ -132,12 +133,14 @@ void infrastructur_config::on_update_step_clicked() {
                              reload_wrenches();
                            }))
     return;
-  reload_process_steps();
+  clear_step_form();
+  written(OwnWrite::process_step);
 }
 
 void infrastructur_config::on_delete_step_clicked() {
   if (!leaf_chosen(*step_list)) return;
   if (!ask(norvane_tr("Do you really want to delete this process step?"))) return;
   if (!acted_on_listed_row(delete_process_step(selected_step), [this] { reload_process_steps(); })) return;
-  reload_process_steps();
+  clear_step_form();
+  written(OwnWrite::process_step);
 }

@@ -72,7 +72,8 @@ void infrastructur_config::on_save_terminal_clicked() {
   if (!acted_on_listed_row(store_listed_terminal(selected_terminal, name, terminal_cell_combo->get_value()),
                            [this] { reload_terminals(); }))
     return;
-  reload_terminals();
+  clear_terminal_form();
+  written(OwnWrite::terminal);
 }
 
 void infrastructur_config::on_delete_terminal_clicked() {
@@ -80,5 +81,6 @@ void infrastructur_config::on_delete_terminal_clicked() {
   if (selected_terminal.key.empty()) return;
   if (!ask(norvane_tr("Do you really want to delte this terminal?"))) return;
   if (!acted_on_listed_row(delete_listed_terminal(selected_terminal), [this] { reload_terminals(); })) return;
-  reload_terminals();
+  clear_terminal_form();
+  written(OwnWrite::terminal);
 }

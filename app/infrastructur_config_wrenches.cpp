@@ -134,7 +134,8 @@ void infrastructur_config::on_new_wrench_clicked() {
                                serial_of(wrench_serial_combo->current_value()), wrench_cell_combo->get_value()),
           [this] { reload_wrenches(); }))
     return;
-  reload_wrenches();
+  clear_wrench_form();
+  written(OwnWrite::placed_wrench);
 }
 
 void infrastructur_config::on_update_wrench_clicked() {
@@ -145,12 +146,14 @@ void infrastructur_config::on_update_wrench_clicked() {
                                                 wrench_cell_combo->get_value()),
                            [this] { reload_wrenches(); }))
     return;
-  reload_wrenches();
+  clear_wrench_form();
+  written(OwnWrite::placed_wrench);
 }
 
 void infrastructur_config::on_delete_wrench_clicked() {
   if (!leaf_chosen(*wrench_list)) return;
   if (!ask(norvane_tr("Do you really want to delete this infrastructur?"))) return;
   if (!acted_on_listed_row(delete_placed_wrench(selected_wrench), [this] { reload_wrenches(); })) return;
-  reload_wrenches();
+  clear_wrench_form();
+  written(OwnWrite::placed_wrench);
 }

@@ -13,6 +13,7 @@
 #include "app/language_combos.h"
 #include "app/infrastructur_config.h"
 #include "rules/main_window_rules.h"
+#include "rules/own_write_lists.h"
 #include "rules/wrench_sequences.h"
 #include "app/program_errors.h"
 #include "app/torque_settings_dialog.h"
@@ -21,6 +22,7 @@
 
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 
@@ -160,6 +162,30 @@ void main_corvan::fill_lists() {
   load_program_settings();
   init_results_list();
   init_slot_monitor_list();
+}
+
+// --- the lists
+
+bool main_corvan::refill_after(OwnWrite write) {
+  const std::vector<ShownList> lists = lists_to_refill(write);
+  const auto refills = [&lists](ShownList list) { return std::find(lists.begin(), lists.end(), list) != lists.end(); };
+  if (refills(ShownList::fasteners)) fill_fasteners(machine.connected);
+  if (refills(ShownList::library_sequences) || refills(ShownList::library_entries)) {
+    keeping_editor = true;
+    try {
+      fill_sequences(machine.connected);
+      if (current_sequence_id > 0) select_sequence_row(current_sequence_id);
+    } catch (...) {
+      keeping_editor = false;
+      throw;
+    }
+    keeping_editor = false;
+  }
+  // Not refresh_results: the import's own refill comes while it still counts as running.
+  if (refills(ShownList::results)) fill_results(results_serial_filter());
+  infrastructure_setup->refill(lists);
+  update_sensitivity();
+  return true;
 }
 
 // --- idle

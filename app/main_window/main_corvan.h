@@ -90,6 +90,11 @@ class main_corvan : public main_corvan_glade,
   void on_connection_changed(bool connected);
   void report_lost_connection(bool transfer_cut) override;
   void set_write_completed(bool completed) override { write_completed = completed; }
+  // After a write of this window's own (its setup page's too): every list showing a column the write
+  // changed is filled again (lists_to_refill), on every page, so that the write is never taken for a
+  // change made elsewhere. The open sequence editor stays as it is, its sequence chosen in the list;
+  // the other lists' rows are unchosen, as any filling leaves them. Always true.
+  bool refill_after(OwnWrite write) override;
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
@@ -106,10 +111,6 @@ class main_corvan : public main_corvan_glade,
   // Refills the sequence list and the sequences-in-database list (library sequences and, in the
   // second, single fasteners), within the connected wrench's range when `connected`.
   void fill_sequences(bool connected);
-  // After this window's own write to the library: the fastener list (it counts each fastener's
-  // sequences) and the sequence lists (their steps, and the single fasteners) show what is stored,
-  // so that the write is never taken for a change made elsewhere. The open editor stays as it is.
-  void refill_library_lists();
   // Empties the editor: nothing open, the name insensitive, no steps.
   void clear_sequence_editor();
   // The steps and the name of `current_sequence_id` as stored, kept as shown for its save and delete.

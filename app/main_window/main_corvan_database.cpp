@@ -100,20 +100,6 @@ void main_corvan::fill_sequences(bool connected) {
   tree_sequence_steps->set_column_titles(step_titles());
 }
 
-void main_corvan::refill_library_lists() {
-  fill_fasteners(machine.connected);
-  keeping_editor = true;
-  try {
-    fill_sequences(machine.connected);
-    if (current_sequence_id > 0) select_sequence_row(current_sequence_id);
-  } catch (...) {
-    keeping_editor = false;
-    throw;
-  }
-  keeping_editor = false;
-  update_sensitivity();
-}
-
 void main_corvan::show_sequence_steps() {
   // Should the load fail, the sequence counts as shown empty: a save then finds it changed and writes
   // nothing over what the user never saw.
@@ -263,7 +249,7 @@ void main_corvan::on_save_sequence_clicked() {
   // The editor keeps what was not saved, for a copy.
   if (id < 0) return;
   clear_sequence_editor();
-  refill_library_lists();
+  refill_after(OwnWrite::sequence);
   select_sequence_row(id);
 }
 
@@ -273,7 +259,7 @@ void main_corvan::on_copy_sequence_clicked() {
   if (!report_saved_sequence(copy)) return;
   const int64_t id = copy.id;
   clear_sequence_editor();
-  refill_library_lists();
+  refill_after(OwnWrite::sequence);
   current_sequence_id = id;
   show_sequence_steps();
   select_sequence_row(id);
@@ -301,7 +287,7 @@ void main_corvan::on_delete_sequence_clicked() {
     return;
   }
   clear_sequence_editor();
-  refill_library_lists();
+  refill_after(OwnWrite::sequence);
 }
 
 // --- the steps
@@ -458,7 +444,7 @@ void main_corvan::change_fastener_library(const std::function<bool()> &change) {
     fill_fasteners(machine.connected);
     throw;
   }
-  if (changed) refill_library_lists();
+  if (changed) refill_after(OwnWrite::fastener);
 }
 
 void main_corvan::create_fastener() {

@@ -71,8 +71,4 @@ void main_corvan::show_debug_flags() {
   for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(debug_flags(machine.device_settings) & (1u << bit));
 }
 
-void main_corvan::refill_lists() {
-  fill_fasteners(machine.connected);
-  fill_sequences(machine.connected);
-  fill_results(results_serial_filter());
-}
+void main_corvan::refill_lists() { refill_after(OwnWrite::import); }

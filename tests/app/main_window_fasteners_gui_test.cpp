@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "fastener_dialog_user.h"
 #include "plugged_wrench.h"
 #include "test_window.h"
 
@@ -36,38 +37,6 @@
 #include "user_input.h"
 
 namespace {
-
-// Plays the user in the next fastener dialog once it is on screen, and in each run of it after, one
-// act a run; fails the test when one does not come.
-class DialogUser {
- public:
-  explicit DialogUser(std::function<void(joints_edit &)> act) : DialogUser(std::vector{std::move(act)}) {}
-  explicit DialogUser(std::vector<std::function<void(joints_edit &)>> acts) : acts_(std::move(acts)) {
-    connection_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &DialogUser::look), 20);
-  }
-  ~DialogUser() { connection_.disconnect(); }
-  bool acted = false;
-  size_t runs = 0;
-
- private:
-  bool look() {
-    for (Gtk::Window *w : Gtk::Window::list_toplevels()) {
-      auto *dialog = dynamic_cast<joints_edit *>(w);
-      if (!dialog || !dialog->is_visible()) continue;
-      acted = true;
-      ticks_ = 0;
-      // A save or cancel ends this run; the timer comes back only inside the next one.
-      acts_[runs++](*dialog);
-      return runs < acts_.size();
-    }
-    if (++ticks_ < 500) return true;
-    ADD_FAILURE() << "no fastener dialog came up";
-    return false;
-  }
-  std::vector<std::function<void(joints_edit &)>> acts_;
-  sigc::connection connection_;
-  int ticks_ = 0;
-};
 
 void type_name_and_save(joints_edit &dialog, const std::string &name) {
   user::replace_text(*dialog.panel->name_entry, name);
