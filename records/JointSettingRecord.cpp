@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 // 100 % of a tolerance field is 32768, so one step is this many percent.
@@ -94,7 +95,7 @@ std::pair<double, double> tolerance_to_device(int function, double first, double
   auto convert = [&](double value) {
     if (function != 2) return value / tolerance_step;
     // No fraction of a zero target: the wrench gets none. A stored value not finite stays so and is refused.
-    if (target == 0 && std::isfinite(value)) return 0.0;
+    if (target == 0) return std::isfinite(value) ? 0.0 : value;
     return value / target * 100.0 / tolerance_step;
   };
   std::pair<double, double> result(convert(first), convert(second));
@@ -177,7 +178,10 @@ JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row) {
   b.Joining_Torque = fit_field<int32_t>(row.joining_torque / double(0.001f), "joining torque", r);
   b.Extension = fit_field<uint16_t>(row.extension / double(0.1f), "extension", r);
   b.Attention = fit_field<uint8_t>(row.attention, "attention", r);
-  float target = unit_factor(b.Unit()) * float(row.torque);
+  // A torque beyond single precision (refused above) leaves no target to take tolerances of; the
+  // cast would be undefined.
+  const bool single = std::fabs(row.torque) <= double(std::numeric_limits<float>::max());
+  const float target = unit_factor(b.Unit()) * (single ? float(row.torque) : 0.0f);
   std::pair<double, double> torque_tol =
       tolerance_to_device(b.Tolerance_Function_Torque(), row.tol_lower, row.tol_upper, target);
   b.Lower_Tolerance_Limit_Torque = fit_field<uint16_t>(torque_tol.first, "lower torque tolerance", r);
