@@ -8,6 +8,7 @@
 #include "records/device_text.h"
 #include "win32_utf8.h"
 
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -76,6 +77,18 @@ template <class T> void add_condition(std::string &text, ParamList &p, const cha
   p << value;
 }
 
+// An integer column that fills bits of the wrench's bytes: read as an int is, clamped to 32 bits, but
+// from the whole number. The int reader takes only the leading digits, so a REAL 1e300 (which an
+// integer column keeps as REAL) read as the unit 1, and an infinity or a text "NaN" as 0, both units
+// the wrench knows; clamped, the field refuses them. A NaN reads as the lowest int.
+int whole_int_column(Query_Row &row) {
+  double value = 0;
+  row.read_or_default(value, 0.0);
+  if (!(value > double(INT_MIN))) return INT_MIN;
+  if (!(value < double(INT_MAX))) return INT_MAX;
+  return int(value);
+}
+
 }  // namespace
 
 JointSettingColumns columns_from_joint_setting(const JointSettingRecord &record) {
@@ -105,19 +118,19 @@ JointSettingColumns columns_from_joint_setting(const JointSettingRecord &record)
 
 JointSettingColumns read_joint_setting_columns(Query_Row &row) {
   JointSettingColumns c;
-  row.read_or_default(c.unit, 0)
-      .read_or_default(c.method, 0)
-      .read_or_default(c.tolerance_fun, 0)
-      .read_or_default(c.torque, 0.0)
+  c.unit = whole_int_column(row);
+  c.method = whole_int_column(row);
+  c.tolerance_fun = whole_int_column(row);
+  row.read_or_default(c.torque, 0.0)
       .read_or_default(c.angle, 0.0)
       .read_or_default(c.tol_lower, 0.0)
       .read_or_default(c.tol_upper, 0.0)
       .read_or_default(c.attention, 0.0)
       .read_or_default(c.extension, 0.0)
       .read_or_default(c.name, std::string())
-      .read_or_default(c.joining_torque, 0.0)
-      .read_or_default(c.tolerance_fun_angle, 0)
-      .read_or_default(c.tol_lower_angle, 0.0)
+      .read_or_default(c.joining_torque, 0.0);
+  c.tolerance_fun_angle = whole_int_column(row);
+  row.read_or_default(c.tol_lower_angle, 0.0)
       .read_or_default(c.tol_upper_angle, 0.0);
   return c;
 }

@@ -23,7 +23,8 @@ class Query_Row;
 JointSettingColumns columns_from_joint_setting(const JointSettingRecord &record);
 
 // Reads the 14 columns unit .. tol_upper_angle of a row (in the order of load_joint_setting's
-// statement); a NULL number is 0, a NULL name the empty text.
+// statement); a NULL number is 0, a NULL name the empty text. The integer columns are read from the
+// whole number, clamped to 32 bits, so that none beyond them reads as a small one.
 JointSettingColumns read_joint_setting_columns(Query_Row &row);
 
 // The stored fastener `id`, whether marked deleted or not. The record carries the full id and its

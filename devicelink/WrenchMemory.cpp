@@ -315,7 +315,8 @@ std::vector<int> WrenchMemory::used_joint_indexes() const {
     for (int64_t step : q.steps) {
       if (step < 0 || std::size_t(step) >= joint_settings.size()) continue;
       const JointSettingRecord &s = joint_settings[step];
-      if (!s.name.empty() || s.block.Torque_Set_Point != 0) used.push_back(int(step));
+      // One holding a value its fields cannot hold counts, so that the save refuses it by name.
+      if (!s.name.empty() || s.block.Torque_Set_Point != 0 || !s.unfit_fields.empty()) used.push_back(int(step));
     }
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
@@ -340,7 +341,9 @@ int WrenchMemory::add_joint_setting(const JointSettingRecord &r) {
     if (equal && e.Tolerance_Function_Torque() != 0)
       equal = e.Upper_Tolerance_Limit_Torque == b.Upper_Tolerance_Limit_Torque &&
               e.Lower_Tolerance_Limit_Torque == b.Lower_Tolerance_Limit_Torque;
-    if (equal) return int(i);
+    // A setting with a value its fields cannot hold is not the one whose fields hold the nearest:
+    // taken for it, the save would write that one instead of refusing.
+    if (equal && joint_settings[i].unfit_fields == r.unfit_fields) return int(i);
   }
   joint_settings.push_back(r);
   return int(joint_settings.size() - 1);

@@ -69,9 +69,10 @@ public:
   // Bytes of the next block from `write_position`, 0 when the image is done.
   uint32_t next_write_block() const;
 
-  // Indexes of the fastener settings a sequence uses and that have a name or a target, ascending.
+  // Indexes of the fastener settings a sequence uses and that have a name, a target or a value their
+  // fields cannot hold, ascending.
   std::vector<int> used_joint_indexes() const;
-  // Index of an equal setting, or of `r` appended.
+  // Index of an equal setting (its unfit fields the same), or of `r` appended.
   int add_joint_setting(const JointSettingRecord &r);
   // Index of an equal sequence, or of `r` appended.
   int add_sequence(const SequenceRecord &r);

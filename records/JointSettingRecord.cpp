@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 // 100 % of a tolerance field is 32768, so one step is this many percent.
@@ -84,12 +85,20 @@ std::string unit_name(int unit) {
   }
 }
 
-std::pair<int, int> tolerance_to_device(int function, double first, double second, double target) {
+int fit_bits(int value, int bits, const char *field, JointSettingRecord &r) {
+  const FieldValue<uint8_t> fit = field_value<uint8_t>(value, 0, (1 << bits) - 1);
+  if (!fit.fits) r.unfit_fields.push_back(field);
+  return fit.value;
+}
+
+std::pair<double, double> tolerance_to_device(int function, double first, double second, double target) {
   auto convert = [&](double value) {
-    double raw = function == 2 ? value / target * 100.0 / tolerance_step : value / tolerance_step;
-    return int(round_half_away(raw));
+    if (function != 2) return value / tolerance_step;
+    // No fraction of a zero target: the wrench gets none. A stored value not finite stays so and is refused.
+    if (target == 0) return std::isfinite(value) ? 0.0 : value;
+    return value / target * 100.0 / tolerance_step;
   };
-  std::pair<int, int> result(convert(first), convert(second));
+  std::pair<double, double> result(convert(first), convert(second));
   progress_pulse();
   return result;
 }
@@ -159,24 +168,28 @@ bool in_tolerance(const JointSettingBlock &block, int32_t torque, int32_t angle)
 JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row) {
   JointSettingRecord r;
   JointSettingBlock &b = r.block;
-  b.set_Unit(row.unit);
-  b.set_Measuring_method(row.method);
-  b.set_Tolerance_Function_Torque(row.tolerance_fun);
-  b.set_Tolerance_Function_Angle(row.tolerance_fun_angle);
+  b.set_Unit(fit_bits(row.unit, 3, "unit", r));
+  b.set_Measuring_method(fit_bits(row.method, 4, "method", r));
+  b.set_Tolerance_Function_Torque(fit_bits(row.tolerance_fun, 2, "torque tolerance function", r));
+  b.set_Tolerance_Function_Angle(fit_bits(row.tolerance_fun_angle, 2, "angle tolerance function", r));
   // The stored reals are divided by the single-precision constants the wrench values were scaled with.
-  b.Torque_Set_Point = fit_field<int32_t>(round_half_away(row.torque / double(0.001f)), "torque", r);
-  b.Angle_Set_Point = fit_field<int16_t>(round_half_away(row.angle / double(0.1f)), "angle", r);
-  b.Joining_Torque = fit_field<int32_t>(round_half_away(row.joining_torque / double(0.001f)), "joining torque", r);
-  b.Extension = fit_field<uint16_t>(round_half_away(row.extension / double(0.1f)), "extension", r);
-  b.Attention = fit_field<uint8_t>(round_half_away(row.attention), "attention", r);
-  float target = unit_factor(row.unit) * float(row.torque);
-  std::pair<int, int> torque_tol = tolerance_to_device(b.Tolerance_Function_Torque(), row.tol_lower, row.tol_upper, target);
+  b.Torque_Set_Point = fit_field<int32_t>(row.torque / double(0.001f), "torque", r);
+  b.Angle_Set_Point = fit_field<int16_t>(row.angle / double(0.1f), "angle", r);
+  b.Joining_Torque = fit_field<int32_t>(row.joining_torque / double(0.001f), "joining torque", r);
+  b.Extension = fit_field<uint16_t>(row.extension / double(0.1f), "extension", r);
+  b.Attention = fit_field<uint8_t>(row.attention, "attention", r);
+  // A torque beyond single precision (refused above) leaves no target to take tolerances of; the
+  // cast would be undefined.
+  const bool single = std::fabs(row.torque) <= double(std::numeric_limits<float>::max());
+  const float target = unit_factor(b.Unit()) * (single ? float(row.torque) : 0.0f);
+  std::pair<double, double> torque_tol =
+      tolerance_to_device(b.Tolerance_Function_Torque(), row.tol_lower, row.tol_upper, target);
   b.Lower_Tolerance_Limit_Torque = fit_field<uint16_t>(torque_tol.first, "lower torque tolerance", r);
   b.Upper_Tolerance_Limit_Torque = fit_field<uint16_t>(torque_tol.second, "upper torque tolerance", r);
   b.Lower_Tolerance_Limit_Angle =
-      fit_field<uint16_t>(round_half_away(row.tol_lower_angle / double(tolerance_step_f)), "lower angle tolerance", r);
+      fit_field<uint16_t>(row.tol_lower_angle / double(tolerance_step_f), "lower angle tolerance", r);
   b.Upper_Tolerance_Limit_Angle =
-      fit_field<uint16_t>(round_half_away(row.tol_upper_angle / double(tolerance_step_f)), "upper angle tolerance", r);
+      fit_field<uint16_t>(row.tol_upper_angle / double(tolerance_step_f), "upper angle tolerance", r);
   r.name = row.name;
   return r;
 }

@@ -1,6 +1,8 @@
 #ifndef NORVANE_RECORDS_JOINT_SETTING_RECORD_H
 #define NORVANE_RECORDS_JOINT_SETTING_RECORD_H
 
+#include "records/field_fit.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,18 +82,22 @@ struct JointSettingColumns {
   double tol_upper_angle = 0;
 };
 
-// `value` in a field of type T, or, when T cannot hold it, the nearest value T holds with `field`
-// named in the record's unfit_fields. Every conversion into the block goes through here.
-template <class T> T fit_field(long value, const char *field, JointSettingRecord &r) {
-  const long low = long(std::numeric_limits<T>::min()), high = long(std::numeric_limits<T>::max());
-  if (value >= low && value <= high) return T(value);
-  r.unfit_fields.push_back(field);
-  return T(value < low ? low : high);
+// `value` (a real is rounded half away from zero) in a field of type T, or, when T cannot hold it
+// (not a number, infinite, beyond T's range either way), the nearest value T holds with `field`
+// named in the record's unfit_fields. Every conversion into the block goes through here, with the
+// value as it was before any rounding or narrowing.
+template <class T, class V> T fit_field(V value, const char *field, JointSettingRecord &r) {
+  const FieldValue<T> fit = field_value<T>(value);
+  if (!fit.fits) r.unfit_fields.push_back(field);
+  return fit.value;
 }
+// The same for a field of `bits` bits inside a byte (unit, method, tolerance functions).
+int fit_bits(int value, int bits, const char *field, JointSettingRecord &r);
 
 // Rebuilds the block from a row; Tag, Length, Position and bytes 26-27 stay 0. A value beyond its
 // field (a tolerance past 65535/32768 = 199.99 %, an angle past ±3276.7°, an attention past 255, a
-// negative value of an unsigned field, a torque past 32 bits) is named in `unfit_fields`.
+// negative value of an unsigned field, a torque past 32 bits, a unit past 7, a method past 15, a
+// tolerance function past 3) or not a finite number is named in `unfit_fields`.
 JointSettingRecord joint_setting_from_columns(const JointSettingColumns &row);
 
 // Display units per N·m (single precision); unit codes other than 0..3 give 1.0 and "".
@@ -99,8 +105,10 @@ float unit_factor(int unit);
 std::string unit_name(int unit);
 
 // Tolerances as the user sees them (percent, or absolute in the unit of `target`) to the wrench's
-// fractions (32768 = 100 %) and back; the first result belongs to the first value.
-std::pair<int, int> tolerance_to_device(int function, double first, double second, double target);
+// fractions (32768 = 100 %) and back; the first result belongs to the first value. The fractions go
+// to the device unrounded, for fit_field to check and round; an absolute tolerance against a target
+// of 0 gives 0, a value that is not finite stays so.
+std::pair<double, double> tolerance_to_device(int function, double first, double second, double target);
 std::pair<float, float> tolerance_from_device(int function, int first_raw, int second_raw, float target);
 
 // Text of mode and method bits (translated); "Torque" only when all bits are 0.

@@ -2,6 +2,7 @@
 
 #include "Misc/Check.h"
 #include "records/SequenceRecord.h"
+#include "records/field_fit.h"
 #include "records/le_bytes.h"
 
 #include <algorithm>
@@ -73,17 +74,33 @@ Ardelnix::Datum calibration_date_to_save(const Ardelnix::Datum &shown, const Set
   return date;
 }
 
-uint32_t local_midnight(const Ardelnix::Datum &date) {
+namespace {
+std::time_t midnight_seconds(const Ardelnix::Datum &date) {
   ADN_CHECK(date.is_valid());
   std::tm tm{};
   tm.tm_mday = date.day();
   tm.tm_mon = date.month() - 1;
   tm.tm_year = date.year() - 1900;
   tm.tm_isdst = -1;
-  return uint32_t(std::mktime(&tm));
+  return std::mktime(&tm);
+}
+
+int password_of(const DeviceSettingsPage &page) {
+  return page.digits[0] * 1000 + page.digits[1] * 100 + page.digits[2] * 10 + page.digits[3];
+}
+}  // namespace
+
+uint32_t local_midnight(const Ardelnix::Datum &date) { return field_value<uint32_t>(midnight_seconds(date)).value; }
+
+bool device_settings_fit(const DeviceSettingsPage &page) {
+  const bool digits = std::all_of(page.digits.begin(), page.digits.end(), [](int d) { return d >= 0 && d <= 9; });
+  return field_value<uint32_t>(midnight_seconds(page.date)).fits && field_value<uint8_t>(page.minutes).fits &&
+         (!page.reset_loads || field_value<uint16_t>(page.cycles).fits) && digits &&
+         field_value<uint16_t>(password_of(page)).fits;
 }
 
 void encode_device_settings(const DeviceSettingsPage &page, DeviceType device_type, SettingsBlock &b) {
+  ADN_CHECK(device_settings_fit(page));
   std::string identity = page.identity.substr(0, identity_size);
   identity.resize(identity_size, ' ');
   std::copy(identity.begin(), identity.end(), b.begin() + identity_at);
@@ -103,7 +120,7 @@ void encode_device_settings(const DeviceSettingsPage &page, DeviceType device_ty
   b[minutes_at] = uint8_t(page.minutes);
   if (!page.save_data) flags &= ~flag_save_data;
   if (has_vibrator(device_type) && !page.vibrator) flags &= ~flag_vibrator;
-  put_u16(&b[password_at], uint16_t(page.digits[0] * 1000 + page.digits[1] * 100 + page.digits[2] * 10 + page.digits[3]));
+  put_u16(&b[password_at], uint16_t(password_of(page)));
   if (!page.password_on) flags &= ~flag_password;
   put_u16(&b[flags_at], flags);
   b[tara_at] = uint8_t(page.tara_key < 0 ? 0 : page.tara_key);

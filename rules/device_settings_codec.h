@@ -51,8 +51,13 @@ Ardelnix::Datum calibration_date_to_save(const Ardelnix::Datum &shown, const Set
 // Local midnight of a valid date as seconds since 1970 (the zone's rule for that day).
 uint32_t local_midnight(const Ardelnix::Datum &date);
 
+// Whether the block's fields hold the page's values: the calibration date's local midnight in 32
+// unsigned bits (to February 2106), the minutes in 8, the cycles in 16 and the password's digits
+// as 0..9999. A save that one of them would wrap is refused (the wrench would take another date).
+bool device_settings_fit(const DeviceSettingsPage &page);
+
 // Writes the page into the block for a wrench of `device_type`; the switch mask is the caller's. The
-// date must be valid (calibration_date_to_save). Writes "noe as NEXT CALIB: <n>" to standard output.
+// date must be valid (calibration_date_to_save) and the page fit (device_settings_fit). Writes "noe as NEXT CALIB: <n>" to standard output.
 void encode_device_settings(const DeviceSettingsPage &page, DeviceType device_type, SettingsBlock &block);
 
 // The fields the window reads or writes beside the page.

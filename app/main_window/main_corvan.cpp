@@ -417,6 +417,12 @@ void main_corvan::on_save_parameters_clicked() {
     page.cycles = cycles_spin->get_value_as_int();
     reset_loads_check->set_active(false);
   }
+  // A date past what the wrench's 32 bits hold would reach it as another one.
+  if (!device_settings_fit(page)) {
+    show_error_box(norvane_tr("There are target values out of device measure range. Saving data not possible"));
+    set_device_buttons_sensitive(true);
+    return;
+  }
   uint16_t mask = 0x1FFF;
   machine.direct_preset = preset_panel->get_joint(&mask);
   set_switch_mask(machine.device_settings, mask);

@@ -93,12 +93,12 @@ class HomeWithWrench : public ::testing::Test, protected MainWindowWorkspace {
     close();
   }
 
-  // The window in the full mode (its page tabs lead to the lock buttons), talking to the wrench,
-  // what the program prints kept.
-  TalkingWindow &open_window() {
+  // The window, by default in the full mode (its page tabs lead to the lock buttons), talking to the
+  // wrench, what the program prints kept.
+  TalkingWindow &open_window(UsageMode mode = UsageMode::full) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    window = std::make_unique<TalkingWindow>(UsageMode::full);
+    window = std::make_unique<TalkingWindow>(mode);
     window->show();
     return *window;
   }
@@ -323,6 +323,55 @@ TEST_F(HomeWithWrench, AnAnswerNamingAnotherRequestEndsTheReadWithABoxAndReadAga
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), unfitting), 1) << "Read Again ends without it";
   EXPECT_NE(gui::screenshot("answer_naming_another_request_read_again", GTK_WIDGET(w.gobj())), "");
   finish(options);
+}
+
+// Two library fasteners in one sequence, one of them with a torque tolerance another program set
+// beyond what the wrench's field holds (1e300 %, the REAL +Inf): the sequence goes into the wrench's
+// list, but its save is refused with the range box, and the wrench keeps its image.
+TEST_F(HomeWithWrench, AToleranceTheFieldCannotHoldIsRefusedAndTheWrenchKeepsItsImage) {
+  const char *const range_box = "There are target values out of device measure range. Saving data not possible";
+  for (const char *tolerance : {"tol_lower=1e300", "tol_upper=9e999"}) {
+    SCOPED_TRACE(tolerance);
+    sql("delete from sequence_joints; delete from sequence; delete from joint_setting;" +
+        library_fastener_sql(301, "Tsound", 30) + library_fastener_sql(302, "Todd", 30) +
+        library_sequence_sql(401, "Pair", {301, 302}) +
+        "update joint_setting set tolerance_fun=1, tol_lower=5, tol_upper=5;");
+    // Another program of the line, while the window is not looking.
+    sql(std::string("update joint_setting set ") + tolerance + " where id=302;");
+    wsim::Options options = PluggedWrench::options_in(dir);
+    options.knobs.reboot = wsim::Reboot::Stay;
+    PluggedWrench plugged;
+    wsim::Simulator &wrench = plugged.plug(corvan_test::kestro(corvan_test::fasteners_and_sequences()), options);
+
+    boxes.clear();
+    TalkingWindow &w = open_window(UsageMode::standard);
+    CorvanStateMachine &conversation = *w.get_machine();
+    const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
+    const auto settled = [&] {
+      return conversation.connected && !conversation.transfer_running() && conversation.ctx.state == LSM_FIRMWARE &&
+             conversation.ctx.target_sub_state == CorvanStateMachine::SUBS_IDLE &&
+             w.save_parameters_button->is_sensitive();
+    };
+    ASSERT_TRUE(gui::wait_until([&] { return settled() && wrench_rows() == 2u; }, 60000));
+    const std::vector<uint8_t> before = wrench.state().image;
+
+    for (const cH_RowDataBase &row : w.tree_database_sequences->getStore()->getModel().get_lines())
+      if (static_cast<const SequenceListRow &>(*row).id() == 401 && !static_cast<const SequenceListRow &>(*row).is_fastener())
+        user::choose_row(*w.tree_database_sequences, row);
+    user::click(w.database_to_wrench_button);
+    ASSERT_EQ(wrench_rows(), 3u);
+    answer = dialog_yes;  // the save's question
+    user::click(w.save_parameters_button);
+    answer = dialog_no;
+    EXPECT_TRUE(gui::wait_until([&] { return std::count(boxes.begin(), boxes.end(), range_box) == 1; }, 30000));
+    EXPECT_TRUE(gui::wait_until(settled, 20000));
+    EXPECT_EQ(wrench.state().image, before) << "the wrench keeps its image";
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), range_box), 1);
+    EXPECT_NE(gui::screenshot("tolerance_beyond_its_field_refused", GTK_WIDGET(w.gobj())), "");
+    finish(options);
+    window.reset();
+    gui::settle();
+  }
 }
 
 }  // namespace

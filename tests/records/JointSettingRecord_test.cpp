@@ -68,9 +68,9 @@ TEST(ToleranceConversion, ToAndFromTheWrenchFraction) {
                                      {1, 10.0, 5.0, 123.0, 3277, 1638},
                                      {2, 1.0, 2.0, 20.0, 1638, 3277},
                                      {2, 1.0, 2.0, 0.0, 0, 0}}) {
-    std::pair<int, int> raw = tolerance_to_device(c.function, c.first, c.second, c.target);
-    EXPECT_EQ(raw.first, c.raw1) << c.function << " target " << c.target;
-    EXPECT_EQ(raw.second, c.raw2) << c.function << " target " << c.target;
+    std::pair<double, double> raw = tolerance_to_device(c.function, c.first, c.second, c.target);
+    EXPECT_EQ(round_half_away(raw.first), c.raw1) << c.function << " target " << c.target;
+    EXPECT_EQ(round_half_away(raw.second), c.raw2) << c.function << " target " << c.target;
   }
   struct From { int function; int raw; float target; float value; };
   for (const From &c : std::vector<From>{{1, 32768, 0.0f, 100.0f}, {1, 3277, 0.0f, 10.0006103515625f},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -115,6 +116,40 @@ TEST_F(DeviceSettingsCodec, DatesGoToLocalMidnightNeverBeforeTheMinimum) {
   EXPECT_EQ(calibration_date_to_save(june_2011, block), Ardelnix::Datum(31, 12, 2011));
   page.date = calibration_date_to_save(june_2011, block);
   EXPECT_EQ(saved_out(), "noe as NEXT CALIB: 1325289600\n");
+}
+
+// What the block's fields cannot hold is refused before anything is encoded, never wrapped: a date
+// past February 2106 would reach the wrench as one in the past.
+TEST_F(DeviceSettingsCodec, APageTheFieldsCannotHoldIsRefused) {
+  struct Case {
+    const char *what;
+    std::function<void(DeviceSettingsPage &)> set;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the last local midnight in 32 bits", [](DeviceSettingsPage &p) { p.date = Ardelnix::Datum(7, 2, 2106); }, true},
+      {"the next one", [](DeviceSettingsPage &p) { p.date = Ardelnix::Datum(8, 2, 2106); }, false},
+      {"year 2200", [](DeviceSettingsPage &p) { p.date = Ardelnix::Datum(1, 1, 2200); }, false},
+      {"before 1970", [](DeviceSettingsPage &p) { p.date = Ardelnix::Datum(31, 12, 1969); }, false},
+      {"255 minutes", [](DeviceSettingsPage &p) { p.minutes = 255; }, true},
+      {"256 minutes", [](DeviceSettingsPage &p) { p.minutes = 256; }, false},
+      {"-1 minutes", [](DeviceSettingsPage &p) { p.minutes = -1; }, false},
+      {"65535 cycles", [](DeviceSettingsPage &p) { p.reset_loads = true, p.cycles = 65535; }, true},
+      {"65536 cycles", [](DeviceSettingsPage &p) { p.reset_loads = true, p.cycles = 65536; }, false},
+      {"65536 cycles kept", [](DeviceSettingsPage &p) { p.cycles = 65536; }, true},
+      {"a digit 10", [](DeviceSettingsPage &p) { p.digits = {0, 0, 1, 10}; }, false},
+      {"9999", [](DeviceSettingsPage &p) { p.digits = {9, 9, 9, 9}; }, true},
+  };
+  for (const Case &c : cases) {
+    page = DeviceSettingsPage();
+    page.date = Ardelnix::Datum(1, 6, 2013);
+    c.set(page);
+    EXPECT_EQ(device_settings_fit(page), c.fits) << c.what;
+  }
+  page = DeviceSettingsPage();
+  page.date = Ardelnix::Datum(7, 2, 2106);
+  saved_out();
+  EXPECT_EQ(get_u32(&block[12]), 4294940400u) << "2106-02-07 00:00 in Berlin, exactly";
 }
 
 TEST_F(DeviceSettingsCodec, AReadShowsWhatTheWrenchHolds) {

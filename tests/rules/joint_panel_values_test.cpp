@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,39 @@ TEST(JointPanelValues, ValuesBeyondTheirFieldAreNamed) {
   EXPECT_EQ(back.block.Upper_Tolerance_Limit_Torque, 65535);
   EXPECT_EQ(back.block.Lower_Tolerance_Limit_Torque, 3277);
   EXPECT_EQ(back.block.Extension, 65535);
+}
+
+// A value that is no finite number, or one so far out that rounding it first would give an ordinary
+// number (lround of 1e300 or of an infinity), is named like any other beyond its field.
+TEST(JointPanelValues, ValuesThatAreNoFiniteNumberOrFarBeyondAreNamed) {
+  struct Field {
+    double JointPanelValues::*value;
+    std::vector<std::string> unfit;
+  };
+  const Field fields[] = {
+      {&JointPanelValues::target_angle, {"angle"}},
+      {&JointPanelValues::preload, {"joining torque"}},
+      {&JointPanelValues::target_torque, {"torque"}},
+      {&JointPanelValues::torque_lower, {"lower torque tolerance"}},
+      {&JointPanelValues::torque_upper, {"upper torque tolerance"}},
+      {&JointPanelValues::angle_lower, {"lower angle tolerance"}},
+      {&JointPanelValues::angle_upper, {"upper angle tolerance"}},
+      {&JointPanelValues::other_extension_mm, {"extension"}},
+      {&JointPanelValues::alert, {"attention"}},
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Field &f : fields)
+    for (double odd : {std::nan(""), -inf, -1e300, 1e300, inf}) {
+      JointPanelValues v;
+      v.unit = 0;
+      v.target_torque = 10;
+      v.target_angle = 30;
+      v.torque_evaluation = v.angle_evaluation = {true, false};
+      v.other_extension = true;
+      v.*f.value = odd;
+      const JointSettingRecord back = joint_from_panel_values(JointSettingRecord(), v);
+      EXPECT_EQ(back.unfit_fields, f.unfit) << f.unfit.front() << " " << odd;
+    }
 }
 
 // A stored block whose values the spins round when shown: what the user did not touch comes back as
