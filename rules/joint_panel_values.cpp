@@ -9,9 +9,7 @@
 
 double shown_torque(int32_t raw, int unit) { return raw * 0.001 * unit_factor(unit); }
 
-double stored_torque_unrounded(double shown, int unit) { return shown / unit_factor(unit) / 0.001; }
-
-long stored_torque(double shown, int unit) { return round_half_away(stored_torque_unrounded(shown, unit)); }
+double stored_torque(double shown, int unit) { return shown / unit_factor(unit) / 0.001; }
 
 EvaluationChoice evaluation_choice(int tolerance_function) {
   return {tolerance_function != 0, tolerance_function == 2};
@@ -42,13 +40,13 @@ JointSettingRecord joint_from_panel_values(const JointSettingRecord &held, const
   b.set_Measuring_method((values.method & 0x0C) | (mode & 3));
   b.set_Unit(unit);
   b.Angle_Set_Point = fit_field<int16_t>(values.target_angle / 0.1, "angle", r);
-  b.Joining_Torque = fit_field<int32_t>(stored_torque_unrounded(values.preload, unit), "joining torque", r);
+  b.Joining_Torque = fit_field<int32_t>(stored_torque(values.preload, unit), "joining torque", r);
   b.set_Tolerance_Function_Angle(tolerance_function_of(values.angle_evaluation));
   const auto angle_words =
       tolerance_words(values.angle_evaluation, values.angle_lower, values.angle_upper, values.target_angle);
   b.Lower_Tolerance_Limit_Angle = fit_field<uint16_t>(angle_words.first, "lower angle tolerance", r);
   b.Upper_Tolerance_Limit_Angle = fit_field<uint16_t>(angle_words.second, "upper angle tolerance", r);
-  b.Torque_Set_Point = fit_field<int32_t>(stored_torque_unrounded(values.target_torque, unit), "torque", r);
+  b.Torque_Set_Point = fit_field<int32_t>(stored_torque(values.target_torque, unit), "torque", r);
   b.set_Tolerance_Function_Torque(tolerance_function_of(values.torque_evaluation));
   const auto torque_words =
       tolerance_words(values.torque_evaluation, values.torque_lower, values.torque_upper, values.target_torque);

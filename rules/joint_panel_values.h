@@ -11,11 +11,9 @@
 #include <optional>
 #include <string>
 
-// Torque of the block (0.001 N·m) in `unit`, and back, rounded half away from zero; unrounded for
-// fit_field, which checks it before it rounds.
+// Torque of the block (0.001 N·m) in `unit`, and back unrounded: fit_field checks it before it rounds.
 double shown_torque(int32_t raw, int unit);
-long stored_torque(double shown, int unit);
-double stored_torque_unrounded(double shown, int unit);
+double stored_torque(double shown, int unit);
 
 // The evaluation radios of a tolerance function (0 none, 1 per cent, 2 absolute); 3 shows as per cent.
 struct EvaluationChoice {

@@ -97,10 +97,10 @@ TEST(JointPanelValues, ShownAndTakenBack) {
 
 TEST(JointPanelValues, UnitsAndTheExtensionMatch) {
   EXPECT_DOUBLE_EQ(shown_torque(12345, 0), 12.345);
-  EXPECT_EQ(stored_torque(12.3, 0), 12300);
-  EXPECT_EQ(stored_torque(100, 1), 11298);
-  EXPECT_EQ(stored_torque(10.0, 3), 847);
-  EXPECT_EQ(stored_torque(-0.0005, 0), -1) << "halves away from zero";
+  EXPECT_EQ(field_value<int32_t>(stored_torque(12.3, 0)).value, 12300);
+  EXPECT_EQ(field_value<int32_t>(stored_torque(100, 1)).value, 11298);
+  EXPECT_EQ(field_value<int32_t>(stored_torque(10.0, 3)).value, 847);
+  EXPECT_EQ(field_value<int32_t>(stored_torque(-0.0005, 0)).value, -1) << "halves away from zero";
 
   ExtensionChoice fixed = extension_choice(195);
   ASSERT_TRUE(fixed.fixed_mm);
