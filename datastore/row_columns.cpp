@@ -30,6 +30,7 @@ std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t hig
   static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
   const double real = strtod_l(cell, &end, c_locale);
   if (*end || !std::isfinite(real)) return std::nullopt;
+  // Halves away from zero, as the results list has always taken a REAL angle.
   const double rounded = std::round(real);
   // Compared in double, where the bounds of 32 bits and 2^63 are exact (INT64_MAX + 1.0 is 2^63).
   if (rounded < double(low) || rounded >= double(high) + 1.0) return std::nullopt;

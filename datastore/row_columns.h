@@ -26,7 +26,8 @@ std::optional<std::string> next_cell(Query_Row &row);
 
 // A number column as the wrench's field of [low, high] holds it, from its cell's text (null: NULL,
 // read as 0): an integer, or a REAL rounded halves away from zero. None for a value beyond the field,
-// a REAL that is not finite and a text or blob that is no number: what cannot be shown as itself.
+// a REAL that is not finite and a text that is no number: what cannot be shown as itself. A blob
+// reads as the text of its bytes, as the query layer hands it out.
 std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t high);
 
 // A result's serial, time, peak torque (0.001 N·m) and peak angle (0.1°) cells into `r`, read the

@@ -3,6 +3,7 @@
 // date filter and the slot file. Each shows the value itself or the one sign, the same in every place.
 
 #include "app/DataRow.h"
+#include "app/infrastructure_rows.h"
 #include "Ardelnix_Base/time_zone.h"
 #include "datastore/infrastructure_test_db.h"
 #include "datastore/results_list.h"
@@ -59,6 +60,7 @@ const Stored stored_values[] = {
     {"32767", 32767},
     {"32768", 32768},
     {"1767679200.0", 1767679200},  // a REAL of a whole second
+    {"300.5", 301},                // a REAL rounded halves away from zero
     {"2147483647", 2147483647},
     {"2147483648", 2147483648},  // 2^31
     {"4294967295", 4294967295},
@@ -186,6 +188,8 @@ TEST(StoredInteger, WholeWithinTheFieldOrNone) {
       {"1767679200.0", 0, UINT32_MAX, 1767679200},
       {"2.5", 0, 10, 3},
       {"-2.5", -10, 10, -3},
+      {"10.4", 0, 10, 10},
+      {"10.5", 0, 10, std::nullopt},
       {"1.0e+300", INT64_MIN, INT64_MAX, std::nullopt},
       {"Inf", INT64_MIN, INT64_MAX, std::nullopt},
       {"-Inf", INT64_MIN, INT64_MAX, std::nullopt},
@@ -194,6 +198,18 @@ TEST(StoredInteger, WholeWithinTheFieldOrNone) {
       {"abc", 0, 100, std::nullopt},
   };
   for (const Case &c : cases) EXPECT_EQ(stored_integer(c.cell, c.low, c.high), c.read) << (c.cell ? c.cell : "NULL");
+}
+
+// The setup page's wrench list and form show a placed wrench's serial the same way.
+TEST(PlacedWrenchSerial, TheNumberOrTheSign) {
+  PlacedWrench w;
+  w.serial = 4294967295u;
+  EXPECT_EQ(InfrastructRow(w).column_value(2, nullptr)->text(), "4294967295");
+  EXPECT_EQ(shown_serial(w), "4294967295");
+  w.serial = 0;
+  w.serial_shown = false;
+  EXPECT_EQ(InfrastructRow(w).column_value(2, nullptr)->text(), unshown_sign);
+  EXPECT_EQ(shown_serial(w), unshown_sign);
 }
 
 }  // namespace
