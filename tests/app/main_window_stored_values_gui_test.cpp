@@ -7,55 +7,26 @@
 
 #include "app/DataRow.h"
 #include "library_rows.h"
-#include "main_window_workspace.h"
 #include "widgets/export_requests.h"
-#include "win32_utf8.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/menu.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "test_window.h"
+#include "library_window_test.h"
 
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 
 namespace {
 
-class StoredValuesShown : public ::testing::Test, protected MainWindowWorkspace {
+class StoredValuesShown : public LibraryWindowTest {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    open();
-    if (HasFatalFailure()) return;
-    create_schema();
-    gui::complaints().clear();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    close();
-  }
-  TestWindow &build() {
-    testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(UsageMode::standard);
-    window->stop_idle();
-    testing::internal::GetCapturedStdout();
-    window->show();
-    gui::settle();
-    boxes.clear();
-    return *window;
-  }
-  std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
   // Column `column` of every row of `tree`, sorted.
   std::vector<std::string> cells(SimpleTree *tree, unsigned column) {
     std::vector<std::string> out;
@@ -85,7 +56,6 @@ class StoredValuesShown : public ::testing::Test, protected MainWindowWorkspace 
     s << in.rdbuf();
     return s.str();
   }
-  std::unique_ptr<TestWindow> window;
 };
 
 // 1e300 N·m and 2^53 + 1 N·m fit no torque field: their fastener's target was the field's nearest
