@@ -86,10 +86,9 @@ std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
   while ((q >> row).good()) {
     PlacedWrench w;
     read_columns(row, w.id, w.type);
-    const std::optional<std::string> serial = next_cell(row);
-    const std::optional<int64_t> read = stored_integer(serial ? serial->c_str() : nullptr, 0, UINT32_MAX);
-    w.serial = uint32_t(read.value_or(0));
-    w.serial_shown = read.has_value();
+    const std::optional<uint32_t> serial = read_serial(row);
+    w.serial = serial.value_or(0);
+    w.serial_shown = serial.has_value();
     read_columns(row, w.cell_id, w.cell_name);
     wrenches.push_back(w);
   }

@@ -37,6 +37,14 @@ std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t hig
   return int64_t(rounded);
 }
 
+std::optional<uint32_t> read_serial(Query_Row &row) {
+  const std::optional<std::string> cell = next_cell(row);
+  const std::optional<int64_t> serial =
+      stored_integer(cell ? cell->c_str() : nullptr, 0, std::numeric_limits<uint32_t>::max());
+  if (!serial) return std::nullopt;
+  return uint32_t(*serial);
+}
+
 void read_result_values(const char *serno, const char *time, const char *torque, const char *angle,
                         JointResultRecord &r) {
   r.unfit = 0;

@@ -30,6 +30,9 @@ std::optional<std::string> next_cell(Query_Row &row);
 // reads as the text of its bytes, as the query layer hands it out.
 std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t high);
 
+// The row's next cell as a wrench's serial number (stored_integer within 32 bits unsigned).
+std::optional<uint32_t> read_serial(Query_Row &row);
+
 // A result's serial, time, peak torque (0.001 N·m) and peak angle (0.1°) cells into `r`, read the
 // same by the results list, its filter and the slot file: a value its field cannot hold leaves the
 // field 0 and is marked in `r.unfit`.
