@@ -9,8 +9,10 @@
 
 cH_EntryValueBase SequenceListRow::column_value(unsigned column, const void *value_data) const {
   if (column == 0 && fastener) {
-    // An id within the offset of the top of 64 bits has no sum to show.
-    if (id() > std::numeric_limits<int64_t>::max() - fastener_id_offset) return cH_EntryValueBase(unshown_sign);
+    // A fastener's Id lies above the offset, apart from every sequence's; an id below 1 would show as
+    // one of theirs, and one within the offset of the top of 64 bits has no sum to show.
+    if (id() < 1 || id() > std::numeric_limits<int64_t>::max() - fastener_id_offset)
+      return cH_EntryValueBase(unshown_sign);
     return cH_EntryValueBase(fastener_id_offset + id());
   }
   return RowDataBase_easy::column_value(column, value_data);

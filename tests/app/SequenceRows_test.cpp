@@ -48,10 +48,11 @@ TEST(SequenceRows, ColumnsOfTheListRows) {
     EXPECT_EQ(v->int_value(), c.number) << c.column;
   }
 
-  // A fastener id whose Id would leave 64 bits shows the sign; every lower one its sum.
+  // A fastener id whose Id would leave 64 bits, or fall among the sequences' (at or below the
+  // offset), shows the sign; every other its sum.
   for (const auto &[id, text] : std::vector<std::pair<int64_t, std::string>>{
            {INT64_MAX, "?"}, {INT64_MAX - 9999, "?"}, {INT64_MAX - 10000, "9223372036854775807"},
-           {-1, "9999"}, {INT64_MIN, "-9223372036854765808"}}) {
+           {1, "10001"}, {0, "?"}, {-1, "?"}, {INT64_MIN, "?"}}) {
     single.id = id;
     EXPECT_EQ(SequenceListRow(single, true).column_value(0, nullptr)->text(), text) << id;
   }
