@@ -110,7 +110,8 @@ SlotStamp slot_stamp(int64_t id) {
   q << id;
   Query_Row &row = q.FetchOne();
   SlotStamp stamp;
-  read_columns(row, stamp.serno, stamp.finished);
+  stamp.serno = read_serial(row);
+  read_columns(row, stamp.finished);
   check_eol(row, "export_slot_csv");
   return stamp;
 }

@@ -58,10 +58,10 @@ std::vector<std::string> slot_heading_values(int64_t id);
 // while the slot ran carry its id too.
 std::vector<JointResultRecord> slot_results(int64_t id);
 
-// The wrench serial of slot `id` and its end as "%Y%m%d_%H%M%S" ("" while open); a missing slot
-// throws code 100.
+// The wrench serial of slot `id` (read_serial: none where it is no 32-bit number) and its end as
+// "%Y%m%d_%H%M%S" ("" while open); a missing slot throws code 100.
 struct SlotStamp {
-  unsigned serno = 0;
+  std::optional<uint32_t> serno;
   std::string finished;
 };
 SlotStamp slot_stamp(int64_t id);

@@ -239,7 +239,7 @@ void export_slot_csv(int64_t id, const std::optional<SlotStep> &ran) {
   std::string name;
   try {
     const SlotStamp stamp = slot_stamp(id);
-    name = "slot_" + std::to_string(id) + "_" + std::to_string(stamp.serno) + "_" + stamp.finished + ".csv";
+    name = "slot_" + std::to_string(id) + "_" + (stamp.serno ? std::to_string(*stamp.serno) : std::string(unshown_sign)) + "_" + stamp.finished + ".csv";
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
     return;

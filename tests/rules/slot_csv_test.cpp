@@ -87,6 +87,15 @@ TEST_F(SlotFile, TheExampleSlotGivesTheExampleFileByteForByte) {
   EXPECT_EQ(file_bytes(example_name), example_heading + example_lines);
 }
 
+TEST_F(SlotFile, ASlotSerialNoWrenchHoldsIsNamedByTheSignNotByAnotherSerial) {
+  // 2^32 + 204512: clamped or cut to 32 bits it would name the file after a real wrench.
+  execute_statement("update p_infr_slot set serno=4295171808 where id=17;");
+  export_slot_csv(17);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(exists("slot_17_?_20130405_080309.csv"));
+  EXPECT_FALSE(exists(example_name));
+}
+
 TEST_F(SlotFile, OnlyTheSlotsOwnWrenchIsListedAndTextsAreWindows1252) {
   execute_statement("insert into joint_data (serno,time,max_torque,max_angle,sequence_id,settings_id,deleted,slot_id)"
                     " values (777,1365141800,30000,0,5,1,'false',17);"
