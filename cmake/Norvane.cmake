@@ -24,8 +24,11 @@ if(NORVANE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 elseif(NORVANE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # A real beyond the integer it is converted to is undefined too, and stored values from other programs
+  # reach such conversions: GCC's "undefined" leaves that check out.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The sanitized builds exist to run the tests: -O1 with line tables (what the reports need) builds in
@@ -41,7 +44,7 @@ set(NORVANE_TEST_CODE_OPTIONS -O0 -g1)
 # checks on every expanded macro were more than half their compilation: the program's layers, which
 # the suites are there to check, keep both.
 if(NORVANE_SANITIZE)
-  list(APPEND NORVANE_TEST_CODE_OPTIONS -fno-sanitize=undefined)
+  list(APPEND NORVANE_TEST_CODE_OPTIONS -fno-sanitize=undefined,float-cast-overflow)
 endif()
 
 # The layer map, cmake/layers.txt, read once: NORVANE_PARTS lists the parts lowest first, and for each
