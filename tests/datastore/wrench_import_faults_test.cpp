@@ -782,9 +782,8 @@ namespace {
 // than its quiet wait: another command's answer, an answer the open request could take, or noise
 // bytes; from the read's end, the last block before the commit, an idle poll, or the first block of
 // a write during which the main window is closed; for 5 s, 30 s or without end (the link's waits and
-// the chatter shortened five times, as the line's read time-out). Whatever the line sends, the next
-// request or a box comes within the link's give-up time, in the program's own time: a stretch without
-// a request never lasts a quarter of the chatter, which a wait without end would let pass whole. Each
+// the chatter shortened). Whatever the line sends, the next request or a box comes within the link's
+// give-up time, in the program's own time (a wait without end would let the whole chatter pass). Each
 // result is stored once, and the wrench holds its old image or the whole new one.
 enum class Moment { read_end, before_commit, idle, close };
 enum class Sent { other_answer, takeable_answer, noise };
@@ -811,8 +810,12 @@ wsim::Bytes telegram(uint8_t command, wsim::Bytes payload) {
 
 TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
   const ChatterRow &row = GetParam();
-  constexpr uint32_t read_timeout_ms = 2;  // the COM port's 10 ms, five times shorter
-  constexpr unsigned watched_ms = 6000;    // 30 s of chatter, five times shorter
+  // The link's waits as they are (the COM port's read time-out of 10 ms): a wait counted by read
+  // time-outs in which no byte came is held by a line that sends faster than that. The chatter lasts
+  // 8 s for 30 s (2 s for 5 s).
+  constexpr unsigned watched_ms = 8000;
+  // The link's give-up time, twice over: ten waits of the usual grace of ten read time-outs.
+  constexpr uint64_t bound_ms = 2 * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * 10;
   const std::string wrench = wrench_with_results(5);
   const wsim::Bytes image = wsim::parse_description(wrench).image;
   const unsigned answers = memory_answers(image), blocks = write_blocks(image);
@@ -837,7 +840,6 @@ TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
   knobs.chatter_from = wsim::Selector::parse(place.from + std::to_string(nth));
   knobs.chatter_for_ms = row.for_ms;
   start(wrench, knobs);
-  ASSERT_NO_FATAL_FAILURE(session->use_read_timeout(read_timeout_ms));
   CorvanStateMachine &c = *session->conversation;
   const corvan_test::ProgramTime &t = corvan_test::program_time();
   const auto chatter_began = [&] { return session->transcript().find("chatter begins") != std::string::npos; };
@@ -850,13 +852,13 @@ TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
     ASSERT_TRUE(c.write_under_way());
     const auto write_over = [&] { return !c.write_under_way(); };
     EXPECT_TRUE(session->run_until(write_over, 30));
-    EXPECT_LE(t.now() - began, watched_ms / 4) << "the close waited for the write";
+    EXPECT_LE(t.now() - began, bound_ms) << "the close waited for the write";
     const wsim::Bytes held = session->sim->state().image;
     EXPECT_TRUE(held == original || held == c.write_image) << "the wrench holds a part of an image";
   }
   // The chatter's whole time from its beginning, in the program's time.
   session->run_until([&] { return t.now() - began >= chatter_ms; }, chatter_ms / 1000.0 * 4 + 30);
-  EXPECT_LE(t.longest_silence(began, t.now()), watched_ms / 4) << "the program's longest stretch without a request";
+  EXPECT_LE(t.longest_silence(began, t.now()), bound_ms) << "the program's longest stretch without a request";
   const std::string box = "error ";
   // The line quiet again: the read, the deletion write and a read of the emptied wrench end (a write
   // cut by a link given up is read and written again), or a box came.
@@ -884,20 +886,20 @@ TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
 // without end) at every moment.
 INSTANTIATE_TEST_SUITE_P(
     Rows, WrenchImportChatter,
-    testing::Values(ChatterRow{"read_end_other_answer_3ms_30s", Moment::read_end, Sent::other_answer, 3, 1000 * 6, 57600},
+    testing::Values(ChatterRow{"read_end_other_answer_3ms_30s", Moment::read_end, Sent::other_answer, 3, 8000, 57600},
                     ChatterRow{"read_end_takeable_1ms_without_end", Moment::read_end, Sent::takeable_answer, 1, 0, 57600},
-                    ChatterRow{"read_end_noise_1ms_30s_full_speed", Moment::read_end, Sent::noise, 1, 6000, 0},
+                    ChatterRow{"read_end_noise_1ms_30s_full_speed", Moment::read_end, Sent::noise, 1, 8000, 0},
                     ChatterRow{"read_end_noise_8ms_without_end", Moment::read_end, Sent::noise, 8, 0, 57600},
                     ChatterRow{"before_commit_other_answer_1ms_without_end", Moment::before_commit, Sent::other_answer, 1, 0, 57600},
-                    ChatterRow{"before_commit_takeable_5ms_5s", Moment::before_commit, Sent::takeable_answer, 5, 1000, 57600},
-                    ChatterRow{"before_commit_takeable_1ms_30s_full_speed", Moment::before_commit, Sent::takeable_answer, 1, 6000, 0},
-                    ChatterRow{"before_commit_noise_2ms_30s", Moment::before_commit, Sent::noise, 2, 6000, 0},
-                    ChatterRow{"idle_other_answer_1ms_30s", Moment::idle, Sent::other_answer, 1, 6000, 57600},
+                    ChatterRow{"before_commit_takeable_5ms_5s", Moment::before_commit, Sent::takeable_answer, 5, 2000, 57600},
+                    ChatterRow{"before_commit_takeable_1ms_30s_full_speed", Moment::before_commit, Sent::takeable_answer, 1, 8000, 0},
+                    ChatterRow{"before_commit_noise_2ms_30s", Moment::before_commit, Sent::noise, 2, 8000, 0},
+                    ChatterRow{"idle_other_answer_1ms_30s", Moment::idle, Sent::other_answer, 1, 8000, 57600},
                     ChatterRow{"idle_takeable_10ms_without_end_full_speed", Moment::idle, Sent::takeable_answer, 10, 0, 0},
-                    ChatterRow{"idle_noise_15ms_5s", Moment::idle, Sent::noise, 15, 1000, 57600},
+                    ChatterRow{"idle_noise_15ms_5s", Moment::idle, Sent::noise, 15, 2000, 57600},
                     ChatterRow{"idle_noise_1ms_without_end", Moment::idle, Sent::noise, 1, 0, 57600},
-                    ChatterRow{"close_other_answer_40ms_30s", Moment::close, Sent::other_answer, 40, 6000, 57600},
-                    ChatterRow{"close_takeable_1ms_30s", Moment::close, Sent::takeable_answer, 1, 6000, 57600},
+                    ChatterRow{"close_other_answer_40ms_30s", Moment::close, Sent::other_answer, 40, 8000, 57600},
+                    ChatterRow{"close_takeable_1ms_30s", Moment::close, Sent::takeable_answer, 1, 8000, 57600},
                     ChatterRow{"close_noise_1ms_without_end", Moment::close, Sent::noise, 1, 0, 57600}),
     [](const testing::TestParamInfo<ChatterRow> &info) { return std::string(info.param.name); });
 
