@@ -175,6 +175,21 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
   bool wrench_ready(int bound_ms = 60000) {
     return gui::wait_until([&] { return ready(); }, bound_ms);
   }
+  // The user saves the settings with a new identity; the conversation is held once the wrench took
+  // the first block (and while the click's events run the loop), so that what the test does next
+  // meets the blocks going out.
+  void save_held_at_the_first_block(const std::string &identity) {
+    ImportWindow &w = *window;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+    user::replace_text(*w.identity_number_entry, identity);
+    w.talk = false;
+    user::click(*w.save_parameters_button);
+    w.talk = true;
+    ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
+    w.talk = false;
+    ASSERT_TRUE(w.machine.write_under_way());
+  }
   // Waits until the wrench's image holds the settings with an identity that begins with `identity`.
   bool identity_saved(const std::string &identity) {
     return gui::wait_until(
@@ -383,17 +398,7 @@ TEST_P(DeviceSaveOnABusyLine, ClosingTheWindowDuringTheSaveEndsTheProgram) {
   ImportWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
   const wsim::Bytes old_image = wrench->state().image;
-  user::click(*w.settings_radio);
-  ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-  user::replace_text(*w.identity_number_entry, "CHATTER");
-  // The conversation holds while the click's and the close's events run, so that the close meets
-  // the blocks going out.
-  w.talk = false;
-  user::click(*w.save_parameters_button);
-  w.talk = true;
-  ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
-  w.talk = false;
-  ASSERT_TRUE(w.machine.write_under_way());
+  ASSERT_NO_FATAL_FAILURE(save_held_at_the_first_block("CHATTER"));
   user::close(w);
   w.talk = true;
   ASSERT_TRUE(gui::wait_until([&] { return !w.get_visible(); }, 60000)) << "the window waits for good";
@@ -423,18 +428,7 @@ TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
         UsageMode::standard, knobs);
   ImportWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-  user::click(*w.settings_radio);
-  ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-  user::replace_text(*w.identity_number_entry, "CLOSED");
-  // The click's events run the loop a while: the conversation holds meanwhile, and again while the
-  // test looks at the window, so that the close meets the blocks going out.
-  w.talk = false;
-  user::click(*w.save_parameters_button);
-  w.talk = true;
-  // The wrench took the first block.
-  ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
-  w.talk = false;
-  ASSERT_TRUE(w.machine.write_under_way());
+  ASSERT_NO_FATAL_FAILURE(save_held_at_the_first_block("CLOSED"));
   boxes.clear();
   user::close(w);
   EXPECT_EQ(boxes, std::vector<std::string>{"Data is being saved on the wrench. Norvane closes when the save has ended."});

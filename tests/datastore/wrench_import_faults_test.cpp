@@ -760,6 +760,13 @@ TEST_P(WrenchImportPersistentFault, AReadThatCannotBeMadeWholeEndsWithTheBoxHowe
   EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
   EXPECT_EQ(session->sim->state().image, original) << "nothing deleted";
   EXPECT_FALSE(session->conversation->start_writing());
+  // The user's read again is a new read, with attempts of its own, and it ends so again.
+  session->conversation->start_reading();
+  ASSERT_TRUE(session->run_until_call(box, 2, 120));
+  const std::vector<std::string> again = session->requests(false);
+  EXPECT_LE(std::count(again.begin(), again.end(), "12 00 00"), 2 * CorvanStateMachine::read_attempts);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -801,13 +808,6 @@ void PrintTo(const ChatterRow &c, std::ostream *os) { *os << c.name; }
 
 class WrenchImportChatter : public WrenchImportFaults, public testing::WithParamInterface<ChatterRow> {};
 
-wsim::Bytes telegram(uint8_t command, wsim::Bytes payload) {
-  wsim::Telegram t;
-  t.command = command;
-  t.payload = std::move(payload);
-  return wsim::encode(t);
-}
-
 TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
   const ChatterRow &row = GetParam();
   // The link's waits as they are (the COM port's read time-out of 10 ms): a wait counted by read
@@ -819,8 +819,9 @@ TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
   const std::string wrench = wrench_with_results(5);
   const wsim::Bytes image = wsim::parse_description(wrench).image;
   const unsigned answers = memory_answers(image), blocks = write_blocks(image);
-  const wsim::Bytes idle_answer = telegram(0xC3, {0xFF}), memory_end = telegram(0x12, {});
-  const wsim::Bytes block_taken = telegram(0x14, {0x00});
+  const wsim::Bytes idle_answer = corvan_test::wrench_telegram(0xC3, {0xFF}),
+                    memory_end = corvan_test::wrench_telegram(0x12, {});
+  const wsim::Bytes block_taken = corvan_test::wrench_telegram(0x14, {0x00});
   struct Place {
     const char *from;
     wsim::Bytes other, takeable;

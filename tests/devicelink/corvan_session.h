@@ -13,6 +13,7 @@
 #include "error_box_recorder.h"
 #include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_frame.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,24 @@ inline void watch_writes(ls_dev *dev) {
     return original->write(d, bytes, count);
   };
   dev->functions = &noting;
+}
+
+// One step of the link as the idle handler takes it, timed in the program's time.
+inline void timed_step(ProgramTime &t, lsm_context &ctx) {
+  watch_writes(ctx.link->serdev);
+  t.step_began = ms_ticks();
+  t.stepping = true;
+  lsm_poll(&ctx);
+  t.stepping = false;
+  t.stepped_ms += ms_ticks() - t.step_began;
+}
+
+// A telegram of the wrench, as the simulator's chatter sends it.
+inline wsim::Bytes wrench_telegram(uint8_t command, wsim::Bytes payload) {
+  wsim::Telegram t;
+  t.command = command;
+  t.payload = std::move(payload);
+  return wsim::encode(t);
 }
 
 struct FakeHost : CorvanHost {
@@ -205,13 +224,7 @@ public:
         }
         clock.pass(1);
       }
-      ProgramTime &t = program_time();
-      watch_writes(conversation->link->serdev);
-      t.step_began = ms_ticks();
-      t.stepping = true;
-      lsm_poll(&conversation->ctx);
-      t.stepping = false;
-      t.stepped_ms += ms_ticks() - t.step_began;
+      timed_step(program_time(), conversation->ctx);
     }
     return true;
   }

@@ -788,13 +788,6 @@ void PrintTo(const UploadLineCase &c, std::ostream *os) { *os << c.name; }
 
 class UploadOnABusyLine : public LanguageUploadSim, public testing::WithParamInterface<UploadLineCase> {};
 
-wsim::Bytes upload_telegram(uint8_t command, wsim::Bytes payload) {
-  wsim::Telegram t;
-  t.command = command;
-  t.payload = std::move(payload);
-  return wsim::encode(t);
-}
-
 TEST_P(UploadOnABusyLine, EndsWholeOrWithItsBoxWithinTheGiveUpTime) {
   const UploadLineCase &c = GetParam();
   wsim::Knobs knobs;
@@ -815,14 +808,7 @@ TEST_P(UploadOnABusyLine, EndsWholeOrWithItsBoxWithinTheGiveUpTime) {
   // Steps the link as the idle handler does, in the program's time, until done() holds.
   const auto step_until = [&](const std::function<bool()> &done, uint32_t within_ms) {
     const uint32_t start = ms_ticks();
-    while (!done() && ms_ticks() - start < within_ms) {
-      corvan_test::watch_writes(m.link->serdev);
-      t.step_began = ms_ticks();
-      t.stepping = true;
-      lsm_poll(&m.ctx);
-      t.stepping = false;
-      t.stepped_ms += ms_ticks() - t.step_began;
-    }
+    while (!done() && ms_ticks() - start < within_ms) corvan_test::timed_step(t, m.ctx);
     return done();
   };
   ASSERT_TRUE(step_until([&] { return host.imports == 1; }, 60000));
@@ -849,9 +835,9 @@ TEST_P(UploadOnABusyLine, EndsWholeOrWithItsBoxWithinTheGiveUpTime) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, UploadOnABusyLine,
     testing::Values(UploadLineCase{"noise_every_ms_57600_baud", {0x55}, "", "", "", 57600},
-                    UploadLineCase{"another_commands_answer_every_ms_full_speed", upload_telegram(0xC3, {0xFF}), "", "",
+                    UploadLineCase{"another_commands_answer_every_ms_full_speed", corvan_test::wrench_telegram(0xC3, {0xFF}), "", "",
                                    "", 0},
-                    UploadLineCase{"a_datagrams_answer_every_ms_57600_baud", upload_telegram(0x15, {0x01, 0x3C}), "",
+                    UploadLineCase{"a_datagrams_answer_every_ms_57600_baud", corvan_test::wrench_telegram(0x15, {0x01, 0x3C}), "",
                                    "", "", 57600},
                     UploadLineCase{"every_datagram_answer_copied_late_full_speed", {}, "", "", "15:01", 0},
                     UploadLineCase{"every_datagram_answer_copied_late_57600_baud", {}, "", "", "15:01", 57600},
