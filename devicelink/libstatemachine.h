@@ -78,9 +78,9 @@ struct lsm_context {
   int target_sub_state;
   uint8_t answer_timeouts_left;  // "Connection lost" when it counts down to 0; an answer resets it
   uint8_t quiet_count;           // N lets N - 1 time-outs pass silently
-  // When the read time-out now running began (the clock's steady_ms, at the last time-out or telegram sent):
-  // a time-out is a read time-out's time on the clock, so that a line that keeps sending (faster
-  // than the read time-out, or bytes and telegrams that answer nothing) holds no wait beyond it.
+  // When the read time-out now running began (the clock's steady_ms at the last time-out or
+  // telegram sent): a time-out is a read time-out's time on the clock, so that a line that keeps
+  // sending (faster than that, or what answers nothing) holds no wait beyond it.
   uint32_t quiet_period_start_ms;
   uint8_t info_sequence;
   uint8_t auto_send;             // send the next telegram after each received one
