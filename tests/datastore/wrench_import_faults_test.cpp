@@ -905,3 +905,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChatterRow> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// After the box the same wrench is not read again on its own while the link keeps starting again (it
+// would end so again, box after box); plugged in anew, it is a new read the user waits for.
+TEST_F(WrenchImportFaults, AfterTheBoxTheWrenchIsReadAgainOnlyWhenPluggedInAnewOrAsked) {
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  knobs.late_copy = wsim::Selector::parse("12");
+  start(wrench_with_results(5), knobs);
+  ui.delete_at_once = false;
+  const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  ASSERT_TRUE(session->run_until_call(box, 1, 120));
+  const auto reads = [&] {
+    const std::vector<std::string> r = session->requests(false);
+    return std::count(r.begin(), r.end(), "12 00 00");
+  };
+  const long first = reads();
+  // The idle polls go unanswered: the link gives up and finds the wrench again, twice.
+  wsim::Knobs silent_idle = knobs;
+  silent_idle.drop = wsim::Selector::parse("C3:FF");
+  session->sim->set_knobs(silent_idle);
+  const int lost = session->host.count("lost connection");
+  ASSERT_TRUE(session->run_until([&] { return session->host.count("lost connection") >= lost + 2; }, 60));
+  session->sim->set_knobs(knobs);
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(reads(), first) << "read again on its own";
+  EXPECT_EQ(session->host.count(box), 1);
+  // Unplugged and plugged in again: read anew, with attempts of its own.
+  session->sim->vanish(300);
+  ASSERT_TRUE(session->run_until_call(box, 2, 120));
+  EXPECT_LE(reads(), first + CorvanStateMachine::read_attempts);
+  EXPECT_GT(reads(), first);
+  EXPECT_EQ(imports(), 0);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original);
+}
+
+}  // namespace
