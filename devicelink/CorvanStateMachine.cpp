@@ -123,12 +123,11 @@ std::string hex2(unsigned value) {
 
 std::string tr(const char *text) { return norvane_tr(text); }
 
+// The box of a read that could not be made whole within its attempts.
+std::string read_given_up() { return tr("The data read from the wrench is inconsistent. Nothing was stored."); }
+
 // The box of a read, write or ask ended by answers that answer another request.
 std::string unfitting_answer() { return tr("The wrench's answer does not fit the request. Data transfer incomplete."); }
-
-uint32_t read_timeout_ms(const tgm_link *link) {
-  return link->serdev && link->serdev->read_timeout_ms ? link->serdev->read_timeout_ms : 10;
-}
 
 // The answer to an idle poll, which changes nothing.
 bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
@@ -230,7 +229,7 @@ void CorvanStateMachine::send() {
 }
 
 uint8_t CorvanStateMachine::grace() const {
-  const uint32_t timeout = read_timeout_ms(link);
+  const uint32_t timeout = lsm_read_timeout_ms(&ctx);
   // N lets N - 1 time-outs pass: the repeat goes at the Nth, when the grace has passed.
   const uint32_t n = (pacing_.grace_ms() + timeout - 1) / timeout + 1;
   return uint8_t(std::min<uint32_t>(std::max<uint32_t>(n, resend_grace), 255));
@@ -238,12 +237,39 @@ uint8_t CorvanStateMachine::grace() const {
 
 uint32_t CorvanStateMachine::answer_delay_ms() const {
   const uint32_t waited = ctx.quiet_count < armed_quiet_ ? armed_quiet_ - ctx.quiet_count : 0;
-  return (waited_timeouts_ + waited) * read_timeout_ms(link);
+  return (waited_timeouts_ + waited) * lsm_read_timeout_ms(&ctx);
 }
 
 // ---- requests
 
 void CorvanStateMachine::start_reading() {
+  // A read the user asks for (or the one after a write) is a new read, with attempts of its own.
+  failed_reads_ = 0;
+  begin_read();
+}
+
+bool CorvanStateMachine::read_target() const {
+  const int target = ctx.target_sub_state;
+  return target == READ_INFO || target == SUBS_READ_LOADS || target == SUBS_SET_CLOCK || target == SUBS_GET_LANGUAGE ||
+         target == SUBS_READ_DATA;
+}
+
+bool CorvanStateMachine::reads_spent() const {
+  return failed_reads_ >= read_attempts && failed_read_serial_ == lsm_serial(&ctx);
+}
+
+bool CorvanStateMachine::read_failed() {
+  const uint32_t serial = lsm_serial(&ctx);
+  if (failed_read_serial_ != serial) {
+    failed_read_serial_ = serial;
+    failed_reads_ = 0;
+  }
+  if (++failed_reads_ < read_attempts) return false;
+  lists_untrusted_ = true;
+  return true;
+}
+
+void CorvanStateMachine::begin_read() {
   set_target(READ_INFO);
   // After the target: the host's status update greys the wrench buttons for the read at once, not
   // only when its first request goes out.
@@ -255,7 +281,6 @@ void CorvanStateMachine::start_reading() {
   read_address = 0;
   forget_read();
   whole_read_serial.reset();
-  inconsistent_reads_ = 0;
   answer_surplus_ = false;
   read_end_due_ = false;
   connection_read_ = false;
@@ -437,8 +462,12 @@ bool CorvanStateMachine::state_reached() {
       session_unchecked_ = is_current_wrench_type();
       if (mode == UsageMode::easy && !terminal) {
         set_target(SUBS_IDLE);
+      } else if (reads_spent()) {
+        // Its read ended with the box: read again on its own, it would end so again, box after box.
+        message("the wrench's read gave up: it is read again when asked\n");
+        set_target(SUBS_IDLE);
       } else {
-        start_reading();
+        begin_read();
         connection_read_ = true;
         info_command = 1;
       }
@@ -460,8 +489,14 @@ bool CorvanStateMachine::state_reached() {
       {
         // A save that waited for another request is cut as well: the user agreed to it.
         const bool cut = (transfer_target() && !connection_read_) || queued_.write;
+        // A read cut off is one of the attempts of the read the user waits for, whichever
+        // connection it ran on: a link that keeps starting again must not read for ever.
+        const bool read_cut = read_target();
         transfer_cut();
         main_window->report_lost_connection(cut);
+        if (read_cut && read_failed()) show_error_box(read_given_up());
+        // A wrench whose read gave up, unplugged and plugged in again, is read anew.
+        if (ctx.state == LSM_NO_DEVICE && failed_reads_ >= read_attempts) failed_reads_ = 0;
       }
       main_window->set_status("...", false);
       main_window->reset_device_page();
@@ -681,7 +716,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       if (language_upload.answer_due && !language_upload.answer_late) {
         // A wrench busy for a while still answers: waited for, the answer starts the upload over.
         language_upload.answer_late = true;
-        ctx.quiet_count = uint8_t(std::min<uint32_t>(late_upload_answer_ms / read_timeout_ms(link), 255));
+        ctx.quiet_count = uint8_t(std::min<uint32_t>(late_upload_answer_ms / lsm_read_timeout_ms(&ctx), 255));
         break;
       }
       if (language_upload.answer_due) {
@@ -804,6 +839,8 @@ bool CorvanStateMachine::telegram_received() {
 void CorvanStateMachine::await_quiet_line() {
   // Until the firmware answers, the link finds out what is there on its own.
   if (ctx.state != LSM_FIRMWARE) return;
+  if (!awaiting_quiet_)
+    quiet_deadline_ms_ = clock().steady_ms() + uint32_t(LSM_ANSWER_TIMEOUTS) * grace() * lsm_read_timeout_ms(&ctx);
   awaiting_quiet_ = true;
   ctx.quiet_count = std::max(ctx.quiet_count, grace());
 }
@@ -826,9 +863,15 @@ void CorvanStateMachine::surplus_answer(uint8_t command, const uint8_t *p, int l
   } else {
     answer_came_too_often();
   }
-  // A line that keeps sending what could be taken for an answer is no quiet line: each such telegram
-  // counts as a time-out, and at the last the link gives up as on a wrench that stopped answering.
-  if (!lsm_count_timeout(&ctx)) await_quiet_line();
+  // A line that keeps sending what could be taken for an answer is no quiet line: past the link's
+  // give-up time it ends as a wrench that stopped answering does.
+  if (awaiting_quiet_ && int32_t(clock().steady_ms() - quiet_deadline_ms_) >= 0) {
+    message("the line did not fall quiet\n");
+    ctx.answer_timeouts_left = 1;
+    lsm_count_timeout(&ctx);
+    return;
+  }
+  await_quiet_line();
 }
 
 void CorvanStateMachine::answer_came_too_often() {
@@ -1013,16 +1056,14 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
       answer_surplus_ ? std::string("an answer came more often than it was asked for") : read_inconsistency(end_address);
   if (!inconsistency.empty()) {
     message(("the read does not add up: " + inconsistency + "\n").c_str());
-    if (++inconsistent_reads_ < read_attempts) {
+    if (!read_failed()) {
       restart_memory_read();
       return;
     }
-    inconsistent_reads_ = 0;
-    lists_untrusted_ = true;
-    end_transfer(tr("The data read from the wrench is inconsistent. Nothing was stored."));
+    end_transfer(read_given_up());
     return;
   }
-  inconsistent_reads_ = 0;
+  failed_reads_ = 0;
   lists_untrusted_ = false;
   whole_read_serial = lsm_serial(&ctx);
   // Until the import commits them, the wrench holds the only copy: whatever stops the import on its

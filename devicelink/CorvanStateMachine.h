@@ -91,7 +91,8 @@ public:
   explicit CorvanStateMachine(CorvanHost *main_window);
   ~CorvanStateMachine() override;
 
-  // Reads the whole wrench again (target READ_INFO); forgets the lists and results read before.
+  // Reads the whole wrench again (target READ_INFO); forgets the lists and results read before. A
+  // new read, with read_attempts of its own.
   void start_reading();
   // Builds the image from the lists and writes it (after a language upload when another wrench
   // language is chosen). False, with the error box shown and nothing sent, when it cannot.
@@ -243,7 +244,8 @@ private:
   // Drops a telegram that came while the line is awaited quiet, or with no request open. One the
   // open request could never take holds nothing back. One it could take is an answer due to a repeat,
   // a refusal of a write block (which ends the write that is still open) or an answer more than was
-  // asked; it keeps the line from being quiet, and counts as a time-out of the link's give-up count.
+  // asked; it keeps the line from being quiet, and a line that is not quiet by the link's give-up
+  // time from the start of the wait ends as a wrench that stopped answering does.
   void surplus_answer(uint8_t command, const uint8_t *p, int length_byte);
   // An answer came more often than it was asked for: an upload starts over; the read or write
   // under way is not whole (memory_ended, write_disturbed).
@@ -273,6 +275,15 @@ private:
   // connected wrench, and goes on with `then` at its answer; false when no write is left open.
   // Before a restart, a session that may be open since the connection counts as left open.
   bool discard_unfinished_write(SubState then);
+  // Starts the read; its attempts go on from the reads of this wrench that failed before.
+  void begin_read();
+  // The target is a step of a read (information, loads, clock, language, memory).
+  bool read_target() const;
+  // A read of the wrench on the line was not made whole (it did not add up, or the link went): true
+  // when that was its last attempt, the lists then untrusted; the caller shows read_given_up's box.
+  bool read_failed();
+  // The wrench on the line is the one whose read gave up, and no read was asked since.
+  bool reads_spent() const;
   // The memory's last answer came: the read ends once the line has been quiet for the wait.
   void memory_end_reached(uint32_t end_address);
   // The memory ended at `end_address`: the read is imported, read again when it does not add up,
@@ -312,6 +323,9 @@ private:
   uint32_t waited_timeouts_ = 0;
   // Set by await_quiet_line until the next request goes out.
   bool awaiting_quiet_ = false;
+  // The clock's steady_ms by which the awaited line must have fallen quiet: the link's give-up time
+  // from the start of the wait.
+  uint32_t quiet_deadline_ms_ = 0;
   // Answers the repeats of the request answered last may still bring.
   unsigned answers_still_due_ = 0;
   // An answer came more often than asked during the read, the write of the image or the language
@@ -321,7 +335,11 @@ private:
   // The memory's last answer came at this end; the read ends at the quiet line.
   bool read_end_due_ = false;
   uint32_t read_end_address_ = 0;
-  int inconsistent_reads_ = 0;
+  // Reads of the wrench failed_read_serial_ that were not made whole, on this connection or those
+  // before: the attempts belong to the read the user waits for, which no new start of the link
+  // begins anew. A whole read, a read asked for, or another wrench starts the count again.
+  int failed_reads_ = 0;
+  uint32_t failed_read_serial_ = 0;
   bool lists_untrusted_ = false;  // the last read was given up as inconsistent: nothing is saved from it
   bool restarting_ = false;       // the wrench answered the restart and has not been heard from since
   // A memory write stopped part-way on this wrench (serial) and its session may still be open: the

@@ -163,6 +163,7 @@ void telegram_step(lsm_context *ctx) {
 }
 
 void timeout_step(lsm_context *ctx) {
+  ctx->quiet_period_start_ms = ctx->clock->steady_ms();
   ctx->noise_reported = 0;
   ctx->hardware_error_reported = 0;
   if (ctx->quiet_count != 0 && --ctx->quiet_count != 0)
@@ -226,6 +227,7 @@ void lsm_poll(lsm_context *ctx) {
   // A count due is told when its period has passed, also once the line has gone quiet.
   if (ctx->repeats)
     repeat_sweep(ctx->repeats, ctx->clock->steady_seconds());
+  const unsigned sends_before = ctx->link->sends;
   const int rc = tgm_link_receive(ctx->link);
   if (ctx->state == LSM_NO_DEVICE && rc != TGM_HW_ERROR) {
     lsm_set_state(ctx, LSM_UNKNOWN, 0);
@@ -241,6 +243,19 @@ void lsm_poll(lsm_context *ctx) {
     if (ctx->auto_send && ctx->quiet_count == 0)
       lsm_send_next_tgm(ctx);
   }
+  if (ctx->link->sends != sends_before)
+    ctx->quiet_period_start_ms = ctx->clock->steady_ms();
+  if (rc == TGM_TIMEOUT || rc == TGM_INCOMPLETE || rc == TGM_HW_ERROR)
+    return;
+  // Something came, and nothing went out for a read time-out's time: what the line sends faster than
+  // that, or what the owner takes for no answer, must not stretch a wait.
+  if (ctx->clock->steady_ms() - ctx->quiet_period_start_ms >= lsm_read_timeout_ms(ctx))
+    timeout_step(ctx);
+}
+
+uint32_t lsm_read_timeout_ms(const lsm_context *ctx) {
+  const ls_dev *dev = ctx->link->serdev;
+  return dev && dev->read_timeout_ms ? dev->read_timeout_ms : 10;
 }
 
 void lsm_set_state(lsm_context *ctx, int state, int sub_state) {

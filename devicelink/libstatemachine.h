@@ -80,6 +80,10 @@ struct lsm_context {
   int target_sub_state;
   uint8_t answer_timeouts_left;  // "Connection lost" when it counts down to 0; an answer resets it
   uint8_t quiet_count;           // N lets N - 1 time-outs pass silently
+  // When the read time-out now running began (the clock's steady_ms at the last time-out or
+  // telegram sent): a time-out is a read time-out's time on the clock, so that a line that keeps
+  // sending (faster than that, or what answers nothing) holds no wait beyond it.
+  uint32_t quiet_period_start_ms;
   uint8_t info_sequence;
   uint8_t auto_send;             // send the next telegram after each received one
   uint8_t device_info[LSM_INFO_SIZE];
@@ -104,6 +108,8 @@ void lsm_send_next_tgm(lsm_context *ctx);
 // Counts one time-out against answer_timeouts_left; at its last the link gives up ("Connection
 // lost") and true is returned.
 bool lsm_count_timeout(lsm_context *ctx);
+// Milliseconds of one read time-out of the link: the open device's, else the COM port's 10.
+uint32_t lsm_read_timeout_ms(const lsm_context *ctx);
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
 // A message (through the owner's message callback), or a line on standard error, that what comes
 // down the line can repeat at every telegram, byte, time-out or repeated request: told once, then

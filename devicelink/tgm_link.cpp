@@ -64,6 +64,7 @@ int tgm_send(tgm_link *link) {
   unsigned char *b = link->tx.bytes;
   if (b[TGM_LEN] == 0)
     tgm_finish(&link->tx);
+  ++link->sends;
   return ls_write(link->serdev, b + TGM_START, b[TGM_LEN] + 3);
 }
 

@@ -22,6 +22,7 @@ struct tgm_link {
   int id_a;
   int id_b;
   int32_t third_id;  // passed to ls_open on every reopening
+  unsigned sends;    // telegrams written: a wait of the link runs from the last of them
 };
 
 // Tries a first opening (ls_open(id_a, id_b, -1)); the device may stay null.

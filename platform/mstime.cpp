@@ -25,6 +25,7 @@ void ms_sleep(uint32_t ms) {
 
 std::time_t PcClock::seconds() const { return std::time(nullptr); }
 std::time_t PcClock::steady_seconds() const { return monotonic_now().tv_sec; }
+uint32_t PcClock::steady_ms() const { return ms_ticks(); }
 void PcClock::sleep(uint32_t ms) const { ms_sleep(ms); }
 
 const PcClock &system_clock() {

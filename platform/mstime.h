@@ -25,6 +25,9 @@ public:
   // Whole seconds of the monotonic clock, which setting the PC's clock does not
   // move: for waits, never for a moment of the day.
   virtual std::time_t steady_seconds() const;
+  // Milliseconds of the same monotonic clock, wrapping like ms_ticks: how long a wait of the link
+  // has run, whatever came on the line meanwhile.
+  virtual uint32_t steady_ms() const;
   // Like ms_sleep.
   virtual void sleep(uint32_t ms) const;
 };

@@ -175,6 +175,21 @@ class DeviceSave : public ::testing::Test, protected MainWindowWorkspace {
   bool wrench_ready(int bound_ms = 60000) {
     return gui::wait_until([&] { return ready(); }, bound_ms);
   }
+  // The user saves the settings with a new identity; the conversation is held once the wrench took
+  // the first block (and while the click's events run the loop), so that what the test does next
+  // meets the blocks going out.
+  void save_held_at_the_first_block(const std::string &identity) {
+    ImportWindow &w = *window;
+    user::click(*w.settings_radio);
+    ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
+    user::replace_text(*w.identity_number_entry, identity);
+    w.talk = false;
+    user::click(*w.save_parameters_button);
+    w.talk = true;
+    ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
+    w.talk = false;
+    ASSERT_TRUE(w.machine.write_under_way());
+  }
   // Waits until the wrench's image holds the settings with an identity that begins with `identity`.
   bool identity_saved(const std::string &identity) {
     return gui::wait_until(
@@ -361,6 +376,46 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
   }
 }
 
+// The user closes the window during a save while the line sends without end, every millisecond, from
+// the save's second block on: noise bytes, another command's answer, or a block's answer the open
+// request could take. Every wait of the conversation runs out on the clock, so the save ends (the
+// wrench committing the whole image) or the link gives up (the wrench keeping its old one), and the
+// window closes while the chatter goes on.
+enum class Chatter { noise, another_commands_answer, a_blocks_answer };
+
+class DeviceSaveOnABusyLine : public DeviceSave, public testing::WithParamInterface<Chatter> {};
+
+TEST_P(DeviceSaveOnABusyLine, ClosingTheWindowDuringTheSaveEndsTheProgram) {
+  wsim::Telegram telegram;
+  telegram.command = GetParam() == Chatter::a_blocks_answer ? 0x14 : 0xC3;
+  telegram.payload = {uint8_t(GetParam() == Chatter::a_blocks_answer ? 0x00 : 0xFF)};
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  knobs.chatter = GetParam() == Chatter::noise ? wsim::Bytes{0x55} : wsim::encode(telegram);
+  knobs.chatter_every_ms = 1;
+  knobs.chatter_from = wsim::Selector::parse("14#2");
+  start(wsim::parse_description(corvan_test::kestro(corvan_test::many_fasteners(20))), UsageMode::standard, knobs);
+  ImportWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  const wsim::Bytes old_image = wrench->state().image;
+  ASSERT_NO_FATAL_FAILURE(save_held_at_the_first_block("CHATTER"));
+  user::close(w);
+  w.talk = true;
+  ASSERT_TRUE(gui::wait_until([&] { return !w.get_visible(); }, 60000)) << "the window waits for good";
+  EXPECT_FALSE(w.machine.write_under_way());
+  const wsim::Bytes held = wrench->state().image;
+  EXPECT_TRUE(held == old_image || held == w.machine.write_image) << "the wrench holds a part of an image";
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chatters, DeviceSaveOnABusyLine,
+                         testing::Values(Chatter::noise, Chatter::another_commands_answer, Chatter::a_blocks_answer),
+                         [](const testing::TestParamInfo<Chatter> &info) {
+                           return std::string(info.param == Chatter::noise                     ? "noise_bytes"
+                                              : info.param == Chatter::another_commands_answer ? "another_commands_answer"
+                                                                                               : "a_blocks_answer");
+                         });
+
 // The user closes the window while the blocks of a save go out at the wrench's own speed. A box
 // says that the program closes when the save has ended, and the window stays until the wrench holds
 // the whole image the save meant. The next run of the program on the same wrench, which stayed on
@@ -373,18 +428,7 @@ TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
         UsageMode::standard, knobs);
   ImportWindow &w = *window;
   ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-  user::click(*w.settings_radio);
-  ASSERT_TRUE(user::open_page_of(*w.identity_number_entry));
-  user::replace_text(*w.identity_number_entry, "CLOSED");
-  // The click's events run the loop a while: the conversation holds meanwhile, and again while the
-  // test looks at the window, so that the close meets the blocks going out.
-  w.talk = false;
-  user::click(*w.save_parameters_button);
-  w.talk = true;
-  // The wrench took the first block.
-  ASSERT_TRUE(gui::wait_until([&] { return w.machine.write_position > 0; }));
-  w.talk = false;
-  ASSERT_TRUE(w.machine.write_under_way());
+  ASSERT_NO_FATAL_FAILURE(save_held_at_the_first_block("CLOSED"));
   boxes.clear();
   user::close(w);
   EXPECT_EQ(boxes, std::vector<std::string>{"Data is being saved on the wrench. Norvane closes when the save has ended."});

@@ -589,8 +589,9 @@ TEST_F(WrenchImportFaults, AMemoryAnswersCopyAtAnyMomentLeavesEachResultStoredOn
 // idle poll's), the open request's own answers (an empty memory answer) or noise bytes, each for
 // 30 s of chatter at the wrench's pace of 40 ms, all waits of the link shortened five times. The
 // conversation is never silent for longer than the link would wait before it gives up: the read
-// goes on, or the transfer ends as on a wrench that stopped answering. Once the line is quiet the
-// read ends; each result is stored once and the wrench keeps exactly its lists.
+// goes on, or the transfer ends as on a wrench that stopped answering, and a read that none of its
+// attempts could make whole ends with its box. Once the line is quiet the read ends (the user's
+// read after the box); each result is stored once and the wrench keeps exactly its lists.
 TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversationForGood) {
   constexpr uint32_t read_timeout_ms = 2;  // the COM port's 10 ms, five times shorter
   constexpr unsigned every_ms = 8, for_ms = 6000;
@@ -637,6 +638,14 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
       const auto chatter_began = [&] { return session->transcript().find("chatter begins") != std::string::npos; };
       ASSERT_TRUE(session->run_until(chatter_began, 30));
       session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
+      const std::string read_box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+      if (chatter.gives_up) {
+        // Taken for the memory's answers, it leaves no read whole, however often the link starts
+        // again: the read gives up with its box, nothing stored, and the user reads again.
+        EXPECT_EQ(session->host.count(read_box), 1);
+        EXPECT_EQ(imports(), 0);
+        session->conversation->start_reading();
+      }
       ASSERT_TRUE(run_until_imports(2, 30));
 
       long silent = 0, longest = 0;
@@ -659,7 +668,7 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
       // so busy that the wrench falls silent longer than the shortened waits may lose the line
       // there and read the emptied wrench again.
       EXPECT_EQ(lost_before_import[1] > 1, chatter.gives_up);
-      EXPECT_EQ(session->host.count("error "), 0);
+      EXPECT_EQ(session->host.count("error "), chatter.gives_up ? 1 : 0);
       EXPECT_EQ(read_results[1], "");
       EXPECT_EQ(read_results[0], wrench_results());
       EXPECT_EQ(stored_rows(), wrench_results());
@@ -706,3 +715,232 @@ TEST_F(WrenchImportFaults, EveryAnswerTwiceNeverPassesForAWholeReadOrWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WrenchImportAtLineSpeed, testing::Values(0u, 57600u), speed_name);
+
+namespace {
+
+// A wrench whose every answer of one kind comes more than once, at the real wrench's line speed and
+// at full speed: a copy after the next request went out, doubled, or three times. No read or write
+// of it can be trusted, however often the link gives up and starts again: the read ends with its box
+// after its attempts (nothing stored, nothing asked, nothing written), a write with its box and the
+// wrench's old image. The attempts are counted by the reads from the memory's start the wrench saw,
+// not by time.
+struct PersistentFault {
+  const char *name;
+  const char *twice, *thrice, *late_copy;
+  unsigned baud;
+  int results;
+  wsim::ReadSize read_size;
+};
+
+void PrintTo(const PersistentFault &c, std::ostream *os) { *os << c.name; }
+
+class WrenchImportPersistentFault : public WrenchImportFaults, public testing::WithParamInterface<PersistentFault> {};
+
+TEST_P(WrenchImportPersistentFault, AReadThatCannotBeMadeWholeEndsWithTheBoxHoweverOftenTheLinkStartsAgain) {
+  const PersistentFault &f = GetParam();
+  wsim::Knobs knobs;
+  knobs.baud = f.baud;
+  knobs.read_size = f.read_size;
+  if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
+  if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
+  if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
+  start(wrench_with_results(f.results), knobs);
+  ui.delete_at_once = false;
+  const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  // The bound of the test run alone; what is judged is the work the program did before the box.
+  ASSERT_TRUE(session->run_until_call(box, 1, 120)) << session->host.count("lost connection") << " lost connections";
+  ASSERT_TRUE(session->run_idle_polls(2));
+  const std::vector<std::string> r = session->requests(false);
+  EXPECT_LE(std::count(r.begin(), r.end(), "12 00 00"), CorvanStateMachine::read_attempts)
+      << "reads from the memory's start";
+  EXPECT_EQ(session->host.count("error "), 1);
+  EXPECT_EQ(imports(), 0);
+  EXPECT_EQ(ui.count("ask_delete_joints"), 0);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "0F"), 0);
+  EXPECT_EQ(session->sim->state().image, original) << "nothing deleted";
+  EXPECT_FALSE(session->conversation->start_writing());
+  // The user's read again is a new read, with attempts of its own, and it ends so again.
+  session->conversation->start_reading();
+  ASSERT_TRUE(session->run_until_call(box, 2, 120));
+  const std::vector<std::string> again = session->requests(false);
+  EXPECT_LE(std::count(again.begin(), again.end(), "12 00 00"), 2 * CorvanStateMachine::read_attempts);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, WrenchImportPersistentFault,
+    testing::Values(
+        PersistentFault{"late_copy_57600_baud", "", "", "12", 57600, 5, wsim::ReadSize::Max71},
+        PersistentFault{"late_copy_57600_baud_40_results", "", "", "12", 57600, 40, wsim::ReadSize::Max71},
+        PersistentFault{"late_copy_57600_baud_one_chunk_each", "", "", "12", 57600, 5, wsim::ReadSize::OneChunk},
+        PersistentFault{"late_copy_full_speed", "", "", "12", 0, 5, wsim::ReadSize::Max71},
+        PersistentFault{"twice_57600_baud", "12", "", "", 57600, 5, wsim::ReadSize::Max71},
+        PersistentFault{"thrice_57600_baud", "", "12", "", 57600, 5, wsim::ReadSize::Max71},
+        PersistentFault{"thrice_full_speed", "", "12", "", 0, 5, wsim::ReadSize::Max71}),
+    [](const testing::TestParamInfo<PersistentFault> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A line that keeps sending, at every pace from faster than anything the program could read to slower
+// than its quiet wait: another command's answer, an answer the open request could take, or noise
+// bytes; from the read's end, the last block before the commit, an idle poll, or the first block of
+// a write during which the main window is closed; for 5 s, 30 s or without end (the link's waits and
+// the chatter shortened). Whatever the line sends, the next request or a box comes within the link's
+// give-up time, in the program's own time (a wait without end would let the whole chatter pass). Each
+// result is stored once, and the wrench holds its old image or the whole new one.
+enum class Moment { read_end, before_commit, idle, close };
+enum class Sent { other_answer, takeable_answer, noise };
+
+struct ChatterRow {
+  const char *name;
+  Moment moment;
+  Sent sent;
+  unsigned every_ms;
+  unsigned for_ms;  // 0: without end
+  unsigned baud;
+};
+
+void PrintTo(const ChatterRow &c, std::ostream *os) { *os << c.name; }
+
+class WrenchImportChatter : public WrenchImportFaults, public testing::WithParamInterface<ChatterRow> {};
+
+TEST_P(WrenchImportChatter, TheNextRequestOrABoxComesWithinTheLinksGiveUpTime) {
+  const ChatterRow &row = GetParam();
+  // The link's waits as they are (the COM port's read time-out of 10 ms): a wait counted by read
+  // time-outs in which no byte came is held by a line that sends faster than that. The chatter lasts
+  // 8 s for 30 s (2 s for 5 s).
+  constexpr unsigned watched_ms = 8000;
+  // The link's give-up time, twice over: ten waits of the usual grace of ten read time-outs.
+  constexpr uint64_t bound_ms = 2 * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * 10;
+  const std::string wrench = wrench_with_results(5);
+  const wsim::Bytes image = wsim::parse_description(wrench).image;
+  const unsigned answers = memory_answers(image), blocks = write_blocks(image);
+  const wsim::Bytes idle_answer = corvan_test::wrench_telegram(0xC3, {0xFF}),
+                    memory_end = corvan_test::wrench_telegram(0x12, {});
+  const wsim::Bytes block_taken = corvan_test::wrench_telegram(0x14, {0x00});
+  struct Place {
+    const char *from;
+    wsim::Bytes other, takeable;
+  };
+  const Place place = row.moment == Moment::read_end ? Place{"12#", idle_answer, memory_end}
+                      : row.moment == Moment::idle   ? Place{"C3:FF#", memory_end, idle_answer}
+                                                     : Place{"14#", idle_answer, block_taken};
+  const unsigned nth = row.moment == Moment::read_end ? answers + 1
+                       : row.moment == Moment::idle   ? 3
+                       : row.moment == Moment::close  ? 1
+                                                      : blocks;
+  wsim::Knobs knobs;
+  knobs.baud = row.baud;
+  knobs.reboot_ms = 200;
+  knobs.chatter = row.sent == Sent::noise ? wsim::Bytes{0x55} : row.sent == Sent::other_answer ? place.other : place.takeable;
+  knobs.chatter_every_ms = row.every_ms;
+  knobs.chatter_from = wsim::Selector::parse(place.from + std::to_string(nth));
+  knobs.chatter_for_ms = row.for_ms;
+  start(wrench, knobs);
+  CorvanStateMachine &c = *session->conversation;
+  const corvan_test::ProgramTime &t = corvan_test::program_time();
+  const auto chatter_began = [&] { return session->transcript().find("chatter begins") != std::string::npos; };
+  ASSERT_TRUE(session->run_until(chatter_began, 30));
+  const uint64_t began = t.now();
+  const bool endless = row.for_ms == 0;
+  const unsigned chatter_ms = endless ? watched_ms : row.for_ms;
+  if (row.moment == Moment::close) {
+    // The window closes once nothing is written any more; the wrench stays on the line.
+    ASSERT_TRUE(c.write_under_way());
+    const auto write_over = [&] { return !c.write_under_way(); };
+    EXPECT_TRUE(session->run_until(write_over, 30));
+    EXPECT_LE(t.now() - began, bound_ms) << "the close waited for the write";
+    const wsim::Bytes held = session->sim->state().image;
+    EXPECT_TRUE(held == original || held == c.write_image) << "the wrench holds a part of an image";
+  }
+  // The chatter's whole time from its beginning, in the program's time.
+  session->run_until([&] { return t.now() - began >= chatter_ms; }, chatter_ms / 1000.0 * 4 + 30);
+  EXPECT_LE(t.longest_silence(began, t.now()), bound_ms) << "the program's longest stretch without a request";
+  const std::string box = "error ";
+  // The line quiet again: the read, the deletion write and a read of the emptied wrench end (a write
+  // cut by a link given up is read and written again), or a box came.
+  const auto settled = [&] { return (imports() > 1 && read_results.back().empty()) || session->host.called(box); };
+  if (!endless) {
+    EXPECT_TRUE(session->run_until(settled, 60));
+  }
+  EXPECT_LE(session->host.count(box), 1);
+  if (session->host.called(box)) {
+    std::cerr << "box: " << session->host.calls.back() << "\n";
+  }
+  const std::string stored = stored_rows();
+  EXPECT_TRUE(stored.empty() || stored == wrench_results()) << "each result once";
+  if (imports() > 0) {
+    EXPECT_EQ(read_results[0], wrench_results());
+    EXPECT_EQ(stored, wrench_results());
+  }
+  const Decoded now = decode(session->sim->state().image);
+  EXPECT_EQ(lists(now), wrench_lists());
+  EXPECT_TRUE(session->sim->state().image == original || now.results.empty()) << "the old image or the whole new one";
+  if (!endless && !session->host.called(box)) expect_lists_without_results();
+}
+
+// Every interval, every kind of chatter and every moment, each at least once, and the far ends (1 ms,
+// without end) at every moment.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WrenchImportChatter,
+    testing::Values(ChatterRow{"read_end_other_answer_3ms_30s", Moment::read_end, Sent::other_answer, 3, 8000, 57600},
+                    ChatterRow{"read_end_takeable_1ms_without_end", Moment::read_end, Sent::takeable_answer, 1, 0, 57600},
+                    ChatterRow{"read_end_noise_1ms_30s_full_speed", Moment::read_end, Sent::noise, 1, 8000, 0},
+                    ChatterRow{"read_end_noise_8ms_without_end", Moment::read_end, Sent::noise, 8, 0, 57600},
+                    ChatterRow{"before_commit_other_answer_1ms_without_end", Moment::before_commit, Sent::other_answer, 1, 0, 57600},
+                    ChatterRow{"before_commit_takeable_5ms_5s", Moment::before_commit, Sent::takeable_answer, 5, 2000, 57600},
+                    ChatterRow{"before_commit_takeable_1ms_30s_full_speed", Moment::before_commit, Sent::takeable_answer, 1, 8000, 0},
+                    ChatterRow{"before_commit_noise_2ms_30s", Moment::before_commit, Sent::noise, 2, 8000, 0},
+                    ChatterRow{"idle_other_answer_1ms_30s", Moment::idle, Sent::other_answer, 1, 8000, 57600},
+                    ChatterRow{"idle_takeable_10ms_without_end_full_speed", Moment::idle, Sent::takeable_answer, 10, 0, 0},
+                    ChatterRow{"idle_noise_15ms_5s", Moment::idle, Sent::noise, 15, 2000, 57600},
+                    ChatterRow{"idle_noise_1ms_without_end", Moment::idle, Sent::noise, 1, 0, 57600},
+                    ChatterRow{"close_other_answer_40ms_30s", Moment::close, Sent::other_answer, 40, 8000, 57600},
+                    ChatterRow{"close_takeable_1ms_30s", Moment::close, Sent::takeable_answer, 1, 8000, 57600},
+                    ChatterRow{"close_noise_1ms_without_end", Moment::close, Sent::noise, 1, 0, 57600}),
+    [](const testing::TestParamInfo<ChatterRow> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// After the box the same wrench is not read again on its own while the link keeps starting again (it
+// would end so again, box after box); plugged in anew, it is a new read the user waits for.
+TEST_F(WrenchImportFaults, AfterTheBoxTheWrenchIsReadAgainOnlyWhenPluggedInAnewOrAsked) {
+  wsim::Knobs knobs;
+  knobs.baud = 57600;
+  knobs.late_copy = wsim::Selector::parse("12");
+  start(wrench_with_results(5), knobs);
+  ui.delete_at_once = false;
+  const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  ASSERT_TRUE(session->run_until_call(box, 1, 120));
+  const auto reads = [&] {
+    const std::vector<std::string> r = session->requests(false);
+    return std::count(r.begin(), r.end(), "12 00 00");
+  };
+  const long first = reads();
+  // The idle polls go unanswered: the link gives up and finds the wrench again, twice.
+  wsim::Knobs silent_idle = knobs;
+  silent_idle.drop = wsim::Selector::parse("C3:FF");
+  session->sim->set_knobs(silent_idle);
+  const int lost = session->host.count("lost connection");
+  ASSERT_TRUE(session->run_until([&] { return session->host.count("lost connection") >= lost + 2; }, 60));
+  session->sim->set_knobs(knobs);
+  ASSERT_TRUE(session->run_idle_polls(2));
+  EXPECT_EQ(reads(), first) << "read again on its own";
+  EXPECT_EQ(session->host.count(box), 1);
+  // Unplugged and plugged in again: read anew, with attempts of its own.
+  session->sim->vanish(300);
+  ASSERT_TRUE(session->run_until_call(box, 2, 120));
+  EXPECT_LE(reads(), first + CorvanStateMachine::read_attempts);
+  EXPECT_GT(reads(), first);
+  EXPECT_EQ(imports(), 0);
+  EXPECT_EQ(count("joint_data"), 0);
+  EXPECT_EQ(session->sim->state().image, original);
+}
+
+}  // namespace

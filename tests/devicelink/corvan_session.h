@@ -9,9 +9,11 @@
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/WrenchMemory.h"
 #include "devicelink/test_clock.h"
+#include "platform/mstime.h"
 #include "error_box_recorder.h"
 #include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_frame.h"
 #include "tools/wrench-sim/wsim_simulator.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,65 @@
 #include <vector>
 
 namespace corvan_test {
+
+// The program's own time: the milliseconds its idle handler spent stepping the link, and the moment
+// of each write to the wrench in that time. A stretch without a request is judged in it, so that a
+// machine busy elsewhere (the test between two steps, a simulator kept from the processor) does not
+// count as the program's wait.
+struct ProgramTime {
+  uint64_t stepped_ms = 0;
+  uint32_t step_began = 0;
+  bool stepping = false;
+  std::vector<uint64_t> writes;
+  uint64_t now() const { return stepped_ms + (stepping ? ms_ticks() - step_began : 0); }
+  // The longest stretch between writes (or the window's ends) within [from, to].
+  uint64_t longest_silence(uint64_t from, uint64_t to) const {
+    uint64_t last = from, longest = 0;
+    for (uint64_t at : writes)
+      if (at > from && at <= to) {
+        longest = std::max(longest, at - last);
+        last = at;
+      }
+    return std::max(longest, to - last);
+  }
+};
+
+inline ProgramTime &program_time() {
+  static ProgramTime t;
+  return t;
+}
+
+// Notes every write to the device in the program's time.
+inline void watch_writes(ls_dev *dev) {
+  static const ls_functions *original = nullptr;
+  static ls_functions noting{};
+  if (!dev || dev->functions == &noting) return;
+  original = dev->functions;
+  noting = *original;
+  noting.write = [](ls_dev *d, const unsigned char *bytes, int count) {
+    program_time().writes.push_back(program_time().now());
+    return original->write(d, bytes, count);
+  };
+  dev->functions = &noting;
+}
+
+// One step of the link as the idle handler takes it, timed in the program's time.
+inline void timed_step(ProgramTime &t, lsm_context &ctx) {
+  watch_writes(ctx.link->serdev);
+  t.step_began = ms_ticks();
+  t.stepping = true;
+  lsm_poll(&ctx);
+  t.stepping = false;
+  t.stepped_ms += ms_ticks() - t.step_began;
+}
+
+// A telegram of the wrench, as the simulator's chatter sends it.
+inline wsim::Bytes wrench_telegram(uint8_t command, wsim::Bytes payload) {
+  wsim::Telegram t;
+  t.command = command;
+  t.payload = std::move(payload);
+  return wsim::encode(t);
+}
 
 struct FakeHost : CorvanHost {
   std::vector<std::string> calls;
@@ -163,7 +224,7 @@ public:
         }
         clock.pass(1);
       }
-      lsm_poll(&conversation->ctx);
+      timed_step(program_time(), conversation->ctx);
     }
     return true;
   }

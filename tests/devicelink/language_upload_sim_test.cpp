@@ -2,6 +2,7 @@
 // wrench, what follows the upload, the transfer log, refusals and late answers.
 #include "devicelink/CorvanStateMachine.h"
 #include "devicelink/answer_copy.h"
+#include "devicelink/corvan_session.h"
 #include "devicelink/language_fake_host.h"
 #include "devicelink/link_fixture.h"
 #include "platform/mstime.h"
@@ -44,6 +45,7 @@ public:
     upload_pause = 0;
   }
   static constexpr uint32_t read_timeout_ms = 20;
+  static constexpr uint32_t late_answer_ms = late_upload_answer_ms;
   ~UploadMachine() override { tgm_link_delete(link); }
   bool telegram_received() override {
     answered.push_back(link->rx.bytes[TGM_CMD]);
@@ -764,5 +766,85 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OtherWrenchCase{"read_at_its_connection", UsageMode::standard, true},
                     OtherWrenchCase{"easy_mode_without_a_terminal", UsageMode::easy, false}),
     [](const testing::TestParamInfo<OtherWrenchCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The language upload before a save, on a line that keeps sending from the second datagram on, or
+// whose every datagram answer comes more than once (its copy after the next datagram, doubled, thrice),
+// at full speed and at the wrench's 57600 baud. The upload ends whole or with its box within the
+// link's give-up time, judged in the program's own time (the time it spent stepping the link); the
+// wrench holds the whole block or none of the upload's data is taken for it, and no save goes out
+// after a failed upload.
+struct UploadLineCase {
+  const char *name;
+  wsim::Bytes chatter;  // every millisecond, without end
+  const char *twice, *thrice, *late_copy;
+  unsigned baud;
+};
+
+void PrintTo(const UploadLineCase &c, std::ostream *os) { *os << c.name; }
+
+class UploadOnABusyLine : public LanguageUploadSim, public testing::WithParamInterface<UploadLineCase> {};
+
+TEST_P(UploadOnABusyLine, EndsWholeOrWithItsBoxWithinTheGiveUpTime) {
+  const UploadLineCase &c = GetParam();
+  wsim::Knobs knobs;
+  knobs.baud = c.baud;
+  if (!c.chatter.empty()) {
+    knobs.chatter = c.chatter;
+    knobs.chatter_every_ms = 1;
+    knobs.chatter_from = wsim::Selector::parse("15:01#2");
+  }
+  if (*c.twice) knobs.twice = wsim::Selector::parse(c.twice);
+  if (*c.thrice) knobs.thrice = wsim::Selector::parse(c.thrice);
+  if (*c.late_copy) knobs.late_copy = wsim::Selector::parse(c.late_copy);
+  start({}, knobs);
+  LanguageFakeHost host;
+  host.built = language_block("EN", 400);
+  UploadMachine m(&host);
+  corvan_test::ProgramTime &t = corvan_test::program_time();
+  // Steps the link as the idle handler does, in the program's time, until done() holds.
+  const auto step_until = [&](const std::function<bool()> &done, uint32_t within_ms) {
+    const uint32_t start = ms_ticks();
+    while (!done() && ms_ticks() - start < within_ms) corvan_test::timed_step(t, m.ctx);
+    return done();
+  };
+  ASSERT_TRUE(step_until([&] { return host.imports == 1; }, 60000));
+  ASSERT_TRUE(m.start_writing());
+  const uint64_t began = t.now();
+  const auto over = [&] { return !host.errors.empty() || m.was_answered(0x16); };
+  EXPECT_TRUE(step_until(over, 60000)) << "neither the save's restart nor a box";
+  // The longest the upload waits without a request: for a late answer, after the longest grace.
+  const uint64_t give_up_ms = UploadMachine::late_answer_ms + 2 * AnswerPacing::max_grace_ms;
+  EXPECT_LE(t.longest_silence(began, t.now()), give_up_ms) << "the program's longest stretch without a request";
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+  if (host.errors.empty()) {
+    EXPECT_EQ(wrench.language_data, host.built.data);
+    EXPECT_EQ(after_upload(sent), "0f 14 16");
+  } else {
+    EXPECT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].rfind("The language upload failed.", 0), 0u) << host.errors[0];
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent &s) { return s.command == 0x14; }), 0)
+        << "no save after a failed upload";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UploadOnABusyLine,
+    testing::Values(UploadLineCase{"noise_every_ms_57600_baud", {0x55}, "", "", "", 57600},
+                    UploadLineCase{"another_commands_answer_every_ms_full_speed", corvan_test::wrench_telegram(0xC3, {0xFF}), "", "",
+                                   "", 0},
+                    UploadLineCase{"a_datagrams_answer_every_ms_57600_baud", corvan_test::wrench_telegram(0x15, {0x01, 0x3C}), "",
+                                   "", "", 57600},
+                    UploadLineCase{"every_datagram_answer_copied_late_full_speed", {}, "", "", "15:01", 0},
+                    UploadLineCase{"every_datagram_answer_copied_late_57600_baud", {}, "", "", "15:01", 57600},
+                    UploadLineCase{"every_datagram_answer_twice_full_speed", {}, "15:01", "", "", 0},
+                    UploadLineCase{"every_datagram_answer_twice_57600_baud", {}, "15:01", "", "", 57600},
+                    UploadLineCase{"every_datagram_answer_thrice_full_speed", {}, "", "15:01", "", 0},
+                    UploadLineCase{"every_datagram_answer_thrice_57600_baud", {}, "", "15:01", "", 57600}),
+    [](const testing::TestParamInfo<UploadLineCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

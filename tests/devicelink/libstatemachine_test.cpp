@@ -268,6 +268,57 @@ TEST_F(Machine, QuietCountLetsTimeoutsPassAndHoldsSending) {
   EXPECT_TRUE(script_.written.empty());
 }
 
+// A read time-out is a read time-out's time on the clock: a line that sends faster than that (noise
+// bytes, telegrams the owner takes for no answer) runs the quiet count down all the same, and the
+// link gives up after its ten time-outs. The clock moves only when the case turns it.
+TEST_F(Machine, AWaitRunsOutByTheClockWhateverTheLineSends) {
+  struct StepClock : PcClock {
+    uint32_t ms = 4000000000u;  // near the wrap of the tick count
+    uint32_t steady_ms() const override { return ms; }
+  } clock;
+  ctx_.clock = &clock;
+  const std::vector<FakeChunk> chatters = {{{0x55}}, {wrench(LSM_CMD_QUIET)}, {wrench(0x12, {0x00})}};
+  for (const FakeChunk &chatter : chatters) {
+    SCOPED_TRACE(chatter.bytes.size());
+    connect();
+    claim_telegrams_ = true;  // taken for no answer, as the conversation drops a stray telegram
+    testing::internal::CaptureStderr();
+    silence();  // a read time-out: the next begins
+    const int left = ctx_.answer_timeouts_left;
+    ctx_.quiet_count = 3;
+    for (int i = 0; i < 50; ++i) poll(chatter);
+    EXPECT_EQ(ctx_.quiet_count, 3) << "no time passed";
+    EXPECT_TRUE(script_.written.empty());
+    // 9 ms of a 10 ms read time-out pass in steps of 1 ms: still the first.
+    for (int i = 0; i < 9; ++i) {
+      clock.ms += 1;
+      poll(chatter);
+    }
+    EXPECT_EQ(ctx_.quiet_count, 3);
+    clock.ms += 1;
+    poll(chatter);
+    EXPECT_EQ(ctx_.quiet_count, 2);
+    for (int i = 0; i < 20; ++i) {
+      clock.ms += 1;
+      poll(chatter);
+    }
+    EXPECT_EQ(ctx_.answer_timeouts_left, left - 1) << "the wait ran out: one time-out counted";
+    EXPECT_EQ(ctx_.state, LSM_FIRMWARE);
+    // Unanswered while the chatter goes on: ten time-outs of 10 ms each, and the link gives up.
+    for (int i = 0; i < 10 * LSM_ANSWER_TIMEOUTS && ctx_.state == LSM_FIRMWARE; ++i) {
+      clock.ms += 1;
+      poll(chatter);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ctx_.state, LSM_UNKNOWN);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back(), "Connection lost\n");
+    claim_telegrams_ = false;
+    lsm_set_state(&ctx_, LSM_NO_DEVICE, 0);
+    ctx_.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+  }
+}
+
 TEST_F(Machine, ReceiveErrorsAreReportedOnceUntilTheNextTelegramOrTimeout) {
   connect();
   testing::internal::CaptureStderr();
