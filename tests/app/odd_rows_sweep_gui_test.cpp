@@ -3,13 +3,16 @@
 // table_info gives them, so that a column added later is swept without a line more here), a plant's
 // rows holding, by turns, values of every storage class SQLite keeps: NULL, bytes that are no UTF-8,
 // integers beyond 32 bits (positive and negative), a REAL, text in a number column, a blob, a text
-// with a zero byte, a name of 1 MB; where the column names a row of another table, naming one that
-// is gone. For every integer key, the rows moved above 2^31 with the rows that name them. One
-// process per shard, the database swapped between the cases. In each usage mode every page the user
-// can reach is opened, every list and search field filled and each list row chosen; every slot's
-// file is written; a save of the setup page's forms as a row filled them writes nothing, and each of
-// their rows and each result is deleted as the pages delete. No database error is boxed, no action is
-// refused as changed elsewhere, and the toolkit complains of nothing.
+// with a zero byte, a name of 1 MB; in a number column the limits of the types a number is read into
+// (2^31, 2^32, 2^53 + 1, 2^63 - 1, -2^63, +-1e300, +-Inf, NaN); where the column names a row of
+// another table, naming one that is gone. For every integer key, the rows moved above 2^31 and to
+// 2^63 - 1 with the rows that name them. One process per shard, the database swapped between the
+// cases. In each usage mode every page the user can reach is opened, every list and search field
+// filled and each list row chosen; every slot's file is written; a save of the setup page's forms as
+// a row filled them writes nothing, and each of their rows and each result is deleted as the pages
+// delete. No database error is boxed, no action is refused as changed elsewhere, and the toolkit
+// complains of nothing. Each number the lists, their export and grouping and the slot files show of
+// an odd row reads as itself or as the one sign, the same in every place.
 
 #include "app/DataRow.h"
 #include "app/JointSettingsRow.h"
