@@ -12,7 +12,7 @@ cH_EntryValueBase JointSettingsRow::column_value(unsigned column, const void *) 
     case 0: return cH_EntryValueBase(fastener_id);
     case 1: return cH_EntryValueBase(setting.name);
     case 2: return cH_EntryValueBase(joint_method_text(setting.block));
-    case 3: return cH_EntryValueBase(target_text(setting.block));
+    case 3: return cH_EntryValueBase(target_text(setting));
     case 4: return cH_EntryValueBase(int(setting.sequence_count));
     case 5: return cH_EntryValueBase(int(setting.result_count));
     default: return cH_EntryValueBase();

@@ -2,10 +2,17 @@
 
 #include "rules/wrench_sequence_tooltip.h"
 
+#include "win32_utf8.h"
+
 #include <iostream>
+#include <limits>
 
 cH_EntryValueBase SequenceListRow::column_value(unsigned column, const void *value_data) const {
-  if (column == 0 && fastener) return cH_EntryValueBase(fastener_id_offset + id());
+  if (column == 0 && fastener) {
+    // An id within the offset of the top of 64 bits has no sum to show.
+    if (id() > std::numeric_limits<int64_t>::max() - fastener_id_offset) return cH_EntryValueBase(unshown_sign);
+    return cH_EntryValueBase(fastener_id_offset + id());
+  }
   return RowDataBase_easy::column_value(column, value_data);
 }
 
@@ -15,7 +22,7 @@ bool is_row_with_id(const cH_RowDataBase &row, int64_t id) {
 }
 
 SequenceRow::SequenceRow(const JointSettingRecord &fastener, int step_number)
-    : RowDataBase_easy(fastener.id, fastener.name, joint_method_text(fastener.block), target_text(fastener.block)),
+    : RowDataBase_easy(fastener.id, fastener.name, joint_method_text(fastener.block), target_text(fastener)),
       step_number(step_number),
       fastener_(fastener) {}
 

@@ -11,7 +11,7 @@
 // Row of the sequence list and of the sequences-in-database list: id, name, number of steps
 // (titles "Id", "Name", "Joints"). The second list also offers single fasteners as one-step
 // sequences: such a row carries the fastener's id, marked as a fastener, and its "Id" column shows
-// 10000 + the id.
+// 10000 + the id (unshown_sign where the sum leaves 64 bits).
 class SequenceListRow : public RowDataBase_easy<int64_t, std::string, int> {
  public:
   static constexpr int fastener_id_offset = 10000;

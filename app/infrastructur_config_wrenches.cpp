@@ -43,7 +43,7 @@ void infrastructur_config::reload_wrenches() {
 void infrastructur_config::on_wrench_selected(const cH_RowDataBase &row) {
   const PlacedWrench &w = dynamic_cast<const InfrastructRow &>(*row).wrench;
   wrench_type_combo->show_value(shown_text(w.type), w.type);
-  wrench_serial_combo->show_value(std::to_string(w.serial), serial_value(w.serial));
+  wrench_serial_combo->show_value(shown_serial(w), serial_value(w.serial));
   wrench_cell_combo->set_value(CellRecord(w.cell_name, w.cell_id));
   selected_wrench = w;
   save_wrench_button->set_sensitive(true);

@@ -2,6 +2,7 @@
 
 #include "Misc/EntryValueIntString.h"
 #include "rules/wrench_choice_text.h"
+#include "win32_utf8.h"
 
 namespace {
 
@@ -9,6 +10,10 @@ cH_EntryValueBase text_cell(const std::string &text) { return cH_EntryValueBase(
 cH_EntryValueBase number_cell(int64_t number) { return cH_EntryValueBase(new EntryValueIntString(number)); }
 
 }  // namespace
+
+std::string shown_serial(const PlacedWrench &wrench) {
+  return wrench.serial_shown ? std::to_string(wrench.serial) : std::string(unshown_sign);
+}
 
 TerminalRow::TerminalRow(const TerminalSettings &listed)
     : listed(listed), cell(find_cell(listed.cell_id).value_or(CellRecord())) {}
@@ -26,8 +31,7 @@ cH_EntryValueBase InfrastructRow::column_value(unsigned column, const void *) co
   switch (column) {
     case 0: return number_cell(wrench.id);
     case 1: return text_cell(wrench.type);
-    // The text of the unsigned number: a serial of 2^31 or more reads as it is.
-    case 2: return text_cell(std::to_string(wrench.serial));
+    case 2: return text_cell(shown_serial(wrench));
     case 3: return text_cell(wrench.cell_name);
     default: return cH_EntryValueBase();
   }

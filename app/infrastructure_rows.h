@@ -21,6 +21,10 @@ class TerminalRow : public RowDataBase {
   CellRecord cell;
 };
 
+// What the wrench list and the wrench form show of a placed wrench's serial: the unsigned number
+// (one of 2^31 or more as it is), or unshown_sign for a stored value that is none.
+std::string shown_serial(const PlacedWrench &wrench);
+
 class InfrastructRow : public RowDataBase {
  public:
   explicit InfrastructRow(const PlacedWrench &wrench) : wrench(wrench) {}

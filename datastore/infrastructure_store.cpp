@@ -85,9 +85,11 @@ std::vector<PlacedWrench> read_placed_wrenches(Query &q) {
   Query_Row row;
   while ((q >> row).good()) {
     PlacedWrench w;
-    unsigned serial = 0;
-    read_columns(row, w.id, w.type, serial, w.cell_id, w.cell_name);
-    w.serial = serial;
+    read_columns(row, w.id, w.type);
+    const std::optional<uint32_t> serial = read_serial(row);
+    w.serial = serial.value_or(0);
+    w.serial_shown = serial.has_value();
+    read_columns(row, w.cell_id, w.cell_name);
     wrenches.push_back(w);
   }
   return wrenches;
@@ -106,7 +108,8 @@ StoredRow placed_wrench_as_listed(const PlacedWrench &listed) {
 }  // namespace
 
 bool operator==(const PlacedWrench &a, const PlacedWrench &b) {
-  return a.id == b.id && a.type == b.type && a.serial == b.serial && a.cell_id == b.cell_id &&
+  return a.id == b.id && a.type == b.type && a.serial == b.serial && a.serial_shown == b.serial_shown &&
+         a.cell_id == b.cell_id &&
          a.cell_name == b.cell_name;
 }
 

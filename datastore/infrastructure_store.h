@@ -47,6 +47,9 @@ struct PlacedWrench {
   int64_t id = 0;
   std::string type;  // the device type text as stored
   uint32_t serial = 0;
+  // False where the stored serial is no 32-bit number (stored_integer): `serial` is then 0 and the
+  // list and the form show unshown_sign.
+  bool serial_shown = true;
   int64_t cell_id = 0;
   std::string cell_name;
 };

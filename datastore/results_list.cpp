@@ -3,6 +3,7 @@
 #include "FetchIStream_common.h"
 #include "SQLerror_sqlite.h"
 #include "dbconnect_shared.h"
+#include "datastore/row_columns.h"
 
 #include <sqlite3.h>
 
@@ -63,7 +64,7 @@ std::string text_at(sqlite3_stmt *s, int column) {
   return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, column))) : std::string();
 }
 
-// Numbers as the C library reads them, clamped to 32 bits (as the query layer reads them).
+// The fastener's codes as the query layer reads them: clamped to 32 bits.
 int int_at(sqlite3_stmt *s, int column) {
   const sqlite3_int64 v = sqlite3_column_int64(s, column);
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -71,7 +72,10 @@ int int_at(sqlite3_stmt *s, int column) {
   return int(v);
 }
 
-uint32_t unsigned_at(sqlite3_stmt *s, int column) { return uint32_t(sqlite3_column_int64(s, column)); }
+// The cell's text as the query layer gets it (null for NULL), for the reading every list shares.
+const char *cell_at(sqlite3_stmt *s, int column) {
+  return reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+}
 
 // The first second of a local date, or of the day after it; a date without a bound gives the
 // widest range.
@@ -135,14 +139,12 @@ void read_results(const std::string &where, const std::function<void(sqlite3_stm
   bool have_setting = false;
   while (statement.step()) {
     if (each_row) each_row();
-    const int64_t time = unsigned_at(s, 16);
-    if (time < first || time >= end) continue;
     JointResultRecord r;
+    read_result_values(cell_at(s, 1), cell_at(s, 16), cell_at(s, 3), cell_at(s, 4), r);
+    // A time that cannot be shown lies within no dates.
+    if ((from_set || to_set) && !r.shows(JointResultRecord::time_field)) continue;
+    if (int64_t(r.time) < first || int64_t(r.time) >= end) continue;
     r.id = sqlite3_column_int64(s, 0);
-    r.serno = unsigned_at(s, 1);
-    r.time = uint32_t(time);
-    r.max_torque = int_at(s, 3);
-    r.set_angle(int16_t(round_half_away(sqlite3_column_double(s, 4))));
     r.sequence_name = text_at(s, 5);
     read_setting_columns(s, columns);
     if (!have_setting || !same_columns(columns, last_columns)) {
@@ -167,7 +169,7 @@ std::optional<JointResultRecord> listed_result(int64_t id) {
 
 // What a row of the list shows: the result's serial, time and values, its fastener and sequence.
 bool same_listing(const JointResultRecord &a, const JointResultRecord &b) {
-  return a.id == b.id && a.serno == b.serno && a.time == b.time && a.max_torque == b.max_torque &&
+  return a.id == b.id && a.unfit == b.unfit && a.serno == b.serno && a.time == b.time && a.max_torque == b.max_torque &&
          a.angle() == b.angle() && a.sequence_name == b.sequence_name && a.joint_setting.name == b.joint_setting.name &&
          a.joint_setting.block == b.joint_setting.block && a.assembly_ident == b.assembly_ident;
 }

@@ -29,9 +29,24 @@ bool read_next(Query &query, T &...values) {
 }  // namespace
 
 bool SearchRows::next(std::string &text) { return read_next(*query, text); }
-bool SearchRows::next(unsigned &number) { return read_next(*query, number); }
+bool SearchRows::next(unsigned &number) {
+  // A stored value that is no serial cannot be chosen as one.
+  for (Query_Row row; (*query >> row).good();)
+    if (const std::optional<uint32_t> serial = read_serial(row)) {
+      number = *serial;
+      return true;
+    }
+  return false;
+}
 bool SearchRows::next(int64_t &id, std::string &text) { return read_next(*query, id, text); }
-bool SearchRows::next(int64_t &id, std::string &text, unsigned &number) { return read_next(*query, id, text, number); }
+bool SearchRows::next(int64_t &id, std::string &text, unsigned &number) {
+  Query_Row row;
+  if (!(*query >> row).good()) return false;
+  read_columns(row, id, text);
+  // 0 where it is none, as the placed wrench's list reads it: the two compare alike.
+  number = read_serial(row).value_or(0);
+  return true;
+}
 
 std::unique_ptr<SearchRows> open_search(const std::string &statement, bool typed, const std::string &entry_text) {
   auto rows = std::make_unique<SearchRows>(statement);

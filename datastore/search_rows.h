@@ -21,12 +21,13 @@ class SearchRows {
   SearchRows &operator<<(const std::string &parameter);
   SearchRows &operator<<(int64_t parameter);
 
-  // The next row: its first column, or its first two (an id and a text), or three (and a number);
-  // false after the last.
+  // The next row: its first column, or its first two (an id and a text), or three (and a wrench's
+  // serial); false after the last. A serial reads as every list reads one (read_serial): a row
+  // whose serial alone is asked for and is none is passed over, a third column that is none reads 0.
   bool next(std::string &text);
-  bool next(unsigned &number);
+  bool next(unsigned &serial);
   bool next(int64_t &id, std::string &text);
-  bool next(int64_t &id, std::string &text, unsigned &number);
+  bool next(int64_t &id, std::string &text, unsigned &serial);
 
  private:
   std::unique_ptr<Query> query;

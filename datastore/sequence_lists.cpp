@@ -5,6 +5,8 @@
 #include "datastore/listed_row.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,15 +25,17 @@ bool read_steps(SequenceRecord &record, const ListBounds &bounds) {
   Query_Row row;
   while ((q >> row).good()) {
     int64_t joint = 0;
-    float torque = 0;
-    double preload = 0;
+    double torque = 0, preload = 0;
     int method = 0;
     read_columns(row, joint, torque, preload, method);
-    // The preload counts with its integer part only, as the wrench's lists always took it.
-    const long preload_whole = long(preload);
+    // The torque counts in single precision and the preload with its integer part only, as the
+    // wrench's lists always took them; a value past float's range or long's stays outside as it is,
+    // not converted (which has no defined result).
+    if (std::fabs(torque) <= std::numeric_limits<float>::max()) torque = double(float(torque));
+    const double preload_whole = std::trunc(preload);
     const int kind = method & method_kind_mask;
     if (bounds.connected && ((outside(torque, bounds) && kind != pure_angle) ||
-                             (outside(double(preload_whole), bounds) && kind != pure_torque)))
+                             (outside(preload_whole, bounds) && kind != pure_torque)))
       fits = false;
     record.steps.push_back(joint);
   }

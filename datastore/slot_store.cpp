@@ -3,6 +3,8 @@
 #include "datastore/joint_setting_store.h"
 #include "datastore/row_columns.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int text_type = 25;
@@ -78,23 +80,27 @@ std::vector<std::string> slot_heading_values(int64_t id) {
   return values;
 }
 
-std::vector<SlotResult> slot_results(int64_t id) {
+std::vector<JointResultRecord> slot_results(int64_t id) {
   Query q("select jd.time,jd.max_torque,jd.max_angle,jd.serno,js.id,js.unit,js.method,js.tolerance_fun,js.torque,"
           "js.angle,js.tol_lower,js.tol_upper,js.attention,js.extension,js.name,js.joining_torque,"
           "js.tolerance_fun_angle,js.tol_lower_angle,js.tol_upper_angle from joint_data jd left join joint_setting js "
           "on (jd.settings_id=js.id) join p_infr_slot s on (s.id=jd.slot_id and s.serno=jd.serno) where jd.slot_id=? "
           "order by jd.time");
   q << id;
-  std::vector<SlotResult> results;
+  std::vector<JointResultRecord> results;
   Query_Row row;
   while ((q >> row).good()) {
-    SlotResult r{};
+    JointResultRecord r;
+    const std::optional<std::string> time = next_cell(row), torque = next_cell(row), angle = next_cell(row),
+                                      serno = next_cell(row);
+    auto text = [](const std::optional<std::string> &cell) { return cell ? cell->c_str() : nullptr; };
+    read_result_values(text(serno), text(time), text(torque), text(angle), r);
     int64_t setting_id = 0;
-    read_columns(row, r.time, r.torque, r.angle, r.serno, setting_id);
-    r.setting = joint_setting_from_columns(read_joint_setting_columns(row));
-    r.setting.id = setting_id;
-    r.setting.block.Position = uint8_t(setting_id);
-    results.push_back(r);
+    read_columns(row, setting_id);
+    r.joint_setting = joint_setting_from_columns(read_joint_setting_columns(row));
+    r.joint_setting.id = setting_id;
+    r.joint_setting.block.Position = uint8_t(setting_id);
+    results.push_back(std::move(r));
   }
   return results;
 }

@@ -6,7 +6,7 @@
 // every function.
 
 #include "datastore/listed_row.h"
-#include "records/JointSettingRecord.h"
+#include "records/JointResultRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,15 +52,11 @@ int slot_result_count(int64_t id, uint32_t serial);
 // its cell, the sequence, the terminal's name) read as ""; empty when the slot is missing.
 std::vector<std::string> slot_heading_values(int64_t id);
 
-struct SlotResult {
-  unsigned time;  // the wrench's seconds, unsigned: past January 2038 too
-  long torque, angle;
-  unsigned serno;
-  JointSettingRecord setting;  // a fastener that is gone reads as one of id 0, no name, all values 0
-};
-// The slot's results, NULL read as 0 or "", in time order; only those of the slot's own wrench:
-// results another wrench brought while the slot ran carry its id too.
-std::vector<SlotResult> slot_results(int64_t id);
+// The slot's results in time order, their serial, time, torque and angle read as the results list
+// reads them (read_result_values), their fastener in `joint_setting` (one that is gone reads as one of
+// id 0, no name, all values 0); only those of the slot's own wrench: results another wrench brought
+// while the slot ran carry its id too.
+std::vector<JointResultRecord> slot_results(int64_t id);
 
 // The wrench serial of slot `id` and its end as "%Y%m%d_%H%M%S" ("" while open); a missing slot
 // throws code 100.

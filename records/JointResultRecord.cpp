@@ -18,3 +18,11 @@ JointResultRecord result_from_chunk(const uint8_t chunk[10], uint32_t time_base,
   r.max_torque = int32_t(torque);
   return r;
 }
+
+bool verdict_shown(const JointResultRecord &r) {
+  if (!r.shows(JointResultRecord::torque_field) || !r.shows(JointResultRecord::angle_field)) return false;
+  for (const char *field : {"torque", "angle", "lower torque tolerance", "upper torque tolerance", "lower angle tolerance",
+                            "upper angle tolerance"})
+    if (!shows_field(r.joint_setting, field)) return false;
+  return true;
+}

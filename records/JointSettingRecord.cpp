@@ -5,6 +5,9 @@
 #include "Hooks/progress_pulse.h"
 #include "auto_conversion.h"
 #include "fixedpoint.h"
+#include "win32_utf8.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -127,11 +130,23 @@ std::string torque_value_text(int32_t torque, int unit) {
   return fixedpoint_text(int64_t(scaled), decimals, false, 0, "", ".");
 }
 
-std::string target_text(const JointSettingBlock &block) {
+bool shows_field(const JointSettingRecord &setting, const char *field) {
+  return std::find(setting.unfit_fields.begin(), setting.unfit_fields.end(), field) == setting.unfit_fields.end();
+}
+
+std::string field_text(const JointSettingRecord &setting, const char *field, const std::string &text) {
+  return shows_field(setting, field) ? text : unshown_sign;
+}
+
+std::string target_text(const JointSettingRecord &setting) {
+  const JointSettingBlock &block = setting.block;
   // The angle methods start from the preload torque, so that is their target on the list.
-  int32_t torque = (block.Method_Byte & 4) ? block.Joining_Torque : block.Torque_Set_Point;
-  std::string text = torque_value_text(torque, block.Unit()) + unit_name(block.Unit());
-  if (block.Measuring_method() & 12) text += " " + double_text(block.Angle_Set_Point * 0.1) + "°";
+  const bool preload = block.Method_Byte & 4;
+  const int32_t torque = preload ? block.Joining_Torque : block.Torque_Set_Point;
+  std::string text = field_text(setting, preload ? "joining torque" : "torque", torque_value_text(torque, block.Unit())) +
+                     unit_name(block.Unit());
+  if (block.Measuring_method() & 12)
+    text += " " + field_text(setting, "angle", double_text(block.Angle_Set_Point * 0.1)) + "°";
   return text;
 }
 

@@ -108,8 +108,14 @@ std::string method_name(int bits);
 std::string joint_method_text(const JointSettingBlock &block);
 // A torque (0.001 N·m) in `unit` without the unit's name: one decimal for in·lb, two for the others.
 std::string torque_value_text(int32_t torque, int unit);
-// Short target text: "25.00N·m", or with an angle method "5.00N·m 30°".
-std::string target_text(const JointSettingBlock &block);
+// Whether the block's field named so in unfit_fields ("torque", "angle", ...) holds the stored value.
+bool shows_field(const JointSettingRecord &setting, const char *field);
+// `text` of the field where it holds the stored value, else unshown_sign: what every list, export
+// and file shows of a value another program stored past the field.
+std::string field_text(const JointSettingRecord &setting, const char *field, const std::string &text);
+// Short target text: "25.00N·m", or with an angle method "5.00N·m 30°"; a torque or angle the
+// block could not hold as unshown_sign ("?N·m").
+std::string target_text(const JointSettingRecord &setting);
 // Whether a peak torque (0.001 N·m) and angle (0.1°) lie inside the block's tolerances.
 bool in_tolerance(const JointSettingBlock &block, int32_t torque, int32_t angle);
 

@@ -19,9 +19,13 @@ std::string joint_setting_tooltip(const JointSettingRecord &setting) {
   return line(norvane_tr("Measurement Method"), measurement_method_name(b.Method_Byte)) +
          line(norvane_tr("Mode"), operating_mode_name(b.Method_Byte)) +
          line(norvane_tr("Measurement Unit"), unit_name(unit)) +
-         line(norvane_tr("Target Torque"), pure_angle ? std::string() : torque_value_text(b.Torque_Set_Point, unit)) +
-         line(norvane_tr("Alert [%]"), fixedpoint_text(int32_t(b.Attention) * 100, 2, false, 0, "", ".")) +
-         line(norvane_tr("Extension [mm]"), fixedpoint_text(int32_t(b.Extension), 1, false, 0, "", ".")) +
-         line(norvane_tr("Target Angle [ ° ]"), fixedpoint_text(int32_t(b.Angle_Set_Point), 1, false, 0, "", ".")) +
-         line(norvane_tr("Preload Torque"), torque_value_text(b.Joining_Torque, unit));
+         line(norvane_tr("Target Torque"),
+              pure_angle ? std::string() : field_text(setting, "torque", torque_value_text(b.Torque_Set_Point, unit))) +
+         line(norvane_tr("Alert [%]"),
+              field_text(setting, "attention", fixedpoint_text(int32_t(b.Attention) * 100, 2, false, 0, "", "."))) +
+         line(norvane_tr("Extension [mm]"),
+              field_text(setting, "extension", fixedpoint_text(int32_t(b.Extension), 1, false, 0, "", "."))) +
+         line(norvane_tr("Target Angle [ ° ]"),
+              field_text(setting, "angle", fixedpoint_text(int32_t(b.Angle_Set_Point), 1, false, 0, "", "."))) +
+         line(norvane_tr("Preload Torque"), field_text(setting, "joining torque", torque_value_text(b.Joining_Torque, unit)));
 }

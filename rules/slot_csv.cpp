@@ -106,27 +106,31 @@ void put_heading(std::string &out, int64_t id, const std::optional<SlotStep> &ra
   for (int i = 0; i < 7; ++i) put_line(out, labels[i], values[i + 2]);
 }
 
-std::string result_line(unsigned serno, const JointSettingRecord &setting, long torque, long angle,
-                        std::time_t time) {
+// A result's line; what its field could not hold is unshown_sign, as the results list shows it.
+std::string result_line(const JointResultRecord &r) {
+  const JointSettingRecord &setting = r.joint_setting;
   const JointSettingBlock &b = setting.block;
   const int method = (b.Measuring_method() >> 2) & 3;
   const bool torque_part = method != 1, angle_part = method != 0;
   const float unit = unit_factor(b.Unit());
+  auto shown = [&r](JointResultRecord::Field field, const std::string &text) {
+    return r.shows(field) ? text : std::string(unshown_sign);
+  };
   std::vector<std::string> f(12);
-  f[0] = std::to_string(serno);
+  f[0] = shown(JointResultRecord::serno_field, std::to_string(r.serno));
   f[1] = setting.name;
-  if (torque_part) f[2] = slot_number_text(torque_in_unit(b.Torque_Set_Point, unit), 2);
-  f[3] = slot_number_text(torque_in_unit(torque, unit), 2);
-  if (torque_part && b.Tolerance_Function_Torque() != 0) f[4] = torque_tolerance_text(b);
+  if (torque_part) f[2] = field_text(setting, "torque", slot_number_text(torque_in_unit(b.Torque_Set_Point, unit), 2));
+  f[3] = shown(JointResultRecord::torque_field, slot_number_text(torque_in_unit(r.max_torque, unit), 2));
+  if (torque_part && b.Tolerance_Function_Torque() != 0) f[4] = torque_tolerance_text(setting);
   if (angle_part) {
-    f[5] = slot_number_text(scaled(b.Angle_Set_Point, 0.1f), 2);
-    f[6] = slot_number_text(scaled(angle, 0.1f), 1);
-    if (b.Tolerance_Function_Angle() != 0) f[7] = angle_tolerance_text(b);
-    f[8] = slot_number_text(torque_in_unit(b.Joining_Torque, unit), 2);
+    f[5] = field_text(setting, "angle", slot_number_text(scaled(b.Angle_Set_Point, 0.1f), 2));
+    f[6] = shown(JointResultRecord::angle_field, slot_number_text(scaled(r.angle(), 0.1f), 1));
+    if (b.Tolerance_Function_Angle() != 0) f[7] = angle_tolerance_text(setting);
+    f[8] = field_text(setting, "joining torque", slot_number_text(torque_in_unit(b.Joining_Torque, unit), 2));
   }
   f[9] = unit_name(b.Unit());
-  f[10] = slot_time_text(time);
-  f[11] = in_tolerance(b, int32_t(torque), int32_t(angle)) ? "OK" : "Failed";
+  f[10] = shown(JointResultRecord::time_field, slot_time_text(std::time_t(r.time)));
+  f[11] = !verdict_shown(r) ? unshown_sign : in_tolerance(b, r.max_torque, r.angle()) ? "OK" : "Failed";
   std::string line = csv_field(f[0], separator);
   for (size_t i = 1; i < f.size(); ++i) line += separator + csv_field(f[i], separator);
   return line + crlf;
@@ -138,8 +142,7 @@ void put_results(std::string &out, int64_t id) {
                      "Tolerance Angle;Preload Torque;Measurement Unit;Time;Result") +
          crlf;
   // Only the slot's own wrench: results another wrench brought while the slot ran carry its id too.
-  for (const SlotResult &r : slot_results(id))
-    out += result_line(r.serno, r.setting, r.torque, r.angle, std::time_t(r.time));
+  for (const JointResultRecord &r : slot_results(id)) out += result_line(r);
 }
 
 }  // namespace
@@ -164,24 +167,34 @@ std::string slot_number_text(double value, int decimals) {
   return text;
 }
 
-std::string torque_tolerance_text(const JointSettingBlock &b) {
+std::string torque_tolerance_text(const JointSettingRecord &setting) {
+  const JointSettingBlock &b = setting.block;
   const int function = b.Tolerance_Function_Torque();
   const float target = float(torque_in_unit(b.Torque_Set_Point, unit_factor(b.Unit())));
   const auto bounds = tolerance_from_device(function, b.Lower_Tolerance_Limit_Torque, b.Upper_Tolerance_Limit_Torque,
                                             target);
+  // An absolute bound is a share of the target: one the block could not hold leaves it unknown.
+  const bool target_shown = function != 2 || shows_field(setting, "torque");
+  auto text = [&](float bound, const char *field) {
+    return target_shown ? field_text(setting, field, slot_number_text(bound, 1)) : std::string(unshown_sign);
+  };
   const std::string suffix = function == 2 ? unit_name(b.Unit()) : "%";
-  return "-" + slot_number_text(bounds.first, 1) + suffix + "/+" + slot_number_text(bounds.second, 1) + suffix;
+  return "-" + text(bounds.first, "lower torque tolerance") + suffix + "/+" +
+         text(bounds.second, "upper torque tolerance") + suffix;
 }
 
-std::string angle_tolerance_text(const JointSettingBlock &b) {
+std::string angle_tolerance_text(const JointSettingRecord &setting) {
+  const JointSettingBlock &b = setting.block;
   const int function = b.Tolerance_Function_Angle();
   const auto percent = tolerance_from_device(1, b.Lower_Tolerance_Limit_Angle, b.Upper_Tolerance_Limit_Angle, 0);
-  auto text = [&](float p) {
+  const bool target_shown = function != 2 || shows_field(setting, "angle");
+  auto text = [&](float p, const char *field) {
+    if (!target_shown || !shows_field(setting, field)) return std::string(unshown_sign) + (function != 2 ? "%" : "°");
     const long whole = round_half_away(p);
     if (function != 2) return std::to_string(whole) + "%";
     return std::to_string(round_half_away(double(whole) / 1000.0 * b.Angle_Set_Point)) + "°";
   };
-  return "-" + text(percent.first) + "/+" + text(percent.second);
+  return "-" + text(percent.first, "lower angle tolerance") + "/+" + text(percent.second, "upper angle tolerance");
 }
 
 std::string slot_time_text(std::time_t time) {

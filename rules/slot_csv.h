@@ -17,10 +17,11 @@
 // each byte that is not part of a valid UTF-8 character (the text after it is kept).
 void csv_put_text(std::string &out, const std::string &utf8);
 
-// "-5.0%/+7.5%", or with the absolute function "-1.2N·m/+1.2N·m" (one decimal each).
-std::string torque_tolerance_text(const JointSettingBlock &block);
+// "-5.0%/+7.5%", or with the absolute function "-1.2N·m/+1.2N·m" (one decimal each). A bound the
+// block could not hold, or an absolute one of a target it could not, is unshown_sign: "-?%/+7.5%".
+std::string torque_tolerance_text(const JointSettingRecord &setting);
 // "-10%/+15%" (whole percentages), or with the absolute function the percentages as degrees: "-3°/+3°".
-std::string angle_tolerance_text(const JointSettingBlock &block);
+std::string angle_tolerance_text(const JointSettingRecord &setting);
 
 // `value` rounded half away from zero to `decimals` places, "." as point and no grouping.
 std::string slot_number_text(double value, int decimals);

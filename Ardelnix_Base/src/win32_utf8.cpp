@@ -119,7 +119,7 @@ std::string valid_utf8(const std::string &text) {
       i = next;
     } else {
       // One byte at a time: a stray lead byte must not swallow the characters after it.
-      out += '?';
+      out += unshown_sign;
       ++i;
     }
   }

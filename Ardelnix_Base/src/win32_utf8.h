@@ -9,8 +9,12 @@
 std::u16string utf8_to_utf16(const std::string &text);
 std::string utf16_to_utf8(const std::u16string &text);
 
+// What a list, an export or a file shows where it cannot show what is stored: a byte that is no
+// UTF-8, a number beyond what its cell holds. One sign, never another ordinary value.
+constexpr char unshown_sign[] = "?";
+
 // The text with each byte that is not part of a valid UTF-8 character (a stray or cut sequence, an
-// overlong form, a surrogate) replaced by one "?"; everything else is kept as it is.
+// overlong form, a surrogate) replaced by one unshown_sign; everything else is kept as it is.
 std::string valid_utf8(const std::string &text);
 
 // The first `characters` characters of a UTF-8 text (all of it when shorter), and the text without

@@ -154,6 +154,35 @@ TEST(DataRowCells, TimeColumnFollowsTheCumulation) {
   EXPECT_EQ(DataRow(r).column_value(16, nullptr)->family(), EntryValueBase::family_timestamp);
 }
 
+// A stored value its field could not hold shows the sign in its cell and in what rests on it (an
+// absolute tolerance on its target, the verdict), never the field's nearest value; so does a torque
+// that in the chosen unit is past what the cell's number holds.
+TEST(DataRowCells, WhatTheFieldsCouldNotHoldShowsTheSign) {
+  JointResultRecord torque = torque_result();
+  torque.unfit = JointResultRecord::serno_field | JointResultRecord::torque_field | JointResultRecord::time_field;
+  torque.joint_setting.unfit_fields = {"torque", "upper torque tolerance"};
+  torque.joint_setting.block.Torque_Set_Point = INT32_MIN;
+  expect_cells(torque, {{1, "17"}, {3, "?"}, {7, "?"}, {8, "?"}, {9, "-5.0%/+?%"}, {16, "?"}, {17, "?"}});
+
+  JointResultRecord angle = angle_result(12);
+  angle.unfit = JointResultRecord::angle_field;
+  angle.joint_setting.unfit_fields = {"angle", "joining torque"};
+  expect_cells(angle, {{7, "", 2213, 1}, {8, "", 1770, 1}, {9, "-11.1in·lb/+22.1in·lb"}, {10, "?"}, {11, "?"},
+                       {12, "-?°/+?°"}, {13, "?"}, {17, "?"}});
+  angle.unfit = 0;
+  angle.joint_setting.unfit_fields = {"extension", "attention"};  // shown in no cell of the list
+  expect_cells(angle, {{10, "", 900, 1}, {11, "", -32768, 1}, {12, "-9°/+9°"}, {13, "", 4425, 2}, {17, "Failed"}});
+  angle.joint_setting.unfit_fields = {"torque"};
+  expect_cells(angle, {{7, "?"}, {9, "-?in·lb/+?in·lb"}, {17, "?"}});
+
+  // 2,147,483.647 N·m in ft·oz with two decimals is past 32 bits: not a wrapped negative number.
+  JointResultRecord large = torque_result();
+  large.joint_setting.block.set_Unit(3);
+  large.joint_setting.block.Torque_Set_Point = INT32_MAX;
+  large.max_torque = 1800000000;
+  expect_cells(large, {{7, "?"}, {8, "", 2124179053, 2}, {14, "ft·oz"}});
+}
+
 // A result dated where no calendar week is computed keeps its time stamp in the week cumulation:
 // the cell never throws into the toolkit's cell callback.
 TEST(DataRowCells, WeekCumulationOutsideTheWeekYearsGivesTheTimeStamp) {

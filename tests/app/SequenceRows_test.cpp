@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +46,14 @@ TEST(SequenceRows, ColumnsOfTheListRows) {
     cH_EntryValueBase v = (*c.row)->column_value(c.column, nullptr);
     EXPECT_EQ(v->text(), c.text) << c.column;
     EXPECT_EQ(v->int_value(), c.number) << c.column;
+  }
+
+  // A fastener id whose Id would leave 64 bits shows the sign; every lower one its sum.
+  for (const auto &[id, text] : std::vector<std::pair<int64_t, std::string>>{
+           {INT64_MAX, "?"}, {INT64_MAX - 9999, "?"}, {INT64_MAX - 10000, "9223372036854775807"},
+           {-1, "9999"}, {INT64_MIN, "-9223372036854765808"}}) {
+    single.id = id;
+    EXPECT_EQ(SequenceListRow(single, true).column_value(0, nullptr)->text(), text) << id;
   }
 
   // Only a sequence row is found by its id; a fastener row keeps the fastener's full id.

@@ -48,7 +48,7 @@ namespace {
 class ChangedColumnsTest : public PlantDb {};
 
 TEST_F(ChangedColumnsTest, AColumnLeftAsListedKeepsWhatIsStoredAndAnUntouchedChangeWritesNothing) {
-  const char *const stored[] = {"'12abc'", "9223372036854775807", "-5", "123.75", "x'3132'"};
+  const char *const stored[] = {"'12abc'", "9223372036854775807", "4294967296", "-5", "123.75", "x'3132'"};
   for (const char *serno : stored) {
     SCOPED_TRACE(serno);
     sql(std::string("update p_infr_wrench set serno=") + serno + ", wrench=cast(x'5772006e6368' as text) where id=1");
@@ -60,6 +60,12 @@ TEST_F(ChangedColumnsTest, AColumnLeftAsListedKeepsWhatIsStoredAndAnUntouchedCha
     };
     PlacedWrench w = listed();
     ASSERT_EQ(w.type, "Wr");
+    // What is no wrench's 32-bit serial reads as 0 and shows the sign; a REAL reads rounded, a blob
+    // as the text of its bytes ("12"). Either way a save as listed writes nothing.
+    const std::string s = serno;
+    const uint32_t read = s == "123.75" ? 124u : s == "x'3132'" ? 12u : 0u;
+    EXPECT_EQ(w.serial_shown, read != 0);
+    EXPECT_EQ(w.serial, read);
     const std::string before = sql(".dump");
     EXPECT_EQ(update_placed_wrench(w, w.type, w.serial, CellRecord(w.cell_name, w.cell_id)), StoredRow::as_loaded);
     EXPECT_EQ(sql(".dump"), before);

@@ -70,4 +70,22 @@ TEST_F(SearchRowsTest, ANullReadsAsTheListsShowItAndTheSearchGoesOn) {
   EXPECT_EQ(serial, 0u);
 }
 
+// A stored serial that is no wrench's 32-bit number is offered as no serial (it was clamped to
+// 4294967295, a real wrench's number), and where it rides with a row it reads 0, as the list reads it.
+TEST_F(SearchRowsTest, ASerialPast32BitsIsNoneAndTheSearchGoesOn) {
+  execute_statement("insert into t values (10,'Two32',4294967296),(11,'Minus',-1),(12,'Text','12abc'),"
+                    "(13,'Real',1e300),(14,'Top',4294967295)");
+  SearchRows serials("select serial from t where id>=10 order by id");
+  unsigned serial = 0;
+  ASSERT_TRUE(serials.next(serial));
+  EXPECT_EQ(serial, 4294967295u);
+  EXPECT_FALSE(serials.next(serial));
+  SearchRows rows("select id,name,serial from t where id>=10 order by id");
+  int64_t id = 0;
+  std::string name;
+  std::vector<std::string> read;
+  while (rows.next(id, name, serial)) read.push_back(name + ":" + std::to_string(serial));
+  EXPECT_EQ(read, (std::vector<std::string>{"Two32:0", "Minus:0", "Text:0", "Real:0", "Top:4294967295"}));
+}
+
 }  // namespace

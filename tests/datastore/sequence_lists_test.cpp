@@ -60,6 +60,20 @@ TEST_F(SequenceLists, AConnectedWrenchShowsOnlyWhatFitsItsBounds) {
   EXPECT_EQ(listed(not_connected).size(), 6u);
 }
 
+// Torques and preloads past float's and long's ranges: outside every wrench's bounds, taken as they
+// are (a conversion of them had no defined result), and a sequence of them not listed.
+TEST_F(SequenceLists, TorquesPastFloatAndLongAreOutsideTheBounds) {
+  sql("insert into joint_setting (id,name,method,torque,joining_torque,deleted) values "
+      "(1,'huge',0,1e300,NULL,'false'), (2,'tiny',0,-1e300,NULL,'false'), (3,'inf',0,9e999,NULL,'false'), "
+      "(4,'huge preload',4,5,1e300,'false'), (5,'preload -inf',4,5,-9e999,'false'), "
+      "(6,'2^63 preload',4,5,9223372036854775807,'false'), (7,'fits',8,5,5,'false');"
+      "insert into sequence (id,name,deleted) values (1,'A','false'), (2,'B','false'), (3,'C','false'), "
+      "(4,'D','false'), (5,'E','false'), (6,'F','false'), (7,'G','false');"
+      "insert into sequence_joints values (1,0,1), (2,0,2), (3,0,3), (4,0,4), (5,0,5), (6,0,6), (7,0,7)");
+  EXPECT_EQ(listed(ten_newton_metres), (std::vector<std::string>{"7:G:7"}));
+  EXPECT_EQ(listed(not_connected).size(), 7u);
+}
+
 TEST_F(SequenceLists, IdsBeyondEightBitsStayApart) {
   sql("insert into joint_setting (id,name,method,torque,deleted) values (7,'seven',0,5,'false'), "
       "(263,'two six three',0,5,'false');"

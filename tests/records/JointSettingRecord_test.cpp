@@ -101,24 +101,34 @@ TEST(MethodName, ModeAndMethodBitsRunTogether) {
   EXPECT_EQ(joint_method_text(b), "ClickAngle");
 }
 
-TEST(TargetText, TorqueInEveryUnitAndThePreloadOfAngleMethods) {
-  struct Case { int method; int unit; int32_t torque, preload; int16_t angle; const char *text; };
-  for (const Case &c : std::vector<Case>{{0, 0, 25000, 0, 0, "25.00N·m"},
-                                         {0, 1, 25000, 0, 0, "221.3in·lb"},
-                                         {0, 2, 25000, 0, 0, "18.44ft·lb"},
-                                         {0, 3, 25000, 0, 0, "295.02ft·oz"},
-                                         {0, 5, 1234, 0, 0, "1.23"},
-                                         {12, 0, 30000, 5000, 300, "5.00N·m 30°"},
-                                         {4, 0, 30000, 5000, 905, "5.00N·m 90.5°"},
-                                         {8, 0, 30000, 5000, -15, "30.00N·m -1.5°"},
-                                         {1, 0, -2500, 0, 0, "-2.50N·m"}}) {
-    JointSettingBlock b;
+TEST(TargetText, TorqueInEveryUnitThePreloadOfAngleMethodsAndTheSignForWhatTheBlockCouldNotHold) {
+  struct Case { int method; int unit; int32_t torque, preload; int16_t angle; std::vector<std::string> unfit; const char *text; };
+  for (const Case &c : std::vector<Case>{{0, 0, 25000, 0, 0, {}, "25.00N·m"},
+                                         {0, 1, 25000, 0, 0, {}, "221.3in·lb"},
+                                         {0, 2, 25000, 0, 0, {}, "18.44ft·lb"},
+                                         {0, 3, 25000, 0, 0, {}, "295.02ft·oz"},
+                                         {0, 5, 1234, 0, 0, {}, "1.23"},
+                                         {12, 0, 30000, 5000, 300, {}, "5.00N·m 30°"},
+                                         {4, 0, 30000, 5000, 905, {}, "5.00N·m 90.5°"},
+                                         {8, 0, 30000, 5000, -15, {}, "30.00N·m -1.5°"},
+                                         {1, 0, -2500, 0, 0, {}, "-2.50N·m"},
+                                         // The block's nearest value is no value of the row.
+                                         {0, 0, INT32_MIN, 0, 0, {"torque"}, "?N·m"},
+                                         {0, 3, INT32_MAX, 0, 0, {"torque"}, "?ft·oz"},
+                                         {0, 0, 25000, INT32_MAX, 0, {"joining torque"}, "25.00N·m"},
+                                         {12, 0, 30000, INT32_MAX, 300, {"joining torque"}, "?N·m 30°"},
+                                         {12, 0, INT32_MAX, 5000, 300, {"torque"}, "5.00N·m 30°"},
+                                         {8, 0, 30000, 0, INT16_MAX, {"angle"}, "30.00N·m ?°"},
+                                         {8, 0, 30000, 0, 0, {"extension", "attention"}, "30.00N·m 0°"}}) {
+    JointSettingRecord r;
+    JointSettingBlock &b = r.block;
     b.set_Measuring_method(c.method);
     b.set_Unit(c.unit);
     b.Torque_Set_Point = c.torque;
     b.Joining_Torque = c.preload;
     b.Angle_Set_Point = c.angle;
-    EXPECT_EQ(target_text(b), c.text) << c.method << "/" << c.unit;
+    r.unfit_fields = c.unfit;
+    EXPECT_EQ(target_text(r), c.text) << c.method << "/" << c.unit;
   }
 }
 

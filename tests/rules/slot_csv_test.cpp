@@ -290,23 +290,35 @@ TEST(SlotFileNumbers, TimesAreLocalWithTheOffsetInWholeHours) {
   set_zone("Europe/Berlin");
 }
 
-TEST(SlotFileNumbers, ToleranceTexts) {
-  JointSettingBlock b;
+TEST(SlotFileNumbers, ToleranceTextsAndTheSignForABoundOrTargetTheBlockCouldNotHold) {
+  JointSettingRecord r;
+  JointSettingBlock &b = r.block;
   b.Torque_Set_Point = 25000;
   b.set_Tolerance_Function_Torque(1);
   b.Lower_Tolerance_Limit_Torque = 1638;
   b.Upper_Tolerance_Limit_Torque = 2458;
-  EXPECT_EQ(torque_tolerance_text(b), "-5.0%/+7.5%");
+  EXPECT_EQ(torque_tolerance_text(r), "-5.0%/+7.5%");
+  r.unfit_fields = {"lower torque tolerance"};
+  EXPECT_EQ(torque_tolerance_text(r), "-?%/+7.5%");
+  r.unfit_fields = {"torque"};  // a share of the target in percent stands without it
+  EXPECT_EQ(torque_tolerance_text(r), "-5.0%/+7.5%");
   b.set_Tolerance_Function_Torque(2);
   b.Lower_Tolerance_Limit_Torque = b.Upper_Tolerance_Limit_Torque = 1573;  // 4.8 % of 25 N·m
-  EXPECT_EQ(torque_tolerance_text(b), "-1.2N·m/+1.2N·m");
+  EXPECT_EQ(torque_tolerance_text(r), "-?N·m/+?N·m");
+  r.unfit_fields.clear();
+  EXPECT_EQ(torque_tolerance_text(r), "-1.2N·m/+1.2N·m");
   b.Angle_Set_Point = 300;
   b.Lower_Tolerance_Limit_Angle = b.Upper_Tolerance_Limit_Angle = 3277;
   b.set_Tolerance_Function_Angle(2);
-  EXPECT_EQ(angle_tolerance_text(b), "-3°/+3°");
+  EXPECT_EQ(angle_tolerance_text(r), "-3°/+3°");
+  r.unfit_fields = {"angle"};
+  EXPECT_EQ(angle_tolerance_text(r), "-?°/+?°");
   b.set_Tolerance_Function_Angle(1);
   b.Upper_Tolerance_Limit_Angle = 4915;
-  EXPECT_EQ(angle_tolerance_text(b), "-10%/+15%");
+  r.unfit_fields = {"upper angle tolerance"};
+  EXPECT_EQ(angle_tolerance_text(r), "-10%/+?%");
+  r.unfit_fields.clear();
+  EXPECT_EQ(angle_tolerance_text(r), "-10%/+15%");
 }
 
 TEST(SlotFileNumbers, TextsInWindows1252) {
