@@ -788,7 +788,9 @@ std::map<int64_t, StoredNumber> stored_numbers(const std::string &table, const s
 
 // Each number of the case's column in the odd rows reads the same in every place that shows it: as
 // itself or as the one sign, never as another value. A REAL with a fraction within the integers'
-// range may be rounded where the place shows whole numbers: only the limits are judged of REALs.
+// range may be rounded where the place shows whole numbers: only the limits are judged of REALs. A
+// list's id with the fastener offset is a sum that may not fit where the id does: it is only never
+// another value.
 void expect_shown_as_stored(const OddCase &c, const std::vector<ShownNumber> &shown) {
   if (std::none_of(shown.begin(), shown.end(),
                    [&c](const ShownNumber &s) { return s.table == c.table && s.column == c.column; }))
@@ -797,24 +799,27 @@ void expect_shown_as_stored(const OddCase &c, const std::vector<ShownNumber> &sh
     if (!number.integer && std::isfinite(number.value) && std::fabs(number.value) < 9.2e18 &&
         number.value != std::trunc(number.value))
       continue;
-    std::map<Reading, std::vector<std::string>> readings;
-    for (const ShownNumber &s : shown)
-      if (s.table == c.table && s.column == c.column && s.key == key)
-        if (const Reading r = reading_of(s.text, number, s.form); r != Reading::absent)
-          readings[r].push_back(s.place + ": \"" + s.text.substr(0, 60) + "\"");
+    std::set<Reading> alike;
+    bool other = false;
     std::string places;
-    for (const auto &[reading, where] : readings)
-      for (const std::string &w : where)
-        places += std::string("\n  ") + (reading == Reading::sign ? "sign " : reading == Reading::itself ? "itself " : "OTHER ") + w;
+    for (const ShownNumber &s : shown) {
+      if (s.table != c.table || s.column != c.column || s.key != key) continue;
+      const Reading r = reading_of(s.text, number, s.form);
+      if (r == Reading::absent) continue;
+      other = other || r == Reading::other;
+      if (s.form != Form::id) alike.insert(r);
+      places += std::string("\n  ") + (r == Reading::sign ? "sign " : r == Reading::itself ? "itself " : "OTHER ") +
+                s.place + ": \"" + s.text.substr(0, 60) + "\"";
+    }
     std::ostringstream stored;
     if (number.integer)
       stored << number.exact;
     else
       stored << std::setprecision(17) << number.value;
-    EXPECT_EQ(readings.count(Reading::other), 0u) << c.table << " " << key << " " << c.column << " = " << stored.str()
-                                                   << " shown as another value:" << places;
-    EXPECT_LE(readings.size(), 1u) << c.table << " " << key << " " << c.column << " = " << stored.str()
-                                   << " read differently in different places:" << places;
+    EXPECT_FALSE(other) << c.table << " " << key << " " << c.column << " = " << stored.str()
+                        << " shown as another value:" << places;
+    EXPECT_LE(alike.size(), 1u) << c.table << " " << key << " " << c.column << " = " << stored.str()
+                                << " read differently in different places:" << places;
   }
 }
 
