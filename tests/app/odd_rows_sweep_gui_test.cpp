@@ -189,7 +189,8 @@ OddCase with_work(OddCase c, const OddValues &v) {
 
 // Every case from the schema of the open database. The odd values go into the rows of the table but
 // its last, so that they show among a row as the program writes it: two of a value list by turns, or
-// the name of a row that is gone; an integer key moves above 2^31 with what names it.
+// the name of a row that is gone; an integer key moves above 2^31, and so that its highest is 2^63 - 1,
+// with what names it.
 std::vector<OddCase> odd_cases() {
   std::vector<OddCase> cases;
   for (const std::string &table : texts("select name from sqlite_master where type='table' order by name")) {
