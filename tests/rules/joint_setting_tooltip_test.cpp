@@ -29,6 +29,12 @@ TEST(JointSettingTooltip, EveryValueWithItsDecimals) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("Preload Torque:\n 8.9\n"), std::string::npos) << text;
+
+  // A value the block could not hold shows the sign, not the field's nearest value.
+  torque.unfit_fields = {"torque", "attention", "extension", "angle", "joining torque"};
+  EXPECT_EQ(joint_setting_tooltip(torque),
+            "Measurement Method:\n Torque\nMode:\n Peak-hold\nMeasurement Unit:\n N\u00b7m\nTarget Torque:\n ?\n"
+            "Alert [%]:\n ?\nExtension [mm]:\n ?\nTarget Angle [ \u00b0 ]:\n ?\nPreload Torque:\n ?\n");
 }
 
 }  // namespace
