@@ -1,4 +1,4 @@
-// A test of the real main window in standard mode on a database of the current schema, empty until
+// A test of the real main window (standard mode unless a test asks for another) on a database of the current schema, empty until
 // the test stores its rows: the window built as the program builds it, its idle step in the test's
 // hands, shown, and the dialog hook answered (main_window_workspace.h).
 #ifndef NORVANE_TESTS_APP_LIBRARY_WINDOW_TEST_H
@@ -29,9 +29,9 @@ class LibraryWindowTest : public ::testing::Test, protected MainWindowWorkspace 
     close();
   }
   // The window on the rows stored so far; its start's output is kept off the test's.
-  TestWindow &build() {
+  TestWindow &build(UsageMode mode = UsageMode::standard) {
     testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window = std::make_unique<TestWindow>(mode);
     window->stop_idle();
     testing::internal::GetCapturedStdout();
     window->show();

@@ -5,6 +5,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "library_rows.h"
+#include "library_window_test.h"
 #include "main_window_workspace.h"
 #include "wrench_records.h"
 
@@ -40,15 +41,11 @@ struct GroupedList {
   std::function<std::string(TestWindow &)> state;
 };
 
-class GroupRows : public ::testing::Test, protected MainWindowWorkspace {
+class GroupRows : public LibraryWindowTest {
  protected:
   void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    open();
+    LibraryWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    create_schema();
     // Two fasteners of one type; two sequences of two steps and one of one; results of two sequences.
     sql(library_fastener_sql(1, "F1", 1000) + library_fastener_sql(2, "F2", 2000) +
         library_sequence_sql(1, "Alpha", {1, 2}) + library_sequence_sql(2, "Beta", {2, 1}) +
@@ -57,22 +54,8 @@ class GroupRows : public ::testing::Test, protected MainWindowWorkspace {
       sql("insert into joint_data (id,serno,time,max_torque,max_angle,sequence_id,settings_id,deleted) values (" +
           std::to_string(id) + ",4711," + std::to_string(1714723200 + 3600 * id) + ",24000,0," +
           std::to_string(id <= 2 ? 1 : 2) + ",1,'false')");
-    gui::complaints().clear();
-    testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(UsageMode::standard);
-    window->stop_idle();
-    window->show();
-    gui::settle();
-    testing::internal::GetCapturedStdout();
-    boxes.clear();
+    build();
   }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    close();
-  }
-
-  std::unique_ptr<TestWindow> window;
 };
 
 std::string column_texts(SimpleTree &list, unsigned column) {

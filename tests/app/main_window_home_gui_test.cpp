@@ -13,6 +13,7 @@
 #include "records/le_bytes.h"
 #include "datastore/infrastructure_test_db.h"
 #include "library_rows.h"
+#include "library_window_test.h"
 #include "main_window_workspace.h"
 #include "wrench_records.h"
 
@@ -33,37 +34,13 @@ namespace {
 
 using user::click;
 
-class HomePage : public ::testing::Test, protected MainWindowWorkspace {
+class HomePage : public LibraryWindowTest {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    open();
-    if (HasFatalFailure()) return;
-    create_schema();
-    gui::complaints().clear();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    close();
-  }
-
-  TestWindow &build(UsageMode mode = UsageMode::standard) {
-    testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(mode);
-    window->stop_idle();
-    testing::internal::GetCapturedStdout();
-    window->show();
-    gui::settle();
-    boxes.clear();
-    return *window;
-  }
   void fastener(int id, const std::string &name) { sql(library_fastener_sql(id, name, id)); }
   void sequence(int id, const std::string &name, const std::vector<int> &steps) {
     sql(library_sequence_sql(id, name, steps));
   }
 
-  std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
   // The wrench list's rows as "index:name".
   std::string wrench_rows() {
     std::string out;
@@ -106,8 +83,6 @@ class HomePage : public ::testing::Test, protected MainWindowWorkspace {
   std::string setting(const std::string &name) {
     return sql("select wert from global_settings where program='corvanteril' and name='" + name + "'");
   }
-
-  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(HomePage, WrenchSequencesAreListedMovedAndRemovedInTheConversationsList) {

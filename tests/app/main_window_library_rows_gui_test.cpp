@@ -10,6 +10,7 @@
 #include "app/SequenceRows.h"
 #include "app/joints_edit.h"
 #include "datastore/second_copy_rows.h"
+#include "library_window_test.h"
 #include "main_window_workspace.h"
 
 #include <gtest/gtest.h>
@@ -32,32 +33,14 @@ using user::click;
 const std::string changed_elsewhere =
     "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\nThe list now shows what is stored.";
 
-class LibraryRows : public ::testing::Test, protected MainWindowWorkspace {
+class LibraryRows : public LibraryWindowTest {
  protected:
-  void SetUp() override {
-    GUI_REQUIRE_DISPLAY();
-    open();
-    if (HasFatalFailure()) return;
-    create_schema();
-  }
-  void TearDown() override {
-    window.reset();
-    gui::settle();
-    close();
-  }
-
+  // What building the window complained of is not these tests' concern.
   TestWindow &build() {
-    testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(UsageMode::standard);
-    window->stop_idle();
-    testing::internal::GetCapturedStdout();
-    window->show();
-    gui::settle();
-    boxes.clear();
+    LibraryWindowTest::build();
     gui::complaints().clear();
     return *window;
   }
-  static std::vector<cH_RowDataBase> rows(SimpleTree *tree) { return tree->getStore()->getModel().get_lines(); }
   // The row of a sequence list that shows entry `id` (a fastener's as a fastener row).
   cH_RowDataBase row_of(SimpleTree *tree, int id, bool fastener = false) {
     for (const cH_RowDataBase &row : rows(tree)) {
@@ -91,8 +74,6 @@ class LibraryRows : public ::testing::Test, protected MainWindowWorkspace {
     }
     return out;
   }
-
-  std::unique_ptr<TestWindow> window;
 };
 
 // Another copy deleted the row this window lists and stored a new one, which took the freed id. The
