@@ -77,17 +77,16 @@ template <class T> void add_condition(std::string &text, ParamList &p, const cha
   p << value;
 }
 
-// An integer column that fills bits of the wrench's bytes: read as an int is, clamped to 32 bits, but
-// from the whole number. The int reader takes only the leading digits, so a REAL 1e300 (which an
-// integer column keeps as REAL) read as the unit 1, and an infinity or a text "NaN" as 0, both units
-// the wrench knows; clamped, the field refuses them. A NaN reads as the lowest int.
-int whole_int_column(Query_Row &row) {
-  double value = 0;
-  row.read_or_default(value, 0.0);
-  if (!(value > double(INT_MIN))) return INT_MIN;
-  if (!(value < double(INT_MAX))) return INT_MAX;
-  return int(value);
+// The row's next real column, as every list reads one (stored_real).
+double real_column(Query_Row &row) {
+  const std::optional<std::string> cell = next_cell(row);
+  return stored_real(cell ? cell->c_str() : nullptr);
 }
+
+// An integer column that fills bits of the wrench's bytes, from the whole number (stored_code): the
+// int reader takes only the leading digits, so a REAL 1e300 (which an integer column keeps as REAL)
+// read as the unit 1, and an infinity or a text that is no number as 0, both units the wrench knows.
+int whole_int_column(Query_Row &row) { return stored_code(real_column(row)); }
 
 }  // namespace
 
@@ -121,17 +120,17 @@ JointSettingColumns read_joint_setting_columns(Query_Row &row) {
   c.unit = whole_int_column(row);
   c.method = whole_int_column(row);
   c.tolerance_fun = whole_int_column(row);
-  row.read_or_default(c.torque, 0.0)
-      .read_or_default(c.angle, 0.0)
-      .read_or_default(c.tol_lower, 0.0)
-      .read_or_default(c.tol_upper, 0.0)
-      .read_or_default(c.attention, 0.0)
-      .read_or_default(c.extension, 0.0)
-      .read_or_default(c.name, std::string())
-      .read_or_default(c.joining_torque, 0.0);
+  c.torque = real_column(row);
+  c.angle = real_column(row);
+  c.tol_lower = real_column(row);
+  c.tol_upper = real_column(row);
+  c.attention = real_column(row);
+  c.extension = real_column(row);
+  row.read_or_default(c.name, std::string());
+  c.joining_torque = real_column(row);
   c.tolerance_fun_angle = whole_int_column(row);
-  row.read_or_default(c.tol_lower_angle, 0.0)
-      .read_or_default(c.tol_upper_angle, 0.0);
+  c.tol_lower_angle = real_column(row);
+  c.tol_upper_angle = real_column(row);
   return c;
 }
 

@@ -64,8 +64,21 @@ std::string text_at(sqlite3_stmt *s, int column) {
   return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, column))) : std::string();
 }
 
-// The fastener's codes as the query layer reads them: clamped to 32 bits.
+// A text or blob in a number column read as the fastener's reader reads it (stored_real): no number
+// is NaN, never 0.
+bool holds_text(sqlite3_stmt *s, int column) {
+  const int type = sqlite3_column_type(s, column);
+  return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
+double real_at(sqlite3_stmt *s, int column) {
+  if (holds_text(s, column)) return stored_real(reinterpret_cast<const char *>(sqlite3_column_text(s, column)));
+  return sqlite3_column_double(s, column);
+}
+
+// The fastener's codes as the fastener's reader reads them: clamped to 32 bits (stored_code).
 int int_at(sqlite3_stmt *s, int column) {
+  if (holds_text(s, column)) return stored_code(real_at(s, column));
   const sqlite3_int64 v = sqlite3_column_int64(s, column);
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -91,21 +104,21 @@ int64_t day_start(const Ardelnix::Datum &date, int day_after) {
 // Fastener columns 6 .. 20 of the statement into `c`, in the order read_joint_setting_columns
 // knows. The name's buffer is reused: a run of rows of one fastener allocates nothing.
 void read_setting_columns(sqlite3_stmt *s, JointSettingColumns &c) {
-  c.torque = sqlite3_column_double(s, 7);
-  c.angle = sqlite3_column_double(s, 8);
+  c.torque = real_at(s, 7);
+  c.angle = real_at(s, 8);
   c.unit = int_at(s, 9);
   c.method = int_at(s, 10);
   c.tolerance_fun = int_at(s, 11);
-  c.tol_lower = sqlite3_column_double(s, 12);
-  c.tol_upper = sqlite3_column_double(s, 13);
-  c.attention = sqlite3_column_double(s, 14);
-  c.extension = sqlite3_column_double(s, 15);
+  c.tol_lower = real_at(s, 12);
+  c.tol_upper = real_at(s, 13);
+  c.attention = real_at(s, 14);
+  c.extension = real_at(s, 15);
   const unsigned char *name = sqlite3_column_text(s, 6);
   c.name.assign(name ? reinterpret_cast<const char *>(name) : "", name ? size_t(sqlite3_column_bytes(s, 6)) : 0);
-  c.joining_torque = sqlite3_column_double(s, 17);
+  c.joining_torque = real_at(s, 17);
   c.tolerance_fun_angle = int_at(s, 18);
-  c.tol_lower_angle = sqlite3_column_double(s, 19);
-  c.tol_upper_angle = sqlite3_column_double(s, 20);
+  c.tol_lower_angle = real_at(s, 19);
+  c.tol_upper_angle = real_at(s, 20);
 }
 
 bool same_columns(const JointSettingColumns &a, const JointSettingColumns &b) {

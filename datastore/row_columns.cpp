@@ -6,6 +6,10 @@
 #include <limits>
 #include <locale.h>
 
+namespace {
+const locale_t c_numeric = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+}  // namespace
+
 std::optional<std::string> next_cell(Query_Row &row) {
   if (row.getIndicator() == -1) {
     row.skip();
@@ -27,14 +31,28 @@ std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t hig
     return int64_t(whole);
   }
   // SQLite's text of a REAL, in the "C" form whatever the user's locale.
-  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-  const double real = strtod_l(cell, &end, c_locale);
+  const double real = strtod_l(cell, &end, c_numeric);
   if (*end || !std::isfinite(real)) return std::nullopt;
   // Halves away from zero, as the results list has always taken a REAL angle.
   const double rounded = std::round(real);
   // Compared in double, where the bounds of 32 bits and 2^63 are exact (INT64_MAX + 1.0 is 2^63).
   if (rounded < double(low) || rounded >= double(high) + 1.0) return std::nullopt;
   return int64_t(rounded);
+}
+
+double stored_real(const char *cell) {
+  if (!cell) return 0;
+  char *end = nullptr;
+  const double value = strtod_l(cell, &end, c_numeric);
+  if (end == cell) return std::numeric_limits<double>::quiet_NaN();
+  while (*end == ' ') ++end;
+  return *end ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+int stored_code(double value) {
+  if (!(value > double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+  if (!(value < double(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+  return int(value);
 }
 
 std::optional<uint32_t> read_serial(Query_Row &row) {

@@ -30,6 +30,14 @@ std::optional<std::string> next_cell(Query_Row &row);
 // reads as the text of its bytes, as the query layer hands it out.
 std::optional<int64_t> stored_integer(const char *cell, int64_t low, int64_t high);
 
+// A real column from its cell's text (null: NULL, read as 0), in the "C" form whatever the user's
+// locale: a number (infinities and NaN as such), or NaN for a text that is no number, which no field
+// of the wrench takes and every list shows as the sign, as it shows such a text in a result's column.
+double stored_real(const char *cell);
+// A code column (unit, method, tolerance function) from its real value: clamped to int, a NaN the
+// lowest int, so that a field of a few bits refuses what it cannot hold instead of masking it.
+int stored_code(double value);
+
 // The row's next cell as a wrench's serial number (stored_integer within 32 bits unsigned).
 std::optional<uint32_t> read_serial(Query_Row &row);
 

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -170,6 +173,37 @@ TEST_F(StoredResultValues, EveryReaderShowsTheValueOrTheOneSignAlike) {
 }
 
 // The one reading of a cell's text, at the bounds of the fields and of 64 bits.
+// A fastener's real and code columns: every reader of them (the library lists, the results list, the
+// slot file, the image for the wrench) reads the cell through these two.
+TEST(StoredReal, ANumberAsItselfAndATextThatIsNoneAsNaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case { const char *cell; double real; int code; };
+  const Case cases[] = {
+      {nullptr, 0, 0},  // NULL
+      {"25.5", 25.5, 25},
+      {"-7", -7, -7},
+      {"1.0e+300", 1e300, INT_MAX},
+      {"-1.0e+300", -1e300, INT_MIN},
+      {"Inf", inf, INT_MAX},
+      {"-Inf", -inf, INT_MIN},
+      {"NaN", nan, INT_MIN},
+      {"9007199254740993", 9007199254740992.0, INT_MAX},
+      {"", nan, INT_MIN},
+      {"Todd", nan, INT_MIN},
+      {"12abc", nan, INT_MIN},
+      {"\xff\x41", nan, INT_MIN},
+  };
+  for (const Case &c : cases) {
+    const std::string what = c.cell ? c.cell : "NULL";
+    const double real = stored_real(c.cell);
+    if (std::isnan(c.real))
+      EXPECT_TRUE(std::isnan(real)) << what;
+    else
+      EXPECT_EQ(real, c.real) << what;
+    EXPECT_EQ(stored_code(real), c.code) << what;
+  }
+}
+
 TEST(StoredInteger, WholeWithinTheFieldOrNone) {
   struct Case { const char *cell; int64_t low, high; std::optional<int64_t> read; };
   const Case cases[] = {

@@ -81,9 +81,10 @@ std::vector<Stored> stored_values(const Field &f) {
       {"2^53 + 1", "9007199254740993", false, 0},
       {"1e300", "1e300", false, 0},
       {"+Inf", "9e999", false, 0},
-      // Text and bytes without a number read as 0, as every list reads them.
-      {"text", "'Todd'", true, 0},
-      {"a blob", "x'00ff41'", true, 0},
+      // Text and bytes without a number are no value of the field, as every list shows them.
+      {"text", "'Todd'", false, 0},
+      {"a blob", "x'00ff41'", false, 0},
+      {"a number as text", "'12abc'", false, 0},
   };
 }
 
