@@ -734,17 +734,23 @@ struct PersistentFault {
 
 void PrintTo(const PersistentFault &c, std::ostream *os) { *os << c.name; }
 
-class WrenchImportPersistentFault : public WrenchImportFaults, public testing::WithParamInterface<PersistentFault> {};
+class WrenchImportPersistentFault : public WrenchImportFaults, public testing::WithParamInterface<PersistentFault> {
+ protected:
+  // The wrench of the row, with its fault, on the line.
+  void start_row() {
+    const PersistentFault &f = GetParam();
+    wsim::Knobs knobs;
+    knobs.baud = f.baud;
+    knobs.read_size = f.read_size;
+    if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
+    if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
+    if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
+    start(wrench_with_results(f.results), knobs);
+  }
+};
 
 TEST_P(WrenchImportPersistentFault, AReadThatCannotBeMadeWholeEndsWithTheBoxHoweverOftenTheLinkStartsAgain) {
-  const PersistentFault &f = GetParam();
-  wsim::Knobs knobs;
-  knobs.baud = f.baud;
-  knobs.read_size = f.read_size;
-  if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
-  if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
-  if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
-  start(wrench_with_results(f.results), knobs);
+  start_row();
   ui.delete_at_once = false;
   const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
   // The bound of the test run alone; what is judged is the work the program did before the box.
@@ -789,18 +795,11 @@ INSTANTIATE_TEST_SUITE_P(
 class WrenchSavePersistentFault : public WrenchImportPersistentFault {};
 
 TEST_P(WrenchSavePersistentFault, TheWriteEndsWholeOrWithItsBoxAndTheOldImage) {
-  const PersistentFault &f = GetParam();
   const corvan_test::ProgramTime &t = corvan_test::program_time();
   for (const bool users_save : {true, false}) {
     SCOPED_TRACE(users_save ? "the user's save" : "the deletion write");
     begin_row();
-    wsim::Knobs knobs;
-    knobs.baud = f.baud;
-    knobs.read_size = f.read_size;
-    if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
-    if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
-    if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
-    start(wrench_with_results(f.results), knobs);
+    start_row();
     CorvanStateMachine &c = *session->conversation;
     uint64_t began = 0;
     if (users_save) {
