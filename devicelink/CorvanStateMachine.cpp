@@ -491,10 +491,11 @@ bool CorvanStateMachine::state_reached() {
         const bool cut = (transfer_target() && !connection_read_) || queued_.write;
         // A read cut off is one of the attempts of the read the user waits for, whichever
         // connection it ran on: a link that keeps starting again must not read for ever.
-        const bool read_cut = read_target();
+        const bool given_up = read_target() && read_failed();
         transfer_cut();
-        main_window->report_lost_connection(cut);
-        if (read_cut && read_failed()) show_error_box(read_given_up());
+        // A read that gave up tells so with its one box; the lost line shows in the window.
+        main_window->report_lost_connection(cut && !given_up);
+        if (given_up) show_error_box(read_given_up());
         // A wrench whose read gave up, unplugged and plugged in again, is read anew.
         if (ctx.state == LSM_NO_DEVICE && failed_reads_ >= read_attempts) failed_reads_ = 0;
       }

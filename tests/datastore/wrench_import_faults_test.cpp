@@ -734,17 +734,23 @@ struct PersistentFault {
 
 void PrintTo(const PersistentFault &c, std::ostream *os) { *os << c.name; }
 
-class WrenchImportPersistentFault : public WrenchImportFaults, public testing::WithParamInterface<PersistentFault> {};
+class WrenchImportPersistentFault : public WrenchImportFaults, public testing::WithParamInterface<PersistentFault> {
+ protected:
+  // The wrench of the row, with its fault, on the line.
+  void start_row() {
+    const PersistentFault &f = GetParam();
+    wsim::Knobs knobs;
+    knobs.baud = f.baud;
+    knobs.read_size = f.read_size;
+    if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
+    if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
+    if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
+    start(wrench_with_results(f.results), knobs);
+  }
+};
 
 TEST_P(WrenchImportPersistentFault, AReadThatCannotBeMadeWholeEndsWithTheBoxHoweverOftenTheLinkStartsAgain) {
-  const PersistentFault &f = GetParam();
-  wsim::Knobs knobs;
-  knobs.baud = f.baud;
-  knobs.read_size = f.read_size;
-  if (*f.twice) knobs.twice = wsim::Selector::parse(f.twice);
-  if (*f.thrice) knobs.thrice = wsim::Selector::parse(f.thrice);
-  if (*f.late_copy) knobs.late_copy = wsim::Selector::parse(f.late_copy);
-  start(wrench_with_results(f.results), knobs);
+  start_row();
   ui.delete_at_once = false;
   const std::string box = "error The data read from the wrench is inconsistent. Nothing was stored.";
   // The bound of the test run alone; what is judged is the work the program did before the box.
@@ -779,6 +785,71 @@ INSTANTIATE_TEST_SUITE_P(
         PersistentFault{"twice_57600_baud", "12", "", "", 57600, 5, wsim::ReadSize::Max71},
         PersistentFault{"thrice_57600_baud", "", "12", "", 57600, 5, wsim::ReadSize::Max71},
         PersistentFault{"thrice_full_speed", "", "12", "", 0, 5, wsim::ReadSize::Max71}),
+    [](const testing::TestParamInfo<PersistentFault> &info) { return std::string(info.param.name); });
+
+// A write to such a wrench, every answer of it (its new start, each block, the commit or the restart)
+// coming more than once: the user's save of changed lists, and the deletion write after a read. The
+// write ends within the link's give-up time, judged in the program's own time: the wrench holds the
+// whole new image and no box came, or one box came and the wrench holds its old image byte for byte.
+// The results read before the write are stored once.
+class WrenchSavePersistentFault : public WrenchImportPersistentFault {};
+
+TEST_P(WrenchSavePersistentFault, TheWriteEndsWholeOrWithItsBoxAndTheOldImage) {
+  const corvan_test::ProgramTime &t = corvan_test::program_time();
+  for (const bool users_save : {true, false}) {
+    SCOPED_TRACE(users_save ? "the user's save" : "the deletion write");
+    begin_row();
+    start_row();
+    CorvanStateMachine &c = *session->conversation;
+    uint64_t began = 0;
+    if (users_save) {
+      ui.delete_at_once = false;  // asked, and answered No: the results stay on the wrench
+      ASSERT_TRUE(run_until_imports(1, 60));
+      ASSERT_TRUE(session->run_idle_polls(1));
+      c.sequences.erase(c.sequences.begin());
+      began = t.now();
+      ASSERT_TRUE(c.start_writing());
+    } else {
+      const std::function<void()> import = session->host.on_import;
+      session->host.on_import = [&, import] {
+        began = t.now();
+        import();
+      };
+      ASSERT_TRUE(run_until_imports(1, 60));
+      ASSERT_TRUE(c.write_under_way()) << "the deletion write follows the read";
+    }
+    const wsim::Bytes meant = c.write_image;
+    ASSERT_NE(meant, original);
+    // The bound of the test run alone; what is judged is the program's own time.
+    ASSERT_TRUE(session->run_until([&] { return !c.write_under_way(); }, 120)) << "the write never ends";
+    const uint64_t ended = t.now();
+    // The link's give-up time, twice over: ten waits of the usual grace of ten read time-outs.
+    constexpr uint64_t bound_ms = 2 * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * 10;
+    EXPECT_LE(t.longest_silence(began, ended), bound_ms) << "the program's longest stretch without a request";
+    const bool boxed = session->host.called("error ");
+    if (!boxed) {
+      ASSERT_TRUE(run_until_imports(2, 60)) << "the wrench read again after the write";
+    }
+    ASSERT_TRUE(session->run_idle_polls(2));
+    const std::vector<std::string> r = session->requests(false);
+    EXPECT_LE(std::count(r.begin(), r.end(), "0F"), CorvanStateMachine::write_attempts + 1)
+        << "writes from a new start";
+    EXPECT_EQ(session->host.count("error "), boxed ? 1 : 0);
+    EXPECT_EQ(session->sim->state().image, boxed ? original : meant) << "the old image or the whole new one";
+    EXPECT_EQ(session->host.called("set_status data saved"), !users_save && !boxed);
+    EXPECT_EQ(stored_rows(), wrench_results()) << "each result once";
+    session.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, WrenchSavePersistentFault,
+    testing::Values(PersistentFault{"late_copy_full_speed", "", "", "0F,14,16,7B", 0, 5, wsim::ReadSize::Max71},
+                    PersistentFault{"late_copy_57600_baud", "", "", "0F,14,16,7B", 57600, 5, wsim::ReadSize::Max71},
+                    PersistentFault{"twice_full_speed", "0F,14,16,7B", "", "", 0, 5, wsim::ReadSize::Max71},
+                    PersistentFault{"twice_57600_baud", "0F,14,16,7B", "", "", 57600, 5, wsim::ReadSize::Max71},
+                    PersistentFault{"thrice_full_speed", "", "0F,14,16,7B", "", 0, 5, wsim::ReadSize::Max71},
+                    PersistentFault{"thrice_57600_baud", "", "0F,14,16,7B", "", 57600, 5, wsim::ReadSize::Max71}),
     [](const testing::TestParamInfo<PersistentFault> &info) { return std::string(info.param.name); });
 
 }  // namespace

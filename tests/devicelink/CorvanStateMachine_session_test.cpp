@@ -608,6 +608,37 @@ TEST(CorvanSession, WrenchVanishingInARead) {
   expect_example_read(*s.conversation);
 }
 
+// The user's read, whose first two attempts did not add up, cut off in its third by a wrench that
+// drops off the line or stops answering: the read has given up, and the user is told so by its one
+// box; the lost line shows in the window's connection state.
+TEST(CorvanSession, AReadGivingUpOnALostWrenchIsToldByItsOneBox) {
+  const std::string read_box = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  for (const bool vanish : {true, false}) {
+    SCOPED_TRACE(vanish ? "the wrench drops off the line" : "the wrench stops answering");
+    wsim::Knobs knobs;
+    // The connection's read is whole; each of the user's attempts begins at address 0.
+    knobs.twice = wsim::Selector::parse("12:00#2-3");
+    (vanish ? knobs.vanish : knobs.drop) = wsim::Selector::parse(vanish ? "12:00#4" : "12:00#4-");
+    knobs.vanish_ms = 300;
+    Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    ASSERT_TRUE(s.run_until_call("show_device_messages", 1, 20));
+    c.start_reading();
+    ASSERT_TRUE(s.run_until_call(read_box, 1, 40));
+    // The wrench back on the line: one that was gone is read anew, as one plugged in again.
+    const int reads_anew = vanish ? 1 : 0;
+    ASSERT_TRUE(s.run_until_call("import_device_data", 1 + reads_anew, 20));
+    ASSERT_TRUE(s.run_idle_polls(2));
+    const std::vector<std::string> r = s.requests();  // a request sent again on silence counts once
+    EXPECT_EQ(std::count(r.begin(), r.end(), "12 00 00"), 1 + CorvanStateMachine::read_attempts + reads_anew);
+    EXPECT_EQ(s.host.count("error "), 1);
+    EXPECT_EQ(s.host.count("lost connection during a transfer"), 0) << "a second box for the same end";
+    EXPECT_TRUE(s.host.called("lost connection"));
+    EXPECT_TRUE(s.host.called("show_connection_state"));
+    EXPECT_EQ(s.host.count("import_device_data"), 1 + reads_anew) << "nothing of the read that gave up";
+  }
+}
+
 TEST(CorvanSession, RequestsWaitingForAReadGoWithTheVanishedWrench) {
   wsim::Knobs knobs;
   knobs.vanish = wsim::Selector::parse("12#2");
