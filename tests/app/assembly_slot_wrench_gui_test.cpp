@@ -231,51 +231,58 @@ TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes)
 // other copy (the sqlite3 tool) gives the step another sequence, renames its sequence, moves its wrench
 // to another cell, deletes it, or replaces it under its id. Play then runs nothing: no row, nothing sent to the wrench, the box, and
 // the step field emptied for a new choice. Untouched, play runs the step.
-TEST_F(SlotWithWrench, PlayRunsTheStepOnlyWhileItRunsTheSequenceChosen) {
+struct OtherCopyBeforePlay {
+  const char *name;
+  // What the other copy does, the sqlite3 tool's script; none: nothing.
+  const char *statement;
+  static std::vector<OtherCopyBeforePlay> rows() {
+    return {{"replaced_under_its_id", second_copy::replaces_step_2()},
+            {"given_another_sequence", second_copy::gives_step_2_wheels()},
+            {"its_sequence_renamed", "update sequence set name='Doors B' where id=2"},
+            {"its_wrench_moved_to_another_cell", "update p_infr_wrench set cell_id=1 where id=2"},
+            {"deleted", second_copy::deletes_step_2()},
+            {"untouched", nullptr}};
+  }
+};
+
+void PrintTo(const OtherCopyBeforePlay &row, std::ostream *out) { *out << row.name; }
+
+class SlotWithWrenchAndAnotherCopy : public SlotWithWrench, public testing::WithParamInterface<OtherCopyBeforePlay> {};
+
+TEST_P(SlotWithWrenchAndAnotherCopy, PlayRunsTheStepOnlyWhileItRunsTheSequenceChosen) {
+  const char *const statement = GetParam().statement;
   const std::string box = "This entry has been changed or deleted elsewhere meanwhile: nothing was done.\n"
                           "The list now shows what is stored.";
-  const std::pair<const char *, const char *> others[] = {
-      {"replaced under its id", second_copy::replaces_step_2()},
-      {"given another sequence", second_copy::gives_step_2_wheels()},
-      {"its sequence renamed", "update sequence set name='Doors B' where id=2"},
-      {"its wrench moved to another cell", "update p_infr_wrench set cell_id=1 where id=2"},
-      {"deleted", second_copy::deletes_step_2()},
-      {"untouched", nullptr}};
-  for (const auto &other : others) {
-    SCOPED_TRACE(other.first);
-    sql(std::string(second_copy::plant_emptied()) + ";" + plant_rows + plant_terminal_rows);
-    ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
-    user::choose_by_typing(*slot().step_combo, "Fit");
-    ASSERT_EQ(slot().step_combo->current_value(), 2);
-    ASSERT_TRUE(slot().play_button->get_sensitive());
-    if (other.second) sql(other.second);
-    const std::string before = sql(".dump");
-    boxes.clear();
-    user::click(slot().play_button);
-    if (!other.second) {
-      EXPECT_EQ(boxes, std::vector<std::string>{});
-      EXPECT_EQ(slot().get_state(), 2);
-      EXPECT_EQ(count("p_infr_slot where proc_id=2 and state=2 and id=" + std::to_string(slot().get_slot_id())), 1);
-      EXPECT_TRUE(gui::wait_until([&] { return wrench->state().activated == 1; }, 30000));
-    } else {
-      EXPECT_EQ(boxes, std::vector<std::string>{box});
-      EXPECT_EQ(sql(".dump"), before);
-      EXPECT_EQ(slot().get_state(), 1);
-      EXPECT_EQ(slot().get_slot_id(), 0);
-      EXPECT_EQ(slot().step_combo->current_value(), 0);
-      EXPECT_EQ(std::string(slot().step_combo->entry_text()), "");
-      EXPECT_FALSE(slot().play_button->get_sensitive());
-      // Nothing reaches the wrench while the window goes on talking to it.
-      EXPECT_FALSE(gui::wait_until([&] { return wrench->state().activated != -1; }, 2000));
-      if (other.second == second_copy::gives_step_2_wheels())
-        screenshot_with_box("assembly_slot_step_changed_elsewhere", *window, box);
-    }
-    window->stop_idle();
-    window.reset();
-    gui::settle();
-    unplug();
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  user::choose_by_typing(*slot().step_combo, "Fit");
+  ASSERT_EQ(slot().step_combo->current_value(), 2);
+  ASSERT_TRUE(slot().play_button->get_sensitive());
+  if (statement) sql(statement);
+  const std::string before = sql(".dump");
+  boxes.clear();
+  user::click(slot().play_button);
+  if (!statement) {
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(slot().get_state(), 2);
+    EXPECT_EQ(count("p_infr_slot where proc_id=2 and state=2 and id=" + std::to_string(slot().get_slot_id())), 1);
+    EXPECT_TRUE(gui::wait_until([&] { return wrench->state().activated == 1; }, 30000));
+  } else {
+    EXPECT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_EQ(sql(".dump"), before);
+    EXPECT_EQ(slot().get_state(), 1);
+    EXPECT_EQ(slot().get_slot_id(), 0);
+    EXPECT_EQ(slot().step_combo->current_value(), 0);
+    EXPECT_EQ(std::string(slot().step_combo->entry_text()), "");
+    EXPECT_FALSE(slot().play_button->get_sensitive());
+    // Nothing reaches the wrench while the window goes on talking to it.
+    EXPECT_FALSE(gui::wait_until([&] { return wrench->state().activated != -1; }, 2000));
+    if (statement == second_copy::gives_step_2_wheels())
+      screenshot_with_box("assembly_slot_step_changed_elsewhere", *window, box);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OtherCopies, SlotWithWrenchAndAnotherCopy, testing::ValuesIn(OtherCopyBeforePlay::rows()),
+                         testing::PrintToStringParamName());
 
 // The step given another sequence, renamed and its wrench moved to another cell while its run waits
 // for the wrench: the run's file names the step, the sequence and the cell that ran.

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,10 @@ struct Walk {
   bool wrench;
 };
 
-std::string walk_name(const testing::TestParamInfo<Walk> &info) {
+// Its name, also in CTest's name of the case (the bytes of the record hold padding).
+void PrintTo(const Walk &walk, std::ostream *out) {
   static const char *const modes[] = {"standard", "admin", "easy", "debug", "full"};
-  return std::string(modes[int(info.param.mode)]) + (info.param.wrench ? "_wrench" : "_no_wrench");
+  *out << modes[int(walk.mode)] << (walk.wrench ? "_wrench" : "_no_wrench");
 }
 
 class MainWindowActions : public MainCorvanWindow, public testing::WithParamInterface<Walk> {
@@ -200,6 +202,6 @@ INSTANTIATE_TEST_SUITE_P(EachModeWithAndWithoutWrench, MainWindowActions,
                                          Walk{UsageMode::easy, false}, Walk{UsageMode::easy, true},
                                          Walk{UsageMode::debug, false}, Walk{UsageMode::debug, true},
                                          Walk{UsageMode::full, false}, Walk{UsageMode::full, true}),
-                         walk_name);
+                         testing::PrintToStringParamName());
 
 }  // namespace

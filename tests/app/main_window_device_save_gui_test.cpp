@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -323,58 +324,64 @@ TEST_F(DeviceSave, ThePagesShowTheWrenchAndASaveLandsInItsImage) {
 // Save clicked while the user's lock waits for the wrench's answer, or while the user's edited
 // messages are still to go: the lock's answer is shown, the messages reach the wrench, and the
 // save lands in its image.
-TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
-  enum Request { lock_on_its_way, messages_not_yet_sent };
-  execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
-  for (Request request : {lock_on_its_way, messages_not_yet_sent}) {
-    SCOPED_TRACE(request == lock_on_its_way ? "lock on its way" : "messages not yet sent");
-    // The lock's answer comes late, so that the save meets the lock open. Each click and key lets the
-    // loop run on a while: the conversation holds from the lock's request (or the messages' delete)
-    // to the save, which so comes as fast as the wrench could not answer. The Infrastruktur page
-    // with the lock buttons is reached by its tab in the full mode.
-    wsim::Knobs knobs;
-    knobs.delay = wsim::Selector::parse("DE");
-    knobs.delay_ms = 300;
-    start(wsim::parse_description(test_wrench), UsageMode::full, knobs);
-    TestWindow &w = *window;
-    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-    if (request == lock_on_its_way) {
-      // The page's tab, then its "Configuration" tab.
-      ASSERT_TRUE(user::open_page_of(*w.lock_button));
-      user::click(*w.lock_button);
-      ASSERT_TRUE(gui::wait_until([&] { return wrench->state().lock == 1; }));
-      w.talk = false;
-    } else {
-      user::click(*w.messages_radio);
-      user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);  // E06, active
-      ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
-      w.talk = false;
-      user::click(*w.delete_message_button);
-      user::click(*w.save_messages_button);
-    }
-    user::click(*w.settings_radio);
-    ASSERT_TRUE(user::reachable(*w.identity_number_entry, "type into"));
-    user::replace_text(*w.identity_number_entry, "SAVED");
-    boxes.clear();
-    user::click(*w.save_parameters_button);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
-    w.talk = true;
-    const auto saved = [&] {
-      const auto block = settings_chunk(wrench->state().image);
-      return block && std::string(block->begin() + 20, block->begin() + 25) == "SAVED";
-    };
-    EXPECT_TRUE(gui::wait_until([&] { return saved() && ready(); }, 60000));
-    if (request == lock_on_its_way) {
-      EXPECT_EQ(w.lock_answer_label->get_text(), "01") << "the lock's answer is shown";
-    } else {
-      EXPECT_NE(get_u16(&wrench->state().messages[2]) & 0x0020, 0) << "E06 went back inactive";
-      EXPECT_EQ(w.tree_messages->getStore()->getModel().get_lines()[5]->column_value(2, nullptr)->text(), "");
-    }
-    gui::screenshot(request == lock_on_its_way ? "device_save_after_lock" : "device_save_after_messages",
-                    GTK_WIDGET(w.gobj()));
-    stop();
-  }
+enum class OpenRequest { lock_on_its_way, messages_not_yet_sent };
+void PrintTo(OpenRequest request, std::ostream *out) {
+  *out << (request == OpenRequest::lock_on_its_way ? "lock_on_its_way" : "messages_not_yet_sent");
 }
+
+class DeviceSaveWithARequestOpen : public DeviceSave, public testing::WithParamInterface<OpenRequest> {};
+
+TEST_P(DeviceSaveWithARequestOpen, SaveKeepsALockOrAMessageWriteStillOpen) {
+  const bool lock_on_its_way = GetParam() == OpenRequest::lock_on_its_way;
+  execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
+  // The lock's answer comes late, so that the save meets the lock open. Each click and key lets the
+  // loop run on a while: the conversation holds from the lock's request (or the messages' delete)
+  // to the save, which so comes as fast as the wrench could not answer. The Infrastruktur page
+  // with the lock buttons is reached by its tab in the full mode.
+  wsim::Knobs knobs;
+  knobs.delay = wsim::Selector::parse("DE");
+  knobs.delay_ms = 300;
+  start(wsim::parse_description(test_wrench), UsageMode::full, knobs);
+  TestWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  if (lock_on_its_way) {
+    // The page's tab, then its "Configuration" tab.
+    ASSERT_TRUE(user::open_page_of(*w.lock_button));
+    user::click(*w.lock_button);
+    ASSERT_TRUE(gui::wait_until([&] { return wrench->state().lock == 1; }));
+    w.talk = false;
+  } else {
+    user::click(*w.messages_radio);
+    user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);  // E06, active
+    ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
+    w.talk = false;
+    user::click(*w.delete_message_button);
+    user::click(*w.save_messages_button);
+  }
+  user::click(*w.settings_radio);
+  ASSERT_TRUE(user::reachable(*w.identity_number_entry, "type into"));
+  user::replace_text(*w.identity_number_entry, "SAVED");
+  boxes.clear();
+  user::click(*w.save_parameters_button);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Saving the parameters clears all fastener data too.\nDo you want to save now?"});
+  w.talk = true;
+  const auto saved = [&] {
+    const auto block = settings_chunk(wrench->state().image);
+    return block && std::string(block->begin() + 20, block->begin() + 25) == "SAVED";
+  };
+  EXPECT_TRUE(gui::wait_until([&] { return saved() && ready(); }, 60000));
+  if (lock_on_its_way) {
+    EXPECT_EQ(w.lock_answer_label->get_text(), "01") << "the lock's answer is shown";
+  } else {
+    EXPECT_NE(get_u16(&wrench->state().messages[2]) & 0x0020, 0) << "E06 went back inactive";
+    EXPECT_EQ(w.tree_messages->getStore()->getModel().get_lines()[5]->column_value(2, nullptr)->text(), "");
+  }
+  gui::screenshot(lock_on_its_way ? "device_save_after_lock" : "device_save_after_messages", GTK_WIDGET(w.gobj()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, DeviceSaveWithARequestOpen,
+                         testing::Values(OpenRequest::lock_on_its_way, OpenRequest::messages_not_yet_sent),
+                         testing::PrintToStringParamName());
 
 // The user closes the window during a save while the line sends without end, every millisecond, from
 // the save's second block on: noise bytes, another command's answer, or a block's answer the open
@@ -382,6 +389,11 @@ TEST_F(DeviceSave, SaveKeepsALockOrAMessageWriteStillOpen) {
 // wrench committing the whole image) or the link gives up (the wrench keeping its old one), and the
 // window closes while the chatter goes on.
 enum class Chatter { noise, another_commands_answer, a_blocks_answer };
+void PrintTo(Chatter chatter, std::ostream *out) {
+  *out << (chatter == Chatter::noise                     ? "noise_bytes"
+           : chatter == Chatter::another_commands_answer ? "another_commands_answer"
+                                                         : "a_blocks_answer");
+}
 
 class DeviceSaveOnABusyLine : public DeviceSave, public testing::WithParamInterface<Chatter> {};
 
@@ -410,11 +422,7 @@ TEST_P(DeviceSaveOnABusyLine, ClosingTheWindowDuringTheSaveEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Chatters, DeviceSaveOnABusyLine,
                          testing::Values(Chatter::noise, Chatter::another_commands_answer, Chatter::a_blocks_answer),
-                         [](const testing::TestParamInfo<Chatter> &info) {
-                           return std::string(info.param == Chatter::noise                     ? "noise_bytes"
-                                              : info.param == Chatter::another_commands_answer ? "another_commands_answer"
-                                                                                               : "a_blocks_answer");
-                         });
+                         testing::PrintToStringParamName());
 
 // The user closes the window while the blocks of a save go out at the wrench's own speed. A box
 // says that the program closes when the save has ended, and the window stays until the wrench holds
@@ -464,78 +472,85 @@ TEST_F(DeviceSave, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
   EXPECT_EQ(wrench->state().image, saved);
 }
 
+// A result of each of the wrench's two sequences.
+const char *const results_of_both_sequences =
+    "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
+    "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
+
 enum class ImportFault { refused, database_unopenable, host_throws };
+void PrintTo(ImportFault fault, std::ostream *out) {
+  *out << (fault == ImportFault::refused               ? "refused"
+           : fault == ImportFault::database_unopenable ? "database_unopenable"
+                                                       : "host_throws");
+}
 
 // The read's results are not stored, whatever stopped their import: the database refusing them,
 // the main database that cannot be opened again after the import's language lookup, or a step
 // before the store that throws. The wrench holds the only copy, so neither the save nor the
 // factory reset may write it. Once the fault is gone, a read stores them and a save goes through.
-TEST_F(DeviceSave, NoWriteErasesResultsTheImportDidNotStore) {
+class DeviceSaveAfterAnImportFault : public DeviceSave, public testing::WithParamInterface<ImportFault> {};
+
+TEST_P(DeviceSaveAfterAnImportFault, NoWriteErasesResultsTheImportDidNotStore) {
+  const ImportFault fault = GetParam();
   const std::string refusal =
       "The results read from the wrench are not stored in the database. Saving data not possible. Read the wrench "
       "again to store them.";
-  const char *const results = "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
-                              "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
   const std::string moved_away = database_file + ".away";
-  for (ImportFault fault : {ImportFault::refused, ImportFault::database_unopenable, ImportFault::host_throws}) {
-    const char *const name = fault == ImportFault::refused               ? "refused"
-                             : fault == ImportFault::database_unopenable ? "database_unopenable"
-                                                                          : "host_throws";
-    SCOPED_TRACE(name);
-    start(wsim::parse_description(std::string(test_wrench) + results));
-    ImportWindow &w = *window;
-    // The window made the tables; its conversation has not yet stepped.
-    if (fault == ImportFault::refused) {
-      ASSERT_EQ(sql("create trigger full_disk before insert on joint_data begin select raise(abort,'disk full'); end"),
-                "");
-    } else if (fault == ImportFault::database_unopenable) {
-      // Replaced by a folder while the memory is read: the open connection still reads it, a new one
-      // cannot open it.
-      w.step = [&] {
-        if (w.machine.ctx.target_sub_state != CorvanStateMachine::SUBS_READ_DATA ||
-            std::filesystem::exists(moved_away))
-          return;
-        std::filesystem::rename(database_file, moved_away);
-        std::filesystem::create_directory(database_file);
-      };
-    } else {
-      w.before_import = [] { throw std::runtime_error("the host failed"); };
-    }
-    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-    w.step = nullptr;
-    if (fault == ImportFault::refused) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].find("disk full"), std::string::npos) << boxes[0];
-    } else if (fault == ImportFault::database_unopenable) {
-      ASSERT_TRUE(std::filesystem::is_directory(database_file));
-      ASSERT_EQ(boxes.size(), 1u) << "said once, not by every list that follows";
-      EXPECT_NE(boxes[0].find("Context:dbconnect"), std::string::npos) << boxes[0];
-    } else {
-      EXPECT_EQ(boxes, std::vector<std::string>{"the host failed"});
-    }
-
-    expect_save_and_reset_refused(refusal);
-    EXPECT_EQ(w.machine.sequences.size(), 2u);
-    if (fault == ImportFault::refused) gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
-    // the wrench with its results all there
-    expect_wrench_left_alone();
-    EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
-    for (const std::string &box : boxes) EXPECT_EQ(box.find("no database open"), std::string::npos) << box;
-
-    if (fault == ImportFault::refused) {
-      ASSERT_EQ(sql("drop trigger full_disk"), "");
-    }
-    if (fault == ImportFault::database_unopenable) {
-      std::filesystem::remove(database_file);
-      std::filesystem::rename(moved_away, database_file);
-    }
-    EXPECT_EQ(sql("select count(*) from joint_data"), "0");
-    read_again_and_save("STORED", refusal);
-    EXPECT_EQ(sql("select count(*) from joint_data"), "2");
-    stop();
-    ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
+  start(wsim::parse_description(std::string(test_wrench) + results_of_both_sequences));
+  ImportWindow &w = *window;
+  // The window made the tables; its conversation has not yet stepped.
+  if (fault == ImportFault::refused) {
+    ASSERT_EQ(sql("create trigger full_disk before insert on joint_data begin select raise(abort,'disk full'); end"),
+              "");
+  } else if (fault == ImportFault::database_unopenable) {
+    // Replaced by a folder while the memory is read: the open connection still reads it, a new one
+    // cannot open it.
+    w.step = [&] {
+      if (w.machine.ctx.target_sub_state != CorvanStateMachine::SUBS_READ_DATA || std::filesystem::exists(moved_away))
+        return;
+      std::filesystem::rename(database_file, moved_away);
+      std::filesystem::create_directory(database_file);
+    };
+  } else {
+    w.before_import = [] { throw std::runtime_error("the host failed"); };
   }
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  w.step = nullptr;
+  if (fault == ImportFault::refused) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("disk full"), std::string::npos) << boxes[0];
+  } else if (fault == ImportFault::database_unopenable) {
+    ASSERT_TRUE(std::filesystem::is_directory(database_file));
+    ASSERT_EQ(boxes.size(), 1u) << "said once, not by every list that follows";
+    EXPECT_NE(boxes[0].find("Context:dbconnect"), std::string::npos) << boxes[0];
+  } else {
+    EXPECT_EQ(boxes, std::vector<std::string>{"the host failed"});
+  }
+
+  expect_save_and_reset_refused(refusal);
+  EXPECT_EQ(w.machine.sequences.size(), 2u);
+  if (fault == ImportFault::refused) gui::screenshot("device_save_results_not_stored", GTK_WIDGET(w.gobj()));
+  // the wrench with its results all there
+  expect_wrench_left_alone();
+  EXPECT_EQ(corvan_test::result_chunks(wrench->state().image), 2);
+  for (const std::string &box : boxes) EXPECT_EQ(box.find("no database open"), std::string::npos) << box;
+
+  if (fault == ImportFault::refused) {
+    ASSERT_EQ(sql("drop trigger full_disk"), "");
+  }
+  if (fault == ImportFault::database_unopenable) {
+    std::filesystem::remove(database_file);
+    std::filesystem::rename(moved_away, database_file);
+  }
+  EXPECT_EQ(sql("select count(*) from joint_data"), "0");
+  read_again_and_save("STORED", refusal);
+  EXPECT_EQ(sql("select count(*) from joint_data"), "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, DeviceSaveAfterAnImportFault,
+                         testing::Values(ImportFault::refused, ImportFault::database_unopenable,
+                                         ImportFault::host_throws),
+                         testing::PrintToStringParamName());
 
 // A save with another wrench language chosen uploads it first; the wrench refuses a datagram of that
 // upload. The save waited for it and is dropped too: the box says so, the wrench keeps its image, and
@@ -578,76 +593,93 @@ TEST_F(DeviceSave, ASaveWhoseLanguageUploadFailsSaysItDidNotHappen) {
 
 // A request of the user made while a read, a save's blocks or the save's restart run is refused at
 // once with a box and changes nothing on the wrench; once the wrench is idle again it goes through.
-TEST_F(DeviceSave, ARequestDuringATransferIsRefusedWithABox) {
+struct RequestDuringATransfer {
   enum Request { lock, messages };
   enum Moment { read, blocks, restart };
+  const char *name;
+  Request request;
+  Moment moment;
+  static std::vector<RequestDuringATransfer> rows() {
+    return {{"lock_during_a_read", lock, read},
+            {"lock_during_a_save", lock, blocks},
+            {"lock_in_the_saves_restart", lock, restart},
+            {"messages_saved_during_a_read", messages, read},
+            {"messages_saved_during_a_save", messages, blocks},
+            {"messages_saved_in_the_saves_restart", messages, restart}};
+  }
+};
+
+void PrintTo(const RequestDuringATransfer &row, std::ostream *out) { *out << row.name; }
+
+class DeviceSaveDuringATransfer : public DeviceSave, public testing::WithParamInterface<RequestDuringATransfer> {};
+
+TEST_P(DeviceSaveDuringATransfer, ARequestDuringATransferIsRefusedWithABox) {
+  using R = RequestDuringATransfer;
+  const R::Request request = GetParam().request;
+  const R::Moment moment = GetParam().moment;
   const char *const busy = "The wrench is busy with a transfer. Nothing was sent: try again when it has ended.";
   execute_statement(infrastructure_script());  // the full mode's Infrastruktur page reads them
-  for (Request request : {lock, messages}) {
-    for (Moment moment : {read, blocks, restart}) {
-      SCOPED_TRACE(std::string(request == lock ? "lock" : "messages saved") +
-                   (moment == read ? " during a read" : moment == blocks ? " during a save" : " in the save's restart"));
-      start(wsim::parse_description(test_wrench), UsageMode::full);
-      TestWindow &w = *window;
-      ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-      const auto active_e06 = [&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) == 0; };
-      ASSERT_TRUE(active_e06());
-      // E06 deleted on the Messages page; the edit waits to be saved.
-      const auto edit = [&] {
-        user::click(*w.messages_radio);
-        user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);
-        ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
-        user::click(*w.delete_message_button);
-      };
-      const auto ask = [&] {
-        if (request == lock) {
-          ASSERT_TRUE(user::open_page_of(*w.lock_button));
-          user::click(*w.lock_button);
-        } else {
-          ASSERT_TRUE(user::reachable(*w.save_messages_button, "click"));
-          user::click(*w.save_messages_button);
-        }
-      };
-      if (request == messages) edit();
-
-      // The conversation holds at the moment, before its next step, while the user asks.
-      using M = CorvanStateMachine;
-      bool restart_sent = false, held = false;
-      w.step = [&] {
-        const int target = w.machine.ctx.target_sub_state;
-        restart_sent |= target == M::SUBS_RESTART;
-        const bool reached = moment == read     ? target == M::SUBS_READ_DATA
-                             : moment == blocks ? target == M::SUBS_WRITE_DATA
-                                                : restart_sent && target == M::SUBS_IDLE &&
-                                                      w.machine.ctx.state == LSM_FIRMWARE;
-        if (!held && reached) held = true, w.talk = false;
-      };
-      if (moment == read) {
-        user::click(*w.read_again_button);
-      } else {
-        user::click(*w.save_parameters_button);
-      }
-      ASSERT_TRUE(gui::wait_until([&] { return held; }, 60000));
-      boxes.clear();
-      ask();
-      EXPECT_EQ(boxes, std::vector<std::string>{busy});
-      if (moment == blocks && request == lock) gui::screenshot("device_save_request_refused", GTK_WIDGET(w.gobj()));
-      w.talk = true;
-      ASSERT_TRUE(wrench_ready());
-      EXPECT_EQ(wrench->state().lock, 0) << "no lock reached the wrench";
-      EXPECT_TRUE(active_e06()) << "no message write reached the wrench";
-
-      // Idle again, the same request goes through.
-      boxes.clear();
-      if (request == messages) edit();
-      ask();
-      EXPECT_TRUE(gui::wait_until([&] { return request == lock ? wrench->state().lock == 1 : !active_e06(); }, 60000));
-      EXPECT_EQ(boxes, std::vector<std::string>{});
-      w.step = nullptr;
-      stop();
+  start(wsim::parse_description(test_wrench), UsageMode::full);
+  TestWindow &w = *window;
+  ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+  const auto active_e06 = [&] { return (get_u16(&wrench->state().messages[2]) & 0x0020) == 0; };
+  ASSERT_TRUE(active_e06());
+  // E06 deleted on the Messages page; the edit waits to be saved.
+  const auto edit = [&] {
+    user::click(*w.messages_radio);
+    user::choose_row(*w.tree_messages, w.tree_messages->getStore()->getModel().get_lines()[5]);
+    ASSERT_TRUE(gui::wait_until([&] { return w.delete_message_button->is_sensitive(); }));
+    user::click(*w.delete_message_button);
+  };
+  const auto ask = [&] {
+    if (request == R::lock) {
+      ASSERT_TRUE(user::open_page_of(*w.lock_button));
+      user::click(*w.lock_button);
+    } else {
+      ASSERT_TRUE(user::reachable(*w.save_messages_button, "click"));
+      user::click(*w.save_messages_button);
     }
+  };
+  if (request == R::messages) edit();
+
+  // The conversation holds at the moment, before its next step, while the user asks.
+  using M = CorvanStateMachine;
+  bool restart_sent = false, held = false;
+  w.step = [&] {
+    const int target = w.machine.ctx.target_sub_state;
+    restart_sent |= target == M::SUBS_RESTART;
+    const bool reached = moment == R::read     ? target == M::SUBS_READ_DATA
+                         : moment == R::blocks ? target == M::SUBS_WRITE_DATA
+                                               : restart_sent && target == M::SUBS_IDLE &&
+                                                     w.machine.ctx.state == LSM_FIRMWARE;
+    if (!held && reached) held = true, w.talk = false;
+  };
+  if (moment == R::read) {
+    user::click(*w.read_again_button);
+  } else {
+    user::click(*w.save_parameters_button);
   }
+  ASSERT_TRUE(gui::wait_until([&] { return held; }, 60000));
+  boxes.clear();
+  ask();
+  EXPECT_EQ(boxes, std::vector<std::string>{busy});
+  if (moment == R::blocks && request == R::lock) gui::screenshot("device_save_request_refused", GTK_WIDGET(w.gobj()));
+  w.talk = true;
+  ASSERT_TRUE(wrench_ready());
+  EXPECT_EQ(wrench->state().lock, 0) << "no lock reached the wrench";
+  EXPECT_TRUE(active_e06()) << "no message write reached the wrench";
+
+  // Idle again, the same request goes through.
+  boxes.clear();
+  if (request == R::messages) edit();
+  ask();
+  EXPECT_TRUE(gui::wait_until([&] { return request == R::lock ? wrench->state().lock == 1 : !active_e06(); }, 60000));
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  w.step = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, DeviceSaveDuringATransfer, testing::ValuesIn(RequestDuringATransfer::rows()),
+                         testing::PrintToStringParamName());
 
 TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
@@ -671,58 +703,64 @@ TEST_F(DeviceSave, TheExampleDescriptionReadsAndSavesBack) {
 // wrench read whole before, leave neither the save nor the factory reset anything to write. Each
 // is refused with the box, the wrench keeps its image byte for byte and the page its edit; Read
 // Again on a clean line leads on to a save.
-TEST_F(DeviceSave, NoWriteWithoutAWholeReadOfTheWrench) {
-  enum Before { language_refused, short_clock_answer, other_wrench_read };
+enum class BeforeTheSave { language_refused, short_clock_answer, other_wrench_read };
+void PrintTo(BeforeTheSave before, std::ostream *out) {
+  *out << (before == BeforeTheSave::language_refused     ? "language_refused"
+           : before == BeforeTheSave::short_clock_answer ? "short_clock_answer"
+                                                         : "other_wrench_read_before");
+}
+
+class DeviceSaveAfterAPartRead : public DeviceSave, public testing::WithParamInterface<BeforeTheSave> {};
+
+TEST_P(DeviceSaveAfterAPartRead, NoWriteWithoutAWholeReadOfTheWrench) {
+  const BeforeTheSave before = GetParam();
   const std::string not_read =
       "The wrench has not been read completely. Saving data not possible. Read the wrench again first.";
-  const char *const results = "[result]\nsequence = 0\nfastener = 0\noffset = 60\ntorque = 25100\nangle = 905\n"
-                              "[result]\nsequence = 1\nfastener = 0\noffset = 120\ntorque = 25200\nangle = 0\n";
-  for (Before before : {language_refused, short_clock_answer, other_wrench_read}) {
-    const char *const name = before == language_refused     ? "language refused"
-                             : before == short_clock_answer ? "short clock answer"
-                                                            : "other wrench read before";
-    SCOPED_TRACE(name);
-    wsim::Knobs knobs;
-    if (before == short_clock_answer)
-      knobs.raw_answers.push_back({wsim::Selector::parse("21"), {0xAE, 0x02, 0x21, 0x00, 0xD1}});
-    else
-      knobs.language_error = wsim::Selector::parse("15#1");
-    wsim::WrenchState state = wsim::parse_description(std::string(test_wrench) + results);
-    if (before == other_wrench_read) {
-      // A wrench read whole, then pulled, and the next one plugged in on the same port.
-      state.id.serial = 123123123;
-      start(wsim::parse_description(test_wrench));
-      ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
-      wrench.unplug();
-      ASSERT_TRUE(gui::wait_until([&] { return !window->machine.connected; }, 30000));
-      wsim::Options options = PluggedWrench::options_in(dir);
-      options.knobs = knobs;
-      wrench.plug(state, options);
-      boxes.clear();
-    } else {
-      start(state, UsageMode::standard, knobs);
-    }
-    TestWindow &w = *window;
-    const std::string stopped =
-        before == short_clock_answer ? "The wrench's answer is incomplete. Data transfer incomplete." : "Protokoll error:21:2";
-    ASSERT_TRUE(gui::wait_until(
-        [&] { return !boxes.empty() && w.machine.connected && w.set_defaults_button->is_sensitive(); }, 60000));
-    EXPECT_EQ(boxes, std::vector<std::string>{stopped});
-    EXPECT_EQ(lsm_serial(&w.machine.ctx), wrench->state().id.serial);
-    const wsim::Bytes image = wrench->state().image;
-
-    expect_save_and_reset_refused(not_read);
-    if (before == language_refused) gui::screenshot("device_save_not_read_completely", GTK_WIDGET(w.gobj()));
-    expect_wrench_left_alone();
-    EXPECT_EQ(wrench->state().image, image) << "the wrench keeps its image byte for byte";
-    EXPECT_TRUE(w.save_parameters_button->is_sensitive()) << "Save stays offered, to say why";
-
-    wrench->set_knobs({});
-    read_again_and_save("READ", not_read);
-    stop();
-    ASSERT_EQ(sql("delete from joint_data"), "");  // the next wrench brings the same results
+  wsim::Knobs knobs;
+  if (before == BeforeTheSave::short_clock_answer)
+    knobs.raw_answers.push_back({wsim::Selector::parse("21"), {0xAE, 0x02, 0x21, 0x00, 0xD1}});
+  else
+    knobs.language_error = wsim::Selector::parse("15#1");
+  wsim::WrenchState state = wsim::parse_description(std::string(test_wrench) + results_of_both_sequences);
+  if (before == BeforeTheSave::other_wrench_read) {
+    // A wrench read whole, then pulled, and the next one plugged in on the same port.
+    state.id.serial = 123123123;
+    start(wsim::parse_description(test_wrench));
+    ASSERT_TRUE(wrench_ready()) << wrench->requests() << " requests";
+    wrench.unplug();
+    ASSERT_TRUE(gui::wait_until([&] { return !window->machine.connected; }, 30000));
+    wsim::Options options = PluggedWrench::options_in(dir);
+    options.knobs = knobs;
+    wrench.plug(state, options);
+    boxes.clear();
+  } else {
+    start(state, UsageMode::standard, knobs);
   }
+  TestWindow &w = *window;
+  const std::string stopped = before == BeforeTheSave::short_clock_answer
+                                  ? "The wrench's answer is incomplete. Data transfer incomplete."
+                                  : "Protokoll error:21:2";
+  ASSERT_TRUE(gui::wait_until(
+      [&] { return !boxes.empty() && w.machine.connected && w.set_defaults_button->is_sensitive(); }, 60000));
+  EXPECT_EQ(boxes, std::vector<std::string>{stopped});
+  EXPECT_EQ(lsm_serial(&w.machine.ctx), wrench->state().id.serial);
+  const wsim::Bytes image = wrench->state().image;
+
+  expect_save_and_reset_refused(not_read);
+  if (before == BeforeTheSave::language_refused)
+    gui::screenshot("device_save_not_read_completely", GTK_WIDGET(w.gobj()));
+  expect_wrench_left_alone();
+  EXPECT_EQ(wrench->state().image, image) << "the wrench keeps its image byte for byte";
+  EXPECT_TRUE(w.save_parameters_button->is_sensitive()) << "Save stays offered, to say why";
+
+  wrench->set_knobs({});
+  read_again_and_save("READ", not_read);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, DeviceSaveAfterAPartRead,
+                         testing::Values(BeforeTheSave::language_refused, BeforeTheSave::short_clock_answer,
+                                         BeforeTheSave::other_wrench_read),
+                         testing::PrintToStringParamName());
 
 // The cable is pulled while the save's or the factory reset's question is up, and the user agrees:
 // nothing can be written, and a box says so instead of letting the save pass for done. The wrench
