@@ -607,13 +607,14 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
   const Chatter chatters[] = {{"the idle poll's answers", wsim::encode(idle_answer), false},
                               {"empty memory answers", wsim::encode(empty_memory), true},
                               {"noise bytes", {0x55}, false}};
-  // The longest the link waits before it gives up, in chatter telegrams, twice over; a machine so busy
-  // that it stops the program for a moment (seen under the sanitizers: 0.8 s) stretches a wait by as
-  // much, so the bound is a quarter of the chatter's time, still far below the whole chatter that a
-  // wait without end lets pass.
-  const long give_up =
-      std::max(2L * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * long(read_timeout_ms) / long(every_ms),
-               long(for_ms / every_ms / 4));
+  // The longest the link waits before it gives up, twice over, in the program's own time (a machine
+  // busy elsewhere, or a simulator kept from the processor, is no wait of the program's). A machine so
+  // busy that it stops the program inside a step for a moment (seen under the sanitizers: 0.8 s)
+  // stretches a wait by as much, so the bound is at least a quarter of the chatter's time, still far
+  // below the whole chatter that a wait without end lets pass.
+  const uint64_t give_up_ms =
+      std::max<uint64_t>(2ULL * LSM_ANSWER_TIMEOUTS * CorvanStateMachine::resend_grace * read_timeout_ms, for_ms / 4);
+  const corvan_test::ProgramTime &t = corvan_test::program_time();
   const unsigned baud = GetParam();
   // The answer the chatter begins with comes twice as well, its copy a little later or after the next
   // request: the read begun again must not wait for a quiet line for good either.
@@ -637,7 +638,9 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
       // end.
       const auto chatter_began = [&] { return session->transcript().find("chatter begins") != std::string::npos; };
       ASSERT_TRUE(session->run_until(chatter_began, 30));
+      const uint64_t began = t.now();
       session->run_until([] { return false; }, for_ms / 1000.0 + 0.5);
+      const uint64_t ended = t.now();
       const std::string read_box = "error The data read from the wrench is inconsistent. Nothing was stored.";
       if (chatter.gives_up) {
         // Taken for the memory's answers, it leaves no read whole, however often the link starts
@@ -648,21 +651,16 @@ TEST_P(WrenchImportAtLineSpeed, ALineThatNeverGoesQuietNeverHoldsTheConversation
       }
       ASSERT_TRUE(run_until_imports(2, 30));
 
-      long silent = 0, longest = 0;
       long long first_ms = -1, last_ms = -1;
-      for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path())) {
+      for (const wsim::TranscriptEntry &e : wsim::read_transcript(session->transcript_path()))
         if (e.direction == "W>H" && e.remark == "chatter") {
           if (first_ms < 0) first_ms = e.ms;
           last_ms = e.ms;
-          longest = std::max(longest, ++silent);
-        } else if (e.direction == "H>W" && first_ms >= 0) {
-          silent = 0;
         }
-      }
       // The chatter lasted its time. How many telegrams it sent says nothing: a simulator kept from
       // the processor sends one where it could have sent ten.
       EXPECT_GE(last_ms - first_ms, for_ms * 3LL / 4) << "the chatter ended early";
-      EXPECT_LE(longest, give_up) << "chatter telegrams with no request between them";
+      EXPECT_LE(t.longest_silence(began, ended), give_up_ms) << "the program's longest stretch without a request";
       // The link's start from nothing on the line is told as one lost connection. Once the read
       // after the write has begun, the idle polls' own answers look like the chatter, and a machine
       // so busy that the wrench falls silent longer than the shortened waits may lose the line
