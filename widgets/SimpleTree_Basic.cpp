@@ -6,7 +6,9 @@
 
 #include "Misc/Check.h"
 
+#include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,7 @@ template <class Renderer> struct CellBinding {
     CellBinding &b = *static_cast<CellBinding *>(data);
     GValue value = G_VALUE_INIT;
     b.store->value_of(iter, b.model_column, &value);
+    show_cut(value);
     g_object_set_property(G_OBJECT(cell), b.value_property, &value);
     g_value_unset(&value);
     const SimpleTreeGrouping::Node *n = b.store->node_of(iter);
@@ -39,6 +42,16 @@ template <class Renderer> struct CellBinding {
     }
   }
   static void destroy(gpointer data) { delete static_cast<CellBinding *>(data); }
+  // A text longer than any cell shows, cut to what it can show and marked as going on.
+  static void show_cut(GValue &value) {
+    if (!G_VALUE_HOLDS_STRING(&value)) return;
+    const char *text = g_value_get_string(&value);
+    if (!text) return;
+    const std::size_t length = std::strlen(text);
+    const std::size_t shown = tree_view_rules::shown_cell_bytes(text, length);
+    if (shown == length) return;
+    g_value_take_string(&value, g_strconcat(std::string(text, shown).c_str(), "\u2026", nullptr));
+  }
 };
 
 template <class Renderer>

@@ -35,4 +35,12 @@ std::string numbered_title(unsigned k, const std::string &title) {
   return "(" + int_text(int(k)) + ")" + title.substr(from);
 }
 
+std::size_t shown_cell_bytes(const char *text, std::size_t length) {
+  if (length <= cell_text_bound) return length;
+  std::size_t cut = cell_text_bound;
+  // Back over the continuation bytes of a character the bound falls inside.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 }  // namespace tree_view_rules

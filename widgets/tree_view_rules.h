@@ -3,6 +3,7 @@
 
 // Rules of the grouping tree view that need no widget.
 
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -27,6 +28,14 @@ Pick pick_column(std::deque<unsigned> &picked, unsigned column, unsigned shown_c
 // The header of the k-th pick: "(k)" in place of the title's first three characters (UTF-8
 // characters, not bytes); a title of three or fewer shows the number alone.
 std::string numbered_title(unsigned k, const std::string &title);
+
+// What a cell lays out of a text of `length` bytes: no cell is wider than the window system's
+// 32767 pixels, while laying out a name of a megabyte that another program stored took the toolkit
+// a second at every measure and draw of its list. The bytes shown: all of a text up to the bound,
+// else the longest run of whole UTF-8 characters within it, which the cell follows with an ellipsis.
+// The list itself, its export and its search keep the whole text.
+constexpr std::size_t cell_text_bound = 4096;
+std::size_t shown_cell_bytes(const char *text, std::size_t length);
 
 }  // namespace tree_view_rules
 

@@ -161,18 +161,18 @@ bool number_column(const std::string &type) {
 }
 
 // What a case costs, in ordinary cases (a second or so each): a name of 1 MB is laid out in every
-// window, list and combo that shows it, so its cost follows how many show the column, which the
-// schema does not tell. Measured, whole or in each usage mode (standard, admin, easy, full, debug);
+// entry and combo that shows it (a list's cell lays out only its start), so its cost follows how
+// many show the column, which the schema does not tell. Measured, whole or in each usage mode (standard, admin, easy, full, debug);
 // a name column not listed costs little more than an ordinary case.
 struct NameWork {
   const char *column;
   std::vector<double> work;
 };
 const NameWork shown_names[] = {
-    {"joint_setting.name", {35, 4, 2, 5, 5}},   {"sequence.name", {24, 3, 3, 16, 4}},
-    {"p_infr_cell.name", {10, 1, 11, 30, 1}},   {"global_settings.program", {6, 1, 5, 6, 1}},
-    {"global_settings.wert", {3, 1, 3, 5, 1}},  {"p_infr_process_step.step", {15}},
-    {"p_infr_wrench.wrench", {11}},             {"assembly_object.ident", {7}}};
+    {"joint_setting.name", {2.6, 0.7, 0.2, 1.3, 0.9}},    {"sequence.name", {2.1, 1.0, 0.3, 0.8, 1.4}},
+    {"p_infr_cell.name", {1.3, 0.2, 0.9, 1.8, 0.2}},      {"global_settings.program", {1.3, 0.8, 1.1, 0.9, 0.6}},
+    {"global_settings.wert", {2.0, 0.5, 1.3, 1.5, 0.6}}, {"p_infr_process_step.step", {1.3}},
+    {"p_infr_wrench.wrench", {1.8}},                      {"assembly_object.ident", {1.6}}};
 
 // `c` with its work, for the value `v` in its column.
 OddCase with_work(OddCase c, const OddValues &v) {

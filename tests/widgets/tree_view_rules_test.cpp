@@ -76,4 +76,33 @@ TEST(TreeViewRules, NumberedTitlesReplaceThreeCharactersNotBytes) {
   for (const Case &c : cases) EXPECT_EQ(tree_view_rules::numbered_title(c.k, c.title), c.want) << c.title;
 }
 
+// A cell lays out at most the bound, cut between whole characters: a cut inside a character would
+// hand the toolkit a text that is no UTF-8.
+TEST(TreeViewRules, ACellShowsALongTextCutBetweenWholeCharacters) {
+  const std::size_t bound = tree_view_rules::cell_text_bound;
+  struct Case {
+    const char *what;
+    std::string text;
+    std::size_t want;
+  } cases[] = {
+      {"empty", "", 0},
+      {"short", "Name", 4},
+      {"at the bound", std::string(bound, 'a'), bound},
+      {"one past", std::string(bound + 1, 'a'), bound},
+      {"a megabyte", std::string(1 << 20, 'N'), bound},
+      // The bound falls after the first byte of the two of an umlaut, and inside an arrow of three.
+      {"umlaut across", std::string(bound - 1, 'a') + "\u00f6b", bound - 1},
+      {"umlaut ends at", std::string(bound - 2, 'a') + "\u00f6b", bound},
+      {"arrow across", std::string(bound - 2, 'a') + "\u21d1b", bound - 2},
+  };
+  for (const Case &c : cases) {
+    const std::size_t shown = tree_view_rules::shown_cell_bytes(c.text.data(), c.text.size());
+    EXPECT_EQ(shown, c.want) << c.what;
+    if (shown < c.text.size()) {
+      EXPECT_NE(static_cast<unsigned char>(c.text[shown]) & 0xC0, 0x80u) << c.what << ": cut inside a character";
+    }
+  }
+}
+
 }  // namespace
+
