@@ -44,7 +44,7 @@ constexpr int any = CorvanStateMachine::any_sub_code;
 
 // The idle poll's answer answers no open request (idle_poll_answer tells it); the start of a write
 // and the parts of a language upload keep their own pace instead of a grace.
-constexpr std::array<CorvanStateMachine::RequestFacts, 18> CorvanStateMachine::request_table{{
+constexpr std::array<CorvanStateMachine::RequestFacts, 19> CorvanStateMachine::request_table{{
     // sub-state, answers (command, sub-code, least length byte), transfer, waits before repeating
     {READ_INFO,
      {{{CMD_INFO, INFO_DEVICE, 35}, {CMD_LEGACY_NOMINAL, any, 5}, {CMD_LEGACY_FIRMWARE, any, 5}}},
@@ -67,6 +67,7 @@ constexpr std::array<CorvanStateMachine::RequestFacts, 18> CorvanStateMachine::r
     {KEY_ACTIVATE_JOINT, {{{CMD_ACTIVATE, any, 1}}}, false, true},
     {KEY_LOCK, {{{CMD_LOCK, any, 2}}}, false, true},
     {SUBS_DISCARD_WRITE, {{{CMD_START_WRITE, any, 1}}}, false, true},
+    {SUBS_ASK_INFO, {{{CMD_INFO, INFO_DEVICE, 35}}}, false, true},
 }};
 
 namespace {
@@ -464,8 +465,10 @@ bool CorvanStateMachine::state_reached() {
         set_target(SUBS_IDLE);
       } else if (reads_spent()) {
         // Its read ended with the box: read again on its own, it would end so again, box after box.
+        // Its information alone is asked: without it the window would show no wrench and offer
+        // neither Read Again nor LOAD for it.
         message("the wrench's read gave up: it is read again when asked\n");
-        set_target(SUBS_IDLE);
+        set_target(is_current_wrench_type() ? SUBS_ASK_INFO : SUBS_IDLE);
       } else {
         begin_read();
         connection_read_ = true;
@@ -603,6 +606,12 @@ void CorvanStateMachine::send_sub_state(int sub) {
       add(0);
       send();
       ::progress_pulse();
+      break;
+    case SUBS_ASK_INFO:
+      begin(CMD_INFO);
+      add(INFO_DEVICE);
+      add(0);
+      send();
       break;
     case SUBS_IDLE:
       // At once, not only before the next restart: the program may end before that.
@@ -994,10 +1003,14 @@ void CorvanStateMachine::answer_info(const uint8_t *p, int length) {
   if (length < 2) return;  // no sub-code: nothing to apply
   if (p[0] == INFO_DEVICE) {
     std::copy(p + 2, p + 34, device_info.begin());
-    set_target(SUBS_READ_LOADS);
+    const bool read = ctx.target_sub_state == READ_INFO;
+    set_target(read ? SUBS_READ_LOADS : SUBS_IDLE);
     main_window->show_device_info();
     connected = true;
-    main_window->progress_show(tr("Reading data from Q87"), 0.01);
+    if (read)
+      main_window->progress_show(tr("Reading data from Q87"), 0.01);
+    else
+      main_window->set_status(tr("idle"), false);  // the window shows the wrench connected
   } else if (p[0] == INFO_LOADS) {
     std::string line = "SUBKENN_BELASTUNGEN:\n";
     for (int i = 0; i < length; ++i) line += " +0x" + hex2(p[i]);

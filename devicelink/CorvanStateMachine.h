@@ -46,6 +46,9 @@ public:
     // The commit that ends a write once its last block is in. A request of its own, apart from the
     // blocks: only its answer may tell that the wrench took the image.
     SUBS_COMMIT = 21,
+    // The device information alone, of a wrench found again whose read gave up: no read, but the
+    // window shows the wrench on the line as it is, and Read Again is offered for it.
+    SUBS_ASK_INFO = 22,
   };
   // An answer that answers a request: its command and, where the answer names its request in its
   // first payload byte, that byte (any_sub_code: whatever it holds). Command 0 stands for none.
@@ -69,7 +72,7 @@ public:
   // answering nothing, and a short answer to the open request is taken for none: either way the
   // request is repeated as an unanswered one is, and when it has been sent as often as an
   // unanswered one would be before the link gives up, the transfer ends with a box.
-  static const std::array<RequestFacts, 18> request_table;
+  static const std::array<RequestFacts, 19> request_table;
   // The row of a sub-state; nullptr for one the conversation does not know (it sends nothing then).
   static const RequestFacts *facts_of(int sub_state);
   // Read time-outs a request waits for its answer before it is sent again, so that an answer

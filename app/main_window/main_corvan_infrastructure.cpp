@@ -36,7 +36,9 @@ void main_corvan::on_back_to_assembly_clicked() {
   recognise_terminal();
   update_sensitivity();
   top_notebook->set_current_page(1);
-  if (machine.connected) easy_frame->device_connected();
+  // Only a wrench read whole on this connection is one for the slot: told of a wrench whose read gave
+  // up, the slot would end the waiting run without the results still on it.
+  if (machine.connected && machine.whole_read_serial == lsm_serial(&machine.ctx)) easy_frame->device_connected();
 }
 
 void main_corvan::request_lock(CorvanStateMachine::LockRequest request) {

@@ -70,13 +70,16 @@ class SlotWithWrench : public PlantWindow {
     sqlite3_close(other_program);
     PlantWindow::TearDown();
   }
-  // Plugs the wrench in; its state is dumped to dump.wsim when it goes.
-  void plug(const std::string &description) { plug(wsim::parse_description(description)); }
+  // Plugs the wrench in, on a line with `knobs`; its state is dumped to dump.wsim when it goes.
+  void plug(const std::string &description, const wsim::Knobs &knobs = {}) {
+    plug(wsim::parse_description(description), knobs);
+  }
   // The wrench back as it went: what it held when it was pulled.
   void plug_back() { plug(wsim::load_description(work.dir + "/dump.wsim")); }
-  void plug(const wsim::WrenchState &state) {
+  void plug(const wsim::WrenchState &state, const wsim::Knobs &knobs = {}) {
     wsim::Options options = PluggedWrench::options_in(work.dir);
     options.dump_path = work.dir + "/dump.wsim";
+    options.knobs = knobs;
     wrench.plug(state, options);
   }
   void unplug() { wrench.unplug(); }
@@ -225,6 +228,49 @@ TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes)
   plug(plant_wrench(result(1, 60), name));
   ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
   EXPECT_EQ(result_lines(id).size(), 1u);
+}
+
+// The wrench comes back to the waiting run on a line where its read gives up: every memory request
+// from the third on goes unanswered, and the link starts again at each. After the read's box the
+// window shows the wrench, but it was not read: its return does not complete the run (which would end
+// without its result and leave that on the wrench), and after a visit to the setup page the slot
+// prepares no new run for it (whose results that later read would take for the new run's). Plugged in
+// again on a sound line, it is read whole: its result is stored and the slot prepares a run.
+TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
+  ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  const std::string come_back = status();
+  boxes.clear();
+  const int stored = count("joint_data");
+  wsim::Knobs unanswered;
+  unanswered.drop = wsim::Selector::parse("12#3-");
+  plug(plant_wrench(result(1, 60)), unanswered);
+  const std::string given_up = "The data read from the wrench is inconsistent. Nothing was stored.";
+  ASSERT_TRUE(gui::wait_until(
+      [&] { return !boxes.empty() && conversation().connected && !conversation().request_open(); }, 60000))
+      << wrench->requests() << " requests";
+  EXPECT_EQ(boxes, std::vector<std::string>{given_up});
+  EXPECT_EQ(slot().get_state(), 2);
+  EXPECT_EQ(slot_state(id), "2");
+  EXPECT_EQ(status(), come_back);
+
+  user::click(*window->easy_frame->preferences_button);
+  user::click(*window->back_to_assembly_button);
+  EXPECT_EQ(slot().get_state(), 0) << "a run prepared for a wrench that was not read";
+  EXPECT_EQ(slot_state(id), "2");
+  EXPECT_FALSE(any_slot_file());
+  EXPECT_EQ(count("joint_data"), stored);
+
+  unplug();
+  ASSERT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
+  plug_back();
+  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << status();
+  EXPECT_EQ(count("joint_data"), stored + 1);
+  // The read asks whether its result goes (answered yes); the read before told its one box.
+  EXPECT_EQ(boxes, (std::vector<std::string>{given_up, "<b>Reading joints from device to database</b>\n\n"
+                                                        "Do you want to delete the joints from device now?"}));
 }
 
 // Two copies of the program: after the operator chose "Fit doors" (sequence "Doors", one step), the

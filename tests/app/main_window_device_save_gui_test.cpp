@@ -1,7 +1,7 @@
 // The real main window against the simulated wrench on a pseudo-terminal: the device pages show what
 // the wrench holds, a changed setting saved lands in the wrench's image byte for byte, a deleted
-// message goes back inactive, the factory reset leaves no sequences, and the shipped example
-// description reads and saves back.
+// message goes back inactive, the factory reset leaves no sequences, the shipped example
+// description reads and saves back, and no write goes out without a whole read of the wrench.
 
 #include "Ardelnix_Base/sql_test_db.h"
 #include "datastore/infrastructure_test_db.h"
@@ -14,6 +14,7 @@
 #include "records/le_bytes.h"
 #include "tools/wrench-sim/wsim_description.h"
 #include "tools/wrench-sim/wsim_simulator.h"
+#include "tools/wrench-sim/wsim_transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -760,6 +761,219 @@ TEST_P(DeviceSaveAfterAPartRead, NoWriteWithoutAWholeReadOfTheWrench) {
 INSTANTIATE_TEST_SUITE_P(Reads, DeviceSaveAfterAPartRead,
                          testing::Values(BeforeTheSave::language_refused, BeforeTheSave::short_clock_answer,
                                          BeforeTheSave::other_wrench_read),
+                         testing::PrintToStringParamName());
+
+// After the read's box "Nothing was stored", whichever way the read's attempts ended, the window shows
+// the wrench on the line as it is, reads nothing on its own, refuses LOAD with its box (no write
+// without a whole read), and Read Again, pressed as the user presses it, reads the wrench to its end
+// once the line is sound again. Every way to the box the table has, at full speed and at the real
+// wrench's 57600 baud, runs into the one check after it: a way added to the table is checked so too.
+const char *const read_given_up = "The data read from the wrench is inconsistent. Nothing was stored.";
+
+// How each of the read's attempts ends on the line of the row; `count` is none, the table takes every
+// way before it.
+enum class ReadEnd {
+  // Every memory answer comes twice: no read adds up, and the link stays.
+  surplus_answers,
+  // Every memory request from the third on goes unanswered: each read's link gives up and finds the
+  // wrench again, which is then the wrench whose read gave up.
+  unanswered_requests,
+  // The cable is pulled at the start of the third read, whose attempts before did not add up: the box
+  // comes as the wrench goes. Back on the line it is a wrench plugged in anew, read anew, and its
+  // answers, still doubled, end that read with the box too.
+  cable_pulled,
+  // From the read's first memory answer on, the line keeps sending the end of the memory, which a read
+  // could take for an answer: no read adds up, and the line never falls quiet for the next one, so the
+  // link gives up.
+  chatter,
+  count
+};
+
+struct GiveUpRow {
+  ReadEnd end;
+  unsigned baud;  // 0: full speed
+};
+
+// Its name, also in CTest's name of the case.
+void PrintTo(const GiveUpRow &row, std::ostream *out) {
+  static const char *const ends[] = {"surplus_answers", "unanswered_requests", "cable_pulled", "chatter"};
+  static_assert(sizeof ends / sizeof *ends == std::size_t(ReadEnd::count), "a way without its name");
+  *out << ends[int(row.end)] << (row.baud ? "_" + std::to_string(row.baud) + "_baud" : std::string("_full_speed"));
+}
+
+std::vector<GiveUpRow> every_way_at_both_speeds() {
+  std::vector<GiveUpRow> rows;
+  for (int end = 0; end < int(ReadEnd::count); ++end)
+    for (unsigned baud : {0u, 57600u}) rows.push_back({ReadEnd(end), baud});
+  return rows;
+}
+
+// The line of the row: the fault that ends every read its way, until the test makes the line sound.
+wsim::Knobs line_of(const GiveUpRow &row) {
+  wsim::Knobs knobs;
+  knobs.baud = row.baud;
+  switch (row.end) {
+    case ReadEnd::surplus_answers:
+      knobs.twice = wsim::Selector::parse("12");
+      break;
+    case ReadEnd::unanswered_requests:
+      knobs.drop = wsim::Selector::parse("12#3-");
+      break;
+    case ReadEnd::cable_pulled:
+      knobs.twice = wsim::Selector::parse("12");
+      knobs.vanish = wsim::Selector::parse("12:00#3");
+      knobs.vanish_ms = 500;
+      break;
+    case ReadEnd::chatter:
+      knobs.chatter = corvan_test::wrench_telegram(0x12, {});
+      knobs.chatter_every_ms = 20;
+      knobs.chatter_from = wsim::Selector::parse("12#1");
+      break;
+    case ReadEnd::count:
+      ADD_FAILURE() << "no way";
+      break;
+  }
+  return knobs;
+}
+
+// What the window shows of the wrench on the line.
+struct ShownWrench {
+  bool connected_image, disconnected_image;
+  std::string name, serial, nominal, firmware, bootloader, hardware;
+  bool operator==(const ShownWrench &o) const {
+    return connected_image == o.connected_image && disconnected_image == o.disconnected_image && name == o.name &&
+           serial == o.serial && nominal == o.nominal && firmware == o.firmware && bootloader == o.bootloader &&
+           hardware == o.hardware;
+  }
+};
+
+void PrintTo(const ShownWrench &s, std::ostream *out) {
+  *out << (s.connected_image ? "connected" : "") << (s.disconnected_image ? "disconnected" : "") << ", name \""
+       << s.name << "\", serial \"" << s.serial << "\", nominal \"" << s.nominal << "\", firmware \"" << s.firmware
+       << "\", bootloader \"" << s.bootloader << "\", hardware \"" << s.hardware << "\"";
+}
+
+class ReadGivenUp : public DeviceSave, public testing::WithParamInterface<GiveUpRow> {
+ protected:
+  void SetUp() override {
+    DeviceSave::SetUp();
+    if (HasFatalFailure()) return;
+    create_schema();
+    // Questions (the wrench's language, the results' deletion) are answered no and not kept: the
+    // boxes are what the window tells.
+    set_dialog_answerer([this](const DialogRequest &r) -> int {
+      if (r.kind == DialogRequest::question) return dialog_no;
+      boxes.push_back(r.text);
+      return dialog_ok;
+    });
+  }
+
+  ShownWrench shown() const {
+    const TestWindow &w = *window;
+    return {w.connected_image->get_visible(),    w.disconnected_image->get_visible(),
+            w.device_name_label->get_text(),     w.serial_number_label->get_text(),
+            w.nominal_value_label->get_text(),   w.firmware_version_entry->get_text(),
+            w.bootloader_version_entry->get_text(), w.hardware_version_entry->get_text()};
+  }
+  // The host's requests of `command` whose first two bytes after the serial number are `first`.
+  long requests_of(uint8_t command, const wsim::Bytes &first = {}) const {
+    long n = 0;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir + "/transcript"))
+      n += e.direction == "H>W" && e.bytes.size() >= 7 + first.size() && e.bytes[2] == command &&
+           std::equal(first.begin(), first.end(), e.bytes.begin() + 7);
+    return n;
+  }
+  long memory_reads() const { return requests_of(0x12, {0x00, 0x00}); }
+  long boxes_of(const std::string &text) const { return std::count(boxes.begin(), boxes.end(), text); }
+  // The link is in the firmware state, the conversation asks the wrench nothing and runs no transfer,
+  // and so it stayed while the wrench got two more requests (its idle polls).
+  bool asking_nothing_for_two_polls(int bound_ms) {
+    const CorvanStateMachine &c = window->machine;
+    bool seen = false;
+    unsigned at = 0;
+    return gui::wait_until(
+        [&] {
+          if (c.ctx.state != LSM_FIRMWARE || c.request_open() || c.transfer_running() || window->importing) {
+            seen = false;
+            return false;
+          }
+          if (!seen) at = wrench->requests(), seen = true;
+          return wrench->requests() >= at + 2;
+        },
+        bound_ms);
+  }
+};
+
+TEST_P(ReadGivenUp, TheWindowShowsTheWrenchRefusesLoadAndReadAgainReads) {
+  const GiveUpRow row = GetParam();
+  const char *source = std::getenv("NORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  // The wrench of five results.
+  start(wsim::load_description(std::string(source) + "/tools/wrench-sim/examples/kestro_q87.wsim"),
+        UsageMode::standard, line_of(row));
+  TestWindow &w = *window;
+  // The link's states the conversation went through: the row takes the road it says.
+  bool found = false, link_restarted = false, wrench_gone = false;
+  w.step = [&] {
+    const int state = w.machine.last_state;
+    link_restarted = link_restarted || (found && state != LSM_FIRMWARE);
+    found = found || state == LSM_FIRMWARE;
+    wrench_gone = wrench_gone || (found && state == LSM_NO_DEVICE);
+  };
+
+  ASSERT_TRUE(gui::wait_until([&] { return boxes_of(read_given_up) > 0; }, 45000)) << wrench->requests() << " requests";
+  ASSERT_TRUE(asking_nothing_for_two_polls(30000)) << "the window never settles after the box";
+  EXPECT_EQ(boxes_of(read_given_up), long(boxes.size())) << "no other box";
+  EXPECT_EQ(link_restarted, row.end != ReadEnd::surplus_answers) << "the link's road";
+  EXPECT_EQ(wrench_gone, row.end == ReadEnd::cable_pulled) << "the link's road";
+
+  // The wrench on the line, shown as it is: what the whole read at the end shows of it too.
+  const ShownWrench after_box = shown();
+  EXPECT_TRUE(w.machine.connected);
+  EXPECT_TRUE(after_box.connected_image);
+  EXPECT_FALSE(after_box.disconnected_image);
+  EXPECT_EQ(after_box.serial, "123456789");
+  EXPECT_FALSE(after_box.name.empty());
+  EXPECT_FALSE(after_box.nominal.empty());
+  EXPECT_FALSE(after_box.firmware.empty());
+  if (row.end == ReadEnd::unanswered_requests && row.baud)
+    screenshot_with_box("read_given_up_window", w, read_given_up);
+
+  // Nothing is read on its own, whatever the idle polls bring.
+  const long reads = memory_reads();
+  ASSERT_TRUE(asking_nothing_for_two_polls(10000));
+  EXPECT_EQ(memory_reads(), reads) << "read again on its own";
+
+  // LOAD is offered, to say why it writes nothing.
+  const wsim::Bytes image = wrench->state().image;
+  const std::size_t told = boxes.size();
+  user::click(w.save_parameters_button);
+  EXPECT_EQ(std::vector<std::string>(boxes.begin() + long(told), boxes.end()),
+            std::vector<std::string>{"The data read from the wrench is inconsistent. Saving data not possible"});
+  ASSERT_TRUE(asking_nothing_for_two_polls(10000));
+  EXPECT_EQ(requests_of(0x0F), 0) << "a write began";
+  EXPECT_EQ(wrench->state().image, image);
+
+  // The line sound again, Read Again reads the wrench to its end.
+  wsim::Knobs sound;
+  sound.baud = row.baud;
+  wrench->set_knobs(sound);
+  EXPECT_TRUE(w.read_again_button->is_sensitive());
+  user::click(w.read_again_button);
+  EXPECT_TRUE(gui::wait_until([&] { return memory_reads() > reads; }, 20000)) << "no memory request follows";
+  const auto wrench_rows = [&] { return w.tree_wrench_sequences->getStore()->getModel().get_lines().size(); };
+  EXPECT_TRUE(gui::wait_until(
+      [&] {
+        return sql("select count(*) from joint_data") == "5" && wrench_rows() == 2u &&
+               w.read_again_button->is_sensitive();
+      },
+      30000))
+      << "the read does not complete";
+  EXPECT_EQ(boxes_of(read_given_up), long(boxes.size()) - 1) << "a box of Read Again's read";
+  EXPECT_EQ(shown(), after_box);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayAtBothSpeeds, ReadGivenUp, testing::ValuesIn(every_way_at_both_speeds()),
                          testing::PrintToStringParamName());
 
 // The cable is pulled while the save's or the factory reset's question is up, and the user agrees:

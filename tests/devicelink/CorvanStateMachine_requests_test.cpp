@@ -31,6 +31,7 @@ const char *name_of(C::SubState sub) {
     case C::KEY_LOCK: return "KEY_LOCK";
     case C::SUBS_DISCARD_WRITE: return "SUBS_DISCARD_WRITE";
     case C::SUBS_COMMIT: return "SUBS_COMMIT";
+    case C::SUBS_ASK_INFO: return "SUBS_ASK_INFO";
   }
   return nullptr;
 }

@@ -636,6 +636,7 @@ TEST(CorvanSession, AReadGivingUpOnALostWrenchIsToldByItsOneBox) {
     EXPECT_TRUE(s.host.called("lost connection"));
     EXPECT_TRUE(s.host.called("show_connection_state"));
     EXPECT_EQ(s.host.count("import_device_data"), 1 + reads_anew) << "nothing of the read that gave up";
+    EXPECT_TRUE(c.connected) << "the wrench on the line, found again, is shown connected";
   }
 }
 
