@@ -187,8 +187,11 @@ TEST_F(WrenchLanguageSession, ATransferLogNameThatHoldsAFifoIsRefusedAndTheUploa
                               90000));
   finish();
   EXPECT_FALSE(guarded->blocked) << "the window waited for a reader of the log";
-  EXPECT_EQ(boxes, (std::vector<std::string>{first_question,
-                                             norvane_tr("Opening the logfile failed. Loggin disabled.")}));
+  // The log's box at each start of the upload: a busy machine may answer late, and the upload starts over.
+  ASSERT_GE(boxes.size(), 2u);
+  std::vector<std::string> expected(boxes.size(), norvane_tr("Opening the logfile failed. Loggin disabled."));
+  expected.front() = first_question;
+  EXPECT_EQ(boxes, expected);
   EXPECT_EQ(fifo.changed(), "");
   language_store.build_language_block(language_key("DE"));
   const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));

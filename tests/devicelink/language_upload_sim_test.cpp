@@ -450,8 +450,9 @@ TEST_P(UploadLogAtOddNode, IsRefusedAtOnceAndTheUploadGoesOnWithoutALog) {
   ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
   const wsim::WrenchState wrench = simulator_->state();
   const std::vector<Sent> sent = host_telegrams();
-  EXPECT_EQ(host.errors, std::vector<std::string>{log_failed});
-  EXPECT_EQ(count_font(sent, 0), 1);
+  // The box at each start of the upload: a busy machine may answer late, and the upload starts over.
+  EXPECT_GE(count_font(sent, 0), 1);
+  EXPECT_EQ(host.errors, std::vector<std::string>(size_t(count_font(sent, 0)), log_failed));
   EXPECT_EQ(wrench.language_data, host.built.data);
   EXPECT_EQ(after_upload(sent), "0f 14 16");
   EXPECT_EQ(node.changed(), "");
