@@ -77,13 +77,15 @@ inline std::string odd_kind_test_name(const testing::TestParamInfo<OddKindRow> &
 inline void PrintTo(const OddKindRow &row, std::ostream *os) { *os << row.name; }
 
 // One such thing placed at `path` for the object's life (what a link names lies beside it, at
-// "<path> (linked)"), removed again at the end.
+// "<path> (linked)"), removed again at the end. A thing that cannot be placed fails the test.
 class OddNode {
  public:
   OddNode(const OddKindRow &row, std::string path) : row(row), path(std::move(path)), target(this->path + " (linked)") {
     remove();
     placed = place();
-    if (!placed) skipped = std::string("this machine makes no ") + row.name + ": " + std::strerror(errno);
+    // Only a device may be beyond a test's rights (a container without them); the rest is a fault.
+    if (!placed && !(row.kind == OddKind::device && errno == EPERM))
+      ADD_FAILURE() << "no " << row.name << " at " << this->path << ": " << std::strerror(errno);
   }
   ~OddNode() {
     if (reader >= 0) close(reader);
@@ -109,8 +111,8 @@ class OddNode {
 
   const OddKindRow &row;
   const std::string path;
+  // False for a device where the test may make none: the case goes on without that row.
   bool placed = false;
-  std::string skipped;  // why it could not be placed
 
  private:
   bool place() {

@@ -174,7 +174,7 @@ TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBloc
 // into it. The box says the log is off, and the upload lands whole.
 TEST_F(WrenchLanguageSession, ATransferLogNameThatHoldsAFifoIsRefusedAndTheUploadLands) {
   const OddNode fifo(odd_kind(OddKind::fifo), dir + "/font_log_123456789");
-  ASSERT_TRUE(fifo.placed) << fifo.skipped;
+  ASSERT_TRUE(fifo.placed);
   GuardedWindow *guarded = nullptr;
   make_window = [&] {
     auto built = std::make_unique<GuardedWindow>(UsageMode::standard);
