@@ -6,6 +6,7 @@
 
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
+#include "Misc/created_file.h"
 #include "devicelink/language_upload.h"
 
 #include <algorithm>
@@ -93,7 +94,9 @@ void CorvanStateMachine::send_font_telegram(int sub_state) {
       main_window->progress_show_language(main_window->language_name(u.language));
       main_window->progress_fraction(0);
       main_window->set_device_buttons_sensitive(false);
-      u.transfer_log.reset(fopen(transfer_log_name(lsm_serial(&ctx)).c_str(), "wb"));
+      // Only a regular file: a FIFO at the name would hold the window until someone read it.
+      int log_error = 0;
+      u.transfer_log.reset(open_regular_stream(transfer_log_name(lsm_serial(&ctx)), log_error));
       if (!u.transfer_log) show_error_box(norvane_tr("Opening the logfile failed. Loggin disabled."));
       u.datagram_count = 1;
       break;

@@ -1,6 +1,7 @@
 #include "devicelink/libserial_common.h"
 
 #include "Misc/Check.h"
+#include "Misc/created_file.h"
 #include "platform/mstime.h"
 #include "records/le_bytes.h"
 
@@ -56,7 +57,9 @@ ls_dev *ls_open(int id_a, int id_b, int id_c) {
 void ls_init(ls_dev *dev, const ls_functions *table) {
   ADN_CHECK(table->read && table->write && table->close);
   dev->functions = table;
-  dev->dump = getenv("LS_DUMP") ? fopen(dump_file_name, "wb") : nullptr;
+  // Only a regular file: a FIFO at the name would hold the port's opening until someone read it.
+  int error = 0;
+  dev->dump = getenv("LS_DUMP") ? open_regular_stream(dump_file_name, error) : nullptr;
 }
 
 int ls_read(ls_dev *dev, unsigned char *buffer, int capacity) {

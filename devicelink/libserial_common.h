@@ -70,7 +70,8 @@ enum ls_impl_kind { LS_IMPL_FTDI, LS_IMPL_COM, LS_IMPL_HID };
 ls_impl_kind ls_impl_choice(const char *value);
 
 // Stores the table (which must have read, write and close); opens "ls_dump.sd" in the working
-// directory, truncating it, when LS_DUMP is set (an unopenable file silently means no dump).
+// directory, truncating it, when LS_DUMP is set (an unopenable file silently means no dump, and so
+// does anything at that name that is no regular file).
 void ls_init(ls_dev *dev, const ls_functions *table);
 
 // The dispatcher: every call on a device goes through these. For an empty slot a configuration call

@@ -3,6 +3,7 @@
 #include "Global_Settings.h"
 #include "Misc/Check.h"
 #include "SQLerror_sqlite.h"
+#include "regular_files_vfs.h"
 
 #include <sqlite3.h>
 
@@ -34,7 +35,9 @@ ConnParams::ConnParams(const std::string &host_, const std::string &dbase_, cons
 
 void dbconnect(const ConnParams &params) {
   ADN_CHECK(!db_connection);
-  int rc = sqlite3_open(params.dbase.c_str(), &db_connection);
+  // Only regular files: a FIFO at the database's name would hold the program at its first statement.
+  int rc = sqlite3_open_v2(params.dbase.c_str(), &db_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           regular_files_vfs());
   if (rc != SQLITE_OK) {
     // Without a handle SQLite could not even allocate one.
     const std::string message = db_connection ? sqlite3_errmsg(db_connection) : sqlite3_errstr(rc);

@@ -1,5 +1,8 @@
 #include "win32_utf8.h"
 
+#include "Misc/created_file.h"
+
+#include <cerrno>
 #include <libintl.h>
 #include <unistd.h>
 
@@ -129,7 +132,17 @@ std::string valid_utf8(const std::string &text) {
 int access_utf8(const std::string &path, int mode) { return access(path.c_str(), mode) == 0 ? 0 : -1; }
 
 FILE *fopen_utf8(const std::string &path, const std::string &mode) {
-  return std::fopen(path.c_str(), mode.c_str());
+  // A file the program writes is opened by the one opener, which never cuts what it has not made
+  // sure is a regular file: appending or updating in place has no such opener, and no writer asks.
+  if (mode.find_first_of("a+") != std::string::npos) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  if (mode.find('w') == std::string::npos) return std::fopen(path.c_str(), "r");
+  int error = 0;
+  FILE *file = open_regular_stream(path, error);
+  if (!file) errno = error == not_a_regular_file ? ENXIO : error;
+  return file;
 }
 
 void bind_base_catalog(const char *directory) {

@@ -23,7 +23,9 @@ std::string utf8_prefix(const std::string &text, size_t characters);
 void utf8_drop_last(std::string &text);
 
 // Paths are UTF-8 on this system: these are access(2) (mode 0 exists, 2 write, 4 read, 6 both;
-// 0 or -1) and fopen(3) (null on failure).
+// 0 or -1) and fopen(3) (null on failure, errno set). A "w" mode opens through open_regular_file
+// (Misc/created_file.h): anything at the path that is no regular file is refused at once (ENXIO, or
+// EISDIR for a folder); an "a" or "+" mode is refused (EINVAL).
 int access_utf8(const std::string &path, int mode);
 FILE *fopen_utf8(const std::string &path, const std::string &mode);
 

@@ -1,9 +1,13 @@
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Global_Settings.h"
+#include "hang_guard.h"
+#include "odd_nodes.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,65 @@ TEST_F(DbConnect, FileThatIsNoDatabaseOpensAndFailsAtTheFirstStatement) {
   } catch (const SQLerror_sqlite &e) {
     EXPECT_EQ(e.Code(), 26);
     EXPECT_EQ(e.Message(), "file is not a database");
+  }
+}
+
+namespace {
+
+// What the opening of the database at `path` and then `statements` gave: each error as its code
+// and text, "ran" for a statement that ran.
+std::string opened_and_run(const std::string &path, const std::vector<std::string> &statements) {
+  std::ostringstream outcome;
+  try {
+    dbconnect(ConnParams("", path));
+  } catch (const SQLerror_sqlite &e) {
+    outcome << e;
+    return outcome.str();
+  }
+  for (const std::string &statement : statements) {
+    try {
+      Query q(statement);
+      outcome << statement << ": ran. ";
+    } catch (const SQLerror_sqlite &e) {
+      outcome << statement << ": " << e.Code() << " " << e.Message() << ". ";
+    }
+  }
+  dbclose();
+  return outcome.str();
+}
+
+}  // namespace
+
+// A database is opened only as a regular file, and only a regular file is its journal: anything else
+// at either name (a FIFO would hold the first read for good, a link to /dev/null swallow every
+// write) fails the opening or the statement at once, and is left as it was. SQLite reads again
+// after an interruption, so each opening runs in a process of its own that a hang ends.
+TEST_F(DbConnect, NoFileButARegularOneIsOpenedAsTheDatabaseOrItsJournal) {
+  const std::string path = dir + "/odd.db";
+  const std::vector<std::string> statements = {"select count(*) from t", "insert into t values (1)"};
+  for (const OddKindRow &row : odd_kinds()) {
+    SCOPED_TRACE(row.name);
+    {
+      OddNode node(row, path);
+      if (!node.placed) continue;
+      EXPECT_EQ(in_child_within(5, [&] { return opened_and_run(path, {}); }),
+                "dbconnect: 14 unable to open database file");
+      EXPECT_EQ(node.changed(), "");
+    }
+    std::filesystem::remove(path);
+    dbconnect(ConnParams("", path));
+    Query("create table t (a integer)");
+    dbclose();
+    {
+      OddNode journal(row, path + "-journal");
+      if (!journal.placed) continue;
+      EXPECT_EQ(in_child_within(5, [&] { return opened_and_run(path, statements); }),
+                "select count(*) from t: 14 unable to open database file. "
+                "insert into t values (1): 14 unable to open database file. ");
+      EXPECT_EQ(journal.changed(), "");
+    }
+    // Gone from the journal's name, nothing stands in the way.
+    EXPECT_EQ(opened_and_run(path, statements), "select count(*) from t: ran. insert into t values (1): ran. ");
   }
 }
 

@@ -1,8 +1,13 @@
+#include "hang_guard.h"
+#include "odd_nodes.h"
+#include "read_file.h"
 #include "temp_dir.h"
 #include "win32_utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
 #include <libintl.h>
 
 namespace {
@@ -82,6 +87,32 @@ TEST(Utf8Paths, NonAsciiPathsAreCreatedFoundAndOpened) {
   // Root may write anywhere, so "not writable" is shown with a missing directory.
   EXPECT_EQ(access_utf8(dir + "/missing/norvane.db", 2), -1);
   EXPECT_EQ(fopen_utf8(dir + "/missing/slot.csv", "w"), nullptr);
+}
+
+// A file opened for writing is a regular file, cut only once it is known to be one: anything else at
+// the path is refused at once and left as it was, and appending or updating in place, which no
+// writer of the program asks for, is refused.
+TEST(Utf8Paths, AFileOpenedForWritingIsARegularFileOrNothing) {
+  const TempDir temp;
+  const std::string path = temp.file("\xc3\xa4rger.csv");
+  for (const OddKindRow &row : odd_kinds()) {
+    SCOPED_TRACE(row.name);
+    OddNode node(row, path);
+    if (!node.placed) continue;
+    HangGuard guard;
+    errno = 0;
+    EXPECT_EQ(fopen_utf8(path, "w"), nullptr);
+    EXPECT_EQ(errno, row.error == EISDIR ? EISDIR : ENXIO);
+    EXPECT_FALSE(guard.fired()) << "the opening blocked";
+    EXPECT_EQ(node.changed(), "");
+  }
+  std::ofstream(path) << "kept";
+  for (const char *mode : {"a", "r+", "w+", "ab"}) {
+    errno = 0;
+    EXPECT_EQ(fopen_utf8(path, mode), nullptr) << mode;
+    EXPECT_EQ(errno, EINVAL) << mode;
+  }
+  EXPECT_EQ(read_file(path), "kept");
 }
 
 TEST(CatalogBinding, BindsTheBaseDomainWithUtf8) {

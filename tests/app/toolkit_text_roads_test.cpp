@@ -3,75 +3,21 @@
 // literal, a translation of one, a generated layout's text, or text made valid by toolkit_text.h;
 // anything else goes through toolkit_text.h's helpers. A new label fed a stored name straight fails here.
 
+#include "source_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The source with comments blanked (line breaks kept, so lines still count).
-std::string without_comments(const std::string &source) {
-  std::string out = source;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '"' || out[i] == '\'') {
-      const char quote = out[i];
-      for (++i; i < out.size() && out[i] != quote; ++i)
-        if (out[i] == '\\') ++i;
-    } else if (out.compare(i, 2, "//") == 0) {
-      for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
-    } else if (out.compare(i, 2, "/*") == 0) {
-      const size_t end = out.find("*/", i + 2);
-      const size_t stop = end == std::string::npos ? out.size() : end + 2;
-      for (; i < stop; ++i)
-        if (out[i] != '\n') out[i] = ' ';
-      --i;
-    }
-  }
-  return out;
-}
-
-// The top-level arguments of the call whose "(" is at `open`, trimmed; empty when unbalanced.
-std::vector<std::string> call_arguments(const std::string &code, size_t open) {
-  std::vector<std::string> arguments;
-  std::string current;
-  int depth = 0;
-  for (size_t i = open; i < code.size(); ++i) {
-    const char c = code[i];
-    if (c == '"' || c == '\'') {
-      const size_t start = i;
-      for (++i; i < code.size() && code[i] != c; ++i)
-        if (code[i] == '\\') ++i;
-      current += code.substr(start, i - start + 1);
-      continue;
-    }
-    if (c == '(' || c == '{' || c == '[') {
-      if (depth++ == 0) continue;
-    } else if (c == ')' || c == '}' || c == ']') {
-      if (--depth == 0) {
-        arguments.push_back(current);
-        break;
-      }
-    } else if (c == ',' && depth == 1) {
-      arguments.push_back(current);
-      current.clear();
-      continue;
-    }
-    current += c;
-  }
-  for (std::string &a : arguments) {
-    a = std::regex_replace(a, std::regex("\\s+"), " ");
-    a = std::regex_replace(a, std::regex("^ | $"), "");
-  }
-  if (arguments.size() == 1 && arguments[0].empty()) arguments.clear();
-  return arguments;
-}
+using source_scan::call_arguments;
+using source_scan::without_comments;
 
 // A text that can only be UTF-8, or is made so on its way. A generated layout (`layout`) translates
 // the literals of its design, which its helpers take as parameters.
@@ -119,8 +65,7 @@ std::vector<std::string> unchecked_roads(const std::string &source, bool layout 
       // The box with a parent window: its text comes second.
       if (std::string(road.pattern).find("MessageDialog") != std::string::npos && arguments.size() == 6) text = 1;
       if (safe_text(arguments[text], layout)) continue;
-      const auto line = 1 + std::count(code.begin(), code.begin() + long(at), '\n');
-      found.push_back(std::to_string(line) + ": " + m->str() + arguments[text] + ")");
+      found.push_back(std::to_string(source_scan::line_of(code, at)) + ": " + m->str() + arguments[text] + ")");
     }
   }
   return found;
@@ -162,18 +107,13 @@ TEST(ToolkitTextRoads, EveryTextTheWindowsHandTheToolkitIsALiteralOrMadeValid) {
   std::vector<std::string> unchecked;
   size_t files = 0;
   for (const char *folder : {"app", "widgets"})
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-      const std::string extension = entry.path().extension().string();
-      if (extension != ".cpp" && extension != ".h") continue;
-      const std::string relative = std::filesystem::relative(entry.path(), root).string();
+    for (const std::string &relative : source_scan::source_files(root, folder)) {
       // The one place that makes the text valid.
       if (relative == "widgets/toolkit_text.cpp") continue;
-      std::ifstream in(entry.path());
-      std::stringstream source;
-      source << in.rdbuf();
       ++files;
       const bool layout = relative.rfind("app/generated/", 0) == 0 || relative.find("_glade.") != std::string::npos;
-      for (const std::string &road : unchecked_roads(source.str(), layout)) unchecked.push_back(relative + ":" + road);
+      for (const std::string &road : unchecked_roads(source_scan::file_text(root / relative), layout))
+        unchecked.push_back(relative + ":" + road);
     }
   EXPECT_GT(files, 100u);
   EXPECT_EQ(unchecked, std::vector<std::string>{});

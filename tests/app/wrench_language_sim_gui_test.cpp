@@ -6,6 +6,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "Hooks/i18n.h"
 #include "app/load_lang_dialog.h"
 #include "datastore/builtin_language.h"
 #include "datastore/language_block.h"
@@ -18,12 +19,16 @@
 
 #include "rules/language_questions.h"
 
+#include "hang_guard.h"
+#include "odd_nodes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +42,25 @@
 namespace {
 
 
+// A window whose conversation steps may not block: a step held longer than the guard's time is
+// taken back and noted.
+class GuardedWindow : public TestWindow {
+ public:
+  using TestWindow::TestWindow;
+  bool blocked = false;
+
+ protected:
+  void step_conversation() override {
+    HangGuard guard(10);
+    TestWindow::step_conversation();
+    blocked = blocked || guard.fired();
+  }
+};
+
 class WrenchLanguageSession : public LanguageWindowSession<TestWindow> {
  protected:
+  // Builds the window of start(); the plain test window when empty.
+  std::function<std::unique_ptr<TestWindow>()> make_window;
 
   // The wrench reporting `letters`, then the window built with the first start's boxes answered
   // and forgotten, and its idle handler talking to the wrench. `known_sql` runs on the database the
@@ -52,7 +74,7 @@ class WrenchLanguageSession : public LanguageWindowSession<TestWindow> {
     wrench.plug(description, options);
     answer = dialog_yes;
     testing::internal::CaptureStdout();
-    window = std::make_unique<TestWindow>(UsageMode::standard);
+    window = make_window ? make_window() : std::make_unique<TestWindow>(UsageMode::standard);
     window->talk = true;
     ASSERT_TRUE(window->database_usable());
     if (!known_sql.empty()) {
@@ -146,6 +168,35 @@ TEST_F(WrenchLanguageSession, AKnownWrenchInAnUnlistedLanguageGetsTheBuiltInBloc
   EXPECT_EQ(state.language_data.size(), builtin_language_length);
   EXPECT_EQ(uploaded_compared_with(builtin_language_data, builtin_language_length), "");
   EXPECT_EQ(sql("select count(*) from devices"), "1");
+}
+
+// A FIFO nobody reads at the transfer log's name: the window neither waits for a reader nor writes
+// into it. The box says the log is off, and the upload lands whole.
+TEST_F(WrenchLanguageSession, ATransferLogNameThatHoldsAFifoIsRefusedAndTheUploadLands) {
+  const OddNode fifo(odd_kind(OddKind::fifo), dir + "/font_log_123456789");
+  ASSERT_TRUE(fifo.placed);
+  GuardedWindow *guarded = nullptr;
+  make_window = [&] {
+    auto built = std::make_unique<GuardedWindow>(UsageMode::standard);
+    guarded = built.get();
+    return built;
+  };
+  start("EN", dialog_yes);
+  EXPECT_TRUE(gui::wait_until([&] { return reports("DE") && read_through() && conversation().wrench_language ==
+                                                                                  language_key("DE"); },
+                              90000));
+  finish();
+  EXPECT_FALSE(guarded->blocked) << "the window waited for a reader of the log";
+  // The log's box at each start of the upload: a busy machine may answer late, and the upload starts over.
+  ASSERT_GE(boxes.size(), 2u);
+  std::vector<std::string> expected(boxes.size(), norvane_tr("Opening the logfile failed. Loggin disabled."));
+  expected.front() = first_question;
+  EXPECT_EQ(boxes, expected);
+  EXPECT_EQ(fifo.changed(), "");
+  language_store.build_language_block(language_key("DE"));
+  const CorvanHost::LanguageBlock de = language_store.built_language_block(language_key("DE"));
+  ASSERT_FALSE(de.data.empty());
+  EXPECT_EQ(uploaded_compared_with(de.data.data(), de.data.size()), "");
 }
 
 // The wrench refuses a datagram in the middle of the upload: the box tells, the wrench buttons work

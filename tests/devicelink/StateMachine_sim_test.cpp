@@ -3,6 +3,8 @@
 #include "devicelink/StateMachine.h"
 #include "devicelink/dump_records.h"
 #include "devicelink/link_fixture.h"
+#include "hang_guard.h"
+#include "odd_nodes.h"
 #include "temp_dir.h"
 #include "platform/mstime.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -153,6 +155,30 @@ TEST_F(SimulatedWrench, TrafficDumpOfASession) {
     answer += hex;
   }
   EXPECT_NE(wrench.find(answer), std::string::npos) << wrench;
+}
+
+// Whatever stands at the dump's name that is no regular file, the port opens at once and the link
+// talks without a dump, as with a dump file that cannot be made; the thing is left as it was.
+TEST_F(SimulatedWrench, ADumpNameThatHoldsNoRegularFileLeavesTheLinkWithoutADump) {
+  WorkingFolder in_folder(directory_.path);
+  struct DumpOn {
+    DumpOn() { setenv("LS_DUMP", "1", 1); }
+    ~DumpOn() { unsetenv("LS_DUMP"); }
+  } dump_on;
+  start();
+  for (const OddKindRow &row : odd_kinds()) {
+    SCOPED_TRACE(row.name);
+    OddNode node(row, directory_.path + "/ls_dump.sd");
+    if (!node.placed) continue;
+    HangGuard guard(10);
+    SimMachine m;
+    EXPECT_FALSE(guard.fired()) << "the port's opening blocked";
+    ASSERT_NE(m.link->serdev, nullptr);
+    EXPECT_EQ(m.link->serdev->dump, nullptr);
+    EXPECT_TRUE(poll_until(m, LSM_FIRMWARE));
+    EXPECT_FALSE(guard.fired()) << "the link blocked";
+    EXPECT_EQ(node.changed(), "");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "devicelink/corvan_session.h"
 #include "devicelink/language_fake_host.h"
 #include "devicelink/link_fixture.h"
+#include "hang_guard.h"
+#include "odd_nodes.h"
 #include "platform/mstime.h"
 #include "temp_dir.h"
 #include "tools/wrench-sim/wsim_description.h"
@@ -153,13 +155,19 @@ protected:
     simulator_->start();
   }
 
-  // Polls as the idle handler does until done() holds; false after the time.
+  // Polls as the idle handler does until done() holds; false after the time, or when a step
+  // blocked (a file that held its writer) until the hang guard took it back.
   static bool poll_until(UploadMachine &m, const std::function<bool()> &done, uint32_t within_ms = 60000) {
     const uint32_t start = ms_ticks();
     while (!done()) {
       if (ms_ticks() - start > within_ms)
         return false;
+      HangGuard guard(10);
       lsm_poll(&m.ctx);
+      if (guard.fired()) {
+        ADD_FAILURE() << "a step of the conversation blocked";
+        return false;
+      }
     }
     return true;
   }
@@ -427,6 +435,30 @@ INSTANTIATE_TEST_SUITE_P(Logs, UploadLog,
                          testing::Values(LogCase{"no_log", false, true}, LogCase{"unbuilt_with_log", true, false},
                                          LogCase{"unbuilt_without_log", false, false}),
                          [](const testing::TestParamInfo<LogCase> &info) { return std::string(info.param.name); });
+
+class UploadLogAtOddNode : public LanguageUploadSim, public testing::WithParamInterface<OddKindRow> {};
+
+// Whatever stands at the log's name that is no regular file is refused at once and left as it was:
+// the box, then the upload whole without a log, as for a log that cannot be made.
+TEST_P(UploadLogAtOddNode, IsRefusedAtOnceAndTheUploadGoesOnWithoutALog) {
+  OddNode node(GetParam(), work_ + "/font_log_123456789");
+  if (!node.placed) GTEST_SKIP() << "no device may be made here";
+  start();
+  LanguageFakeHost host;
+  host.built = language_block("EN", 1000);
+  UploadMachine m(&host);
+  ASSERT_NO_FATAL_FAILURE(save_after_reading(m, host));
+  const wsim::WrenchState wrench = simulator_->state();
+  const std::vector<Sent> sent = host_telegrams();
+  // The box at each start of the upload: a busy machine may answer late, and the upload starts over.
+  EXPECT_GE(count_font(sent, 0), 1);
+  EXPECT_EQ(host.errors, std::vector<std::string>(size_t(count_font(sent, 0)), log_failed));
+  EXPECT_EQ(wrench.language_data, host.built.data);
+  EXPECT_EQ(after_upload(sent), "0f 14 16");
+  EXPECT_EQ(node.changed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, UploadLogAtOddNode, testing::ValuesIn(odd_kinds()), odd_kind_test_name);
 
 struct RefusalCase {
   const char *name;

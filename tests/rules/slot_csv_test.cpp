@@ -6,6 +6,7 @@
 #include "Hooks/dialog_hook.h"
 
 #include "hang_guard.h"
+#include "odd_nodes.h"
 #include "office_oracle.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -233,19 +233,15 @@ TEST_F(SlotFile, AFailedWriteIsBoxedAndLeavesNoFile) {
   EXPECT_FALSE(exists(example_name));
 }
 
-// A device or a FIFO nobody reads in place of the file is refused at once, with the box naming the
-// file, and left as it was: the writer neither blocks nor writes into it.
+// Anything but a regular file in place of the file (a device, a FIFO, a folder, a link to one) is
+// refused at once, with the box naming the file, and left as it was: the writer neither blocks nor
+// writes into it.
 TEST_F(SlotFile, ATargetThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas) {
-  const struct {
-    const char *what;
-    mode_t mode;
-    dev_t device;
-  } targets[] = {{"a device that takes nothing", S_IFCHR | 0666, makedev(1, 7)}, {"a FIFO", S_IFIFO | 0666, 0}};
-  for (const auto &t : targets) {
-    SCOPED_TRACE(t.what);
+  for (const OddKindRow &row : odd_kinds()) {
+    SCOPED_TRACE(row.name);
     boxes.clear();
-    unlink(example_name);
-    if (mknod(example_name, t.mode, t.device) != 0) GTEST_SKIP() << "no node here: " << errno;
+    OddNode node(row, dir.file(example_name));
+    if (!node.placed) continue;
     {
       HangGuard guard;
       export_slot_csv(17);
@@ -254,9 +250,7 @@ TEST_F(SlotFile, ATargetThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(example_name), std::string::npos);
     EXPECT_NE(boxes[0].find("-2"), std::string::npos);
-    struct stat st;
-    ASSERT_EQ(lstat(example_name, &st), 0);
-    EXPECT_EQ(st.st_mode & S_IFMT, t.mode & S_IFMT);
+    EXPECT_EQ(node.changed(), "");
   }
 }
 

@@ -560,5 +560,5 @@ TEST(ExcelBookSave, OnlyARegularFileIsWrittenAnythingElseRefusedAtOnce) {
     }
     EXPECT_EQ(export_test::kind_of(t.path), t.kind);
   }
-  EXPECT_EQ(targets.fifo_output().size(), 0u) << "bytes came through the FIFO";
+  EXPECT_EQ(targets.nodes_changed(), "");
 }

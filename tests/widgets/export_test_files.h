@@ -6,6 +6,7 @@
 // on the file size.
 
 #include "Hooks/dialog_hook.h"
+#include "hang_guard.h"
 #include "temp_dir.h"
 #include "read_file.h"
 
@@ -67,26 +68,13 @@ class Boxes {
 // with EFBIG instead of a signal) and gives back what it returned. The child touches no display:
 // the walk and the files need none.
 inline std::string in_child_with_file_limit(rlim_t bytes, const std::function<std::string()> &body) {
-  int ends[2];
-  if (pipe(ends) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
+  // Bounded as a child that might hang: a writer that blocks fails the case, not the whole run.
+  return in_child_within(200, [&] {
     const struct rlimit limit = {bytes, bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::string result = body();
-    _exit(write(ends[1], result.data(), result.size()) == ssize_t(result.size()) ? 0 : 1);
-  }
-  close(ends[1]);
-  std::string result;
-  char buffer[256];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) result.append(buffer, size_t(n));
-  close(ends[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    result += " (the child failed)";
-  return result;
+    return body();
+  });
 }
 
 }  // namespace export_test

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace YExcel {
 
@@ -101,16 +100,9 @@ std::vector<uint8_t> ExcelBook::workbook_stream() const {
 
 bool ExcelBook::save_as(const char *utf8path) {
   const std::vector<uint8_t> stream = workbook_stream();
-  const int fd = open_regular_file(utf8path, error);
-  if (fd < 0) return false;
-  const CreatedFile created(fd);
-  std::FILE *file = fdopen(fd, "wb");
-  if (!file) {
-    error = errno;
-    ::close(fd);
-    created.remove_at(utf8path);
-    return false;
-  }
+  std::FILE *file = open_regular_stream(utf8path, error);
+  if (!file) return false;
+  const CreatedFile created(fileno(file));
   error = write_compound_file(file, utf8path, "Workbook", stream);
   if (std::fflush(file) != 0 && !error) error = errno;
   // Some file systems report a failed write only at the close.

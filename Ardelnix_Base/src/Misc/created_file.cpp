@@ -27,6 +27,19 @@ int open_regular_file(const std::string &path, int &error) {
   return -1;
 }
 
+std::FILE *open_regular_stream(const std::string &path, int &error) {
+  const int fd = open_regular_file(path, error);
+  if (fd < 0) return nullptr;
+  std::FILE *file = fdopen(fd, "wb");
+  if (!file) {
+    error = errno;
+    const CreatedFile created(fd);
+    ::close(fd);
+    created.remove_at(path);
+  }
+  return file;
+}
+
 CreatedFile::CreatedFile(int fd) {
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

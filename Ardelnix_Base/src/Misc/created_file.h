@@ -5,6 +5,7 @@
 // only, and only while the path still names it: never a device, never a file someone put there since.
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 
@@ -17,6 +18,11 @@ constexpr int not_a_regular_file = -1;
 // written or cut, and a FIFO nobody reads does not block. The descriptor (close-on-exec), or -1
 // with `error` set: an errno, or not_a_regular_file.
 int open_regular_file(const std::string &path, int &error);
+
+// The same file as a stream for binary writing: the one opener's descriptor under stdio, or null
+// with `error` set as open_regular_file sets it (a file made for a stream that could not be had is
+// removed again).
+std::FILE *open_regular_stream(const std::string &path, int &error);
 
 class CreatedFile {
  public:

@@ -1,0 +1,101 @@
+#ifndef NORVANE_TESTS_SOURCE_SCAN_H
+#define NORVANE_TESTS_SOURCE_SCAN_H
+
+// For the tests that find every road to a mechanism in the sources rather than in a list kept by
+// hand: the sources of a folder, their code without comments, a call's arguments and a place's line.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace source_scan {
+
+// The source with comments blanked (line breaks kept, so lines still count).
+inline std::string without_comments(const std::string &source) {
+  std::string out = source;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"' || out[i] == '\'') {
+      const char quote = out[i];
+      for (++i; i < out.size() && out[i] != quote; ++i)
+        if (out[i] == '\\') ++i;
+    } else if (out.compare(i, 2, "//") == 0) {
+      for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
+    } else if (out.compare(i, 2, "/*") == 0) {
+      const size_t end = out.find("*/", i + 2);
+      const size_t stop = end == std::string::npos ? out.size() : end + 2;
+      for (; i < stop; ++i)
+        if (out[i] != '\n') out[i] = ' ';
+      --i;
+    }
+  }
+  return out;
+}
+
+// The top-level arguments of the call whose "(" is at `open`, trimmed; empty when unbalanced.
+inline std::vector<std::string> call_arguments(const std::string &code, size_t open) {
+  std::vector<std::string> arguments;
+  std::string current;
+  int depth = 0;
+  for (size_t i = open; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"' || c == '\'') {
+      const size_t start = i;
+      for (++i; i < code.size() && code[i] != c; ++i)
+        if (code[i] == '\\') ++i;
+      current += code.substr(start, i - start + 1);
+      continue;
+    }
+    if (c == '(' || c == '{' || c == '[') {
+      if (depth++ == 0) continue;
+    } else if (c == ')' || c == '}' || c == ']') {
+      if (--depth == 0) {
+        arguments.push_back(current);
+        break;
+      }
+    } else if (c == ',' && depth == 1) {
+      arguments.push_back(current);
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  for (std::string &a : arguments) {
+    a = std::regex_replace(a, std::regex("\\s+"), " ");
+    a = std::regex_replace(a, std::regex("^ | $"), "");
+  }
+  if (arguments.size() == 1 && arguments[0].empty()) arguments.clear();
+  return arguments;
+}
+
+// The line of the place `at` in `code`, from 1.
+inline long line_of(const std::string &code, size_t at) {
+  return 1 + std::count(code.begin(), code.begin() + long(std::min(at, code.size())), '\n');
+}
+
+// The C and C++ sources and headers under `root`/`folder`, relative to `root` and sorted.
+inline std::vector<std::string> source_files(const std::filesystem::path &root, const std::string &folder) {
+  std::vector<std::string> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h" || extension == ".c" ||
+                                    extension == ".cc" || extension == ".hpp"))
+      files.push_back(std::filesystem::relative(entry.path(), root).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+inline std::string file_text(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace source_scan
+
+#endif
