@@ -139,17 +139,19 @@ bool idle_poll_answer(uint8_t command, const uint8_t *p, int length_byte) {
 
 const CorvanStateMachine::RequestFacts *CorvanStateMachine::facts_of(int sub_state) { return row_of(sub_state); }
 
-void CorvanStateMachine::out(const std::string &text) {
-  fputs(text.c_str(), stdout);
-  fflush(stdout);
+void CorvanStateMachine::out(const std::string &line) { out(line, line); }
+void CorvanStateMachine::out(const std::string &kind, const std::string &line) {
+  lsm_repeated_trace(&ctx, kind, line, repeat_stream::output);
 }
 
 CorvanStateMachine::CorvanStateMachine(CorvanHost *host)
     : StateMachine(0xE848, 0xE849), main_window(host) {
+  // The conversation's messages go to standard output, the link's traces to standard error.
+  ctx.stream = repeat_stream::output;
   device_char_map();
 }
 
-// The counts of repeated lines not yet told go where the lines went, to standard output.
+// The counts of repeated lines not yet told go where the lines went.
 CorvanStateMachine::~CorvanStateMachine() { lsm_flush_repeats(&ctx); }
 
 int32_t CorvanStateMachine::range_code() const { return int32_t(get_u32(&device_info[8])); }
@@ -193,14 +195,7 @@ bool CorvanStateMachine::write_under_way() const {
          target == SUBS_RESTART || queued_.set_messages || target == KEY_SET_MSG;
 }
 
-void CorvanStateMachine::message(const char *text) const {
-  fputs(text, stdout);
-  std::size_t n = strlen(text);
-  if (n == 0 || text[n - 1] != '\n') fputc('\n', stdout);
-  fflush(stdout);
-}
-
-void CorvanStateMachine::memory_message(const std::string &text) { message(text.c_str()); }
+void CorvanStateMachine::memory_message(const std::string &kind, const std::string &text) { message(kind, text); }
 void CorvanStateMachine::memory_pulse() { ::progress_pulse(); }
 
 void CorvanStateMachine::set_target(int sub_state) { lsm_set_target(&ctx, LSM_FIRMWARE, sub_state); }
@@ -673,7 +668,8 @@ void CorvanStateMachine::send_sub_state(int sub) {
         add(uint8_t(write_position >> 8));
         tgm_add_bytes(&link->tx, write_image.data() + write_position, block_length);
         send();
-        out("KEY_SET_MEM: written_len at pos: " + std::to_string(block_length) + " at 0x" +
+        out("KEY_SET_MEM: written_len at pos",
+            "KEY_SET_MEM: written_len at pos: " + std::to_string(block_length) + " at 0x" +
             hex2(write_position >> 8) + hex2(write_position) + "\n");
       } else if (restart_after_write) {
         set_target(SUBS_RESTART);
@@ -755,7 +751,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       begin(CMD_ACTIVATE);
       add(activate_argument);
       send();
-      out(std::string("KEY_ACTIVATE_JOINT sent:") + char(activate_argument) + "\n");
+      out("KEY_ACTIVATE_JOINT sent", std::string("KEY_ACTIVATE_JOINT sent:") + char(activate_argument) + "\n");
       break;
     case SUBS_DISCARD_WRITE:
       begin(CMD_START_WRITE);
@@ -765,7 +761,7 @@ void CorvanStateMachine::send_sub_state(int sub) {
       begin(CMD_LOCK);
       add(lock_argument);
       send();
-      out("KEY_LOCK send with CMD: " + hex2(lock_argument) + "\n");
+      out("KEY_LOCK send with CMD", "KEY_LOCK send with CMD: " + hex2(lock_argument) + "\n");
       break;
   }
 }
@@ -790,8 +786,9 @@ bool CorvanStateMachine::short_answer(uint8_t command, const uint8_t *p, int len
   if (!answer || length_byte >= answer->length || language_refusal(command, p, length_byte)) return false;
   // Applying it would copy bytes the wrench did not send. Taken for no answer, it is asked again
   // when the wait runs out, within the time-outs the request has left.
-  lsm_repeated_message(&ctx, "short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) +
-                                ", expected " + std::to_string(answer->length) + "\n");
+  lsm_repeated_message(&ctx, "short answer 0x" + hex2(command),
+                       "short answer 0x" + hex2(command) + ": length " + std::to_string(length_byte) + ", expected " +
+                           std::to_string(answer->length) + "\n");
   pacing_.incomplete();
   not_the_answer(tr("The wrench's answer is incomplete. Data transfer incomplete."));
   return true;
@@ -936,7 +933,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
     case CMD_CLOCK:
       if (!full) return true;
       clock_difference = int32_t(get_u32(p));
-      message(("adjusted time by " + std::to_string(clock_difference) + " seconds").c_str());
+      message("adjusted time by", "adjusted time by " + std::to_string(clock_difference) + " seconds");
       set_target(SUBS_GET_LANGUAGE);
       ::progress_pulse();
       return true;
@@ -958,7 +955,7 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
         write_refused(p[0]);
       else if (next_write_block() == 0)
         await_quiet_line();  // the commit waits for it: a refusal or a doubled answer shows first
-      out("KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
+      out("KEY_SET_MEM: returned", "KEY_SET_MEM: returned: 0x" + hex2(p[0]) + "\n");
       return true;
     case CMD_FONT:
       answer_language(p, length);
@@ -978,7 +975,8 @@ bool CorvanStateMachine::handle_answer(uint8_t command, const uint8_t *p, int le
       set_target(SUBS_IDLE);
       main_window->show_device_messages();
       if (is_terminal_mode(main_window->get_mode())) main_window->device_connected();
-      out("KEY_GET_MSG: reurned msg_struct - aktuell,quittiert: " + std::to_string(get_u16(&messages[2])) + "," +
+      out("KEY_GET_MSG: reurned msg_struct",
+          "KEY_GET_MSG: reurned msg_struct - aktuell,quittiert: " + std::to_string(get_u16(&messages[2])) + "," +
           std::to_string(get_u16(&messages[60])) + "\n");
       return true;
     }
@@ -1014,7 +1012,7 @@ void CorvanStateMachine::answer_info(const uint8_t *p, int length) {
   } else if (p[0] == INFO_LOADS) {
     std::string line = "SUBKENN_BELASTUNGEN:\n";
     for (int i = 0; i < length; ++i) line += " +0x" + hex2(p[i]);
-    out(line + "\n");
+    out("SUBKENN_BELASTUNGEN", line + "\n");
     std::copy(p + 2, p + 42, load_counters.begin());
     set_target(SUBS_SET_CLOCK);
     ::progress_pulse();
@@ -1047,12 +1045,12 @@ void CorvanStateMachine::answer_memory(const uint8_t *p, int length) {
   ::progress_pulse();
   if (length <= 1) {
     memory_end_reached(read_address);
-    out("last read data at :" + std::to_string(read_address) + "\n");
+    out("last read data at", "last read data at :" + std::to_string(read_address) + "\n");
     return;
   }
   result_serial = lsm_serial(&ctx);
   parse_memory_block(p, length, read_address);
-  out("next read data at :" + std::to_string(read_address) + "\n");
+  out("next read data at", "next read data at :" + std::to_string(read_address) + "\n");
   if (read_address >= 0xFFFF - length)
     memory_end_reached(uint32_t(read_address) + uint32_t(length - 1));
   else
@@ -1069,7 +1067,7 @@ void CorvanStateMachine::memory_ended(uint32_t end_address) {
   const std::string inconsistency =
       answer_surplus_ ? std::string("an answer came more often than it was asked for") : read_inconsistency(end_address);
   if (!inconsistency.empty()) {
-    message(("the read does not add up: " + inconsistency + "\n").c_str());
+    message("the read does not add up", "the read does not add up: " + inconsistency + "\n");
     if (!read_failed()) {
       restart_memory_read();
       return;
@@ -1106,7 +1104,7 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
     ctx.quiet_count = 0;  // the grace ends with the answer
     set_target(SUBS_READ_DATA);
     ::progress_pulse();
-    out(std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
+    out("get key lang", std::string("get key lang:") + char(p[2]) + char(p[3]) + "\n");
     // The offer of an upload that did not land holds until it lands: a read meanwhile keeps it.
     const bool retry = upload_pending && language_upload.retry_serial == lsm_serial(&ctx);
     upload_pending = main_window->check_new_wrench() || retry;
@@ -1117,7 +1115,7 @@ void CorvanStateMachine::answer_language(const uint8_t *p, int length) {
 
 void CorvanStateMachine::answer_lock(uint8_t value) {
   set_target(SUBS_IDLE);
-  out("KEY_LOCK responsed with: " + hex2(value) + "\n");
+  out("KEY_LOCK responsed with", "KEY_LOCK responsed with: " + hex2(value) + "\n");
   if (lock_argument == 0) {
     main_window->show_lock_value(CorvanHost::lock_state_field, hex2(value));
   } else if (lock_argument >= 1 && lock_argument <= 3) {

@@ -119,8 +119,6 @@ public:
   void request_set_messages();
   void request_get_messages();
 
-  // Link messages go to standard output, each ended by a line feed.
-  void message(const char *text) const override;
   bool state_reached() override;
   bool send_next() override;
   bool telegram_received() override;
@@ -197,7 +195,7 @@ protected:
   virtual void send_font_telegram(int sub_state);
   virtual void font_answer(const uint8_t *payload, int length_byte);
 
-  void memory_message(const std::string &text) override;
+  void memory_message(const std::string &kind, const std::string &text) override;
   void memory_pulse() override;
 
   // Read time-outs to wait for an answer before repeating the request, and for the answers due
@@ -211,8 +209,10 @@ protected:
   // How long an upload telegram's answer is waited for beyond the usual wait before the upload
   // starts over (at most 255 read time-outs).
   static constexpr uint32_t late_upload_answer_ms = 3000;
-  // Writes the text to standard output as it stands (message() ends it with a line feed).
-  static void out(const std::string &text);
+  // A trace line on standard output, told through the machine's log as message() is; `kind` names
+  // it where the line holds a changing detail.
+  void out(const std::string &line);
+  void out(const std::string &kind, const std::string &line);
 
   void set_target(int sub_state);
   // Starts the telegram: command and the wrench's serial number.

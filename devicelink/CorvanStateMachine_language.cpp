@@ -177,10 +177,10 @@ void CorvanStateMachine::font_answer(const uint8_t *p, int length_byte) {
     set_target(SUBS_FONT_DATA);
     ctx.quiet_count = upload_pause;
     ctx.answer_timeouts_left = transfer_answer_timeouts;
-    out("FONT TRANSFER STARTED:\n" + echo);
+    out("FONT TRANSFER STARTED", "FONT TRANSFER STARTED:\n" + echo);
   } else if (p[0] == LanguageUpload::datagram) {
     datagram_accepted();
-    out(echo);
+    out("FONT TRANSFER echo", echo);
     if (u.transfer_log) log_acknowledgement(u.transfer_log.get(), p, payload);
   } else {
     out("FONT TRANSFER QUIT:\n");
@@ -192,8 +192,9 @@ void CorvanStateMachine::datagram_accepted() {
   LanguageUpload &u = language_upload;
   u.language_sent += u.datagram_length;
   u.datagram_count += 1;
-  out("FONT TRANSFER RUNNING font_written,fontmap_size,fontlen_towrite" + std::to_string(u.language_sent) + "," +
-      std::to_string(u.language_length) + "," + std::to_string(u.datagram_length) + "\n");
+  out("FONT TRANSFER RUNNING", "FONT TRANSFER RUNNING font_written,fontmap_size,fontlen_towrite" +
+                                   std::to_string(u.language_sent) + "," + std::to_string(u.language_length) + "," +
+                                   std::to_string(u.datagram_length) + "\n");
   ctx.quiet_count = upload_pause;
   ctx.answer_timeouts_left = transfer_answer_timeouts;
   if (u.language_sent >= u.language_length) {

@@ -2,14 +2,12 @@
 
 #include "Misc/Check.h"
 
-#include <cstdio>
-
 namespace {
 
 StateMachine *owner(lsm_context *ctx) { return static_cast<StateMachine *>(ctx->owner); }
 
 void on_release(lsm_context *) {}
-void on_message(lsm_context *ctx, const char *text) { owner(ctx)->message(text); }
+bool on_message(lsm_context *ctx, const char *line) { return owner(ctx)->record_line(line); }
 bool on_state_reached(lsm_context *ctx) { return owner(ctx)->state_reached(); }
 bool on_timeout(lsm_context *ctx) { return owner(ctx)->timeout(); }
 bool on_telegram_received(lsm_context *ctx) { return owner(ctx)->telegram_received(); }
@@ -32,7 +30,11 @@ StateMachine::~StateMachine() {
   lsm_release(&ctx);
 }
 
-void StateMachine::message(const char *text) const { fputs(text, stderr); }
+void StateMachine::message(const std::string &line) { lsm_repeated_message(&ctx, line); }
+void StateMachine::message(const std::string &kind, const std::string &line) {
+  lsm_repeated_message(&ctx, kind, line);
+}
+bool StateMachine::record_line(const char *) const { return false; }
 bool StateMachine::state_reached() { return false; }
 bool StateMachine::timeout() { return false; }
 bool StateMachine::receive_error(int) { return false; }

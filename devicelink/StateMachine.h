@@ -8,6 +8,8 @@
 #include "devicelink/libstatemachine.h"
 #include "devicelink/repeat_log.h"
 
+#include <string>
+
 class StateMachine {
 public:
   StateMachine(int product_a, int product_b);
@@ -15,8 +17,14 @@ public:
   StateMachine(const StateMachine &) = delete;
   StateMachine &operator=(const StateMachine &) = delete;
 
-  // Link messages; by default on standard error.
-  virtual void message(const char *text) const;
+  // A message of the link or of its owner, told through the machine's log (lsm_repeated_message) on
+  // the machine's stream (ctx.stream: standard error unless the owner's is another). The line is its
+  // own kind; `kind` names it where the line holds a changing detail.
+  void message(const std::string &line);
+  void message(const std::string &kind, const std::string &line);
+  // Takes a message the log tells instead of the stream (a test's record): true when taken. By
+  // default none is.
+  virtual bool record_line(const char *line) const;
   virtual bool state_reached();
   virtual bool timeout();
   virtual bool receive_error(int code);
@@ -29,8 +37,9 @@ public:
 
   tgm_link *link;
   lsm_context ctx;  // its owner is this object
-  // The lines that the line's traffic repeats (lsm_repeated_message). A derived machine whose
-  // message() is its own flushes it in its destructor: by this one's, message() is this class's.
+  // The log of every line of the link and of its owner (lsm_repeated_message). A derived machine
+  // whose record_line() is its own flushes it in its destructor: by this one's, record_line() is
+  // this class's.
   repeat_log repeats;
 };
 

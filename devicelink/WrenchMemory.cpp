@@ -1,6 +1,7 @@
 #include "devicelink/WrenchMemory.h"
 
 #include "Hooks/i18n.h"
+#include "devicelink/repeat_log.h"
 #include "records/device_text.h"
 #include "records/le_bytes.h"
 #include "records/wrench_ranges.h"
@@ -42,9 +43,8 @@ WrenchMemory::WrenchMemory() {
   direct_preset.block.Extension = 19;
 }
 
-void WrenchMemory::memory_message(const std::string &text) {
-  fputs(text.c_str(), stdout);
-  if (text.empty() || text.back() != '\n') fputc('\n', stdout);
+void WrenchMemory::memory_message(const std::string &kind, const std::string &text) {
+  transport_repeated(repeat_stream::output, kind, text);
 }
 
 std::size_t WrenchMemory::chunk_size(const uint8_t *chunk) {
@@ -62,7 +62,7 @@ void WrenchMemory::parse_memory_block(const uint8_t *payload, int length_byte, u
     // The length byte of a chunk at the very end may lie beyond the payload.
     std::size_t size = payload[pos] < 0x80 ? result_chunk_size : pos + 1 < end ? chunk_size(payload + pos) : 2;
     if (pos + size > end || !parse_memory_chunk(payload + pos, size)) {
-      memory_message("Q87 mem dgm process: invalid length.\n");
+      memory_message("Q87 mem dgm process: invalid length.\n", "Q87 mem dgm process: invalid length.\n");
       return;
     }
     note_chunk(payload + pos, uint32_t(address + pos), uint32_t(size));
@@ -117,7 +117,7 @@ bool WrenchMemory::parse_memory_chunk(const uint8_t *chunk, std::size_t availabl
   if (tag < 0x80) {
     if (available < result_chunk_size) return false;
     JointResultRecord r = result_from_chunk(chunk, time_base, result_serial, sequences, joint_settings);
-    memory_message(std::to_string(uint32_t(r.time)) + ": " + std::to_string(r.max_torque) + ", " +
+    memory_message("result", std::to_string(uint32_t(r.time)) + ": " + std::to_string(r.max_torque) + ", " +
                    std::to_string(r.angle()));
     results.push_back(std::move(r));
     return true;
@@ -135,11 +135,12 @@ bool WrenchMemory::parse_memory_chunk(const uint8_t *chunk, std::size_t availabl
       std::size_t n = chunk[3];
       s.name = device_name(chunk + 4 + n, length - 4 - n);
       for (std::size_t i = 0; i < n; ++i) {
-        memory_message("push back joints i,id:" + std::to_string(i) + "," + char(chunk[4 + i]) + "\n");
+        memory_message("push back joints",
+                       "push back joints i,id:" + std::to_string(i) + "," + char(chunk[4 + i]) + "\n");
         s.steps.push_back(chunk[4 + i]);
       }
       sequences.push_back(std::move(s));
-      memory_message("push back seqeunce \n");
+      memory_message("push back seqeunce \n", "push back seqeunce \n");
       return true;
     }
     case chunk_time_base:
@@ -150,7 +151,8 @@ bool WrenchMemory::parse_memory_chunk(const uint8_t *chunk, std::size_t availabl
       if (length == settings_size)
         std::copy(chunk, chunk + settings_size, device_settings.begin());
       else
-        memory_message("default size mismatch " + std::to_string(int(int8_t(length))) + "!=" + "40");
+        memory_message("default size mismatch",
+                       "default size mismatch " + std::to_string(int(int8_t(length))) + "!=" + "40");
       return true;
     case chunk_fastener: {
       if (length < preset_size) return false;
@@ -171,7 +173,7 @@ bool WrenchMemory::parse_memory_chunk(const uint8_t *chunk, std::size_t availabl
     case chunk_marker:
       return true;
     default:
-      memory_message("unknown mem chunk " + std::to_string(int(int8_t(tag))) + " l" +
+      memory_message("unknown mem chunk", "unknown mem chunk " + std::to_string(int(int8_t(tag))) + " l" +
                      std::to_string(int(int8_t(length))));
       return true;
   }
@@ -192,12 +194,13 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
   // would reach the wrench as another one (250 % as 50 %), an 8-bit position as another fastener.
   std::vector<int> used = used_joint_indexes();
   if (used.size() > 255 || sequences.size() > 255) {
-    memory_message("TOO MANY FOR THE WRENCH: " + std::to_string(used.size()) + " fasteners, " +
-                   std::to_string(sequences.size()) + " sequences\n");
+    memory_message("TOO MANY FOR THE WRENCH", "TOO MANY FOR THE WRENCH: " + std::to_string(used.size()) +
+                                                  " fasteners, " + std::to_string(sequences.size()) + " sequences\n");
     return out_of_range;
   }
   auto unfit = [&](const JointSettingRecord &s) {
-    for (const std::string &field : s.unfit_fields) memory_message("OUT OF FIELD: " + s.name + ": " + field + "\n");
+    for (const std::string &field : s.unfit_fields)
+      memory_message("OUT OF FIELD", "OUT OF FIELD: " + s.name + ": " + field + "\n");
     return !s.unfit_fields.empty();
   };
   if (unfit(direct_preset)) return out_of_range;
@@ -209,9 +212,10 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
   // to (0, 0) would write zero targets into the wrench.
   if (auto range = range_in_milli_newton_metres(range_code, preset.Unit(), nominal)) {
     auto log = [&](const char *prefix) {
-      memory_message(std::string(prefix) + "SAVE torque, joining_torq in    range: min, max" +
-                     std::to_string(preset.Torque_Set_Point) + "," + std::to_string(preset.Joining_Torque) +
-                     "     " + std::to_string(range->first) + ", " + std::to_string(range->second) + "\n");
+      memory_message(std::string(prefix) + "SAVE torque, joining_torq in range",
+                     std::string(prefix) + "SAVE torque, joining_torq in    range: min, max" +
+                         std::to_string(preset.Torque_Set_Point) + "," + std::to_string(preset.Joining_Torque) +
+                         "     " + std::to_string(range->first) + ", " + std::to_string(range->second) + "\n");
     };
     log("");
     preset.Torque_Set_Point = std::max(preset.Torque_Set_Point, range->first);
@@ -220,7 +224,8 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
     preset.Joining_Torque = std::min(preset.Joining_Torque, range->second);
     log("KORR: ");
   } else {
-    memory_message("SAVE torque, joining_torq: measuring range unknown, left as they are\n");
+    memory_message("SAVE torque, joining_torq: measuring range unknown, left as they are\n",
+                   "SAVE torque, joining_torq: measuring range unknown, left as they are\n");
   }
   if (preset.Extension == 0) preset.Extension = nominal < 200000 ? 19 : 38;
   preset.Tag = chunk_preset;
@@ -237,17 +242,17 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
     int method = s.block.Measuring_method() & 12;
     if (range && ((!in_range(s.block.Torque_Set_Point, *range) && method != 4) ||
                   (!in_range(s.block.Joining_Torque, *range) && method != 0))) {
-      memory_message("OUT OF RANGE: " + s.name + "\n");
-      memory_message("MA : nennwert  " + std::to_string(range_code) + ":" + std::to_string(nominal) +
+      memory_message("OUT OF RANGE", "OUT OF RANGE: " + s.name + "\n");
+      memory_message("MA : nennwert", "MA : nennwert  " + std::to_string(range_code) + ":" + std::to_string(nominal) +
                      " min,max:" + std::to_string(range->first) + ":" + std::to_string(range->second) + "\n");
-      memory_message("js.Torque_Set_Point:" + std::to_string(s.block.Torque_Set_Point) + "\n");
-      memory_message("js.Joining_Torque:" + std::to_string(s.block.Joining_Torque) + "\n");
-      memory_message("js.Measuring_method:" + std::to_string(s.block.Measuring_method()) + "\n");
+      memory_message("js.Torque_Set_Point", "js.Torque_Set_Point:" + std::to_string(s.block.Torque_Set_Point) + "\n");
+      memory_message("js.Joining_Torque", "js.Joining_Torque:" + std::to_string(s.block.Joining_Torque) + "\n");
+      memory_message("js.Measuring_method", "js.Measuring_method:" + std::to_string(s.block.Measuring_method()) + "\n");
       return out_of_range;
     }
     std::string name = utf8_to_device(s.name);
     if (preset_size + name.size() > max_block) {
-      memory_message("TOO LONG FOR THE WRENCH: " + s.name + "\n");
+      memory_message("TOO LONG FOR THE WRENCH", "TOO LONG FOR THE WRENCH: " + s.name + "\n");
       return too_long;
     }
     s.block.Tag = chunk_fastener;
@@ -265,7 +270,7 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
     std::string name = utf8_to_device(q.name);
     std::size_t length = 4 + q.steps.size() + name.size();
     if (length > max_block) {
-      memory_message("TOO LONG FOR THE WRENCH: " + q.name + "\n");
+      memory_message("TOO LONG FOR THE WRENCH", "TOO LONG FOR THE WRENCH: " + q.name + "\n");
       return too_long;
     }
     q.tag = chunk_sequence;
@@ -277,7 +282,8 @@ std::string WrenchMemory::build_image(uint32_t now, int32_t range_code, uint32_t
       auto at = std::find(used.begin(), used.end(), step);
       if (at == used.end()) {
         // Writing any index here would point the step at another fastener.
-        memory_message("STEP NOT WRITABLE: " + q.name + " fastener index " + std::to_string(step) + "\n");
+        memory_message("STEP NOT WRITABLE",
+                       "STEP NOT WRITABLE: " + q.name + " fastener index " + std::to_string(step) + "\n");
         return norvane_tr("A sequence step uses a fastener setting that cannot be written to the wrench. "
                           "Saving data not possible");
       }

@@ -102,8 +102,9 @@ protected:
   };
   ReadCheck read_check_;
 
-  // Diagnostic lines; on standard output unless overridden.
-  virtual void memory_message(const std::string &text);
+  // A diagnostic line of the kind `kind` (the line without its changing details); on standard output
+  // through the transports' log (repeat_log.h) unless overridden.
+  virtual void memory_message(const std::string &kind, const std::string &text);
   // Called for every chunk decoded, so a progress bar can move.
   virtual void memory_pulse() {}
 

@@ -44,7 +44,7 @@ void note_open_result(int n, const std::string &line) {
     repeat_end(&port.failures, now, port.failing);
   port.failing = line;
   if (!line.empty())
-    repeat_note(&port.failures, repeat_to(stdout), now, line);
+    repeat_note(&port.failures, repeat_to(repeat_stream::output), now, line);
 }
 
 // A failed port call says why on standard error; the link only sees the negative result.
@@ -98,7 +98,8 @@ ls_dev *com_open(int first) {
     }
     note_open_result(n, "");
     const int fd = opened.value;
-    printf("open %s=%d\n", path.c_str(), fd);
+    // Opened anew after every lost line: told once, then counted.
+    transport_repeated(repeat_stream::output, "open " + path + "=", "open " + path + "=" + std::to_string(fd) + "\n");
     ls_dev *dev = static_cast<ls_dev *>(calloc(1, sizeof(ls_dev)));
     if (!dev) {
       serial_port_close(fd);

@@ -2,11 +2,13 @@
 
 #include "Misc/Check.h"
 #include "Misc/created_file.h"
+#include "devicelink/repeat_log.h"
 #include "platform/mstime.h"
 #include "records/le_bytes.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -137,7 +139,9 @@ void ls_close_dump(ls_dev *dev) {
 }
 
 void ls_report_error(const char *name, long code) {
-  fprintf(stderr, "%s failed %ld\n", name, code);
+  transport_repeated(repeat_stream::error, std::string(name) + " failed " + std::to_string(code) + "\n");
 }
 
-void ls_report_reason(const char *name, int error) { fprintf(stderr, "%s failed: %s\n", name, strerror(error)); }
+void ls_report_reason(const char *name, int error) {
+  transport_repeated(repeat_stream::error, std::string(name) + " failed: " + strerror(error) + "\n");
+}

@@ -160,7 +160,7 @@ std::unique_ptr<FtdiConverter> scan(FtdiBus &bus, int a, int b, int c, uint16_t 
     // The ids come from the descriptor: a foreign converter is never opened.
     uint32_t id = 0;
     if (const int status = bus.device_id(index, id)) {
-      usb_scan_print(log, stderr, "FT_GetDeviceInfo %ld\n", static_cast<long>(status));
+      usb_scan_print(log, repeat_stream::error, "FT_GetDeviceInfo %ld\n", static_cast<long>(status));
       continue;
     }
     const uint16_t vendor = static_cast<uint16_t>(id >> 16);
@@ -168,22 +168,22 @@ std::unique_ptr<FtdiConverter> scan(FtdiBus &bus, int a, int b, int c, uint16_t 
     if (vendor != ftdi_vendor || !accepted(product, a, b, c)) {
       if (vendor == ftdi_vendor && product == generic_product)
         saw_generic_device = true;
-      usb_scan_print(log, stderr, "VID %hx PID %hx vs %hx %hx\n", vendor, product, static_cast<unsigned short>(a),
-                     static_cast<unsigned short>(b));
+      usb_scan_print(log, repeat_stream::error, "VID %hx PID %hx vs %hx %hx\n", vendor, product,
+                     static_cast<unsigned short>(a), static_cast<unsigned short>(b));
       continue;
     }
     std::unique_ptr<FtdiConverter> converter;
     const int status = bus.open(index, converter);
     if (status == FTDI_STATUS_BUSY) {
-      usb_scan_print(log, stderr, "ftdi port %u busy\n", index);
+      usb_scan_print(log, repeat_stream::error, "ftdi port %u busy\n", index);
       continue;
     }
     if (status != FTDI_STATUS_OK || !converter) {
-      usb_scan_print(log, stderr, "FT_Open %d failed %d\n", static_cast<int>(index), status);
+      usb_scan_print(log, repeat_stream::error, "FT_Open %d failed %d\n", static_cast<int>(index), status);
       continue;
     }
-    usb_scan_print(log, stderr, "device found %d VID %hx PID %hx %x\n", static_cast<int>(index), vendor, product,
-                   converter->handle_value());
+    usb_scan_print(log, repeat_stream::error, "device found %d VID %hx PID %hx %x\n", static_cast<int>(index), vendor,
+                   product, converter->handle_value());
     product_found = product;
     return converter;
   }

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -53,7 +54,7 @@ int hid_read(ls_dev *dev, unsigned char *buffer, int capacity) {
   int error = 0;
   long got = port_of(dev)->read(report, sizeof report, dev->read_timeout_ms, error);
   if (got < 0) {
-    fprintf(stderr, "ReadFile error %ld\n", static_cast<long>(error));
+    transport_repeated(repeat_stream::error, "ReadFile error " + std::to_string(error) + "\n");
     return -1;
   }
   if (got == 0)
@@ -74,11 +75,11 @@ int hid_write(ls_dev *dev, const unsigned char *bytes, int count) {
     const long written = port_of(dev)->write(report, sizeof report, error);
     if (written < 0) {
       hid_of(dev)->last_write_error = error;
-      fprintf(stderr, "HID write error %ld\n", static_cast<long>(error));
+      transport_repeated(repeat_stream::error, "HID write error " + std::to_string(error) + "\n");
       return -1;
     }
     if (written != HID_REPORT_SIZE) {
-      fprintf(stderr, "written %ld bytes\n", written);
+      transport_repeated(repeat_stream::error, "written bytes", "written " + std::to_string(written) + " bytes\n");
       return -1;
     }
     hid_of(dev)->last_write_error = 0;
@@ -104,21 +105,21 @@ ls_dev *open_device(int vendor, int product, usb_scan_log *log) {
   const std::vector<HidInterfaceInfo> interfaces = bus.enumerate();
   for (size_t index = 0; index < interfaces.size(); ++index) {
     const HidInterfaceInfo &info = interfaces[index];
-    usb_scan_print(log, stdout, "SDEDI %ld %d\n", 1L, static_cast<int>(index));
-    usb_scan_print(log, stdout, "SDGDID %ld %s\n", 1L, info.path.c_str());
-    usb_scan_print(log, stdout, "HD_GA %ld %x:%x\n", 1L, info.vendor, info.product);
+    usb_scan_print(log, repeat_stream::output, "SDEDI %ld %d\n", 1L, static_cast<int>(index));
+    usb_scan_print(log, repeat_stream::output, "SDGDID %ld %s\n", 1L, info.path.c_str());
+    usb_scan_print(log, repeat_stream::output, "HD_GA %ld %x:%x\n", 1L, info.vendor, info.product);
     if (!hid_ids_accept(ids, info.vendor, info.product))
       continue;
     std::unique_ptr<HidPort> port = bus.open(info.path);
     if (!port) {
       // On Linux this is nearly always a missing access right (the udev rule).
-      usb_scan_print(log, stderr, "USB: cannot open %s\n", info.path.c_str());
+      usb_scan_print(log, repeat_stream::error, "USB: cannot open %s\n", info.path.c_str());
       continue;
     }
     hid_dev *dev = ls_new_usb_record<hid_dev>(&hid_functions, std::move(port), read_timeout_ms);
     return dev ? &dev->base : nullptr;
   }
-  usb_scan_print(log, stderr, "USB: no device found\n");
+  usb_scan_print(log, repeat_stream::error, "USB: no device found\n");
   return nullptr;
 }
 
@@ -172,7 +173,7 @@ long hid_unwrap_report(uint8_t *buffer, long count) {
     char id[48], line[64];
     snprintf(id, sizeof id, "received packet with report id %x", buffer[0]);
     snprintf(line, sizeof line, "%s len %ld\n", id, count);
-    transport_repeated(id, line);
+    transport_repeated(repeat_stream::error, id, line);
   }
   return count;
 }

@@ -10,13 +10,14 @@
 namespace {
 
 void default_release(lsm_context *) {}
-void default_message(lsm_context *, const char *text) { fputs(text, stderr); }
+bool default_message(lsm_context *, const char *) { return false; }
 bool default_no(lsm_context *) { return false; }
 bool default_no_code(lsm_context *, int) { return false; }
 
-void message(lsm_context *ctx, const char *text) { ctx->callbacks->message(ctx, text); }
-
-void owner_message(void *ctx, const char *text) { message(static_cast<lsm_context *>(ctx), text); }
+bool owner_takes(void *arg, const char *line) {
+  lsm_context *ctx = static_cast<lsm_context *>(arg);
+  return ctx->callbacks->message && ctx->callbacks->message(ctx, line);
+}
 
 void repeated_trace(lsm_context *ctx, const std::string &line) { lsm_repeated_trace(ctx, line, line); }
 
@@ -67,7 +68,9 @@ uint32_t decode_old_serial(const unsigned char *p) {
 void parse_device_info(lsm_context *ctx) {
   const unsigned char *p = payload(ctx);
   const int length = ctx->link->rx.bytes[TGM_LEN];
-  fprintf(stderr, "\treceived BL_GET_DEVICE_INFO %d 0x%02x\n", p[0], length > 16 ? p[15] : 0);
+  char line[48];
+  snprintf(line, sizeof line, "\treceived BL_GET_DEVICE_INFO %d 0x%02x\n", p[0], length > 16 ? p[15] : 0);
+  lsm_repeated_trace(ctx, "\treceived BL_GET_DEVICE_INFO", line);
   uint8_t *info = ctx->device_info;
   info[LSM_INFO_MODE] = p[0];
   info[LSM_INFO_TYPE] = p[1];
@@ -219,6 +222,7 @@ void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm
   ctx->callbacks = callbacks ? callbacks : &lsm_default_callbacks;
   ctx->sleep_after_hardware_error_us = 10000;
   ctx->clock = &system_clock();
+  ctx->stream = repeat_stream::error;
 }
 
 void lsm_release(lsm_context *ctx) { ctx->callbacks->release(ctx); }
@@ -234,7 +238,7 @@ void lsm_poll(lsm_context *ctx) {
   } else if (ctx->state != LSM_NO_DEVICE && rc == TGM_HW_ERROR) {
     lsm_set_state(ctx, LSM_NO_DEVICE, 0);
     if (ftdi_saw_generic_device())
-      message(ctx, "Unaccepted 6001 device found\n");
+      lsm_repeated_message(ctx, "Unaccepted 6001 device found\n");
   }
   if (rc < 0) {
     receive_error_step(ctx, rc);
@@ -259,11 +263,19 @@ uint32_t lsm_read_timeout_ms(const lsm_context *ctx) {
 }
 
 void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
+  // A state set to the state it holds is no news: a line that sends a pong with every telegram
+  // would tell it each time.
+  const bool news = state != ctx->state || sub_state != ctx->sub_state;
   // What the line repeated is told before it connected or was lost.
-  lsm_flush_repeats(ctx);
+  if (news && ctx->repeats)
+    repeat_settle(ctx->repeats, ctx->clock->steady_seconds());
   ctx->state = state;
   ctx->sub_state = sub_state;
-  fprintf(stderr, "\tstate reached %d:%d\n", state, sub_state);
+  if (news) {
+    char line[40];
+    snprintf(line, sizeof line, "\tstate reached %d:%d\n", state, sub_state);
+    repeated_trace(ctx, line);
+  }
   if (ctx->callbacks->state_reached(ctx))
     return;
   if (state == LSM_UNKNOWN) {
@@ -274,8 +286,11 @@ void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
 
 void lsm_set_target(lsm_context *ctx, int state, int sub_state) {
   static const bool debug = getenv("LSM_STS_DEBUG") != nullptr;
-  if (debug)
-    fprintf(stderr, "set target state %d:%d\n", state, sub_state);
+  if (debug) {
+    char line[40];
+    snprintf(line, sizeof line, "set target state %d:%d\n", state, sub_state);
+    repeated_trace(ctx, line);
+  }
   ctx->target = state;
   ctx->target_sub_state = sub_state;
 }
@@ -309,7 +324,7 @@ bool lsm_count_timeout(lsm_context *ctx) {
     lsm_set_target(ctx, LSM_UNKNOWN, 0);
   else
     lsm_set_state(ctx, LSM_UNKNOWN, 0);
-  message(ctx, "Connection lost\n");
+  lsm_repeated_message(ctx, "Connection lost\n");
   return true;
 }
 
@@ -324,17 +339,14 @@ uint32_t lsm_serial(const lsm_context *ctx) {
 void lsm_repeated_message(lsm_context *ctx, const std::string &line) { lsm_repeated_message(ctx, line, line); }
 
 void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::string &line) {
-  if (ctx->repeats)
-    repeat_note(ctx->repeats, {owner_message, ctx}, ctx->clock->steady_seconds(), key, line);
-  else
-    message(ctx, line.c_str());
+  repeat_sink sink = repeat_to(ctx->stream);
+  sink.take = owner_takes;
+  sink.arg = ctx;
+  repeat_note(ctx->repeats, sink, ctx->clock->steady_seconds(), key, line);
 }
 
-void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line) {
-  if (ctx->repeats)
-    repeat_note(ctx->repeats, repeat_to(stderr), ctx->clock->steady_seconds(), key, line);
-  else
-    fputs(line.c_str(), stderr);
+void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line, repeat_stream stream) {
+  repeat_note(ctx->repeats, repeat_to(stream), ctx->clock->steady_seconds(), key, line);
 }
 
 void lsm_flush_repeats(lsm_context *ctx) {

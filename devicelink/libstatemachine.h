@@ -6,6 +6,7 @@
 // counts time-outs and asks for the next telegram after every receive.
 // One step per lsm_poll; the owner decides telegrams through the callbacks.
 
+#include "devicelink/repeat_log.h"
 #include "devicelink/tgm_link.h"
 #include "platform/mstime.h"
 #include "records/device_type.h"
@@ -52,7 +53,6 @@ enum {
 };
 
 struct lsm_context;
-struct repeat_log;
 
 // The owner's entries; the boolean ones answer "handled", and the machine
 // then skips its own handling. A telegram the owner handles resets
@@ -60,7 +60,8 @@ struct repeat_log;
 // answer to what it asked.
 struct lsm_callbacks {
   void (*release)(lsm_context *ctx);
-  void (*message)(lsm_context *ctx, const char *text);
+  // Takes a message the link tells instead of its stream (a test's record): true when taken.
+  bool (*message)(lsm_context *ctx, const char *line);
   bool (*state_reached)(lsm_context *ctx);
   bool (*timeout)(lsm_context *ctx);
   bool (*telegram_received)(lsm_context *ctx);
@@ -68,7 +69,7 @@ struct lsm_callbacks {
   bool (*receive_error)(lsm_context *ctx, int code);
 };
 
-// Release does nothing, message writes to standard error, the others answer false.
+// Release does nothing, the others answer false (no message is taken).
 extern const lsm_callbacks lsm_default_callbacks;
 
 struct lsm_context {
@@ -92,9 +93,12 @@ struct lsm_context {
   uint8_t hardware_error_reported;
   uint32_t sleep_after_hardware_error_us;
   const PcClock *clock;  // the link's and its owner's time; system_clock() unless a test's
-  // The owner's log of the lines that the line's traffic repeats (repeat_log.h); null: each is
-  // printed every time.
+  // The owner's log of the lines of the link and the owner (repeat_log.h), by which alone they reach
+  // the standard streams; null (a bare link in its own tests): each is told as it comes.
   repeat_log *repeats;
+  // Where the messages go (the traces go to standard error): standard error unless the owner's are
+  // another's.
+  repeat_stream stream;
 };
 
 // Null callbacks: the default table. The clock is the system's.
@@ -111,13 +115,16 @@ bool lsm_count_timeout(lsm_context *ctx);
 // Milliseconds of one read time-out of the link: the open device's, else the COM port's 10.
 uint32_t lsm_read_timeout_ms(const lsm_context *ctx);
 bool lsm_send_byte(lsm_context *ctx, unsigned char byte);
-// A message (through the owner's message callback), or a line on standard error, that what comes
-// down the line can repeat at every telegram, byte, time-out or repeated request: told once, then
-// how often it came (repeat_log.h). `key` names the event where the line holds a changing detail.
+// A message (to the context's stream, unless the owner's message callback takes it), or a trace line
+// (on `stream`, standard error unless said), through the owner's log: what comes down the line can
+// repeat any of them at every telegram, byte, time-out or repeated request, and each is told once,
+// then how often it came (repeat_log.h). `key` names the kind of line where it holds a changing
+// detail.
 void lsm_repeated_message(lsm_context *ctx, const std::string &line);
 void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::string &line);
-void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line);
-// Tells the counts of repeated lines not yet told: the link changes state, or the owner ends.
+void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line,
+                        repeat_stream stream = repeat_stream::error);
+// Tells the counts of repeated lines not yet told and what the log held back: the owner ends.
 void lsm_flush_repeats(lsm_context *ctx);
 
 DeviceType lsm_device_type(const lsm_context *ctx);

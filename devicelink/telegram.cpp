@@ -119,6 +119,6 @@ bool tgm_verify_cs(const tgm_buffer *buf, unsigned char received, int position) 
     return true;
   char line[64];
   snprintf(line, sizeof line, "CS fail %x %x @%d at pos %d\n", received, computed, buf->bytes[TGM_LEN], position);
-  transport_repeated("CS fail", line);
+  transport_repeated(repeat_stream::error, "CS fail", line);
   return false;
 }

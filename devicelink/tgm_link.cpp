@@ -1,6 +1,9 @@
 #include "devicelink/tgm_link.h"
 
+#include "devicelink/repeat_log.h"
+
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -28,7 +31,7 @@ int read_bytes(ls_dev *dev, tgm_buffer *rx) {
     if (n == 0)
       return tgm_end_of_input(rx);
     if (n < 0) {
-      fprintf(stderr, "ls_read error %d\n", n);
+      transport_repeated(repeat_stream::error, "ls_read error " + std::to_string(n) + "\n");
       return TGM_HW_ERROR;
     }
     if (const int result = tgm_parse_byte(rx, byte))

@@ -3,15 +3,16 @@
 #include "devicelink/libserial_common.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 namespace {
 
 std::string key_of(const std::vector<usb_scan_line> &lines) {
   std::string key;
   for (const usb_scan_line &line : lines) {
-    key += line.stream == stdout ? 'o' : line.stream == stderr ? 'e' : 'r';
+    key += line.report_error ? 'r' : line.stream == repeat_stream::output ? 'o' : 'e';
     key += line.text;
-    if (!line.stream)
+    if (line.report_error)
       key += std::to_string(line.code);
     key += '\0';
   }
@@ -20,12 +21,10 @@ std::string key_of(const std::vector<usb_scan_line> &lines) {
 
 void emit(const std::vector<usb_scan_line> &lines) {
   for (const usb_scan_line &line : lines) {
-    if (line.stream) {
-      fputs(line.text.c_str(), line.stream);
-      fflush(line.stream);
-    } else {
+    if (line.report_error)
       ls_report_error(line.text.c_str(), line.code);
-    }
+    else
+      transport_repeated(line.stream, line.text);
   }
 }
 
@@ -33,17 +32,17 @@ void emit(const std::vector<usb_scan_line> &lines) {
 
 void usb_scan_begin(usb_scan_log *log) { log->lines.clear(); }
 
-void usb_scan_print(usb_scan_log *log, FILE *stream, const char *format, ...) {
+void usb_scan_print(usb_scan_log *log, repeat_stream stream, const char *format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  log->lines.push_back({stream, text, 0});
+  log->lines.push_back({stream, false, text, 0});
 }
 
 void usb_scan_error(usb_scan_log *log, const char *name, long code) {
-  log->lines.push_back({nullptr, name, code});
+  log->lines.push_back({repeat_stream::error, true, name, code});
 }
 
 void usb_scan_end(usb_scan_log *log, bool found) {
@@ -76,5 +75,6 @@ void usb_scan_forget() {
     log->previous.clear();
     log->previous_valid = false;
   }
+  repeat_forget(transport_repeats());
   ftdi_forget_generic_device();
 }

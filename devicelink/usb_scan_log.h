@@ -8,12 +8,15 @@
 // finds nothing prints its lines only when they differ from those of the previous scan that found
 // nothing; a scan that opens a device prints its lines and makes the next failing scan print again.
 
-#include <cstdio>
+#include "devicelink/repeat_log.h"
+
 #include <string>
 #include <vector>
 
+// Told through the transports' log (repeat_log.h) when the scan prints.
 struct usb_scan_line {
-  FILE *stream;       // stdout or stderr; null: an ls_report_error line
+  repeat_stream stream;
+  bool report_error;  // an ls_report_error line
   std::string text;   // the line, or the operation's name for ls_report_error
   long code;          // ls_report_error's code
 };
@@ -26,8 +29,8 @@ struct usb_scan_log {
 
 // Starts a scan: lines of an earlier unfinished scan are dropped.
 void usb_scan_begin(usb_scan_log *log);
-// A printf-style line for stdout or stderr.
-void usb_scan_print(usb_scan_log *log, FILE *stream, const char *format, ...)
+// A printf-style line for standard output or error.
+void usb_scan_print(usb_scan_log *log, repeat_stream stream, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 // A line that ls_report_error prints.
 void usb_scan_error(usb_scan_log *log, const char *name, long code);
@@ -36,7 +39,8 @@ void usb_scan_error(usb_scan_log *log, const char *name, long code);
 void usb_scan_end(usb_scan_log *log, bool found);
 
 // The logs of the FTDI and the HID scan. usb_scan_forget makes the next scan of both print in full
-// and forgets that a scan met a factory-id converter, as in a fresh process.
+// (the transports' log forgets the lines it told) and forgets that a scan met a factory-id
+// converter, as in a fresh process.
 usb_scan_log *usb_scan_log_ftdi();
 usb_scan_log *usb_scan_log_hid();
 void usb_scan_forget();

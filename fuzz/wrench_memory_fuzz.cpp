@@ -12,7 +12,7 @@ void check(bool ok) {
 }
 
 struct QuietMemory : WrenchMemory {
-  void memory_message(const std::string &) override {}
+  void memory_message(const std::string &, const std::string &) override {}
 };
 
 // What a decoder must find: counted by the framing rules alone.

@@ -2,11 +2,14 @@
 #define NORVANE_TESTS_SOURCE_SCAN_H
 
 // For the tests that find every road to a mechanism in the sources rather than in a list kept by
-// hand: the sources of a folder, their code without comments, a call's arguments and a place's line.
+// hand: the sources of a folder, their code without comments (or literals), a call's arguments and a
+// place's line.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -30,6 +33,20 @@ inline std::string without_comments(const std::string &source) {
       for (; i < stop; ++i)
         if (out[i] != '\n') out[i] = ' ';
       --i;
+    }
+  }
+  return out;
+}
+
+// The code (comments blanked) with what stands inside its string and character literals blanked.
+inline std::string without_literals(const std::string &code) {
+  std::string out = code;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '"' && out[i] != '\'') continue;
+    const char quote = out[i];
+    for (++i; i < out.size() && out[i] != quote; ++i) {
+      if (out[i] == '\\' && i + 1 < out.size()) out[i++] = ' ';
+      if (out[i] != '\n') out[i] = ' ';
     }
   }
   return out;
@@ -94,6 +111,25 @@ inline std::string file_text(const std::filesystem::path &path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+struct SourceFile {
+  std::string relative;  // to the source tree, e.g. "devicelink/repeat_log.cpp"
+  std::string text;
+};
+
+// Every source of the folders of the source tree (NORVANE_SOURCE_DIR), in a fixed order; none when
+// the tree is not named.
+inline std::vector<SourceFile> source_files(std::initializer_list<const char *> folders) {
+  std::vector<SourceFile> files;
+  const char *source_dir = std::getenv("NORVANE_SOURCE_DIR");
+  if (!source_dir) return files;
+  const std::filesystem::path root(source_dir);
+  for (const char *folder : folders)
+    for (const std::string &relative : source_files(root, folder)) files.push_back({relative, file_text(root / relative)});
+  std::sort(files.begin(), files.end(),
+            [](const SourceFile &a, const SourceFile &b) { return a.relative < b.relative; });
+  return files;
 }
 
 }  // namespace source_scan

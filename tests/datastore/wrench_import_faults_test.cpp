@@ -40,7 +40,7 @@ std::string wrench_with_results(int results) {
 
 // A memory image decoded chunk by chunk, as the wrench holds it.
 struct Decoded : WrenchMemory {
-  void memory_message(const std::string &) override {}
+  void memory_message(const std::string &, const std::string &) override {}
 };
 
 Decoded decode(const wsim::Bytes &image) {

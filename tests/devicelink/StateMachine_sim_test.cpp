@@ -22,7 +22,10 @@ class SimMachine : public StateMachine {
 public:
   SimMachine() : StateMachine(0xE848, 0xE849) {}
   ~SimMachine() override { tgm_link_delete(link); }
-  void message(const char *text) const override { messages.push_back(text); }
+  bool record_line(const char *line) const override {
+    messages.push_back(line);
+    return true;
+  }
   bool saw(const std::string &text) const { return std::find(messages.begin(), messages.end(), text) != messages.end(); }
   mutable std::vector<std::string> messages;
 };

@@ -17,7 +17,10 @@ public:
   Recorder() : StateMachine(0xE848, 0xE849) {}
   ~Recorder() override { tgm_link_delete(link); }  // the program keeps its link; a test does not
 
-  void message(const char *text) const override { messages.push_back(text); }
+  bool record_line(const char *line) const override {
+    messages.push_back(line);
+    return true;
+  }
   bool state_reached() override { return record("state", claim_state); }
   bool timeout() override { return record("timeout", claim_timeout); }
   bool receive_error(int code) override { return record("error " + std::to_string(code), claim_error); }

@@ -25,7 +25,7 @@ Bytes hex(const std::string &text) {
 // Keeps the diagnostic lines instead of printing them.
 struct Memory : WrenchMemory {
   std::vector<std::string> lines;
-  void memory_message(const std::string &text) override { lines.push_back(text); }
+  void memory_message(const std::string &, const std::string &text) override { lines.push_back(text); }
   bool said(const std::string &text) const {
     for (const auto &l : lines)
       if (l.find(text) != std::string::npos) return true;

@@ -1,5 +1,6 @@
 // The COM transport over a pseudo-terminal pair: the test holds the master end.
 #include "devicelink/libserial_common.h"
+#include "devicelink/repeat_log.h"
 #include "devicelink/tgm_link.h"
 #include "platform/mstime.h"
 #include "temp_dir.h"
@@ -66,6 +67,7 @@ protected:
     setenv("LS_IMPL", "Serial", 1);
     name_ports(pty_.slave, 0);
     com_forget_open_results();  // a port that failed in an earlier case prints its failure again
+    repeat_forget(transport_repeats());  // and what the transports told is told again
   }
   void TearDown() override { ls_close(dev_); }
 
@@ -148,7 +150,7 @@ TEST_F(ComPort, RefusedLineSettingIsReported) {
 // With no wrench the link scans the ports every 10 ms, for hours: a port's failed open is printed
 // when it first fails and when its result changes, never again at the next scan; at the change, how
 // often the failure came since. A port that appears, goes and comes back (here a link to the pty)
-// prints each change once.
+// prints each change once; its opens are told once a period.
 TEST_F(ComPort, AFailedOpenIsPrintedOnlyWhenThePortsResultChanges) {
   const TempDir dir;
   const std::string port2 = dir.file("com2");
@@ -184,13 +186,15 @@ TEST_F(ComPort, AFailedOpenIsPrintedOnlyWhenThePortsResultChanges) {
   ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
   std::string seen = timeless(scan(1));
   EXPECT_EQ(seen, gone_more(299) + opened) << "the ports before it fail as before: not printed";
-  EXPECT_EQ(scan(3), opened) << "a successful open prints as it always has";
+  // A port that keeps hanging up is opened anew at every scan: its open is counted as any line the
+  // transports repeat.
+  EXPECT_EQ(scan(3), "") << "opened again within a period";
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 3);
   ASSERT_EQ(unlink(port2.c_str()), 0);
   EXPECT_EQ(scan(300), gone) << "gone: once";
   ASSERT_EQ(symlink(pty_.slave.c_str(), port2.c_str()), 0);
   seen = timeless(scan(1));
-  EXPECT_EQ(seen, gone_more(299) + opened) << "back";
+  EXPECT_EQ(seen, gone_more(299)) << "back, within the period of its last open";
   EXPECT_FALSE(opened.empty());
   ASSERT_EQ(unlink(port2.c_str()), 0);
   EXPECT_EQ(scan(1), gone) << "gone again";
@@ -213,11 +217,11 @@ TEST_F(ComPort, HangUpIsATransportErrorAndTheLinkReopens) {
 
   pty_.hang_up();
   unsigned char byte;
-  EXPECT_LT(ls_read(link->serdev, &byte, 1), 0) << "a hang-up must not look like silence";
   testing::internal::CaptureStderr();
+  EXPECT_LT(ls_read(link->serdev, &byte, 1), 0) << "a hang-up must not look like silence";
   EXPECT_EQ(tgm_link_receive(link), TGM_HW_ERROR);
-  // The port says why (the reason depends on the kernel: a hang-up or an I/O error), the link that
-  // the read failed.
+  // The port says why (the reason depends on the kernel: a hang-up or an I/O error; the second read's
+  // failure, the same, is counted), the link that the read failed.
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string link_line = "ls_read error -1\n";
   EXPECT_EQ(said.rfind("read failed: ", 0), 0u) << said;

@@ -1,4 +1,5 @@
 #include "devicelink/libserial_common.h"
+#include "devicelink/repeat_log.h"
 #include "platform/mstime.h"
 #include "usb_fake_bus.h"
 
@@ -116,27 +117,36 @@ TEST_F(FtdiTransport, GenericConverterSetsTheFlag) {
 }
 
 // While nothing changes on the bus the same lines are not printed again; a change, and a device
-// that was found and lost, print again.
+// that was found and lost, print again. Each scan a period after the last (the transports' log has
+// forgotten the lines it told), so that what shows is the scan's own choice; within the period, the
+// lines it told already are counted.
 TEST_F(FtdiTransport, RepeatedScansPrintOnlyWhenTheSituationChanges) {
+  const auto open_later = [this] {
+    repeat_forget(transport_repeats());
+    return open();
+  };
   bus.devices = {converter(generic)};
   const std::string generic_lines = "VID 403 PID 6001 vs e848 e849\nKein Device mit korrekter Pid failed 0\n";
-  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(open_later(), nullptr);
   EXPECT_EQ(err, generic_lines);
   for (int poll = 0; poll < 5; ++poll) {
-    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(open_later(), nullptr);
     EXPECT_EQ(err, "");
   }
   bus.devices.push_back(converter(wrench_a, -4));
-  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(open_later(), nullptr);
   EXPECT_EQ(err, "VID 403 PID 6001 vs e848 e849\nFT_Open 1 failed -4\nKein Device mit korrekter Pid failed 0\n");
   bus.devices[1].open_status = 0;
-  ls_dev *dev = open();
+  ls_dev *dev = open_later();
   ASSERT_NE(dev, nullptr);
   EXPECT_EQ(err, "VID 403 PID 6001 vs e848 e849\ndevice found 1 VID 403 PID e848 1234\n");
   ls_close(dev);
   bus.devices.pop_back();
-  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(open_later(), nullptr);
   EXPECT_EQ(err, generic_lines);
+  bus.devices.push_back(converter(wrench_a, -4));
+  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(err, "FT_Open 1 failed -4\n") << "within the period: the lines told already are counted";
 }
 
 TEST_F(FtdiTransport, OpeningConfiguresTheConverter) {

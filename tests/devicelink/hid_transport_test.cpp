@@ -127,19 +127,27 @@ INSTANTIATE_TEST_SUITE_P(
         HidScanCase{"no_interfaces", nullptr, {}, -1, "USB: no device found\n"}),
     [](const ::testing::TestParamInfo<HidScanCase> &info) { return std::string(info.param.name); });
 
+// Each scan a period after the last (the transports' log has forgotten the lines it told), so that
+// what shows is the scan's own choice; within the period, the lines it told already are counted.
 TEST_F(HidTransport, ScanTracesEachInterfaceOnStandardOutput) {
   bus.devices = {hid_device("/dev/hidraw3", 0x046D, 0xC52B)};
   EXPECT_EQ(open(), nullptr);
   EXPECT_EQ(out, "SDEDI 1 0\nSDGDID 1 /dev/hidraw3\nHD_GA 1 46d:c52b\n");
   // Nothing changed: the next scans are quiet on both streams.
+  repeat_forget(transport_repeats());
   EXPECT_EQ(open(), nullptr);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "");
   bus.devices.push_back(hid_device("/dev/hidraw4", 0x2047, 0x080D));
+  repeat_forget(transport_repeats());
   ls_dev *dev = open();
   ASSERT_NE(dev, nullptr);
   EXPECT_EQ(out, "SDEDI 1 0\nSDGDID 1 /dev/hidraw3\nHD_GA 1 46d:c52b\n"
                  "SDEDI 1 1\nSDGDID 1 /dev/hidraw4\nHD_GA 1 2047:80d\n");
+  ls_close(dev);
+  dev = open();
+  ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(out, "") << "found again within the period: counted";
   ls_close(dev);
 }
 

@@ -59,7 +59,10 @@ protected:
 
 const lsm_callbacks Machine::recording = {
     [](lsm_context *) {},
-    [](lsm_context *ctx, const char *text) { self(ctx)->messages_.push_back(text); },
+    [](lsm_context *ctx, const char *text) {
+      self(ctx)->messages_.push_back(text);
+      return true;
+    },
     [](lsm_context *) { return false; },
     [](lsm_context *) { return false; },
     [](lsm_context *ctx) { return self(ctx)->claim_telegrams_; },
@@ -184,6 +187,8 @@ TEST_F(Machine, OtherAnswersFromTheFirmwareState) {
       {"restart, silently", LSM_CMD_RESTART, {}, LSM_UNKNOWN, DeviceType::kestro_q87, 123456789, nullptr},
       {"no effect", LSM_CMD_QUIET, {}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, nullptr},
       {"unknown command", 0x77, {1, 2}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, "Unrecognized Answer\n"},
+      {"pong", TGM_PONG_COMMAND, {}, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, nullptr},
+      {"device information again", LSM_CMD_DEVICE_INFO, type21_info, LSM_FIRMWARE, DeviceType::kestro_q87, 123456789, nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,8 +202,12 @@ TEST_F(Machine, OtherAnswersFromTheFirmwareState) {
     EXPECT_EQ(lsm_device_type(&ctx_), c.type);
     EXPECT_EQ(lsm_serial(&ctx_), c.serial);
     EXPECT_EQ(messages_, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-    if (c.command == LSM_CMD_RESTART) {
-      EXPECT_EQ(err.find("state reached"), std::string::npos);
+    // The firmware state set again tells nothing: a line that sends such an answer with every
+    // telegram would tell it each time.
+    if (c.command == LSM_CMD_RESTART || c.state == LSM_FIRMWARE) {
+      EXPECT_EQ(err.find("state reached"), std::string::npos) << err;
+    } else {
+      EXPECT_NE(err.find("\tstate reached 0:0\n"), std::string::npos) << err;
     }
   }
 }

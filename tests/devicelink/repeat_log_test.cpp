@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@ namespace {
 
 struct Told {
   std::vector<std::string> lines;
-  static void print(void *self, const char *line) { static_cast<Told *>(self)->lines.push_back(line); }
-  repeat_sink sink() { return {print, this}; }
+  static bool take(void *self, const char *line) {
+    static_cast<Told *>(self)->lines.push_back(line);
+    return true;
+  }
+  repeat_sink sink() { return {repeat_stream::error, take, this}; }
 };
 
 using Lines = std::vector<std::string>;
@@ -105,8 +110,8 @@ TEST_F(RepeatLog, AnEventBackAfterAQuietPeriodIsToldInFull) {
   EXPECT_EQ(told_now(), (Lines{"noise\n", "checksum error\n", "noise\n"}));
 }
 
-// Flushed (the link changes state, the program ends), every count not yet told is told, in under a
-// period too; nothing is told twice.
+// Flushed (the program ends), every count not yet told is told, in under a period too; nothing is
+// told twice.
 TEST_F(RepeatLog, AFlushTellsWhatIsNotYetTold) {
   note("noise\n", 3);
   note("checksum error\n");
@@ -131,12 +136,107 @@ TEST_F(RepeatLog, WithoutAPeriodTheCountIsToldWhenTheEventEnds) {
   EXPECT_EQ(told_now(), Lines{"open /dev/ttyS0=-1\n"}) << "no repeats: no count";
 }
 
+// The link changes state: the counts not yet told stand before what follows, but a count is told at
+// most once a period, however often the state changes (a line whose answers make the link start
+// again changes it at every telegram).
+TEST_F(RepeatLog, AStateChangeTellsEachCountAtMostOnceAPeriod) {
+  note("noise\n", 100);
+  note("checksum error\n");
+  repeat_settle(&log, clock.steady_seconds());
+  EXPECT_EQ(told_now(), (Lines{"noise\n", "checksum error\n", "noise (99 more times in under 1 s)\n"}));
+  for (int change = 0; change < 4; ++change) {
+    clock.pass(1);
+    note("noise\n", 100);
+    note("checksum error\n");
+    repeat_settle(&log, clock.steady_seconds());
+  }
+  EXPECT_EQ(told_now(), Lines{"checksum error (1 more time in 1 s)\n"}) << "each count once in the period";
+  clock.pass(1);
+  repeat_settle(&log, clock.steady_seconds());
+  EXPECT_EQ(told_now(), Lines{"noise (400 more times in 5 s)\n"});
+}
+
+// Every command byte answered every 10 ms for ten minutes, each a kind of its own: the first line of
+// each is told, and beyond them a window tells its budget and one count of the rest ("N more lines
+// of M kinds"), so that the output follows the windows, not the kinds. Nothing is lost: the lines,
+// counts and held counts add up to every occurrence once the log is flushed.
+TEST_F(RepeatLog, BeyondItsBudgetAWindowTellsTheRestAsOneCount) {
+  const auto line_of = [](int command) {
+    char line[80];
+    snprintf(line, sizeof line, "dropped the answer 0x%02x, which answers no open request\n", command);
+    return std::string(line);
+  };
+  const int seconds = 600, each_second = 100;
+  for (int s = 0; s < seconds; ++s) {
+    for (int i = 0; i < each_second; ++i) note(line_of((s * each_second + i) % 256));
+    clock.pass(1);
+  }
+  repeat_flush(&log, clock.steady_seconds());
+  const Lines lines = told_now();
+
+  std::size_t bytes = 0, first_lines = 0, first_bytes = 0;
+  long accounted = 0;
+  int held_counts = 0;
+  const std::regex count(R"(.* \((\d+) more times? in (under 1|\d+) s\)\n)");
+  const std::regex held(R"((\d+) more lines? of (\d+) kinds? in (under 1|\d+) s\n)");
+  std::smatch m;
+  for (const std::string &line : lines) {
+    bytes += line.size();
+    if (std::regex_match(line, m, held)) {
+      accounted += std::stol(m[1]);
+      ++held_counts;
+    } else if (std::regex_match(line, m, count)) {
+      accounted += std::stol(m[1]);
+    } else {
+      accounted += 1;
+      if (first_lines < 256 && line == line_of(int(first_lines))) {
+        ++first_lines;
+        first_bytes += line.size();
+      }
+    }
+  }
+  EXPECT_EQ(first_lines, 256u) << "the first line of each kind, in its order";
+  EXPECT_EQ(accounted, long(seconds) * each_second);
+  EXPECT_GT(held_counts, seconds / 5 / 2) << "held back in most windows";
+  const std::size_t windows = seconds / repeat_log::budget_window_s + 2;
+  EXPECT_LE(bytes, first_bytes + windows * (log.budget + 64));
+  EXPECT_LE(bytes, log.allowance + windows * (log.budget + 64));
+}
+
+// A log whose allowance is spent tells the first lines of new kinds within its budget too: a kind
+// with a changing detail in its key (a mistake) cannot flood it either.
+TEST_F(RepeatLog, AnAllowanceSpentLeavesNewKindsToTheBudget) {
+  log.allowance = 200;
+  const int seconds = 100, each_second = 1000;
+  for (int i = 0; i < seconds * each_second; ++i) {
+    if (i > 0 && i % each_second == 0) clock.pass(1);
+    note("next read data at :" + std::to_string(i) + "\n");
+  }
+  repeat_flush(&log, clock.steady_seconds());
+  const Lines lines = told_now();
+  std::size_t bytes = 0;
+  long accounted = 0;
+  const std::regex held(R"((\d+) more lines? of (\d+) kinds? in (under 1|\d+) s\n)");
+  std::smatch m;
+  for (const std::string &line : lines) {
+    bytes += line.size();
+    accounted += std::regex_match(line, m, held) ? std::stol(m[1]) : 1;
+  }
+  EXPECT_EQ(lines.front(), "next read data at :0\n");
+  EXPECT_LE(log.allowance_used, log.allowance);
+  EXPECT_EQ(accounted, long(seconds) * each_second);
+  EXPECT_LE(bytes, log.allowance + (seconds / repeat_log::budget_window_s + 2) * (log.budget + 64));
+}
+
 // The link's own lines on the machine's log and test clock: a stretch of noise and bad checksums
 // told once each; the counts come out before the link's state changes and when the machine ends.
 struct Recording : StateMachine {
   explicit Recording(Lines *out) : StateMachine(0xE848, 0xE849), out(out) {}
   ~Recording() override { lsm_flush_repeats(&ctx); }
-  void message(const char *text) const override { out->push_back(text); }
+  bool record_line(const char *line) const override {
+    out->push_back(line);
+    return true;
+  }
   Lines *out;
 };
 
@@ -153,7 +253,7 @@ TEST(RepeatedLinkLines, AreToldOnceAndCountedUpToAStateChangeAndTheEnd) {
     EXPECT_EQ(lines, (Lines{"noise\n", "checksum error\n"}));
     lines.clear();
     testing::internal::CaptureStderr();
-    lsm_set_state(&m.ctx, LSM_NO_DEVICE, 0);
+    lsm_set_state(&m.ctx, LSM_UNKNOWN, 0);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(lines, (Lines{"checksum error (299 more times in under 1 s)\n", "noise (299 more times in under 1 s)\n"}))
         << "told before the state change";

@@ -164,7 +164,7 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
        "--twice", "12#4", "--thrice", "14#2", "--late-copy", "12#5", "--repeat-header=12#2-",
        "--write-status", "14#1", "--write-status-value", "0x20", "--language-error", "15", "--short-messages", "10",
        "--baud", "57600", "--reboot", "silent", "--reboot-ms", "10000", "--bootloader", "--answer-raw", "BF#1=AE020500B5", "--answer-raw=C3=F9",
-       "--chatter", "AE 02 C3 FF 72", "--chatter-every", "8", "--chatter-from", "12#3", "--chatter-for", "30000",
+       "--chatter", "AE 02 C3 FF 72", "--chatter-kind", "every-command", "--chatter-seed", "7", "--chatter-every", "8", "--chatter-from", "12#3", "--chatter-for", "30000",
        "--knobs", knob_file});
   const wsim::Knobs &k = cl.options.knobs;
   EXPECT_EQ(cl.description, "q87.wsim");
@@ -201,6 +201,8 @@ TEST(WrenchSimCommandLine, SetsEveryKnob) {
   EXPECT_EQ(k.drop.text(), "22");
   EXPECT_EQ(k.read_size, wsim::ReadSize::OneChunk);
   EXPECT_EQ(to_hex(k.chatter), "AE 02 C3 FF 72");
+  EXPECT_EQ(k.chatter_kind, wsim::ChatterKind::EveryCommand);
+  EXPECT_EQ(k.chatter_seed, 7u);
   EXPECT_EQ(k.chatter_every_ms, 8u);
   EXPECT_EQ(k.chatter_from.text(), "12#3");
   EXPECT_EQ(k.chatter_for_ms, 30000u);
@@ -212,7 +214,8 @@ TEST(WrenchSimCommandLine, RefusesWhatItDoesNotKnow) {
       {"--colour"}, {"--baud"}, {"--baud", "fast"}, {"--read-size", "63"}, {"--reboot", "never"},
       {"--drop", "12#0"}, {"a.wsim", "b.wsim"}, {"--knobs", "/nonexistent/knobs"}, {"--short-messages", "65"},
       {"--answer-raw", "BF"}, {"--answer-raw", "BF=F"}, {"--twice"}, {"--repeat-header", "12#"},
-      {"--chatter", ""}, {"--chatter", "AE 0"}, {"--chatter-every", "0"}, {"--chatter-from", "12#0"}};
+      {"--chatter", ""}, {"--chatter", "AE 0"}, {"--chatter-every", "0"}, {"--chatter-from", "12#0"},
+      {"--chatter-kind", "noise"}, {"--chatter-seed", "-1"}};
   for (const auto &args : bad)
     EXPECT_THROW(wsim::parse_command_line(args), wsim::CliError) << args[0];
   EXPECT_TRUE(wsim::parse_command_line({"--help"}).help);
@@ -231,7 +234,7 @@ TEST(WrenchSimCommandLine, HelpNamesEveryOptionAndDescriptionSection) {
        {"--description", "--link", "--transcript", "--dump", "--dump-image", "--dump-language", "--knobs",
         "--read-size", "--reboot", "--reboot-ms", "--bootloader", "--baud", "--echo", "--noise", "--bad-checksum",
         "--split", "--split-pause", "--delay", "--delay-ms", "--drop", "--twice", "--thrice", "--late-copy", "--repeat-header",
-        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "--chatter", "--chatter-every", "--chatter-from", "--chatter-for", "[device]", "[loads]", "[messages]",
+        "--vanish", "--vanish-ms", "--write-status", "--write-status-value", "--language-error", "--short-messages", "--answer-raw", "--chatter", "--chatter-kind", "--chatter-seed", "--chatter-every", "--chatter-from", "--chatter-for", "[device]", "[loads]", "[messages]",
         "[settings]", "[preset]", "[fastener]", "[sequence]", "[chunk]", "[result]", "[image]", "[upload]"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

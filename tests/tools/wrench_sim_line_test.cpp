@@ -6,6 +6,7 @@
 #include "temp_dir.h"
 #include "devicelink/tgm_link.h"
 #include "tools/wrench-sim/wsim_description.h"
+#include "tools/wrench-sim/wsim_frame.h"
 #include "tools/wrench-sim/wsim_image.h"
 #include "tools/wrench-sim/wsim_pty.h"
 #include "tools/wrench-sim/wsim_simulator.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -296,6 +298,68 @@ TEST(WrenchSimLine, ChatterComesAtItsPaceBetweenWholeAnswersUntilItsEnd) {
       }
     }
   }
+}
+
+// The chatter of every command goes through the command bytes in turn, each a whole telegram of the
+// wrench with its checksum and a payload of varying length, some too long for the host; random
+// chatter is bytes of varying count. The same seed makes the same chatter.
+TEST(WrenchSimLine, ChatterOfEveryCommandAndOfRandomBytesFollowsItsSeed) {
+  const auto chatter_of = [](wsim::ChatterKind kind, unsigned seed) {
+    TempDir dir;
+    wsim::Options o;
+    o.transcript_path = dir.file("transcript");
+    o.knobs.chatter_kind = kind;
+    o.knobs.chatter_seed = seed;
+    o.knobs.chatter_every_ms = 1;
+    o.knobs.chatter_for_ms = 2000;
+    wsim::Simulator sim(wsim::WrenchState(), o);
+    sim.start();
+    HostLine host(sim.slave_path());
+    EXPECT_TRUE(host.ok());
+    host.receive(300, 8000);  // the line read until the chatter ended
+    sim.stop();
+    std::vector<Bytes> chatter;
+    for (const wsim::TranscriptEntry &e : wsim::read_transcript(dir.file("transcript")))
+      if (e.direction == "W>H" && e.remark == "chatter") chatter.push_back(e.bytes);
+    return chatter;
+  };
+
+  const std::vector<Bytes> telegrams = chatter_of(wsim::ChatterKind::EveryCommand, 1);
+  ASSERT_GE(telegrams.size(), 260u) << "past the last command byte";
+  size_t longest = 0, shortest = ~size_t(0), too_long = 0;
+  for (size_t i = 0; i < telegrams.size(); ++i) {
+    const Bytes &t = telegrams[i];
+    ASSERT_GE(t.size(), 4u);
+    EXPECT_EQ(t[0], 0xAE);
+    EXPECT_EQ(t[2], uint8_t(i)) << "command bytes in turn";
+    ASSERT_EQ(t.size(), size_t(t[1]) + 3) << "the length byte counts the command and the payload";
+    EXPECT_EQ(t.back(), wsim::telegram_checksum(t[0], t[1], t[2], t.data() + 3, t.size() - 4));
+    longest = std::max(longest, t.size() - 4);
+    shortest = std::min(shortest, t.size() - 4);
+    too_long += t[1] > 72;
+  }
+  EXPECT_TRUE(shortest < 10 && longest > 71) << shortest << " to " << longest;
+  EXPECT_GT(too_long, 0u);
+
+  const std::vector<Bytes> random = chatter_of(wsim::ChatterKind::RandomBytes, 1);
+  ASSERT_GE(random.size(), 20u);
+  std::set<size_t> counts;
+  std::set<uint8_t> values;
+  for (const Bytes &b : random) {
+    EXPECT_GE(b.size(), 1u);
+    EXPECT_LE(b.size(), 32u);
+    counts.insert(b.size());
+    values.insert(b.begin(), b.end());
+  }
+  EXPECT_GT(counts.size(), 10u);
+  EXPECT_GT(values.size(), 200u);
+
+  // Another run of the same seed: the same chatter, as far as both came.
+  const std::vector<Bytes> again = chatter_of(wsim::ChatterKind::RandomBytes, 1);
+  const size_t both = std::min(random.size(), again.size());
+  EXPECT_TRUE(std::equal(random.begin(), random.begin() + long(both), again.begin()));
+  const std::vector<Bytes> other = chatter_of(wsim::ChatterKind::RandomBytes, 2);
+  EXPECT_NE(other.front(), random.front());
 }
 
 TEST(WrenchSimLine, PacedOutputTakesTheWiresTime) {

@@ -116,6 +116,14 @@ CommandLine parse_command_line(const std::vector<std::string> &input) {
          if (k.chatter.empty())
            throw CliError(opt + ": no bytes");
        }},
+      {"--chatter-kind",
+       [&](auto &opt, auto &v) {
+         k.chatter_kind = pick<ChatterKind>(opt, v,
+                                            {{"bytes", ChatterKind::Bytes},
+                                             {"every-command", ChatterKind::EveryCommand},
+                                             {"random", ChatterKind::RandomBytes}});
+       }},
+      {"--chatter-seed", [&](auto &opt, auto &v) { k.chatter_seed = parse_unsigned(opt, v, ~0u); }},
       {"--chatter-every",
        [&](auto &opt, auto &v) {
          k.chatter_every_ms = parse_unsigned(opt, v, 600000);
@@ -248,6 +256,11 @@ Faults (SEL picks requests: "*" all; "12" all with command 0x12; "12#3" the 3rd 
   --chatter HEX       write these bytes on their own, again and again, between the answers (a
                       line that never goes quiet: "AE 02 C3 FF 72" the idle poll's answer, "55"
                       a noise byte) ...
+  --chatter-kind KIND  ... or what this kind makes each time: "bytes" (those of --chatter, the
+                      default), "every-command" (a telegram of each command byte in turn, 00 to FF
+                      and again, its payload of random length, 0 to 80 bytes, and random bytes) or
+                      "random" (1 to 32 random bytes) ...
+  --chatter-seed N    ... from the random sequence of this seed (default 1) ...
   --chatter-every MS  ... this often (default 40; at least 1) ...
   --chatter-from SEL  ... from the answer to the first request picked (default at once) ...
   --chatter-for MS    ... for this long (default 0: to the end).

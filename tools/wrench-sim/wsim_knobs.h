@@ -58,6 +58,14 @@ enum class ReadSize { Max71, Max62, OneChunk };
 
 enum class Reboot { Vanish, Silent, Stay };
 
+// What the chatter writes each time.
+enum class ChatterKind {
+  Bytes,        // the bytes of `chatter`
+  EveryCommand, // a telegram of the next command byte (00 to FF, then 00 again), with a payload of random
+                // length (0 to 80 bytes: past 71 too long for the host) and random bytes
+  RandomBytes,  // 1 to 32 random bytes
+};
+
 struct Knobs {
   bool echo = false;              // echo every host telegram before answering
   Selector noise;                 // a noise byte (0x55) before the answer
@@ -85,9 +93,14 @@ struct Knobs {
   Reboot reboot = Reboot::Vanish; // after the restart command
   unsigned reboot_ms = 1000;      // vanish or silent time
   Bytes chatter;                  // written on its own again and again (a line that never goes quiet) ...
+  ChatterKind chatter_kind = ChatterKind::Bytes; // ... or what this kind makes each time ...
+  unsigned chatter_seed = 1;      // ... from a random sequence that this seed repeats ...
   unsigned chatter_every_ms = 40; // ... this often ...
   Selector chatter_from;          // ... from the answer to the first request picked (empty: from the start) ...
   unsigned chatter_for_ms = 0;    // ... for this long (0: to the end)
+
+  // Whether the line chatters at all.
+  bool chatters() const { return chatter_kind != ChatterKind::Bytes || !chatter.empty(); }
 };
 
 } // namespace wsim

@@ -250,7 +250,7 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
     else
       transmit(reply, raw, knobs, t.command, count);
   }
-  if (!chatter_started_ && !knobs.chatter.empty() && knobs.chatter_from.matches(t.command, count))
+  if (!chatter_started_ && knobs.chatters() && knobs.chatter_from.matches(t.command, count))
     start_chatter(knobs);
   if (reply.reboot)
     reboot();
@@ -258,6 +258,8 @@ void Simulator::on_telegram(const Telegram &t, const Bytes &raw) {
 
 void Simulator::start_chatter(const Knobs &knobs) {
   chatter_started_ = true;
+  chatter_random_.seed(knobs.chatter_seed);
+  chatter_command_ = 0;
   const auto now = Clock::now();
   chatter_next_ = now + std::chrono::milliseconds(knobs.chatter_every_ms);
   chatter_until_ = knobs.chatter_for_ms ? now + std::chrono::milliseconds(knobs.chatter_for_ms) : Clock::time_point::max();
@@ -268,7 +270,7 @@ void Simulator::chatter(int &wait_ms) {
   Knobs knobs;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (options_.knobs.chatter.empty())
+    if (!options_.knobs.chatters())
       return;
     knobs = options_.knobs;
   }
@@ -278,14 +280,37 @@ void Simulator::chatter(int &wait_ms) {
   if (!chatter_started_ || now >= chatter_until_)
     return;
   if (now >= chatter_next_) {
-    pace(knobs.chatter.size(), knobs.baud);
+    const Bytes bytes = next_chatter(knobs);
+    pace(bytes.size(), knobs.baud);
     // Counted from this write: one made late must not bring the next closer.
     chatter_next_ = Clock::now() + std::chrono::milliseconds(knobs.chatter_every_ms);
-    send(knobs.chatter, "chatter");
+    send(bytes, "chatter");
     now = Clock::now();
   }
   const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(chatter_next_ - now).count();
   wait_ms = int(std::min<long long>(wait_ms, std::max<long long>(due, 0)));
+}
+
+Bytes Simulator::next_chatter(const Knobs &knobs) {
+  const auto random_bytes = [this](size_t n) {
+    Bytes b(n);
+    for (uint8_t &byte : b)
+      byte = uint8_t(chatter_random_() & 0xFF);
+    return b;
+  };
+  switch (knobs.chatter_kind) {
+  case ChatterKind::Bytes:
+    return knobs.chatter;
+  case ChatterKind::EveryCommand: {
+    Telegram t;
+    t.command = uint8_t(chatter_command_++ & 0xFF);
+    t.payload = random_bytes(chatter_random_() % 81);
+    return encode(t);
+  }
+  case ChatterKind::RandomBytes:
+    return random_bytes(1 + chatter_random_() % 32);
+  }
+  return {};
 }
 
 void Simulator::transmit(const Reply &reply, const Bytes &request_raw, const Knobs &knobs, uint8_t command,

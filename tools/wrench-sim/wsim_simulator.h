@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,8 @@ private:
   // Writes the knobs' chatter when it is due, and shortens the wait for the line to its next time.
   void chatter(int &wait_ms);
   void start_chatter(const Knobs &knobs);
+  // The bytes the chatter writes next.
+  Bytes next_chatter(const Knobs &knobs);
   void drop_off(unsigned ms, const std::string &why);
   void reboot();
   void write_dumps();
@@ -109,6 +112,8 @@ private:
   Bytes late_copy_;  // written when the next request has come
   bool chatter_started_ = false;
   Clock::time_point chatter_next_, chatter_until_;
+  std::mt19937 chatter_random_;
+  unsigned chatter_command_ = 0;
   int wake_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
   std::atomic<unsigned> pending_vanish_ms_{0};
