@@ -6,36 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "source_scan.h"
 
-// The source with comments blanked (line breaks kept, so lines still count).
-std::string without_comments(const std::string &source) {
-  std::string out = source;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '"' || out[i] == '\'') {
-      const char quote = out[i];
-      for (++i; i < out.size() && out[i] != quote; ++i)
-        if (out[i] == '\\') ++i;
-    } else if (out.compare(i, 2, "//") == 0) {
-      for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
-    } else if (out.compare(i, 2, "/*") == 0) {
-      const size_t end = out.find("*/", i + 2);
-      const size_t stop = end == std::string::npos ? out.size() : end + 2;
-      for (; i < stop; ++i)
-        if (out[i] != '\n') out[i] = ' ';
-      --i;
-    }
-  }
-  return out;
-}
+namespace {
 
 // The top-level arguments of the call whose "(" is at `open`, trimmed; empty when unbalanced.
 std::vector<std::string> call_arguments(const std::string &code, size_t open) {
@@ -156,25 +133,15 @@ TEST(ToolkitTextRoads, ACallThatHandsTheToolkitATextOfUnknownOriginIsFound) {
 }
 
 TEST(ToolkitTextRoads, EveryTextTheWindowsHandTheToolkitIsALiteralOrMadeValid) {
-  const char *source_dir = std::getenv("NORVANE_SOURCE_DIR");
-  ASSERT_NE(source_dir, nullptr);
-  const std::filesystem::path root(source_dir);
   std::vector<std::string> unchecked;
   size_t files = 0;
-  for (const char *folder : {"app", "widgets"})
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-      const std::string extension = entry.path().extension().string();
-      if (extension != ".cpp" && extension != ".h") continue;
-      const std::string relative = std::filesystem::relative(entry.path(), root).string();
-      // The one place that makes the text valid.
-      if (relative == "widgets/toolkit_text.cpp") continue;
-      std::ifstream in(entry.path());
-      std::stringstream source;
-      source << in.rdbuf();
-      ++files;
-      const bool layout = relative.rfind("app/generated/", 0) == 0 || relative.find("_glade.") != std::string::npos;
-      for (const std::string &road : unchecked_roads(source.str(), layout)) unchecked.push_back(relative + ":" + road);
-    }
+  for (const SourceFile &file : source_files({"app", "widgets"})) {
+    // The one place that makes the text valid.
+    if (file.path == "widgets/toolkit_text.cpp") continue;
+    ++files;
+    const bool layout = file.path.rfind("app/generated/", 0) == 0 || file.path.find("_glade.") != std::string::npos;
+    for (const std::string &road : unchecked_roads(file.code, layout)) unchecked.push_back(file.path + ":" + road);
+  }
   EXPECT_GT(files, 100u);
   EXPECT_EQ(unchecked, std::vector<std::string>{});
 }
