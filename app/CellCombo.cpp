@@ -29,10 +29,7 @@ void CellCombo::on_combo_activate() {
 
 void CellCombo::on_combo_search(int *more, int context) {
   // Typed text is no cell until one is chosen or created from it.
-  if (context == search_typed) {
-    new_cell_button->set_sensitive(true);
-    value = CellRecord();
-  }
+  if (context == search_typed) new_cell_button->set_sensitive(true);
   answer_search<SearchRows>(*combo, search_rows, more, context, [this](bool typed) {
     return open_search(cell_search_statement(typed), typed, combo->entry_text());
   }, &offered);

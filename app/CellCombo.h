@@ -18,12 +18,14 @@ class CellCombo : public CellCombo_glade {
   CellCombo();
   ~CellCombo() override;
 
-  bool has_value() const { return value.id != 0; }
-  CellRecord get_value() const { return value; }
+  // The cell chosen, created or set, while the chooser shows it; the empty record once its text is
+  // anything else (typed, edited).
+  CellRecord get_value() const { return value.id && combo->current_value() == value.id ? value : CellRecord(); }
+  bool has_value() const { return get_value().id != 0; }
   // What the chooser shows: the value's name, or text typed that is no cell yet.
   std::string entry_text() const { return combo->entry_text(); }
-  // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it. Typing
-  // forgets the value: the chooser holds a cell only while it shows one.
+  // Takes the record; a listed id is chosen in the combo (value_chosen runs), id 0 clears it. The
+  // chooser holds a cell only while it shows one.
   void set_value(const CellRecord &cell);
   void hide_new_button() { new_cell_button->hide(); }
   // Its value is the cell as the chooser read it: the writes that store its id compare it

@@ -21,12 +21,11 @@
 
 assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_glade(shared_data) {
   set_status(norvane_tr("<big>Please connect the device</big>"));
-  // After the chooser's own handler, so that its value is already the chosen one.
-  cell_combo->get_combo().value_chosen().connect([this] { update_play_sensitivity(); });
-  // Text typed into it is no cell: play waits for one chosen.
-  cell_combo->get_combo().search_request().connect([this](int *, int context) {
-    if (context == search_typed) update_play_sensitivity();
-  });
+  // Play follows what the two fields show: a row chosen, or its text edited or cleared. Told after
+  // the fields' own handlers, so that the chosen cell and step are already taken.
+  for (Gtk::SearchCombo3 *field : {static_cast<Gtk::SearchCombo3 *>(&cell_combo->get_combo()),
+                                   static_cast<Gtk::SearchCombo3 *>(step_combo.get())})
+    field->choice_changed().connect([this] { update_play_sensitivity(); });
   cell_combo->owner_allows = [this] { return input_allowed(); };
 }
 
@@ -87,7 +86,7 @@ void assembly_slot::reset() {
   slot_id = 0;
   chosen_step = SlotStep();
   sequence = SequenceRecord();
-  play_button->set_sensitive(false);
+  update_play_sensitivity();
   set_choosers_sensitive(false);
   cell_combo->set_sensitive(false);
   cancel_button->set_sensitive(false);
@@ -109,12 +108,13 @@ void assembly_slot::start() {
   update_title();
 }
 
-bool assembly_slot::update_play_sensitivity() {
-  const bool ready = cell_combo->get_value().id != 0 && step_combo->current_value() != 0 &&
-                     chosen_step.id == step_combo->current_value();
-  play_button->set_sensitive(ready);
-  return ready;
+bool assembly_slot::play_ready() const {
+  // Each field's value is the row it shows, or none; the step as chosen is the one shown.
+  return state == starting && cell_combo->has_value() && step_combo->current_value() != 0 &&
+         chosen_step.id == step_combo->current_value();
 }
+
+void assembly_slot::update_play_sensitivity() { play_button->set_sensitive(play_ready()); }
 
 void assembly_slot::on_process_step_search(int *more, int context) {
   answer_search<SearchRows>(*step_combo, search_rows, more, context, [this](bool typed) {
@@ -182,7 +182,7 @@ void assembly_slot::play() {
   state = waiting;
   update_title();
   cancel_button->set_sensitive(true);
-  play_button->set_sensitive(false);
+  update_play_sensitivity();
   set_choosers_sensitive(false);
   cell_combo->set_sensitive(false);
   set_status(norvane_tr("<big>Wait until the device become unlocked, unplug the device and and process the "
@@ -285,6 +285,7 @@ void assembly_slot::on_cancel_clicked() {
   if (state == waiting) cancel();
 }
 
+// A click the toolkit delivers after Play greyed runs nothing either.
 void assembly_slot::on_play_clicked() {
-  if (state == starting) play();
+  if (play_ready()) play();
 }

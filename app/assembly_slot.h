@@ -59,7 +59,9 @@ class assembly_slot : public assembly_slot_glade {
   void cancel();
   void complete();
   void update_title();
-  bool update_play_sensitivity();
+  // Whether play may run now: the one decision, which its sensitivity and its handler both ask.
+  bool play_ready() const;
+  void update_play_sensitivity();
   // Empties the step field after the step was found changed elsewhere: its next search shows what is
   // stored.
   void forget_step();

@@ -58,8 +58,7 @@ bool cv_easy::register_terminal(TerminalSettings &terminal) {
       if (!is_yes_answer(dialog.run())) return false;
       terminal.name = dialog.name_entry->get_text();
     }
-    if (dialog.cell_typed_not_chosen()) {
-      show_error_box(norvane_tr("Cell not selected. Please select the cell."));
+    if (!fields_show_values(dialog.shown_cell())) {
       terminal.name.clear();
       continue;
     }

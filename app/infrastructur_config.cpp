@@ -54,12 +54,6 @@ void infrastructur_config::written(OwnWrite write) {
   if (!parent_window || !parent_window->refill_after(write)) refill(lists_to_refill(write));
 }
 
-bool infrastructur_config::fields_show_values(const std::vector<ShownField> &fields) {
-  const std::optional<std::string> box = unchosen_text_box(fields);
-  if (box) show_error_box(*box);
-  return !box;
-}
-
 bool infrastructur_config::ask(const std::string &question) {
   return ask_question(parent_window ? parent_window->question_parent() : nullptr, question);
 }

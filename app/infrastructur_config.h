@@ -92,9 +92,6 @@ class infrastructur_config : public infrastructur_config_glade {
   // Name, sequence and wrench are given; else creating and changing do nothing.
   bool step_form_complete() const;
   bool step_fields_show_values();
-  // False, with a box naming it, when a field shows text that is none of its list's values: a write
-  // would take a value it does not show.
-  bool fields_show_values(const std::vector<ShownField> &fields);
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 

@@ -49,6 +49,10 @@ void infrastructur_config::clear_terminal_form() {
 
 void infrastructur_config::on_save_terminal_clicked() {
   if (!leaf_chosen(*terminal_list)) return;
+  // Before the check for a change: text that is no cell is neither the cell shown before nor none.
+  if (fixed_cell_radio->get_active() &&
+      !fields_show_values({{norvane_tr("fixed cell"), terminal_cell_combo->entry_text(), terminal_cell_combo->has_value()}}))
+    return;
   // Saved as its row filled the form, the terminal is left as stored: a cell that is gone (shown as
   // chosen per slot) or a name with outer blanks is not rewritten by a save that changed nothing.
   const int64_t shown_cell = find_cell(selected_terminal.cell_id).value_or(CellRecord()).id;

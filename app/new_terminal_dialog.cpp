@@ -1,14 +1,15 @@
 #include "app/new_terminal_dialog.h"
 
+#include "Hooks/i18n.h"
 #include "app/CellCombo.h"
 #include "datastore/terminal_store.h"
-#include "rules/blank_name.h"
 #include "widgets/toolkit_text.h"
 
 CellRecord new_terminal_dialog::get_cell() const { return cell_combo->get_value(); }
 
-bool new_terminal_dialog::cell_typed_not_chosen() const {
-  return fixed_cell_radio->get_active() && !cell_combo->has_value() && !blank_name(cell_combo->entry_text());
+std::vector<ShownField> new_terminal_dialog::shown_cell() const {
+  if (!fixed_cell_radio->get_active()) return {};
+  return {{norvane_tr("fixed to cell"), cell_combo->entry_text(), cell_combo->has_value()}};
 }
 
 // Runs before the response ends the run, so the caller finds the trimmed name and the cleared chooser.

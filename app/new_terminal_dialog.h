@@ -6,15 +6,19 @@
 
 #include "app/generated/new_terminal_dialog_glade.h"
 #include "datastore/infrastructure_store.h"
+#include "rules/unchosen_text.h"
+
+#include <vector>
 
 class new_terminal_dialog : public new_terminal_dialog_glade {
  public:
   new_terminal_dialog() = default;
   // The chosen or created cell; id 0 for "cell by selection" or no choice.
   CellRecord get_cell() const;
-  // "fixed to cell" with text in the chooser that is no cell (typed, not chosen or created): the
-  // terminal would be stored with no cell while the dialog shows one.
-  bool cell_typed_not_chosen() const;
+  // The chooser as the box that refuses its text names it, while "fixed to cell" is chosen: text
+  // that is no cell (typed or edited, not chosen or created) would register the terminal with no
+  // cell while the dialog shows one.
+  std::vector<ShownField> shown_cell() const;
 
  protected:
   void on_save_clicked() override;

@@ -1,5 +1,6 @@
 #include "rules/unchosen_text.h"
 
+#include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
 #include "rules/blank_name.h"
@@ -13,4 +14,10 @@ std::optional<std::string> unchosen_text_box(const std::vector<ShownField> &fiel
           .arg(f.text)
           .str();
   return std::nullopt;
+}
+
+bool fields_show_values(const std::vector<ShownField> &fields) {
+  const std::optional<std::string> box = unchosen_text_box(fields);
+  if (box) show_error_box(*box);
+  return !box;
 }

@@ -18,5 +18,8 @@ struct ShownField {
 // The box for the first field that shows text but holds no value; none when each shows its value or
 // nothing (an empty field is the form's own silent refusal).
 std::optional<std::string> unchosen_text_box(const std::vector<ShownField> &fields);
+// False, with that box, when a field shows text that is none of its list's values: the action would
+// take a value the field does not show.
+bool fields_show_values(const std::vector<ShownField> &fields);
 
 #endif

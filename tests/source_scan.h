@@ -2,8 +2,8 @@
 #define NORVANE_TESTS_SOURCE_SCAN_H
 
 // For the tests that find every road to a mechanism in the sources rather than in a list kept by
-// hand: the sources of a folder, their code without comments (or literals), a call's arguments and a
-// place's line.
+// hand: the sources of a folder, their code without comments (or literals), a call's arguments, the brace
+// that closes a block and a place's line.
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +86,23 @@ inline std::vector<std::string> call_arguments(const std::string &code, size_t o
   }
   if (arguments.size() == 1 && arguments[0].empty()) arguments.clear();
   return arguments;
+}
+
+// The position of the brace that closes the one at `open` (quotes skipped); the end when none does.
+inline size_t closing_brace(const std::string &code, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < code.size() && code[i] != c; ++i)
+        if (code[i] == '\\') ++i;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i;
+    }
+  }
+  return code.size();
 }
 
 // The line of the place `at` in `code`, from 1.

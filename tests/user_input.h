@@ -24,6 +24,7 @@
 #include <gtkmm/notebook.h>
 #include <gtkmm/toolbutton.h>
 #include <gtkmm/treeviewcolumn.h>
+#include <gtkmm/window.h>
 
 #include <string>
 #include <utility>
@@ -155,6 +156,14 @@ inline void type(Gtk::Entry &entry, const std::string &text) {
   for (const gchar *c = text.c_str(); *c; c = g_utf8_next_char(c)) press_key(entry, gdk_unicode_to_keyval(g_utf8_get_char(c)));
 }
 
+// Backspace pressed after the entry's last letter, where a click after its text puts the cursor.
+inline void take_back_letter(Gtk::Entry &entry) {
+  if (!reachable(entry, "type into")) return;
+  entry.grab_focus();
+  entry.set_position(-1);
+  press_key(entry, GDK_BackSpace);
+}
+
 // Selects the entry's whole text and types over it.
 inline void replace_text(Gtk::Entry &entry, const std::string &text) {
   if (!reachable(entry, "type into")) return;
@@ -242,6 +251,32 @@ inline bool open_page_of(Gtk::Widget &widget) {
 
 inline void press_enter(Gtk::Widget &widget) { press_key(widget, GDK_Return); }
 inline void press_escape(Gtk::Widget &widget) { press_key(widget, GDK_Escape); }
+
+// The window brought to the front with the keyboard focus, as the user's click on it gives it: a
+// search field's list opens only in the window that has the focus. False (and a failure) when the
+// focus does not come.
+inline bool focus_window(Gtk::Window &window) {
+  window.present();
+  if (gui::wait_until([&] { return window.property_has_toplevel_focus().get_value(); }, 5000)) return true;
+  ADD_FAILURE() << "the window \"" << window.get_title() << "\" did not get the keyboard focus";
+  return false;
+}
+
+// Closes with Escape the list that the search field's typed text opened, once it is up (after the
+// completion's short delay). A search that found no row opens none: then nothing is pressed.
+inline void close_list(Gtk::SearchCombo3 &field) {
+  if (!field.list_size()) return;
+  const auto list_up = [] {
+    GtkWidget *grab = gtk_grab_get_current();
+    return grab && GTK_IS_WINDOW(grab) && gtk_window_get_window_type(GTK_WINDOW(grab)) == GTK_WINDOW_POPUP;
+  };
+  if (!gui::wait_until(list_up, 5000)) {
+    ADD_FAILURE() << "the list of the search field did not come up";
+    return;
+  }
+  press_key(entry_of(field), GDK_Escape);
+  if (list_up()) ADD_FAILURE() << "Escape left the list of the search field up";
+}
 
 // Types `text` over the search field's text (each key searches) and presses Enter, which chooses the
 // row offered alone, else the row equal to the text.

@@ -40,11 +40,26 @@ void SearchCombo3::put_text(const std::string &text) {
   quiet = true;
   show_text(entry, text);
   quiet = false;
+  show_choice();
+  choice_changed_.emit();
 }
 
 void SearchCombo3::clear_choice() {
   list_all = true;
+  // An empty entry is not emptied again, and its change would not tell.
+  forget_choice();
   entry.set_text("");
+}
+
+void SearchCombo3::show_choice() {
+  choice_shown = true;
+  choice_text = entry.get_text().raw();
+}
+
+void SearchCombo3::forget_choice() {
+  if (!choice_shown) return;
+  choice_shown = false;
+  choice_changed_.emit();
 }
 
 Gtk::TreeModel::iterator SearchCombo3::append_list_row(const std::string &text) {
@@ -70,13 +85,16 @@ bool SearchCombo3::on_match_selected(const Gtk::TreeModel::iterator &row) {
   entry.set_position(-1);
   quiet = false;
   list_all = true;
+  show_choice();
   value_chosen_.emit();
+  // After the owner's handler took the chosen value.
+  choice_changed_.emit();
   return true;
 }
 
 void SearchCombo3::on_entry_changed() {
   if (quiet) return;
-  on_text_typed();
+  forget_choice();
   list_all = false;
   run_search();
 }

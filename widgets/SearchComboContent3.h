@@ -2,8 +2,9 @@
 #define NORVANE_WIDGETS_SEARCHCOMBOCONTENT3_H
 
 // A search combo whose rows carry a value (an integer, such as a row id, or a text), and which
-// remembers the value of the row chosen while the entry shows it: a text the user types has no
-// value until a row of its search is chosen. Made for T = int, T = int64_t and T = std::string.
+// gives the value of the row chosen only while the entry shows that row's text (shows_choice): a text
+// the user types or edits has no value until a row of its search is chosen. Made for T = int,
+// T = int64_t and T = std::string.
 
 #include "widgets/SearchCombo3.h"
 
@@ -32,14 +33,16 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
   }
   // Shows a text and value without a search; they need not be in the list.
   void show_value(const std::string &text, const T &value) {
-    put_text(text);
     current = value;
+    put_text(text);
   }
   void clear_value() {
     current = T();
     clear_choice();
   }
-  const T &current_value() const { return current; }
+  // The value the field shows: T() while its entry shows anything but the chosen row's text. The one
+  // road to the value, so no action takes a row the field no longer shows.
+  T current_value() const { return shows_choice() ? current : T(); }
 
   // Chooses the first row carrying value, after a search for the whole list when the list holds
   // none (it may hold what a typed text found); false (and nothing changed) when no row carries it.
@@ -51,8 +54,6 @@ class SearchComboContent3 : public Gtk::SearchCombo3 {
   }
 
  protected:
-  void on_text_typed() override { current = T(); }
-
   bool on_match_selected(const Gtk::TreeModel::iterator &row) override {
     current = row->get_value(cols_t.value);
     return Gtk::SearchCombo3::on_match_selected(row);

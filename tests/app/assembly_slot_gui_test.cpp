@@ -58,13 +58,7 @@ class AssemblySlot : public PlantWindow {
   }
 
   // The conversation's side: a wrench read completely, or lost.
-  void plug(uint32_t serial, const std::string &name = "Q87") {
-    machine->connected = true;
-    for (int i = 0; i < 4; ++i) machine->device_info[4 + i] = uint8_t(serial >> (8 * i));
-    std::fill(machine->device_info.begin() + 16, machine->device_info.end(), 0);
-    std::copy(name.begin(), name.end(), machine->device_info.begin() + 16);
-    window->easy_frame->device_connected();
-  }
+  void plug(uint32_t serial, const std::string &name = "Q87") { fake_wrench_read(serial, name); }
   void unplug() {
     machine->connected = false;
     window->easy_frame->device_disconnected();

@@ -7,12 +7,16 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "app/cv_easy.h"
+
 #include "Hooks/dialog_hook.h"
 #include "datastore/infrastructure_test_db.h"
 #include "platform/adapter_addresses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +49,17 @@ class PlantWindow : public PlantDb {
     set_dialog_answerer({});
     work.leave();
     PlantDb::TearDown();
+  }
+
+  // The conversation's side of a wrench read completely (its serial and name in the device
+  // information), told to the easy-mode frame.
+  void fake_wrench_read(uint32_t serial, const std::string &name = "Q87") {
+    CorvanStateMachine &machine = *window->get_machine();
+    machine.connected = true;
+    for (int i = 0; i < 4; ++i) machine.device_info[4 + i] = uint8_t(serial >> (8 * i));
+    std::fill(machine.device_info.begin() + 16, machine.device_info.end(), 0);
+    std::copy(name.begin(), name.end(), machine.device_info.begin() + 16);
+    window->easy_frame->device_connected();
   }
 
   WindowWorkDir work;

@@ -207,8 +207,8 @@ TEST_F(TerminalRegistration, ACellChangedElsewhereWhileTheDialogRanIsNotStored) 
 
 // A cell created in the dialog is held as stored (trimmed of outer spaces), so registering the terminal
 // with it is no change made elsewhere; a name of a stored cell in another case chooses that cell. Text
-// in the chooser that is no cell is not taken for "fixed to cell" without one: the box asks for the
-// cell and the dialog comes again. The next start knows the terminal and its cell.
+// in the chooser that is no cell is not taken for "fixed to cell" without one: the box names the
+// field and its text, and the dialog comes again. The next start knows the terminal and its cell.
 TEST_F(TerminalRegistration, ACellTypedIntoTheDialogIsRegisteredAsStoredOrAskedFor) {
   // Typed, or pasted where a Tab is in it, as no key types one into an entry.
   const auto put = [](CellCombo &cells, const std::string &text) {
@@ -222,6 +222,8 @@ TEST_F(TerminalRegistration, ACellTypedIntoTheDialogIsRegisteredAsStoredOrAskedF
       save_as("Line 5")(d);
     };
   };
+  const std::string unchosen = "\"fixed to cell\" shows \"Line 9\", which was not chosen from its list: nothing was "
+                               "stored.\nPlease choose an entry of the list.";
   const struct {
     const char *what;
     std::vector<DialogStep> steps;
@@ -244,13 +246,13 @@ TEST_F(TerminalRegistration, ACellTypedIntoTheDialogIsRegisteredAsStoredOrAskedF
           put(*d.cell_combo, "Line 9");
           save_as("Line 5")(d);
         },
-        [](new_terminal_dialog &d) {
+        [unchosen](new_terminal_dialog &d) {
           EXPECT_EQ(entry_of(*d.cell_combo).get_text(), "Line 9");
-          screenshot_with_box("new_terminal_dialog_cell_not_chosen", d, "Cell not selected. Please select the cell.");
+          screenshot_with_box("new_terminal_dialog_cell_not_chosen", d, unchosen);
           choose_cell(*d.cell_combo, "bench");
           save_as("Line 5")(d);
         }},
-       {"Cell not selected. Please select the cell."}, 2, "bench"},
+       {unchosen}, 2, "bench"},
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.what);

@@ -8,6 +8,7 @@
 
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -157,6 +158,40 @@ TEST_F(SearchComboGui, TypedTextForgetsTheValueTheWholeListKeepsIt) {
   EXPECT_EQ(combo->list_size(), 4u);
   EXPECT_EQ(combo->entry_text(), "Bench");
   EXPECT_EQ(combo->current_value(), 3);
+}
+
+// The value goes with the text the choice showed: an edit of any kind ends it, even one back to the
+// same text; only a choice (or the program's show_value) gives it again. Each change is told once.
+TEST_F(SearchComboGui, TheValueIsTheChosenRowsOnlyWhileTheEntryShowsItsTextUnchanged) {
+  int told = 0;
+  combo->choice_changed().connect([&] { ++told; });
+  Gtk::Entry &entry = user::entry_of(*combo);
+  const struct {
+    const char *what;
+    std::function<void()> act;
+    const char *text;
+    int value;
+    int told;  // choice_changed since the step before
+  } steps[] = {
+      {"a row chosen", [&] { user::choose_by_typing(*combo, "Cellar"); }, "Cellar", 4, 1},
+      {"a letter taken back", [&] { user::take_back_letter(entry); }, "Cella", 0, 1},
+      {"the letter typed again", [&] { user::type(entry, "r"); }, "Cellar", 0, 0},
+      {"Enter", [&] { user::press_enter(entry); }, "Cellar", 4, 1},
+      {"a text several rows begin with", [&] { user::replace_text(entry, "Ce"); }, "Ce", 0, 1},
+      {"a text no row has", [&] { user::replace_text(entry, "Z"); }, "Z", 0, 0},
+      {"a value shown", [&] { combo->show_value("Outside", 7); }, "Outside", 7, 1},
+      {"its text pasted over", [&] { user::paste_over(entry, "Outside"); }, "Outside", 0, 1},
+      {"cleared", [&] { combo->clear_value(); }, "", 0, 0},
+      {"the arrow", [&] { user::click(user::arrow_of(*combo)); }, "", 0, 0},
+  };
+  for (const auto &step : steps) {
+    told = 0;
+    step.act();
+    EXPECT_EQ(combo->entry_text(), step.text) << step.what;
+    EXPECT_EQ(combo->shows_choice(), step.value != 0) << step.what;
+    EXPECT_EQ(combo->current_value(), step.value) << step.what;
+    EXPECT_EQ(told, step.told) << step.what;
+  }
 }
 
 TEST_F(SearchComboGui, EnterChoosesTheOnlyRowOrTheRowOfTheSameText) {
