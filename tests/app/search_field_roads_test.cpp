@@ -14,6 +14,7 @@
 namespace {
 
 using search_scan::Scan;
+using search_scan::SourceFile;
 using source_scan::without_comments;
 
 std::vector<std::string> names_of(const Scan &s) {
