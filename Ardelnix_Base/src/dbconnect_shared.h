@@ -27,7 +27,8 @@ struct ConnParams {
   int port;
 };
 
-// Opens (creating a missing file) and switches the settings store to the database.
+// Opens (creating a missing file), watches the connection's writes (Hooks/committed_writes.h) and
+// switches the settings store to the database.
 // Throws SQLerror_sqlite("dbconnect", code, message) and leaves no connection when SQLite fails.
 // A connection must not be open yet.
 void dbconnect(const ConnParams &params);

@@ -14,28 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "source_scan.h"
+
 namespace {
 
-// The source with comments blanked (line breaks kept, so lines still count).
-std::string without_comments(const std::string &source) {
-  std::string out = source;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '"' || out[i] == '\'') {
-      const char quote = out[i];
-      for (++i; i < out.size() && out[i] != quote; ++i)
-        if (out[i] == '\\') ++i;
-    } else if (out.compare(i, 2, "//") == 0) {
-      for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
-    } else if (out.compare(i, 2, "/*") == 0) {
-      const size_t end = out.find("*/", i + 2);
-      const size_t stop = end == std::string::npos ? out.size() : end + 2;
-      for (; i < stop; ++i)
-        if (out[i] != '\n') out[i] = ' ';
-      --i;
-    }
-  }
-  return out;
-}
+using source_scan::without_comments;
 
 // The top-level arguments of the call whose "(" is at `open`, trimmed; empty when unbalanced.
 std::vector<std::string> call_arguments(const std::string &code, size_t open) {
