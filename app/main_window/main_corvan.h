@@ -153,6 +153,7 @@ class main_corvan : public main_corvan_glade,
   // --- Infrastruktur (main_corvan_infrastructure.cpp)
   // The database path in the Database Location frame and the tooltip of the button beside it.
   void show_database_path(const std::string &path);
+  // The setup page shown (the assembly frame's preferences), entered as a switch to it enters it.
   void show_configuration();
   // What the setup page asks of the window.
   bool wrench_connected() const override { return machine.connected; }
