@@ -15,7 +15,7 @@ void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
 infrastructur_config::infrastructur_config(glade_shared_data *shared_data) : infrastructur_config_glade(shared_data) {
   for (CellCombo *cells : {terminal_cell_combo.get(), wrench_cell_combo.get()}) {
     cells->owner_allows = [this] { return input_allowed(); };
-    cells->cell_added = [this] { written(OwnWrite::cell); };
+    cells->cell_added = [this] { written(); };
   }
   terminal_list->set_column_titles({norvane_tr("Name"), norvane_tr("Cell"), norvane_tr("MAC")});
   terminal_list->leaf_selected.connect(sigc::mem_fun(*this, &infrastructur_config::on_terminal_selected));
@@ -36,6 +36,8 @@ void infrastructur_config::refresh(WrenchConnectionView *window) {
   parent_window = window;
   filled = true;
   refill(every_shown_list());
+  // On its own the page takes the program's writes itself: those made so far it shows now.
+  if (!refilled_elsewhere()) take_own_writes();
   wrench_type_combo->set_sensitive(!wrench_connected());
 }
 
@@ -50,8 +52,10 @@ void infrastructur_config::refill(const std::vector<ShownList> &lists) {
     }
 }
 
-void infrastructur_config::written(OwnWrite write) {
-  if (!parent_window || !parent_window->refill_after(write)) refill(lists_to_refill(write));
+bool infrastructur_config::refilled_elsewhere() const { return parent_window && parent_window->refills_written(); }
+
+void infrastructur_config::written() {
+  if (!refilled_elsewhere()) refill(lists_to_refill(take_own_writes()));
 }
 
 bool infrastructur_config::ask(const std::string &question) {

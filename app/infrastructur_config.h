@@ -4,7 +4,7 @@
 // The infrastructure setup page ("Setup" on the Infrastruktur page): the terminals, the wrenches
 // placed in cells and the process steps, each listed and edited in its own section. The main window
 // calls refresh whenever the page is entered, so the lists show what the database holds then, and
-// after each write of its own (the page's too) refills those of its lists the write changed.
+// after each write of the program's (the page's too) refills those of its lists the write changed.
 // Database errors leave the handlers at the failing statement; the program's handler boxes them.
 // A change or deletion acts on the row as its list showed it when chosen: a row another copy of the
 // program changed or replaced meanwhile is left alone, a box says so, and the list is filled again.
@@ -21,6 +21,7 @@
 #include "app/wrench_connection_view.h"
 #include "datastore/infrastructure_store.h"
 #include "datastore/terminal_store.h"
+#include "rules/own_write_lists.h"
 #include "rules/unchosen_text.h"
 
 #include <cstdint>
@@ -95,8 +96,11 @@ class infrastructur_config : public infrastructur_config_glade {
   // Asks the user, over the main window; true for yes.
   bool ask(const std::string &question);
 
-  // After the page's own write: every list it changed filled again, the window's too.
-  void written(OwnWrite write);
+  // Whether the window fills the page's lists again after the program's writes (refills_written).
+  bool refilled_elsewhere() const;
+  // After the page's own write: on its own, the page fills again each of its lists the writes
+  // committed since it last looked changed; inside the window, the window's idle fills them.
+  void written();
   // Fills the section's list again after an action refused on a row no longer as listed.
   void reload_terminals();
   void reload_wrenches();

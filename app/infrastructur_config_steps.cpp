@@ -120,7 +120,7 @@ void infrastructur_config::on_new_step_clicked() {
       }))
     return;
   clear_step_form();
-  written(OwnWrite::process_step);
+  written();
 }
 
 void infrastructur_config::on_update_step_clicked() {
@@ -134,7 +134,7 @@ void infrastructur_config::on_update_step_clicked() {
                            }))
     return;
   clear_step_form();
-  written(OwnWrite::process_step);
+  written();
 }
 
 void infrastructur_config::on_delete_step_clicked() {
@@ -142,5 +142,5 @@ void infrastructur_config::on_delete_step_clicked() {
   if (!ask(norvane_tr("Do you really want to delete this process step?"))) return;
   if (!acted_on_listed_row(delete_process_step(selected_step), [this] { reload_process_steps(); })) return;
   clear_step_form();
-  written(OwnWrite::process_step);
+  written();
 }

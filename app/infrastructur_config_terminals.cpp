@@ -77,7 +77,7 @@ void infrastructur_config::on_save_terminal_clicked() {
                            [this] { reload_terminals(); }))
     return;
   clear_terminal_form();
-  written(OwnWrite::terminal);
+  written();
 }
 
 void infrastructur_config::on_delete_terminal_clicked() {
@@ -86,5 +86,5 @@ void infrastructur_config::on_delete_terminal_clicked() {
   if (!ask(norvane_tr("Do you really want to delte this terminal?"))) return;
   if (!acted_on_listed_row(delete_listed_terminal(selected_terminal), [this] { reload_terminals(); })) return;
   clear_terminal_form();
-  written(OwnWrite::terminal);
+  written();
 }

@@ -135,7 +135,7 @@ void infrastructur_config::on_new_wrench_clicked() {
           [this] { reload_wrenches(); }))
     return;
   clear_wrench_form();
-  written(OwnWrite::placed_wrench);
+  written();
 }
 
 void infrastructur_config::on_update_wrench_clicked() {
@@ -147,7 +147,7 @@ void infrastructur_config::on_update_wrench_clicked() {
                            [this] { reload_wrenches(); }))
     return;
   clear_wrench_form();
-  written(OwnWrite::placed_wrench);
+  written();
 }
 
 void infrastructur_config::on_delete_wrench_clicked() {
@@ -155,5 +155,5 @@ void infrastructur_config::on_delete_wrench_clicked() {
   if (!ask(norvane_tr("Do you really want to delete this infrastructur?"))) return;
   if (!acted_on_listed_row(delete_placed_wrench(selected_wrench), [this] { reload_wrenches(); })) return;
   clear_wrench_form();
-  written(OwnWrite::placed_wrench);
+  written();
 }

@@ -2,10 +2,8 @@
 #define NORVANE_APP_WRENCH_CONNECTION_VIEW_H
 
 // What the infrastructure setup page needs of the main window: whether a wrench is connected, its
-// serial number and device name, the window its questions belong to, and the refill of every list
-// the page's writes change. Tests give the page a fake.
-
-#include "rules/own_write_lists.h"
+// serial number and device name, the window its questions belong to, and whether it fills the
+// page's lists again after the program's writes. Tests give the page a fake.
 
 #include <cstdint>
 #include <string>
@@ -23,9 +21,9 @@ class WrenchConnectionView {
   virtual Gtk::Window *question_parent() = 0;
   // Whether the page may act on the user's input now.
   virtual bool setup_allowed() const { return true; }
-  // After a write of the page's own: true when the view filled again every list the write changed,
-  // the page's among them; false leaves the page's lists to the page.
-  virtual bool refill_after(OwnWrite) { return false; }
+  // Whether the view fills every list again after the program's writes, the page's among them; false
+  // leaves the page to fill its own after its writes.
+  virtual bool refills_written() const { return false; }
 
  protected:
   ~WrenchConnectionView() = default;

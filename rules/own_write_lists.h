@@ -2,24 +2,14 @@
 #define NORVANE_RULES_OWN_WRITE_LISTS_H
 
 // Which lists a write of the program's own leaves showing what is no longer stored: every list that
-// shows a column the write changed, its counts included. Each list says once which stored rows it
-// reads and how, each write which rows it adds or changes; the lists to fill again follow from both,
-// so a list or a write added later needs no third place to be told.
+// shows a kind of row the write changed, its counts included. Each list says once which stored rows
+// it reads and how; what a write touched the connection itself noted (datastore/own_writes.h); the
+// lists to fill again follow from both, so a list or a write added later needs no third place to be
+// told.
+
+#include "datastore/own_writes.h"
 
 #include <vector>
-
-// A kind of write the program itself makes to the database.
-enum class OwnWrite {
-  fastener,       // saved, new, copied or deleted (a delete takes its steps along)
-  sequence,       // saved, copied or deleted with its steps
-  library_copy,   // the Home page's copy of the wrench's sequences into the library
-  process_step,   // the setup page's process steps
-  result,         // results deleted on the Fastener Data page
-  cell,           // a new cell, from any cell chooser
-  terminal,       // a terminal registered, changed or deleted
-  placed_wrench,  // a wrench placed in a cell, changed or deleted
-  import,         // a read of the wrench stored
-};
 
 // The lists the database fills, in the order they are filled again (the setup page's in the order
 // its refresh loads them).
@@ -33,10 +23,22 @@ enum class ShownList {
   setup_wrenches,       // Infrastruktur: each placed wrench with its cell's name
 };
 
-// The lists `write` changed what they show of, in ShownList order.
-std::vector<ShownList> lists_to_refill(OwnWrite write);
+// The lists `write` changed what they show of, in ShownList order; every list after a write to a
+// table of no known kind.
+std::vector<ShownList> lists_to_refill(const OwnWrite &write);
+
+// The lists that show rows of kind `rows`: those to fill again when such a row was found changed or
+// deleted elsewhere.
+std::vector<ShownList> lists_showing(StoredRows rows);
+
+// The lists cut to the connected wrench (its range, or its own results): a read of a wrench changes
+// what they show, whatever it stored.
+std::vector<ShownList> lists_of_the_wrench();
 
 // Every list, in ShownList order.
 std::vector<ShownList> every_shown_list();
+
+// Both lists' members, in ShownList order.
+std::vector<ShownList> both_lists(const std::vector<ShownList> &a, const std::vector<ShownList> &b);
 
 #endif

@@ -130,6 +130,66 @@ inline std::string file_text(const std::filesystem::path &path) {
   return text.str();
 }
 
+// Code without comments with the insides of its literals and its preprocessor lines blanked, the
+// same length: what is left is structure (braces, names, calls).
+inline std::string structure_of(const std::string &code) {
+  std::string out = code;
+  bool line_start = true;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (line_start && c == '#') {
+      for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
+      line_start = true;
+      continue;
+    }
+    if (c == '\n') {
+      line_start = true;
+      continue;
+    }
+    if (c != ' ' && c != '\t') line_start = false;
+    if (c == '"' || c == '\'') {
+      for (++i; i < out.size() && out[i] != c; ++i) {
+        if (out[i] == '\\') out[i++] = ' ';
+        if (i < out.size() && out[i] != '\n') out[i] = ' ';
+      }
+    }
+  }
+  return out;
+}
+
+// The texts of the literals in `code` (without comments), each with its position.
+struct Literal {
+  size_t at;
+  std::string text;
+};
+inline std::vector<Literal> literals_of(const std::string &code) {
+  std::vector<Literal> found;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '"') {
+      if (code[i] == '\'')
+        for (++i; i < code.size() && code[i] != '\''; ++i)
+          if (code[i] == '\\') ++i;
+      continue;
+    }
+    Literal l{i, ""};
+    for (++i; i < code.size() && code[i] != '"'; ++i) {
+      if (code[i] == '\\') ++i;
+      if (i < code.size()) l.text += code[i];
+    }
+    found.push_back(l);
+  }
+  return found;
+}
+
+// The source tree the test was built from (NORVANE_SOURCE_DIR); empty when it is not given.
+inline std::filesystem::path source_root() {
+  const char *dir = std::getenv("NORVANE_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+// The sources under `folder` of the source tree, by their paths from the tree's root, in path order.
+inline std::vector<std::string> source_files(const std::string &folder) { return source_files(source_root(), folder); }
+
 struct SourceFile {
   std::string relative;  // to the source tree, e.g. "devicelink/repeat_log.cpp"
   std::string text;

@@ -1,6 +1,7 @@
 #include "dbconnect_shared.h"
 
 #include "Global_Settings.h"
+#include "Hooks/committed_writes.h"
 #include "Misc/Check.h"
 #include "SQLerror_sqlite.h"
 #include "regular_files_vfs.h"
@@ -45,6 +46,7 @@ void dbconnect(const ConnParams &params) {
     db_connection = nullptr;
     throw SQLerror_sqlite("dbconnect", rc, message);
   }
+  watch_writes(db_connection);
   Global_Settings::use_database(true);
 }
 

@@ -27,8 +27,9 @@ struct ConnParams {
   int port;
 };
 
-// Opens (creating a missing file) and switches the settings store to the database. Only a regular
-// file is opened as the database or beside it (regular_files_vfs.h).
+// Opens (creating a missing file), watches the connection's writes (Hooks/committed_writes.h) and
+// switches the settings store to the database. Only a regular file is opened as the database or beside
+// it (regular_files_vfs.h).
 // Throws SQLerror_sqlite("dbconnect", code, message) and leaves no connection when SQLite fails.
 // A connection must not be open yet.
 void dbconnect(const ConnParams &params);

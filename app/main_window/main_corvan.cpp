@@ -34,6 +34,12 @@ namespace {
 // wrench waits, so the window answers as quickly as then.
 constexpr gulong idle_wait_us = 10000;
 
+// How often a refill held back by a handler's loop looks whether the loop has ended.
+constexpr unsigned refill_retry_ms = 50;
+
+// The window the program's writes are told to: the last one built that still lives.
+main_corvan *window_following_writes = nullptr;
+
 void set_shown(Gtk::Widget *widget, Show show, bool with_sensitivity) {
   if (!widget || show == Show::keep) return;
   const bool on = show == Show::show;
@@ -87,11 +93,21 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   on_hide_filter_clicked();
   update_sensitivity();
   // Connected last: no box of the construction lets the conversation call into a half-built window.
-  if (usable) connect_idle();
+  if (usable) {
+    // What the construction wrote (the schema's repairs, a terminal registered) the lists show already.
+    take_own_writes();
+    follow_own_writes();
+    connect_idle();
+  }
 }
 
 main_corvan::~main_corvan() {
   set_progress_pulse(nullptr);
+  if (following_writes && window_following_writes == this) {
+    set_own_write_listener(nullptr);
+    window_following_writes = nullptr;
+  }
+  refill_connection.disconnect();
   idle_connection.disconnect();
   set_results_cumulation_source({});
   sequence_name_connection.disconnect();
@@ -166,8 +182,20 @@ void main_corvan::fill_lists() {
 
 // --- the lists
 
-bool main_corvan::refill_after(OwnWrite write) {
-  const std::vector<ShownList> lists = lists_to_refill(write);
+void main_corvan::refill_written(const std::vector<ShownList> &also) {
+  // What the fills store themselves (a terminal's missing cell) they show already; told, it would
+  // have the lists filled again for good where the stored row never reads as it was written.
+  struct Refilling {
+    bool &flag;
+    explicit Refilling(bool &f) : flag(f) { flag = true; }
+    ~Refilling() {
+      take_own_writes();
+      flag = false;
+    }
+  } refilling_now(refilling);
+  refill_connection.disconnect();
+  refill_held_back = false;
+  const std::vector<ShownList> lists = both_lists(lists_to_refill(take_own_writes()), also);
   const auto refills = [&lists](ShownList list) { return std::find(lists.begin(), lists.end(), list) != lists.end(); };
   if (refills(ShownList::fasteners)) fill_fasteners(machine.connected);
   if (refills(ShownList::library_sequences) || refills(ShownList::library_entries)) {
@@ -185,7 +213,40 @@ bool main_corvan::refill_after(OwnWrite write) {
   if (refills(ShownList::results)) fill_results(results_serial_filter());
   infrastructure_setup->refill(lists);
   update_sensitivity();
-  return true;
+}
+
+void main_corvan::follow_own_writes() {
+  following_writes = true;
+  window_following_writes = this;
+  set_own_write_listener([this] { schedule_refill(); });
+}
+
+void main_corvan::schedule_refill() {
+  // A refill held back by a handler's loop is looked at again as soon as a commit comes: the loop
+  // may have ended.
+  if (refilling || (refill_connection.connected() && !refill_held_back)) return;
+  refill_connection.disconnect();
+  refill_held_back = false;
+  refill_connection = Glib::signal_idle().connect(sigc::mem_fun(*this, &main_corvan::refill_when_idle));
+}
+
+bool main_corvan::refill_when_idle() {
+  // Inside a loop a handler runs (a box, a dialog, the import's pulse) the handler is not done with
+  // what it holds, and the import's rows are not the user's yet: the lists wait for its end. The
+  // import fills them itself when it is done.
+  if (g_main_depth() > 1 || importing) {
+    refill_held_back = true;
+    refill_connection = Glib::signal_timeout().connect(sigc::mem_fun(*this, &main_corvan::refill_when_idle),
+                                                       refill_retry_ms);
+    return false;
+  }
+  refill_held_back = false;
+  try {
+    refill_written();
+  } catch (...) {
+    report_current_exception();
+  }
+  return false;
 }
 
 // --- idle

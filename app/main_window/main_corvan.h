@@ -30,6 +30,7 @@
 #include "records/SequenceRecord.h"
 #include "rules/device_settings_codec.h"
 #include "rules/key_messages.h"
+#include "rules/own_write_lists.h"
 #include "rules/window_actions.h"
 
 #include <gtkmm/radiobutton.h>
@@ -90,11 +91,15 @@ class main_corvan : public main_corvan_glade,
   void on_connection_changed(bool connected);
   void report_lost_connection(bool transfer_cut) override;
   void set_write_completed(bool completed) override { write_completed = completed; }
-  // After a write of this window's own (its setup page's too): every list showing a column the write
-  // changed is filled again (lists_to_refill), on every page, so that the write is never taken for a
-  // change made elsewhere. The open sequence editor stays as it is, its sequence chosen in the list;
-  // the other lists' rows are unchosen, as any filling leaves them. Always true.
-  bool refill_after(OwnWrite write) override;
+  // After the program's own writes (every page's and dialog's, the import's): every list showing a
+  // kind of row a write committed since the last refill changed (lists_to_refill), on every page, and
+  // the lists `also`, are filled again, so that no write is missed and none is taken for a change made
+  // elsewhere. The idle does it after each commit that wrote, once no handler's loop runs any more;
+  // a handler that goes on to choose a row of a list calls it first. The open sequence editor stays
+  // as it is, its sequence chosen in the list; the other lists' rows are unchosen, as any filling
+  // leaves them.
+  void refill_written(const std::vector<ShownList> &also = {});
+  bool refills_written() const override { return true; }
 
   // --- Home (main_corvan_home.cpp)
   bool find_sequence(const SequenceRecord &wanted, uint8_t &position) const;
@@ -148,6 +153,7 @@ class main_corvan : public main_corvan_glade,
   // --- Infrastruktur (main_corvan_infrastructure.cpp)
   // The database path in the Database Location frame and the tooltip of the button beside it.
   void show_database_path(const std::string &path);
+  // The setup page shown (the assembly frame's preferences), entered as a switch to it enters it.
   void show_configuration();
   // What the setup page asks of the window.
   bool wrench_connected() const override { return machine.connected; }
@@ -305,6 +311,10 @@ class main_corvan : public main_corvan_glade,
   void recognise_terminal();
   void fill_lists();
   void show_main_page(MainPage page);
+  // From now on each commit that wrote has the lists filled again at idle (refill_written).
+  void follow_own_writes();
+  void schedule_refill();
+  bool refill_when_idle();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
   // The progress pulse of the whole program (data conversions, the conversation, the import).
@@ -410,6 +420,14 @@ class main_corvan : public main_corvan_glade,
   Gtk::RadioButton no_page_radio;
   // The user closed the window while the wrench was written: it closes when the write has ended.
   bool close_when_written = false;
+  // The refill after the program's writes waits for idle, or (held back) for the end of a
+  // handler's loop.
+  sigc::connection refill_connection;
+  bool refill_held_back = false;
+  // The lists are being filled again: what their fills store themselves they show already.
+  bool refilling = false;
+  // The program's commits are told to this window.
+  bool following_writes = false;
 
  protected:
   // Runs on_idle from the main loop, at the priority the conversation's timing relies on.

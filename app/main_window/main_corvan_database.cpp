@@ -249,7 +249,7 @@ void main_corvan::on_save_sequence_clicked() {
   // The editor keeps what was not saved, for a copy.
   if (id < 0) return;
   clear_sequence_editor();
-  refill_after(OwnWrite::sequence);
+  refill_written();
   select_sequence_row(id);
 }
 
@@ -259,7 +259,7 @@ void main_corvan::on_copy_sequence_clicked() {
   if (!report_saved_sequence(copy)) return;
   const int64_t id = copy.id;
   clear_sequence_editor();
-  refill_after(OwnWrite::sequence);
+  refill_written();
   current_sequence_id = id;
   show_sequence_steps();
   select_sequence_row(id);
@@ -287,7 +287,7 @@ void main_corvan::on_delete_sequence_clicked() {
     return;
   }
   clear_sequence_editor();
-  refill_after(OwnWrite::sequence);
+  refill_written();
 }
 
 // --- the steps
@@ -444,7 +444,8 @@ void main_corvan::change_fastener_library(const std::function<bool()> &change) {
     fill_fasteners(machine.connected);
     throw;
   }
-  if (changed) refill_after(OwnWrite::fastener);
+  // A fastener found changed or gone elsewhere shows as stored now, though nothing was written.
+  if (changed) refill_written(lists_showing(StoredRows::fastener));
 }
 
 void main_corvan::create_fastener() {

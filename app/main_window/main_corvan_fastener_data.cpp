@@ -108,7 +108,7 @@ void main_corvan::on_delete_results_clicked() {
   if (!acted_on_listed_row(found, [this] { refresh_results(); })) return;
   for (const JointResultRecord &r : listed) std::cout << "deleted data id:" << r.id << "\n";
   std::cout.flush();
-  refill_after(OwnWrite::result);
+  refill_written();
 }
 
 void main_corvan::on_connected_device_only_toggled() {

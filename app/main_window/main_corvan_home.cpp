@@ -120,7 +120,7 @@ void main_corvan::on_copy_to_database_clicked() {
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
   }
-  refill_after(OwnWrite::library_copy);
+  refill_written();
 }
 
 // --- Direct Input

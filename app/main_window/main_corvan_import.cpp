@@ -71,4 +71,4 @@ void main_corvan::show_debug_flags() {
   for (int bit = 0; bit < 8; ++bit) debug_flag_check(bit)->set_active(debug_flags(machine.device_settings) & (1u << bit));
 }
 
-void main_corvan::refill_lists() { refill_after(OwnWrite::import); }
+void main_corvan::refill_lists() { refill_written(lists_of_the_wrench()); }

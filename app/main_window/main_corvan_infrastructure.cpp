@@ -24,7 +24,12 @@ void main_corvan::show_configuration() {
   infrastructure_box->set_sensitive(true);
   default_box->set_sensitive(true);
   default_box->show();
-  main_notebook->set_current_page(int(MainPage::infrastructure));
+  // Left current when the assembly frame came up, the page is entered anew all the same: it shows
+  // what is stored and the wrench on the line now.
+  if (MainPage(main_notebook->get_current_page()) == MainPage::infrastructure)
+    on_main_notebook_switch_page(nullptr, guint(MainPage::infrastructure));
+  else
+    main_notebook->set_current_page(int(MainPage::infrastructure));
   top_notebook->set_current_page(0);
 }
 

@@ -13,6 +13,7 @@
 #include "app/load_lang_dialog.h"
 #include "app/main_window/main_corvan.h"
 #include "datastore/language_store.h"
+#include "datastore/own_writes.h"
 #include "datastore/program_languages.h"
 #include "datastore/user_record.h"
 #include "dbconnect_shared.h"
@@ -84,7 +85,9 @@ inline void reset_process_state() {
   delete transfer_window;  // a case that left one would make the next one's "first" transfer its second
   transfer_window = nullptr;
   set_progress_pulse(nullptr);
-  // The stores.
+  // The stores: no window told of the commits, none of them left to take.
+  set_own_write_listener(nullptr);
+  take_own_writes();
   language_store = LanguageStore();
   language_database_file = "norvane_i18n.db";
   program_languages.clear();

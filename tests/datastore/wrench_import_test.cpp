@@ -4,6 +4,7 @@
 
 #include "datastore/wrench_import.h"
 
+#include "datastore/own_writes.h"
 #include "datastore/store_test_db.h"
 #include "datastore/wrench_import_host.h"
 #include "devicelink/corvan_session.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +248,21 @@ TEST_F(WrenchImport, EachFastenerOfTheReadFindsItsOwnRow) {
 TEST_F(WrenchImport, DisplayKeptAliveOncePerResult) {
   EXPECT_TRUE(import(five()));
   EXPECT_EQ(ui.count("keep_display_alive"), 5);
+}
+
+// However many rows it stores, the read is one commit, told once and before the lists are filled
+// again: the window fills them once, not once a row.
+TEST_F(WrenchImport, TheStoredReadIsOneCommitToldBeforeTheListsAreFilled) {
+  take_own_writes();
+  set_own_write_listener([this] { ui.calls.push_back("commit"); });
+  EXPECT_TRUE(import(five()));
+  set_own_write_listener(nullptr);
+  EXPECT_EQ(ui.count("commit"), 1);
+  const auto commit = std::find(ui.calls.begin(), ui.calls.end(), "commit");
+  EXPECT_LT(commit - ui.calls.begin(), std::find(ui.calls.begin(), ui.calls.end(), "refill_lists") - ui.calls.begin());
+  const OwnWrite write = take_own_writes();
+  // The results' sequences by their names only.
+  EXPECT_EQ(write.added, stored_rows({StoredRows::fastener, StoredRows::sequence, StoredRows::result}));
 }
 
 TEST_F(WrenchImport, LanguageIsChosenOnlyWhileNoUploadIsDue) {
