@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 #include "app/plant_window.h"
+#include "app/terminal_dialog_script.h"
 
 namespace {
 
@@ -272,6 +274,72 @@ TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
   EXPECT_EQ(boxes, (std::vector<std::string>{given_up, "<b>Reading joints from device to database</b>\n\n"
                                                         "Do you want to delete the joints from device now?"}));
 }
+
+// The PC is no registered terminal when the window opens (the operator cancels the registration) with
+// the wrench plugged in: the wrench is left unread, shown on the line, and Read Again is not offered
+// for it. Once the PC is recognised on the way back from the setup page, registered there in the
+// dialog or meanwhile by another copy of the program, the wrench on the line is read as at its
+// connection, and the slot prepares a run for it.
+enum class RecognisedOnReturn { registered_in_the_dialog, registered_by_another_copy };
+
+// Its name, also in CTest's name of the case.
+void PrintTo(RecognisedOnReturn road, std::ostream *out) {
+  *out << (road == RecognisedOnReturn::registered_in_the_dialog ? "registered_in_the_dialog"
+                                                                : "registered_by_another_copy");
+}
+
+class SlotOfATerminalRecognisedLater : public SlotWithWrench,
+                                       public testing::WithParamInterface<RecognisedOnReturn> {};
+
+TEST_P(SlotOfATerminalRecognisedLater, ReadsTheWrenchOnTheLine) {
+  ASSERT_EQ(sql(second_copy::deletes_terminal()), "");
+  const int stored = count("joint_data");
+  plug(plant_wrench(result(1, 60)));
+  {
+    DialogScript cancel({click_cancel()});
+    window = easy_window();
+    EXPECT_EQ(cancel.runs(), 1u);
+  }
+  window->show();
+  TestWindow &w = *window;
+  ASSERT_FALSE(w.easy_frame->terminal_valid);
+  const auto polled = [&] {
+    const unsigned asked = wrench->requests();
+    return gui::wait_until([&] { return w.machine.wrench_on_line() && wrench->requests() >= asked + 3; }, 30000);
+  };
+  ASSERT_TRUE(polled()) << wrench->requests() << " requests";
+  ASSERT_TRUE(polled());
+  EXPECT_TRUE(w.machine.read_withheld());
+  EXPECT_FALSE(w.machine.connected);
+  EXPECT_EQ(count("joint_data"), stored);
+  EXPECT_EQ(slot().get_state(), 0);
+  EXPECT_TRUE(w.connected_image->get_visible());
+  EXPECT_EQ(w.serial_number_label->get_text(), "204513");
+
+  user::click(*w.easy_frame->preferences_button);
+  EXPECT_FALSE(w.read_again_button->is_sensitive()) << "read before the PC is a terminal";
+  std::vector<DialogStep> steps;
+  if (GetParam() == RecognisedOnReturn::registered_in_the_dialog)
+    steps.push_back(save_as("Line 9"));
+  else
+    ASSERT_EQ(sql(second_copy::registers_terminal_anew()), "");
+  DialogScript script(steps);
+  user::click(*w.back_to_assembly_button);
+  EXPECT_EQ(script.runs(), steps.size());
+  EXPECT_TRUE(w.easy_frame->terminal_valid);
+  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << status();
+  EXPECT_TRUE(w.machine.connected);
+  EXPECT_FALSE(w.machine.read_withheld());
+  EXPECT_EQ(count("joint_data"), stored + 1);
+  EXPECT_NE(slot().title_label->get_text().find(" - 204513"), std::string::npos) << slot().title_label->get_text();
+  EXPECT_EQ(boxes, std::vector<std::string>{"<b>Reading joints from device to database</b>\n\n"
+                                            "Do you want to delete the joints from device now?"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SlotOfATerminalRecognisedLater,
+                         testing::Values(RecognisedOnReturn::registered_in_the_dialog,
+                                         RecognisedOnReturn::registered_by_another_copy),
+                         testing::PrintToStringParamName());
 
 // Two copies of the program: after the operator chose "Fit doors" (sequence "Doors", one step), the
 // other copy (the sqlite3 tool) gives the step another sequence, renames its sequence, moves its wrench
