@@ -235,9 +235,10 @@ TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes)
 // The wrench comes back to the waiting run on a line where its read gives up: every memory request
 // from the third on goes unanswered, and the link starts again at each. After the read's box the
 // window shows the wrench, but it was not read: its return does not complete the run (which would end
-// without its result and leave that on the wrench), and after a visit to the setup page the slot
-// prepares no new run for it (whose results that later read would take for the new run's). Plugged in
-// again on a sound line, it is read whole: its result is stored and the slot prepares a run.
+// without its result and leave that on the wrench), and after a visit to the setup page the run still
+// waits for it (no new run is prepared, whose results that later read would take for its own). Plugged
+// in again on a sound line, it is read whole: its result is stored and completes the run, and the slot
+// prepares the next.
 TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
   ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
   int id = 0;
@@ -260,7 +261,8 @@ TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
 
   user::click(*window->easy_frame->preferences_button);
   user::click(*window->back_to_assembly_button);
-  EXPECT_EQ(slot().get_state(), 0) << "a run prepared for a wrench that was not read";
+  EXPECT_EQ(slot().get_state(), 2) << "a run prepared for a wrench that was not read, or the run ended";
+  EXPECT_EQ(slot().get_slot_id(), id);
   EXPECT_EQ(slot_state(id), "2");
   EXPECT_FALSE(any_slot_file());
   EXPECT_EQ(count("joint_data"), stored);
@@ -268,12 +270,60 @@ TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
   unplug();
   ASSERT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
   plug_back();
-  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << status();
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; })) << status();
   EXPECT_EQ(count("joint_data"), stored + 1);
+  EXPECT_EQ(count("joint_data where slot_id=" + std::to_string(id)), 1);
+  EXPECT_EQ(result_lines(id).size(), 1u);
   // The read asks whether its result goes (answered yes); the read before told its one box.
   EXPECT_EQ(boxes, (std::vector<std::string>{given_up, "<b>Reading joints from device to database</b>\n\n"
                                                         "Do you want to delete the joints from device now?"}));
 }
+
+// The operator visits the setup page while a run waits for its wrench, the wrench pulled already or
+// still on the line after the play. Back in the assembly the run waits as it did, with its row, its
+// title, status and cancel; the read of before the play completes nothing. The wrench's return with
+// its result completes the run with that result and its file.
+class SlotWaitingThroughTheSetupPage : public SlotWithWrench, public testing::WithParamInterface<bool> {};
+
+TEST_P(SlotWaitingThroughTheSetupPage, KeepsTheRunForItsWrench) {
+  const bool pulled_first = GetParam();
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
+  if (pulled_first) {
+    ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  }
+  const std::string waiting = status(), title = slot().title_label->get_label();
+
+  user::click(*window->easy_frame->preferences_button);
+  user::click(*window->back_to_assembly_button);
+  gui::settle();
+  EXPECT_EQ(slot().get_state(), 2);
+  EXPECT_EQ(slot().get_slot_id(), id);
+  EXPECT_EQ(slot_state(id), "2");
+  EXPECT_EQ(status(), waiting);
+  EXPECT_EQ(slot().title_label->get_label(), title);
+  EXPECT_TRUE(slot().cancel_button->get_sensitive());
+  EXPECT_FALSE(slot().play_button->get_sensitive());
+  EXPECT_FALSE(any_slot_file());
+
+  if (!pulled_first) {
+    ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  }
+  plug(plant_wrench(result(1, 60)));
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_EQ(sql("select serno||'|'||max_torque from joint_data where slot_id=" + std::to_string(id)), "204513|45100");
+  EXPECT_EQ(result_lines(id).size(), 1u);
+  EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; })) << status();
+  EXPECT_EQ(boxes, std::vector<std::string>{"<b>Reading joints from device to database</b>\n\n"
+                                            "Do you want to delete the joints from device now?"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrench, SlotWaitingThroughTheSetupPage, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "pulled_before" : "on_the_line");
+                         });
 
 // The PC is no registered terminal when the window opens (the operator cancels the registration) with
 // the wrench plugged in: the wrench is left unread, shown on the line, and Read Again is not offered
