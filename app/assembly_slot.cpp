@@ -43,6 +43,9 @@ const char *assembly_slot::state_text(int state) {
 }
 
 void assembly_slot::init(main_corvan *window) {
+  // A run waiting for its wrench stays as it is: reset, its row would wait for ever, and the results
+  // the wrench brings back would complete nothing.
+  if (main_window == window && state == waiting) return;
   main_window = window;
   state = new_slot;
   cell_combo->hide_new_button();

@@ -26,7 +26,8 @@ class assembly_slot : public assembly_slot_glade {
   explicit assembly_slot(glade_shared_data *shared_data);
   ~assembly_slot() override;
 
-  // Binds the slot to the window; a second call resets a running slot (its row stays as it is).
+  // Binds the slot to the window; a second call resets a slot preparing a run or cancelled, but keeps
+  // a run that waits for its wrench, with its row and what it waits for.
   void init(main_corvan *window);
   bool is_bound() const { return main_window != nullptr; }
   // The wrench was read completely / was lost. A read whose results were not stored neither

@@ -86,6 +86,8 @@ void cv_easy::device_disconnected() {
   if (slot->is_bound()) slot->device_disconnected();
 }
 
+bool cv_easy::run_waiting() const { return slot->is_bound() && slot->get_state() == assembly_slot::waiting; }
+
 void cv_easy::on_preferences_clicked() {
   if (parent_window && parent_window->setup_allowed()) parent_window->show_configuration();
 }

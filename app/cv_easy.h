@@ -27,6 +27,8 @@ class cv_easy : public cv_easy_glade {
   // Passed on to the slot once it is bound.
   void device_connected();
   void device_disconnected();
+  // The bound slot's run waits for its wrench to come back.
+  bool run_waiting() const;
 
   bool terminal_valid = false;
   main_corvan *parent_window = nullptr;

@@ -167,6 +167,8 @@ bool CorvanStateMachine::transfer_target() const {
   return row && row->transfer;
 }
 
+bool CorvanStateMachine::wrench_on_line() const { return ctx.state == LSM_FIRMWARE && is_current_wrench_type(); }
+
 bool CorvanStateMachine::transfer_running() const { return ctx.state == LSM_FIRMWARE && transfer_target(); }
 
 bool CorvanStateMachine::request_open() const {
@@ -440,6 +442,7 @@ bool CorvanStateMachine::state_reached() {
   restarting_ = false;
   // Whatever is on the line now has not been read on this connection.
   whole_read_serial.reset();
+  read_owed_ = false;
   switch (ctx.state) {
     case LSM_FIRMWARE: {
       const UsageMode mode = main_window->get_mode();
@@ -457,17 +460,12 @@ bool CorvanStateMachine::state_reached() {
       // went) may have left a write open; only a wrench with a memory image has one.
       session_unchecked_ = is_current_wrench_type();
       if (mode == UsageMode::easy && !terminal) {
+        // Read at the first idle poll that finds the PC recognised as a terminal, whichever way it
+        // came to be recognised: not before, and not only when plugged in anew.
+        read_owed_ = true;
         set_target(SUBS_IDLE);
-      } else if (reads_spent()) {
-        // Its read ended with the box: read again on its own, it would end so again, box after box.
-        // Its information alone is asked: without it the window would show no wrench and offer
-        // neither Read Again nor LOAD for it.
-        message("the wrench's read gave up: it is read again when asked\n");
-        set_target(is_current_wrench_type() ? SUBS_ASK_INFO : SUBS_IDLE);
       } else {
-        begin_read();
-        connection_read_ = true;
-        info_command = 1;
+        begin_connection_read();
       }
       main_window->set_status(tr("idle"), false);
       restart_after_write = true;
@@ -505,6 +503,21 @@ bool CorvanStateMachine::state_reached() {
       break;
   }
   return false;
+}
+
+void CorvanStateMachine::begin_connection_read() {
+  read_owed_ = false;
+  if (reads_spent()) {
+    // Its read ended with the box: read again on its own, it would end so again, box after box.
+    // Its information alone is asked: without it the window would show no wrench and offer
+    // neither Read Again nor LOAD for it.
+    message("the wrench's read gave up: it is read again when asked\n");
+    set_target(is_current_wrench_type() ? SUBS_ASK_INFO : SUBS_IDLE);
+    return;
+  }
+  begin_read();
+  connection_read_ = true;
+  info_command = 1;
 }
 
 void CorvanStateMachine::transfer_cut() {
@@ -603,6 +616,16 @@ void CorvanStateMachine::send_sub_state(int sub) {
       ::progress_pulse();
       break;
     case SUBS_ASK_INFO:
+      if (ctx.answer_timeouts_left == 1) {
+        // Unanswered (or answered short or with another answer) until the link would give up: the
+        // wrench answers its polls all the same, and a link started anew would only ask it again,
+        // and again. It stays on the line with its information unknown, read when asked.
+        message("the wrench does not tell its information: it is read when asked\n");
+        ctx.answer_timeouts_left = LSM_ANSWER_TIMEOUTS;
+        set_target(SUBS_IDLE);
+        send_sub_state(SUBS_IDLE);
+        break;
+      }
       begin(CMD_INFO);
       add(INFO_DEVICE);
       add(0);
@@ -611,6 +634,12 @@ void CorvanStateMachine::send_sub_state(int sub) {
     case SUBS_IDLE:
       // At once, not only before the next restart: the program may end before that.
       if (discard_unfinished_write(SUBS_IDLE)) break;
+      // Before an upload or a request that waited, as at any connection.
+      if (read_owed_ && main_window->terminal_valid()) {
+        begin_connection_read();
+        send_sub_state(ctx.target_sub_state);
+        break;
+      }
       if (upload_pending) {
         if (prepare_language_upload(false)) {
           begin_language_upload();

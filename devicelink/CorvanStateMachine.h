@@ -47,7 +47,8 @@ public:
     // blocks: only its answer may tell that the wrench took the image.
     SUBS_COMMIT = 21,
     // The device information alone, of a wrench found again whose read gave up: no read, but the
-    // window shows the wrench on the line as it is, and Read Again is offered for it.
+    // window shows the wrench on the line as it is, and Read Again is offered for it. Unanswered
+    // until the link would give up, it gives way to the idle polls instead.
     SUBS_ASK_INFO = 22,
   };
   // An answer that answers a request: its command and, where the answer names its request in its
@@ -130,6 +131,12 @@ public:
   uint32_t serial_number() const;
   // The wrench's 16-byte name field, padded with blanks or zeros.
   const uint8_t *device_name_field() const { return &device_info[device_name_at]; }
+  // Whether a wrench of today answers on the line (the firmware state), whether its information came
+  // or not: a read that ended before it leaves it on the line with its information unknown.
+  bool wrench_on_line() const;
+  // The easy mode holds back the read of the wrench on the line until the PC is recognised as a
+  // terminal; it is read then at the next idle poll, as at a connection.
+  bool read_withheld() const { return read_owed_; }
   // Whether a read, a write or a language upload is under way.
   bool transfer_running() const;
   // Whether the wrench is asked something now (a transfer, the messages, a lock, an activation).
@@ -280,6 +287,9 @@ private:
   bool discard_unfinished_write(SubState then);
   // Starts the read; its attempts go on from the reads of this wrench that failed before.
   void begin_read();
+  // What a connection does first: the read, or for the wrench whose read gave up, its information
+  // alone.
+  void begin_connection_read();
   // The target is a step of a read (information, loads, clock, language, memory).
   bool read_target() const;
   // A read of the wrench on the line was not made whole (it did not add up, or the link went): true
@@ -358,6 +368,8 @@ private:
   // The read a connection starts on its own runs: cut, it is read again at the next connection,
   // so the loss is no lost transfer to the user.
   bool connection_read_ = false;
+  // The connection's read waits for the PC to be recognised as a terminal (the easy mode).
+  bool read_owed_ = false;
 };
 
 #endif

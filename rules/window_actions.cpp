@@ -10,7 +10,8 @@ bool database_writable(const WindowState &s) { return s.database_usable && !s.tr
 
 // The import hands the wrench its deletion write itself: no other transfer may start meanwhile.
 bool device_free(const WindowState &s) {
-  return s.connected && !s.transfer_running && !s.device_buttons_held && !s.importing;
+  const bool wrench_there = s.connected || (s.wrench_on_line && !s.read_withheld);
+  return wrench_there && !s.transfer_running && !s.device_buttons_held && !s.importing;
 }
 
 bool wrench_takes_user_request(const WindowState &s) { return !s.transfer_running && !s.restart_due; }

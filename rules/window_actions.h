@@ -69,7 +69,12 @@ using WindowActions = std::bitset<window_action_count>;
 // What the decision looks at.
 struct WindowState {
   bool database_usable = false;
+  // the wrench on the line answered its device information
   bool connected = false;
+  // a wrench answers on the line, whether its information came or not (a read that ended before it)
+  bool wrench_on_line = false;
+  // the easy mode holds back the read of the wrench on the line until the PC is recognised as a terminal
+  bool read_withheld = false;
   // a read, a write or a language upload runs
   bool transfer_running = false;
   // a save or factory reset holds the wrench buttons until the conversation polls idle again
@@ -106,7 +111,9 @@ struct WindowState {
 bool database_writable(const WindowState &state);
 
 // Whether an action that starts a transfer with the wrench may run: a wrench there, no transfer or
-// import running, and its buttons not held by a save.
+// import running, and its buttons not held by a save. A wrench on the line whose information did not
+// come is there: Read Again reads it, and a write is refused with the box that says why. One whose
+// read is withheld is read once the PC is recognised, not on the user's asking.
 bool device_free(const WindowState &state);
 
 // Whether a request of the user to the wrench (the messages saved, lock, unlock, the locking

@@ -342,6 +342,8 @@ WindowState main_corvan::window_state() const {
   WindowState s;
   s.database_usable = usable;
   s.connected = machine.connected;
+  s.wrench_on_line = machine.wrench_on_line();
+  s.read_withheld = machine.read_withheld();
   s.transfer_running = machine.transfer_running();
   s.wrench_sequences_selected = selected_leaves(tree_wrench_sequences);
   const int wrench_row = chosen_wrench_sequence();

@@ -164,7 +164,7 @@ class main_corvan : public main_corvan_glade,
   void init_slot_monitor_list();
 
   // --- the conversation's host (main_corvan_conversation.cpp)
-  void show_connected_device(bool connected);
+  void show_connected_device();
   void set_status(const std::string &text, bool busy) override;
   void reset_device_page() override;
   void show_connection_state() override;

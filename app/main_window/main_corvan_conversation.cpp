@@ -14,14 +14,16 @@
 
 // Whether a transfer runs is the conversation's to say; the status is where it tells it changed.
 void main_corvan::set_status(const std::string &, bool) {
-  show_connected_device(machine.connected);
+  show_connected_device();
   update_sensitivity();
 }
 
-void main_corvan::show_connected_device(bool connected) {
-  connected_image->set_visible(connected);
-  disconnected_image->set_visible(!connected);
-  show_markup(*device_name_label, connected ? device_name_markup(get_device_name()) : "");
+// The wrench as it is: on the line from the link's firmware state, its name once its information came.
+void main_corvan::show_connected_device() {
+  const bool on_line = machine.connected || machine.wrench_on_line();
+  connected_image->set_visible(on_line);
+  disconnected_image->set_visible(!on_line);
+  show_markup(*device_name_label, machine.connected ? device_name_markup(get_device_name()) : "");
 }
 
 void main_corvan::show_connection_state() {

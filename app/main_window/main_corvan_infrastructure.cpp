@@ -42,8 +42,11 @@ void main_corvan::on_back_to_assembly_clicked() {
   update_sensitivity();
   top_notebook->set_current_page(1);
   // Only a wrench read whole on this connection is one for the slot: told of a wrench whose read gave
-  // up, the slot would end the waiting run without the results still on it.
-  if (machine.connected && machine.whole_read_serial == lsm_serial(&machine.ctx)) easy_frame->device_connected();
+  // up, the slot would end the waiting run without the results still on it. A run that waits kept
+  // its row through the recognition, and every read since its play was told to it at the read's
+  // end: the read on the line now came before the play, and its wrench has not come back yet.
+  if (machine.connected && machine.whole_read_serial == lsm_serial(&machine.ctx) && !easy_frame->run_waiting())
+    easy_frame->device_connected();
 }
 
 void main_corvan::request_lock(CorvanStateMachine::LockRequest request) {

@@ -111,8 +111,9 @@ const char *const unstored_text =
     "them.</big>";
 const std::string running_title = " <big> Q87 - 204513</big>";
 
-// plug_unstored: the right wrench read, but the import could not store its results.
-enum Event { plug_right, plug_wrong, plug_unstored, pull, play_step, cancel_run, play_missing };
+// plug_unstored: the right wrench read, but the import could not store its results. recognise: the
+// frame recognises the terminal again, as on the way back from the setup page.
+enum Event { plug_right, plug_wrong, plug_unstored, pull, play_step, cancel_run, play_missing, recognise };
 
 // One line of the slot's state table: the events from a bound slot, and what the last leaves.
 struct Line {
@@ -163,9 +164,16 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
        enter_text, false, false, true, 0},
       {"2 unstored cancelled, plugged unstored", {plug_right, play_step, pull, plug_unstored, cancel_run, pull,
        plug_unstored}, 0, "(New slot)", unstored_text, false, false, false, 0},
+      // A run waiting for its wrench outlasts a new recognition of the terminal, and its wrench completes it.
+      {"2 recognised again", {plug_right, play_step, pull, recognise}, 2,
+       "(Wating for step completion)" + running_title, come_back_text, false, true, false, 0},
+      {"2 recognised again, plugged", {plug_right, play_step, pull, recognise, plug_right}, 1,
+       "(Starting a step)" + running_title, completed_text, false, false, true, 0},
   };
   for (const Line &line : lines) {
     SCOPED_TRACE(line.name);
+    // A run the line before left waiting outlasts the recognition: cancelled, it does not.
+    if (slot->get_state() == assembly_slot::waiting) cancel();
     window->easy_frame->recognise_terminal(window.get());  // binds the slot anew
     slot->status_label->set_markup(connect_text);
     boxes.clear();
@@ -181,6 +189,7 @@ TEST_F(AssemblySlot, EveryLineOfTheStateTable) {
           break;
         case pull: unplug(); break;
         case cancel_run: cancel(); break;
+        case recognise: window->easy_frame->recognise_terminal(window.get()); break;
         case play_step:
         case play_missing:
           machine->sequences = {wrench_sequence(9, e == play_step ? "Doors" : "Wheels", {2})};

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 // Last: it brings in the X11 headers, whose macros break the C++ headers after them.
 #include "user_input.h"
 #include "app/plant_window.h"
+#include "app/terminal_dialog_script.h"
 
 namespace {
 
@@ -233,9 +235,10 @@ TEST_F(SlotWithWrench, AWrenchNameThatIsNoUtf8ShowsInTheTitleAndTheRunCompletes)
 // The wrench comes back to the waiting run on a line where its read gives up: every memory request
 // from the third on goes unanswered, and the link starts again at each. After the read's box the
 // window shows the wrench, but it was not read: its return does not complete the run (which would end
-// without its result and leave that on the wrench), and after a visit to the setup page the slot
-// prepares no new run for it (whose results that later read would take for the new run's). Plugged in
-// again on a sound line, it is read whole: its result is stored and the slot prepares a run.
+// without its result and leave that on the wrench), and after a visit to the setup page the run still
+// waits for it (no new run is prepared, whose results that later read would take for its own). Plugged
+// in again on a sound line, it is read whole: its result is stored and completes the run, and the slot
+// prepares the next.
 TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
   ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
   int id = 0;
@@ -258,7 +261,8 @@ TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
 
   user::click(*window->easy_frame->preferences_button);
   user::click(*window->back_to_assembly_button);
-  EXPECT_EQ(slot().get_state(), 0) << "a run prepared for a wrench that was not read";
+  EXPECT_EQ(slot().get_state(), 2) << "a run prepared for a wrench that was not read, or the run ended";
+  EXPECT_EQ(slot().get_slot_id(), id);
   EXPECT_EQ(slot_state(id), "2");
   EXPECT_FALSE(any_slot_file());
   EXPECT_EQ(count("joint_data"), stored);
@@ -266,12 +270,126 @@ TEST_F(SlotWithWrench, AWrenchWhoseReadGaveUpIsNoWrenchForTheSlot) {
   unplug();
   ASSERT_TRUE(gui::wait_until([&] { return !conversation().connected; }, 30000));
   plug_back();
-  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << status();
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; })) << status();
   EXPECT_EQ(count("joint_data"), stored + 1);
+  EXPECT_EQ(count("joint_data where slot_id=" + std::to_string(id)), 1);
+  EXPECT_EQ(result_lines(id).size(), 1u);
   // The read asks whether its result goes (answered yes); the read before told its one box.
   EXPECT_EQ(boxes, (std::vector<std::string>{given_up, "<b>Reading joints from device to database</b>\n\n"
                                                         "Do you want to delete the joints from device now?"}));
 }
+
+// The operator visits the setup page while a run waits for its wrench, the wrench pulled already or
+// still on the line after the play. Back in the assembly the run waits as it did, with its row, its
+// title, status and cancel; the read of before the play completes nothing. The wrench's return with
+// its result completes the run with that result and its file.
+class SlotWaitingThroughTheSetupPage : public SlotWithWrench, public testing::WithParamInterface<bool> {};
+
+TEST_P(SlotWaitingThroughTheSetupPage, KeepsTheRunForItsWrench) {
+  const bool pulled_first = GetParam();
+  ASSERT_NO_FATAL_FAILURE(open_with(plant_wrench()));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(play_step("Fit", 2, id));
+  if (pulled_first) {
+    ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  }
+  const std::string waiting = status(), title = slot().title_label->get_label();
+
+  user::click(*window->easy_frame->preferences_button);
+  user::click(*window->back_to_assembly_button);
+  gui::settle();
+  EXPECT_EQ(slot().get_state(), 2);
+  EXPECT_EQ(slot().get_slot_id(), id);
+  EXPECT_EQ(slot_state(id), "2");
+  EXPECT_EQ(status(), waiting);
+  EXPECT_EQ(slot().title_label->get_label(), title);
+  EXPECT_TRUE(slot().cancel_button->get_sensitive());
+  EXPECT_FALSE(slot().play_button->get_sensitive());
+  EXPECT_FALSE(any_slot_file());
+
+  if (!pulled_first) {
+    ASSERT_NO_FATAL_FAILURE(pull_while_waiting(id));
+  }
+  plug(plant_wrench(result(1, 60)));
+  ASSERT_TRUE(gui::wait_until([&] { return slot_state(id) == "3"; }, 60000)) << slot_state(id);
+  EXPECT_EQ(sql("select serno||'|'||max_torque from joint_data where slot_id=" + std::to_string(id)), "204513|45100");
+  EXPECT_EQ(result_lines(id).size(), 1u);
+  EXPECT_TRUE(gui::wait_until([&] { return slot().get_state() == 1 && slot().get_slot_id() == 0; })) << status();
+  EXPECT_EQ(boxes, std::vector<std::string>{"<b>Reading joints from device to database</b>\n\n"
+                                            "Do you want to delete the joints from device now?"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrench, SlotWaitingThroughTheSetupPage, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "pulled_before" : "on_the_line");
+                         });
+
+// The PC is no registered terminal when the window opens (the operator cancels the registration) with
+// the wrench plugged in: the wrench is left unread, shown on the line, and Read Again is not offered
+// for it. Once the PC is recognised on the way back from the setup page, registered there in the
+// dialog or meanwhile by another copy of the program, the wrench on the line is read as at its
+// connection, and the slot prepares a run for it.
+enum class RecognisedOnReturn { registered_in_the_dialog, registered_by_another_copy };
+
+// Its name, also in CTest's name of the case.
+void PrintTo(RecognisedOnReturn road, std::ostream *out) {
+  *out << (road == RecognisedOnReturn::registered_in_the_dialog ? "registered_in_the_dialog"
+                                                                : "registered_by_another_copy");
+}
+
+class SlotOfATerminalRecognisedLater : public SlotWithWrench,
+                                       public testing::WithParamInterface<RecognisedOnReturn> {};
+
+TEST_P(SlotOfATerminalRecognisedLater, ReadsTheWrenchOnTheLine) {
+  ASSERT_EQ(sql(second_copy::deletes_terminal()), "");
+  const int stored = count("joint_data");
+  plug(plant_wrench(result(1, 60)));
+  {
+    DialogScript cancel({click_cancel()});
+    window = easy_window();
+    EXPECT_EQ(cancel.runs(), 1u);
+  }
+  window->show();
+  TestWindow &w = *window;
+  ASSERT_FALSE(w.easy_frame->terminal_valid);
+  const auto polled = [&] {
+    const unsigned asked = wrench->requests();
+    return gui::wait_until([&] { return w.machine.wrench_on_line() && wrench->requests() >= asked + 3; }, 30000);
+  };
+  ASSERT_TRUE(polled()) << wrench->requests() << " requests";
+  ASSERT_TRUE(polled());
+  EXPECT_TRUE(w.machine.read_withheld());
+  EXPECT_FALSE(w.machine.connected);
+  EXPECT_EQ(count("joint_data"), stored);
+  EXPECT_EQ(slot().get_state(), 0);
+  EXPECT_TRUE(w.connected_image->get_visible());
+  EXPECT_EQ(w.serial_number_label->get_text(), "204513");
+
+  user::click(*w.easy_frame->preferences_button);
+  EXPECT_FALSE(w.read_again_button->is_sensitive()) << "read before the PC is a terminal";
+  std::vector<DialogStep> steps;
+  if (GetParam() == RecognisedOnReturn::registered_in_the_dialog)
+    steps.push_back(save_as("Line 9"));
+  else
+    ASSERT_EQ(sql(second_copy::registers_terminal_anew()), "");
+  DialogScript script(steps);
+  user::click(*w.back_to_assembly_button);
+  EXPECT_EQ(script.runs(), steps.size());
+  EXPECT_TRUE(w.easy_frame->terminal_valid);
+  ASSERT_TRUE(gui::wait_until([&] { return slot().get_state() == 1; }, 60000)) << status();
+  EXPECT_TRUE(w.machine.connected);
+  EXPECT_FALSE(w.machine.read_withheld());
+  EXPECT_EQ(count("joint_data"), stored + 1);
+  EXPECT_NE(slot().title_label->get_text().find(" - 204513"), std::string::npos) << slot().title_label->get_text();
+  EXPECT_EQ(boxes, std::vector<std::string>{"<b>Reading joints from device to database</b>\n\n"
+                                            "Do you want to delete the joints from device now?"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SlotOfATerminalRecognisedLater,
+                         testing::Values(RecognisedOnReturn::registered_in_the_dialog,
+                                         RecognisedOnReturn::registered_by_another_copy),
+                         testing::PrintToStringParamName());
 
 // Two copies of the program: after the operator chose "Fit doors" (sequence "Doors", one step), the
 // other copy (the sqlite3 tool) gives the step another sequence, renames its sequence, moves its wrench

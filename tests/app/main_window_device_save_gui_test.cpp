@@ -763,12 +763,17 @@ INSTANTIATE_TEST_SUITE_P(Reads, DeviceSaveAfterAPartRead,
                                          BeforeTheSave::other_wrench_read),
                          testing::PrintToStringParamName());
 
-// After the read's box "Nothing was stored", whichever way the read's attempts ended, the window shows
-// the wrench on the line as it is, reads nothing on its own, refuses LOAD with its box (no write
-// without a whole read), and Read Again, pressed as the user presses it, reads the wrench to its end
-// once the line is sound again. Every way to the box the table has, at full speed and at the real
-// wrench's 57600 baud, runs into the one check after it: a way added to the table is checked so too.
+// After the read's box, whichever way the read's attempts ended, the window shows the wrench on the
+// line as it is, reads nothing on its own, refuses LOAD with its box (no write without a whole read),
+// and Read Again, pressed as the user presses it, reads the wrench to its end once the line is sound
+// again. Every way to the box the table has, at full speed and at the real wrench's 57600 baud, runs
+// into the one check after it: a way added to the table is checked so too. The ways include those
+// that end before the wrench told its information: it is then shown on the line with its serial
+// number alone.
 const char *const read_given_up = "The data read from the wrench is inconsistent. Nothing was stored.";
+const char *const untrusted_lists = "The data read from the wrench is inconsistent. Saving data not possible";
+const char *const not_read_whole =
+    "The wrench has not been read completely. Saving data not possible. Read the wrench again first.";
 
 // How each of the read's attempts ends on the line of the row; `count` is none, the table takes every
 // way before it.
@@ -786,8 +791,42 @@ enum class ReadEnd {
   // could take for an answer: no read adds up, and the line never falls quiet for the next one, so the
   // link gives up.
   chatter,
+  // The read's first request, the device information, is answered too short to apply, every time:
+  // the read ends with its box once the request was sent as often as an unanswered one would be.
+  information_short,
+  // ... answered with the load counters' answer, every time: it ends so too.
+  information_unfitting,
+  // ... never answered: each read's link gives up and finds the wrench again, and the information
+  // asked of the wrench whose read gave up is not answered either.
+  information_unanswered,
   count
 };
+
+// What each way leads to.
+struct ReadEndFacts {
+  const char *name;
+  const char *box;           // the read's box
+  bool link_restarts;        // the link starts again on the way to the box
+  bool wrench_gone;          // the link finds no wrench on the way
+  bool information_known;    // the wrench told its information
+  const char *load_refusal;  // LOAD's box after it
+};
+
+const ReadEndFacts &facts_of(ReadEnd end) {
+  static const ReadEndFacts facts[] = {
+      {"surplus_answers", read_given_up, false, false, true, untrusted_lists},
+      {"unanswered_requests", read_given_up, true, false, true, untrusted_lists},
+      {"cable_pulled", read_given_up, true, true, true, untrusted_lists},
+      {"chatter", read_given_up, true, false, true, untrusted_lists},
+      {"information_short", "The wrench's answer is incomplete. Data transfer incomplete.", false, false, false,
+       not_read_whole},
+      {"information_unfitting", "The wrench's answer does not fit the request. Data transfer incomplete.", false,
+       false, false, not_read_whole},
+      {"information_unanswered", read_given_up, true, false, false, untrusted_lists},
+  };
+  static_assert(sizeof facts / sizeof *facts == std::size_t(ReadEnd::count), "a way without its facts");
+  return facts[int(end)];
+}
 
 struct GiveUpRow {
   ReadEnd end;
@@ -796,9 +835,8 @@ struct GiveUpRow {
 
 // Its name, also in CTest's name of the case.
 void PrintTo(const GiveUpRow &row, std::ostream *out) {
-  static const char *const ends[] = {"surplus_answers", "unanswered_requests", "cable_pulled", "chatter"};
-  static_assert(sizeof ends / sizeof *ends == std::size_t(ReadEnd::count), "a way without its name");
-  *out << ends[int(row.end)] << (row.baud ? "_" + std::to_string(row.baud) + "_baud" : std::string("_full_speed"));
+  *out << facts_of(row.end).name
+       << (row.baud ? "_" + std::to_string(row.baud) + "_baud" : std::string("_full_speed"));
 }
 
 std::vector<GiveUpRow> every_way_at_both_speeds() {
@@ -829,6 +867,18 @@ wsim::Knobs line_of(const GiveUpRow &row) {
       knobs.chatter_every_ms = 20;
       knobs.chatter_from = wsim::Selector::parse("12#1");
       break;
+    case ReadEnd::information_short:
+      knobs.raw_answers.push_back({wsim::Selector::parse("C3:00"), corvan_test::wrench_telegram(0xC3, {0x00, 0x00})});
+      break;
+    case ReadEnd::information_unfitting: {
+      wsim::Bytes loads(42, 0);
+      loads[0] = 0x03;
+      knobs.raw_answers.push_back({wsim::Selector::parse("C3:00"), corvan_test::wrench_telegram(0xC3, loads)});
+      break;
+    }
+    case ReadEnd::information_unanswered:
+      knobs.drop = wsim::Selector::parse("C3:00");
+      break;
     case ReadEnd::count:
       ADD_FAILURE() << "no way";
       break;
@@ -844,6 +894,12 @@ struct ShownWrench {
     return connected_image == o.connected_image && disconnected_image == o.disconnected_image && name == o.name &&
            serial == o.serial && nominal == o.nominal && firmware == o.firmware && bootloader == o.bootloader &&
            hardware == o.hardware;
+  }
+  // The same wrench before its information came: on the line, its serial number known from the link.
+  ShownWrench information_unknown() const {
+    ShownWrench s = *this;
+    s.name = s.nominal = s.firmware = s.bootloader = s.hardware = "";
+    return s;
   }
 };
 
@@ -906,6 +962,7 @@ class ReadGivenUp : public DeviceSave, public testing::WithParamInterface<GiveUp
 
 TEST_P(ReadGivenUp, TheWindowShowsTheWrenchRefusesLoadAndReadAgainReads) {
   const GiveUpRow row = GetParam();
+  const ReadEndFacts &facts = facts_of(row.end);
   const char *source = std::getenv("NORVANE_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   // The wrench of five results.
@@ -921,35 +978,40 @@ TEST_P(ReadGivenUp, TheWindowShowsTheWrenchRefusesLoadAndReadAgainReads) {
     wrench_gone = wrench_gone || (found && state == LSM_NO_DEVICE);
   };
 
-  ASSERT_TRUE(gui::wait_until([&] { return boxes_of(read_given_up) > 0; }, 45000)) << wrench->requests() << " requests";
+  ASSERT_TRUE(gui::wait_until([&] { return boxes_of(facts.box) > 0; }, 45000)) << wrench->requests() << " requests";
   ASSERT_TRUE(asking_nothing_for_two_polls(30000)) << "the window never settles after the box";
-  EXPECT_EQ(boxes_of(read_given_up), long(boxes.size())) << "no other box";
-  EXPECT_EQ(link_restarted, row.end != ReadEnd::surplus_answers) << "the link's road";
-  EXPECT_EQ(wrench_gone, row.end == ReadEnd::cable_pulled) << "the link's road";
+  EXPECT_EQ(boxes_of(facts.box), long(boxes.size())) << "no other box";
+  EXPECT_EQ(link_restarted, facts.link_restarts) << "the link's road";
+  EXPECT_EQ(wrench_gone, facts.wrench_gone) << "the link's road";
 
-  // The wrench on the line, shown as it is: what the whole read at the end shows of it too.
+  // The wrench on the line, shown as it is: what the whole read at the end shows of it too, or before
+  // its information came, its serial number alone.
   const ShownWrench after_box = shown();
-  EXPECT_TRUE(w.machine.connected);
+  EXPECT_EQ(w.machine.connected, facts.information_known);
   EXPECT_TRUE(after_box.connected_image);
   EXPECT_FALSE(after_box.disconnected_image);
   EXPECT_EQ(after_box.serial, "123456789");
-  EXPECT_FALSE(after_box.name.empty());
-  EXPECT_FALSE(after_box.nominal.empty());
-  EXPECT_FALSE(after_box.firmware.empty());
+  EXPECT_EQ(after_box.name.empty(), !facts.information_known);
+  EXPECT_EQ(after_box.nominal.empty(), !facts.information_known);
+  EXPECT_EQ(after_box.firmware.empty(), !facts.information_known);
   if (row.end == ReadEnd::unanswered_requests && row.baud)
-    screenshot_with_box("read_given_up_window", w, read_given_up);
+    screenshot_with_box("read_given_up_window", w, facts.box);
+  if (row.end == ReadEnd::information_unanswered && !row.baud)
+    screenshot_with_box("read_given_up_information_unknown", w, facts.box);
 
   // Nothing is read on its own, whatever the idle polls bring.
   const long reads = memory_reads();
+  const long information_asks = requests_of(0xC3, {0x00, 0x00});
   ASSERT_TRUE(asking_nothing_for_two_polls(10000));
   EXPECT_EQ(memory_reads(), reads) << "read again on its own";
+  EXPECT_EQ(requests_of(0xC3, {0x00, 0x00}), information_asks) << "asked again on its own";
 
   // LOAD is offered, to say why it writes nothing.
   const wsim::Bytes image = wrench->state().image;
   const std::size_t told = boxes.size();
   user::click(w.save_parameters_button);
   EXPECT_EQ(std::vector<std::string>(boxes.begin() + long(told), boxes.end()),
-            std::vector<std::string>{"The data read from the wrench is inconsistent. Saving data not possible"});
+            std::vector<std::string>{facts.load_refusal});
   ASSERT_TRUE(asking_nothing_for_two_polls(10000));
   EXPECT_EQ(requests_of(0x0F), 0) << "a write began";
   EXPECT_EQ(wrench->state().image, image);
@@ -969,8 +1031,12 @@ TEST_P(ReadGivenUp, TheWindowShowsTheWrenchRefusesLoadAndReadAgainReads) {
       },
       30000))
       << "the read does not complete";
-  EXPECT_EQ(boxes_of(read_given_up), long(boxes.size()) - 1) << "a box of Read Again's read";
-  EXPECT_EQ(shown(), after_box);
+  EXPECT_EQ(boxes_of(facts.box), long(boxes.size()) - 1) << "a box of Read Again's read";
+  const ShownWrench read = shown();
+  EXPECT_EQ(facts.information_known ? read : read.information_unknown(), after_box);
+  EXPECT_FALSE(read.name.empty());
+  EXPECT_FALSE(read.nominal.empty());
+  EXPECT_FALSE(read.firmware.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayAtBothSpeeds, ReadGivenUp, testing::ValuesIn(every_way_at_both_speeds()),

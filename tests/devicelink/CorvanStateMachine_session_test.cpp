@@ -170,6 +170,58 @@ TEST(CorvanSession, EasyModeWithUnknownTerminalOnlyPolls) {
   EXPECT_FALSE(s.conversation->connected);
 }
 
+// The wrench plugged in while the easy mode does not know the PC as a terminal is left idle; once the
+// PC is recognised (whichever way), the next idle poll reads it as a connection would: whole, or for
+// the wrench whose read gave up before, its information alone, and nothing more until asked.
+TEST(CorvanSession, AReadWithheldForTheTerminalGoesOnceThePcIsRecognised) {
+  const std::string given_up = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  for (const bool gave_up : {false, true}) {
+    SCOPED_TRACE(gave_up ? "its read gave up before" : "never read");
+    wsim::Knobs knobs;
+    // Each memory request from the third on unanswered: every read's link gives up.
+    if (gave_up) knobs.drop = wsim::Selector::parse("12#3-");
+    Session s(kestro(corvan_test::fasteners_and_sequences()) + corvan_test::two_results(), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    s.host.mode = UsageMode::easy;
+    s.host.terminal = gave_up;
+    if (gave_up) {
+      // The PC is no terminal any more by the time the link finds the wrench again after the box.
+      ASSERT_TRUE(s.run_until_call(given_up, 1, 40));
+      s.host.terminal = false;
+      s.sim->set_knobs({});
+    }
+    const auto memory_reads = [&s] {
+      const std::vector<std::string> r = s.requests(false);
+      return std::count(r.begin(), r.end(), "12 00 00");
+    };
+    const long memory_asked = memory_reads();
+    ASSERT_TRUE(s.run_idle_polls(3, 20));
+    EXPECT_TRUE(c.read_withheld());
+    EXPECT_TRUE(c.wrench_on_line());
+    EXPECT_FALSE(c.connected);
+    EXPECT_EQ(memory_reads(), memory_asked) << "read while the PC is no terminal";
+
+    s.host.terminal = true;
+    const std::size_t asked = s.requests(false).size();
+    if (!gave_up) {
+      ASSERT_TRUE(s.run_until_call("show_device_messages"));
+      EXPECT_EQ(s.host.count("import_device_data"), 1);
+      expect_example_read(c);
+    } else {
+      ASSERT_TRUE(s.run_until([&] { return c.connected; }));
+      ASSERT_TRUE(s.run_idle_polls(3));
+      EXPECT_FALSE(s.host.called("import_device_data"));
+    }
+    EXPECT_FALSE(c.read_withheld());
+    const std::vector<std::string> all = s.requests(false);
+    const std::vector<std::string> after(all.begin() + long(asked), all.end());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), "C3 00 00") << "at the next idle poll";
+    EXPECT_EQ(std::count(after.begin(), after.end(), "12 00 00"), gave_up ? 0 : 1);
+    EXPECT_EQ(s.host.count("error"), gave_up ? 1 : 0);
+  }
+}
+
 TEST(CorvanSession, SaveWritesTheImageInBlocksAndRestarts) {
   Session s(kestro(corvan_test::fasteners_and_sequences()));
   ASSERT_TRUE(s.run_until_call("show_device_messages"));

@@ -254,6 +254,55 @@ TEST(UnusableAnswer, IsAskedAgainAsAMissingOneThenEndsTheTransferWithABox) {
   }
 }
 
+// The wrench never tells its device information: each of the read's attempts goes unanswered and its
+// link gives up, and the read ends with its box. Found again, the wrench's information alone is asked;
+// unanswered, answered short or with another answer until the link would give up, that ask gives way
+// to the idle polls: the wrench stays on the line with its information unknown, nothing is read on
+// its own and no other box comes. Read Again reads it whole once it answers.
+TEST(InformationAsk, NeverAnsweredLeavesTheWrenchOnTheLineForReadAgain) {
+  const struct {
+    const char *after_the_box;
+    void (*set)(wsim::Knobs &);
+  } rows[] = {
+      {"unanswered", [](wsim::Knobs &k) { k.drop = sel("C3:00"); }},
+      {"answered short", [](wsim::Knobs &k) { k.raw_answers.push_back({sel("C3:00"), wrench_answer(0xC3, {0, 0})}); }},
+      {"answered with the load counters' answer",
+       [](wsim::Knobs &k) { k.raw_answers.push_back({sel("C3:00"), info_answer_of_sub_code(3)}); }},
+  };
+  const std::string given_up = "error The data read from the wrench is inconsistent. Nothing was stored.";
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.after_the_box);
+    wsim::Knobs knobs;
+    knobs.drop = sel("C3:00");
+    Session s(kestro(corvan_test::fasteners_and_sequences()), knobs);
+    CorvanStateMachine &c = *s.conversation;
+    ASSERT_TRUE(s.run_until_call(given_up, 1, 40));
+    EXPECT_EQ(s.host.count("lost connection"), 1 + CorvanStateMachine::read_attempts) << "at the start and each give-up";
+    wsim::Knobs after;
+    row.set(after);
+    s.sim->set_knobs(after);
+    const long asked = count_prefix(s.requests(false), "C3 00");
+    ASSERT_TRUE(s.run_until([&] { return c.ctx.state == LSM_FIRMWARE && !c.request_open(); }, 20));
+    const long ask = count_prefix(s.requests(false), "C3 00") - asked;
+    EXPECT_GT(ask, 1) << "asked again";
+    EXPECT_LE(ask, LSM_ANSWER_TIMEOUTS) << "no more often than a request left unanswered";
+    const int lost = s.host.count("lost connection");
+    ASSERT_TRUE(s.run_idle_polls(3));
+    EXPECT_EQ(s.host.count("lost connection"), lost) << "the link stays";
+    EXPECT_EQ(count_prefix(s.requests(false), "C3 00") - asked, ask) << "asked again on its own";
+    EXPECT_EQ(count_prefix(s.requests(false), "12"), 0);
+    EXPECT_EQ(s.host.count("error"), 1);
+    EXPECT_FALSE(c.connected);
+    EXPECT_TRUE(c.wrench_on_line());
+    EXPECT_EQ(last_buttons(s), "buttons 1") << "the buttons usable";
+
+    s.sim->set_knobs({});
+    c.start_reading();  // Read Again
+    EXPECT_TRUE(s.run_until_call("import_device_data")) << "Read Again reads the wrench";
+    EXPECT_TRUE(c.connected);
+  }
+}
+
 // The start of a save, not answered or answered by something else: it is asked again at its own pace
 // within the write's own limit, not for ever; then the link gives up, or the box tells where the
 // wrench answers, and the wrench's image is as it was.

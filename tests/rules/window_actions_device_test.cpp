@@ -8,20 +8,29 @@ namespace {
 
 using A = WindowAction;
 
+// A wrench on the line whose information never came (its read ended before it) is a wrench there:
+// Read Again reads it, and LOAD and the factory reset are offered to say why they write nothing. One
+// whose read the easy mode withholds until the PC is recognised as a terminal is not.
 TEST(WindowActionsDevice, TheWrenchButtonsNeedAWrenchThatIsFree) {
   const struct {
     const char *name;
-    bool connected, transfer, held, importing, allowed;
+    bool connected, on_line, withheld, transfer, held, importing, allowed;
   } rows[] = {
-      {"connected and idle", true, false, false, false, true},
-      {"no wrench", false, false, false, false, false},
-      {"a read or write runs", true, true, false, false, false},
-      {"held by a save", true, false, true, false, false},
-      {"the import of a read runs", true, false, false, true, false},
+      {"connected and idle", true, true, false, false, false, false, true},
+      {"no wrench", false, false, false, false, false, false, false},
+      {"a read or write runs", true, true, false, true, false, false, false},
+      {"held by a save", true, true, false, false, true, false, false},
+      {"the import of a read runs", true, true, false, false, false, true, false},
+      {"on the line, its information unknown", false, true, false, false, false, false, true},
+      {"on the line, its information unknown, a read runs", false, true, false, true, false, false, false},
+      {"on the line, its information unknown, held", false, true, false, false, true, false, false},
+      {"on the line, its read withheld for the terminal", false, true, true, false, false, false, false},
   };
   for (const auto &r : rows) {
     WindowState s;
     s.connected = r.connected;
+    s.wrench_on_line = r.on_line;
+    s.read_withheld = r.withheld;
     s.transfer_running = r.transfer;
     s.device_buttons_held = r.held;
     s.importing = r.importing;
@@ -35,16 +44,19 @@ TEST(WindowActionsDevice, TheWrenchButtonsNeedAWrenchThatIsFree) {
 TEST(WindowActionsDevice, MessagesAreDeletedWhileActiveAndSavedAfterADelete) {
   const struct {
     const char *name;
-    bool connected, active_selected, edited, delete_on, save_on;
+    bool connected, on_line, active_selected, edited, delete_on, save_on;
   } rows[] = {
-      {"nothing selected", true, false, false, false, false},
-      {"an active message selected", true, true, false, true, false},
-      {"deleted, not saved", true, false, true, false, true},
-      {"deleted, wrench gone", false, false, true, false, false},
+      {"nothing selected", true, true, false, false, false, false},
+      {"an active message selected", true, true, true, false, true, false},
+      {"deleted, not saved", true, true, false, true, false, true},
+      {"deleted, wrench gone", false, false, false, true, false, false},
+      // its messages were never read: there is nothing of it to save them over
+      {"deleted, the wrench on the line without its information", false, true, false, true, false, false},
   };
   for (const auto &r : rows) {
     WindowState s;
     s.connected = r.connected;
+    s.wrench_on_line = r.on_line;
     s.active_message_selected = r.active_selected;
     s.messages_edited = r.edited;
     const WindowActions on = sensitive_actions(s);

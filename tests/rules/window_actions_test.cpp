@@ -42,7 +42,18 @@ WindowState connected(bool transfer) {
   WindowState s;
   s.database_usable = true;
   s.connected = true;
+  s.wrench_on_line = true;
   s.transfer_running = transfer;
+  return s;
+}
+
+// A wrench whose read ended before its information came, or whose read waits for the PC to be
+// recognised as a terminal.
+WindowState on_the_line(bool withheld) {
+  WindowState s;
+  s.database_usable = true;
+  s.wrench_on_line = true;
+  s.read_withheld = withheld;
   return s;
 }
 
@@ -69,6 +80,11 @@ TEST(WindowActions, EachStateAllowsItsActions) {
        {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options,
         A::infrastructure_setup}},
       {"a transfer running", connected(true), {A::infrastructure_setup}},
+      {"a wrench on the line, its information unknown", on_the_line(false),
+       {A::save_parameters, A::read_again, A::set_defaults, A::new_sequence, A::new_fastener, A::program_options,
+        A::infrastructure_setup}},
+      {"a wrench on the line, its read withheld for the terminal", on_the_line(true),
+       {A::new_sequence, A::new_fastener, A::program_options, A::infrastructure_setup}},
       {"wrench sequences selected (two rows move nowhere)",
        selected(&WindowState::wrench_sequences_selected, 2),
        {A::wrench_to_database, A::wrench_remove, A::new_sequence, A::new_fastener, A::program_options,
