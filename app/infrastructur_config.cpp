@@ -6,7 +6,29 @@
 
 #include <gtkmm/window.h>
 
+namespace {
+
+// Whether `rows` show, cell by cell, what `list` shows now.
+bool shown_alike(const SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
+  const std::vector<cH_RowDataBase> &shown = list.getStore()->getModel().get_lines();
+  if (shown.size() != rows.size()) return false;
+  const SimpleTreeModel_Properties &properties = list.getStore()->Properties();
+  const void *data = properties.ValueData();
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (unsigned column = 0; column < properties.Columns(); ++column)
+      if (shown[i]->column_value(column, data)->display_text() != rows[i]->column_value(column, data)->display_text())
+        return false;
+  return true;
+}
+
+}  // namespace
+
 void show_list_rows(SimpleTree &list, const std::vector<cH_RowDataBase> &rows) {
+  // A refill that changes nothing the list shows keeps its chosen row and the form that row filled: a
+  // write of another kind to the same table (a list's layout or a program option beside the
+  // terminals) would clear an edit under way. An action on a row whose hidden parts changed meanwhile
+  // still finds it changed (listed_row).
+  if (shown_alike(list, rows)) return;
   list.on_please_detach();
   list.getStore()->getModel().replace_lines(rows);
   list.on_please_attach();

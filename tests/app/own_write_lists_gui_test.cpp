@@ -702,4 +702,32 @@ TEST_F(OwnWrites, AResultDeletedOnTheFastenerDataPageIsNoLongerCountedOnTheDatab
   expect_every_list_as_stored();
 }
 
+// A terminal's name being edited on the setup page, and a write of another kind to the table the
+// terminals are stored in (a program option on the Presets page): the terminals list shows what it
+// showed, so the edit under way stays; a write that changes a listed row still fills the list again.
+TEST_F(OwnWrites, AWriteThatChangesNoListedRowKeepsAnEditUnderWay) {
+  ImportingWindow &win = build(UsageMode::full);
+  visit_every_page();
+  Page &p = setup();
+  user::open_page_of(*p.terminal_list);
+  choose_plant_terminal(p);
+  user::replace_text(*p.terminal_name_entry, "Line 3 renamed");
+  user::open_page_of(*win.delete_on_connect_check);
+  user::click(win.delete_on_connect_check);
+  gui::settle();
+  EXPECT_EQ(sql("select wert from global_settings where name='del_on_connect'"), "1");
+  user::open_page_of(*p.terminal_name_entry);
+  EXPECT_EQ(p.terminal_name_entry->get_text(), "Line 3 renamed");
+  EXPECT_EQ(p.terminal_list->selected_leaf_count(), 1u);
+  // Another copy renames the terminal: its row reads anew at the next write.
+  sql("update global_settings set wert='Line 3 elsewhere' where name='terminal_name'");
+  user::open_page_of(*win.delete_on_connect_check);
+  user::click(win.delete_on_connect_check);
+  gui::settle();
+  user::open_page_of(*p.terminal_name_entry);
+  EXPECT_EQ(p.terminal_name_entry->get_text(), "");
+  expect_every_list_as_stored();
+}
+
 }  // namespace
+
