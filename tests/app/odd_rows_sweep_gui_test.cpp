@@ -301,7 +301,7 @@ const std::pair<UsageMode, const char *> modes[] = {{UsageMode::standard, "stand
 // (a name of 1 MB laid out again in every window that shows it). A mode alone uses only what the
 // modes before it left unused, as in the whole case; the standard mode's unit also writes the slot
 // files and deletes.
-constexpr int shards = 64;
+constexpr int shards = 96;
 constexpr int every_mode = -1;
 struct Unit {
   std::size_t case_index;
