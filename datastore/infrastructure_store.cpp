@@ -46,7 +46,7 @@ std::optional<CellRecord> find_cell(int64_t id) {
 
 std::string cell_search_statement(bool typed) {
   return std::string("select id,name from p_infr_cell") +
-         (typed ? " where trim(lower(name)) like trim(lower(?)) " : "") + " order by trim(lower(name))";
+         (typed ? " where trim(lower(name)) like trim(lower(?)) escape '!' " : "") + " order by trim(lower(name))";
 }
 
 bool cell_name_taken(const std::string &typed) {
@@ -119,14 +119,16 @@ std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected
   return read_placed_wrenches(q);
 }
 
+// Each type once, however many wrenches of it are known: the field offers types, not wrenches.
 std::string device_type_search_statement(bool typed) {
-  return std::string("select trim(type) from devices") + " where type is not null " +
-         (typed ? " and trim(type) like trim(?) " : "") + " order by trim(type)";
+  return std::string("select distinct trim(type) from devices") + " where type is not null " +
+         (typed ? " and trim(type) like trim(?) escape '!' " : "") + " order by trim(type)";
 }
 
 std::string serial_search_statement(bool typed, bool of_type) {
-  return std::string("select serno from devices") + " where 1 " + (typed ? " and trim(serno) like trim(?) " : "") +
-         (of_type ? " and trim(type)=trim(?) " : "") + " order by trim(serno)";
+  return std::string("select serno from devices") + " where 1 " +
+         (typed ? " and trim(serno) like trim(?) escape '!' " : "") + (of_type ? " and trim(type)=trim(?) " : "") +
+         " order by trim(serno)";
 }
 
 std::string device_type_of(uint32_t serial) {
@@ -226,24 +228,24 @@ std::vector<ProcessStep> load_process_steps() {
 
 std::string step_search_statement(bool typed) {
   return std::string("select id,step from p_infr_process_step") +
-         (typed ? " where trim(lower(step)) like trim(lower(?)) " : "") + " order by trim(lower(step))";
+         (typed ? " where trim(lower(step)) like trim(lower(?)) escape '!' " : "") + " order by trim(lower(step))";
 }
 
 std::string sequence_search_statement(bool typed) {
   return std::string("select id,name from sequence where deleted='false'") +
-         (typed ? " and trim(lower(name)) like trim(lower(?)) " : "") + " order by trim(lower(name))";
+         (typed ? " and trim(lower(name)) like trim(lower(?)) escape '!' " : "") + " order by trim(lower(name))";
 }
 
 std::string wrench_choice_search_statement(bool typed) {
   return std::string("select i.id,c.name,i.serno from p_infr_wrench i join p_infr_cell c on (i.cell_id=c.id) ") +
-         (typed ? " where trim(lower(c.name)) like trim(lower(?)) " : "") + " order by c.name";
+         (typed ? " where trim(lower(c.name)) like trim(lower(?)) escape '!' " : "") + " order by c.name";
 }
 
 std::string slot_step_search_statement(bool of_cell, bool typed) {
   std::string text = "select p.id,p.step from p_infr_process_step p join p_infr_wrench i on (p.inf_id=i.id";
   if (of_cell) text += " and i.cell_id=?";
   text += ") join sequence s on (s.id=p.seq_id)";
-  if (typed) text += " where trim(lower(p.step)) like trim(lower(?)) ";
+  if (typed) text += " where trim(lower(p.step)) like trim(lower(?)) escape '!' ";
   text += " order by p.step";
   return text;
 }

@@ -60,7 +60,7 @@ bool operator==(const PlacedWrench &a, const PlacedWrench &b);
 // of that serial.
 std::vector<PlacedWrench> load_placed_wrenches(std::optional<uint32_t> connected_serial);
 
-// The device types of the devices table, one row per device (typed: those like the bound pattern).
+// The device types of the devices table, each once (typed: those like the bound pattern).
 std::string device_type_search_statement(bool typed);
 // The serial numbers of the devices table in text order (typed: those like the bound pattern;
 // of_type: then only those of the type bound next).

@@ -48,6 +48,15 @@ bool SearchRows::next(int64_t &id, std::string &text, unsigned &number) {
   return true;
 }
 
+std::string prefix_pattern(const std::string &typed) {
+  std::string pattern;
+  for (const char c : typed) {
+    if (c == '%' || c == '_' || c == like_escape) pattern += like_escape;
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
 std::unique_ptr<SearchRows> open_search(const std::string &statement, bool typed, const std::string &entry_text) {
   auto rows = std::make_unique<SearchRows>(statement);
   if (typed) *rows << prefix_pattern(entry_text);

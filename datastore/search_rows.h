@@ -33,8 +33,15 @@ class SearchRows {
   std::unique_ptr<Query> query;
 };
 
-// The pattern bound for typed text: the text as a prefix.
-inline std::string prefix_pattern(const std::string &typed) { return typed + "%"; }
+// The escape character of the pattern bound for typed text: every `like` that takes one names it
+// ("like trim(lower(?)) escape '!'"), so that what the user types is matched as typed, a "%" or "_"
+// included, and never widens the search. Not the backslash: the query layer's placeholder scan takes
+// a backslash in a statement as hiding the character after it.
+constexpr char like_escape = '!';
+
+// The pattern bound for typed text: the text as a prefix, each "%", "_" and escape character of it
+// behind the escape character.
+std::string prefix_pattern(const std::string &typed);
 
 // The rows of a search start; for typed text the statement's first parameter is bound to the prefix
 // pattern of `entry_text`. Parameters after it are the caller's to bind.

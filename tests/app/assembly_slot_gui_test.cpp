@@ -301,7 +301,8 @@ TEST_F(AssemblySlot, ARefusedInsertSendsNothingAndStaysInStateOne) {
 
 TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOrder) {
   execute_statement("insert into p_infr_process_step (id,step,seq_id,inf_id) values (3,'screw lid',2,2),"
-                    "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2),(7,'Sealing',9,2);");
+                    "(4,'Screw base',2,2),(5,'sCrew wheel',1,1),(6,'Sanding',0,2),(7,'Sealing',9,2),"
+                    "(8,'X_1',2,2),(9,'XY1',2,2);");
   plug(right_serial);
   Gtk::Entry &entry = user::entry_of(*slot->step_combo);
   auto listed = [&](const std::string &typed) {
@@ -311,8 +312,11 @@ TEST_F(AssemblySlot, TheStepListHoldsTheCellsStepsTypedPrefixInAnyCaseInStoredOr
   };
   // Steps whose sequence is missing (none, or one deleted by an older program) are not offered:
   // nothing could run them.
-  EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Screw base", "screw lid"}));
+  EXPECT_EQ(listed(""), (std::vector<std::string>{"Fit doors", "Screw base", "XY1", "X_1", "screw lid"}));
   EXPECT_EQ(listed("Sc"), (std::vector<std::string>{"Screw base", "screw lid"}));
+  // What the worker types is matched as typed: "_" is no wildcard.
+  EXPECT_EQ(listed("X_"), std::vector<std::string>{"X_1"});
+  EXPECT_EQ(listed("X"), (std::vector<std::string>{"XY1", "X_1"}));
   for (const char *missing : {"Sanding", "Sealing"}) {
     EXPECT_EQ(listed(missing), std::vector<std::string>{}) << missing;
     user::press_enter(entry);

@@ -63,8 +63,9 @@ TEST_F(CellChooser, ATypedTextListsTheCellsWhoseTrimmedLowerCaseNameItBegins) {
       {" ce", {"Ce Line", "Cell 2", "Cellar"}},  // leading blanks go with the pattern's trim
       {"ce ", {"Ce Line"}},                      // a trailing one stays before the "%"
       {"dock", {" Dock"}},
-      {"c%2", {"Cell 2"}},  // the user's "%" and "_" are wildcards too
-      {"b_nch", {"bench"}},
+      {"c%2", {}},  // the user's "%" and "_" match only themselves
+      {"b_nch", {}},
+      {"ce_", {}},
       {"x", {}},
   };
   for (const auto &r : rows) {

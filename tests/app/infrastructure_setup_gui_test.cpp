@@ -243,9 +243,12 @@ TEST_F(WrenchForm, WithAWrenchConnectedOnlyItsRowsAndValuesAreOffered) {
   EXPECT_EQ(page->wrench_type_combo->entry_text(), "Q87-200");  // the device name follows the serial
 }
 
-TEST_F(WrenchForm, TheTypeListsOncePerDeviceAndNarrowsTheSerialsSortedAsText) {
+// The field offers types: two known wrenches of type Q87 are one choice.
+TEST_F(WrenchForm, TheTypeListsEachTypeOnceAndNarrowsTheSerialsSortedAsText) {
   arrow(*page->wrench_type_combo);
-  EXPECT_EQ(offered(*page->wrench_type_combo), (Texts{"Big", "Q87", "Q87", "Q87-200", "Q87-50"}));
+  EXPECT_EQ(offered(*page->wrench_type_combo), (Texts{"Big", "Q87", "Q87-200", "Q87-50"}));
+  type(*page->wrench_type_combo, "Q87");
+  EXPECT_EQ(offered(*page->wrench_type_combo), (Texts{"Q87", "Q87-200", "Q87-50"}));
   arrow(*page->wrench_serial_combo);
   EXPECT_EQ(offered(*page->wrench_serial_combo), (Texts{"100", "204512", "204513", "3000000000", "99"}));
   choose_type("Q87");

@@ -1,5 +1,6 @@
-// The rows of a search: the typed text bound as a prefix (the user's "%" a wildcard, as in every
-// search field), the caller's parameters after it, and each kind of row read up to the end.
+// The rows of a search: the typed text bound as a prefix (the user's "%", "_" and the escape
+// character matched as themselves behind the escape character), the caller's parameters after it,
+// and each kind of row read up to the end.
 
 #include "datastore/search_rows.h"
 
@@ -26,13 +27,15 @@ class SearchRowsTest : public StoreTestDb {
 };
 
 TEST_F(SearchRowsTest, TheTypedTextIsAPrefixAndTheWholeListNeedsNone) {
-  const std::string statement = "select id,name from t where lower(name) like lower(?) order by lower(name)";
+  const std::string statement = "select id,name from t where lower(name) like lower(?) escape '!' order by lower(name)";
   const struct {
     const char *typed;
     std::vector<std::string> listed;
   } rows[] = {
       {"ce", {"3:Ce Line", "1:Cellar"}},
-      {"%l", {"4:Assembly", "3:Ce Line", "1:Cellar"}},
+      {"%l", {}},
+      {"c_", {}},
+      {"!", {}},
       {"", {"4:Assembly", "2:bench", "3:Ce Line", "1:Cellar"}},
       {"x", {}},
   };
