@@ -44,7 +44,7 @@ class FloodedLine : public testing::TestWithParam<Flood> {};
 
 // Ten seconds of chatter from the third memory request, or from the first idle poll after the
 // read. The bound follows the time from the program's start; beyond it, the first lines of each kind
-// the logs told, which each log tells once whatever its budget.
+// the logs told, which the program's budget tells once whatever its window.
 TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
   const Flood &f = GetParam();
   constexpr unsigned chatter_ms = 10000;
@@ -56,7 +56,7 @@ TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
   knobs.chatter_for_ms = chatter_ms;
   knobs.baud = f.baud;
 
-  repeat_forget(transport_repeats());
+  repeat_forget_all(program_budget());
   com_forget_open_results();
   bool began = false;
   double elapsed_s = 0;
@@ -87,7 +87,7 @@ TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
     };
     began = run(30, [&] { return s.transcript().find("chatter begins") != std::string::npos; });
     run(chatter_ms / 1000.0 + 1, [] { return false; });
-    first_lines = s.conversation->repeats.allowance_used + transport_repeats()->allowance_used;
+    first_lines = program_budget().allowance_used;
     s.end_program();  // what was not told yet is told at the end
     elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const wsim::TranscriptEntry &e : wsim::read_transcript(s.transcript_path()))
