@@ -1,10 +1,10 @@
 #include "app/SequenceRows.h"
 
+#include "Misc/program_output.h"
 #include "rules/wrench_sequence_tooltip.h"
 
 #include "win32_utf8.h"
 
-#include <iostream>
 #include <limits>
 
 cH_EntryValueBase SequenceListRow::column_value(unsigned column, const void *value_data) const {
@@ -37,7 +37,7 @@ cH_EntryValueBase SequenceRow::column_value(unsigned column, const void *value_d
 SequenceInKeyRow::SequenceInKeyRow(const SequenceRecord &record, int index,
                                    const std::vector<JointSettingRecord> &joint_settings)
     : record_(record), index_(index), joint_settings_(joint_settings) {
-  for (int64_t step : record_.steps) std::cout << "JS id " << step << "\n";
+  for (int64_t step : record_.steps) program_line(repeat_stream::output, "JS id") << "JS id " << step;
 }
 
 cH_EntryValueBase SequenceInKeyRow::column_value(unsigned column, const void *) const {

@@ -1,5 +1,6 @@
 #include "app/assembly_slot.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
@@ -17,7 +18,6 @@
 #include "widgets/search_answer.h"
 #include "widgets/toolkit_text.h"
 
-#include <iostream>
 
 assembly_slot::assembly_slot(glade_shared_data *shared_data) : assembly_slot_glade(shared_data) {
   set_status(norvane_tr("<big>Please connect the device</big>"));
@@ -216,7 +216,8 @@ void assembly_slot::complete() {
 }
 
 void assembly_slot::device_connected() {
-  std::cout << "AssemblySlot Connected Signal in :" << state << "\n";
+  program_line(repeat_stream::output, "AssemblySlot Connected Signal in :")
+      << "AssemblySlot Connected Signal in :" << state;
   // Results the import could not store stay on the wrench: the run they belong to must not end
   // without them, nor may a new run begin and collect them when a later read stores them.
   const char *const unstored_text = norvane_tr(

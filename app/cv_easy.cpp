@@ -1,5 +1,6 @@
 #include "app/cv_easy.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/TextComposition.h"
@@ -11,7 +12,6 @@
 #include "platform/adapter_addresses.h"
 #include "rules/listed_row_outcome.h"
 
-#include <iostream>
 #include <optional>
 
 cv_easy::cv_easy(glade_shared_data *shared_data) : cv_easy_glade(shared_data) {}
@@ -21,7 +21,7 @@ bool cv_easy::recognise_terminal(main_corvan *window) {
   parent_window = window;
   if (adapters.empty()) {
     // Without an address there is no key to store anything under: as if the operator cancelled.
-    std::cerr << "no network adapter: the terminal cannot be recognised\n";
+    program_line(repeat_stream::error) << "no network adapter: the terminal cannot be recognised";
     show_error_box(norvane_tr("This PC has no network adapter: it cannot be recognised as a terminal, and no "
                               "wrench is read in the assembly slot."));
     key.clear();

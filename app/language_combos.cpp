@@ -1,11 +1,11 @@
 #include "app/language_combos.h"
 
+#include "Misc/program_output.h"
 #include "datastore/language_store.h"
 #include "datastore/program_languages.h"
 #include "platform/environment.h"
 #include "widgets/ComboValueMap.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -61,8 +61,7 @@ void fill_language_combos(const LanguageCombos &combos, bool with_none) {
   ProgramLanguages::set_active_key(combos.program_language, languages, choice.active_key);
   if (choice.apply) {
     set_ui_language(choice.language);
-    std::printf("Global_Settings langage :%s\n", choice.language.c_str());
-    std::fflush(stdout);
+    program_line(repeat_stream::output) << "Global_Settings langage :" << choice.language;
   }
 
   const LanguageCombos bound = combos;

@@ -3,6 +3,7 @@
 // directory, which holds the databases, share/locale and gtk-2.0.
 
 #include "SQLerror_sqlite.h"
+#include "Misc/program_output.h"
 #include "app/corvanteril.h"
 #include "app/dialog_answer.h"
 #include "app/main_window/main_corvan.h"
@@ -18,17 +19,17 @@
 
 #include <gtkmm/main.h>
 
-#include <iostream>
 
 int main(int argc, char **argv) {
   const std::string error = open_main_database(choose_database_file());
   if (!error.empty()) {
-    std::cout << error << std::endl;
+    program_line(repeat_stream::output) << error;
     return 1;
   }
   const UserRecord user = record_user();
   bind_text_domains();
   set_toolkit_environment();
+  route_toolkit_messages();
   Gtk::Main kit(argc, argv);
   install_dialog_boxes();
   install_exception_handler();

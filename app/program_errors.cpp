@@ -1,5 +1,6 @@
 #include "app/program_errors.h"
 
+#include "Misc/program_output.h"
 #include "SQLerror_sqlite.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
@@ -8,23 +9,22 @@
 #include <glibmm/error.h>
 
 #include <exception>
-#include <iostream>
 
 void report_current_exception() {
   try {
     try {
       throw;
     } catch (const SQLerror_sqlite &e) {
-      std::cerr << "uncaught database error: " << e << std::endl;
+      program_line(repeat_stream::error) << "uncaught database error: " << e;
       show_db_error_box(e);
     } catch (const Glib::Error &e) {
-      std::cerr << "uncaught error: " << e.what() << std::endl;
+      program_line(repeat_stream::error) << "uncaught error: " << e.what();
       show_error_box(e.what());
     } catch (const std::exception &e) {
-      std::cerr << "uncaught exception: " << e.what() << std::endl;
+      program_line(repeat_stream::error) << "uncaught exception: " << e.what();
       show_error_box(e.what());
     } catch (...) {
-      std::cerr << "uncaught exception of unknown type" << std::endl;
+      program_line(repeat_stream::error) << "uncaught exception of unknown type";
       show_error_box(norvane_tr("An unexpected error occurred."));
     }
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "app/torque_settings_dialog.h"
 
+#include "Misc/program_output.h"
 #include "app/torque_settings_rows.h"
 #include "rules/blank_name.h"
 #include "rules/edited_text.h"
@@ -11,7 +12,6 @@
 
 #include <gtkmm/stock.h>
 
-#include <iostream>
 #include <map>
 
 namespace {
@@ -181,7 +181,8 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
     set_preload_range(method != 0 ? range.first : 0.0f, range.second);
     set_target_torque_range(range.first, range.second);
     if (method == 0) preload = 0;  // the method Torque has no preload
-    std::cout << "CONNECTED joiningtorque range:" << range.first << "," << range.second << "\n";
+    program_line(repeat_stream::output, "CONNECTED joiningtorque range:")
+        << "CONNECTED joiningtorque range:" << range.first << "," << range.second;
   } else {
     // Without a wrench the rules above bounded the spins by one wrench's range, which would raise a
     // stored fastener to that wrench's minimum on the next save: widen to the span of all wrenches.
@@ -195,8 +196,9 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
   }
   preload_spin->set_value(preload);
   target_torque_spin->set_value(shown_torque(b.Torque_Set_Point, unit));
-  std::cout << "set TARGET from internal_joint.Torque_Set_Point:" << b.Torque_Set_Point << " conn ----   "
-            << int(connected.connected) << "---" << connected.range_code << "," << unit << "\n";
+  program_line(repeat_stream::output, "set TARGET from internal_joint.Torque_Set_Point:")
+      << "set TARGET from internal_joint.Torque_Set_Point:" << b.Torque_Set_Point << " conn ----   "
+      << int(connected.connected) << "---" << connected.range_code << "," << unit;
 
   target_angle_spin->set_range(method != 0 ? 3 : 0, 999);
   target_angle_spin->set_value(b.Angle_Set_Point * 0.1);
@@ -204,10 +206,12 @@ void torque_settings_dialog::show_joint(uint16_t mask) {
                          b.Upper_Tolerance_Limit_Angle, &torque_settings_dialog::update_angle_ranges);
   show_stored_evaluation(torque_evaluation(), b.Tolerance_Function_Torque(), b.Lower_Tolerance_Limit_Torque,
                          b.Upper_Tolerance_Limit_Torque, &torque_settings_dialog::update_tolerance_ranges);
-  std::cout << "internal_joint.internal_joint.Torque_Set_Point    ....:" << b.Torque_Set_Point << "\n"
-            << "internal_joint.Tolerance_Function_Torque    ....:" << b.Tolerance_Function_Torque() << "\n"
-            << "internal_joint.Upper_Tolerance_Limit_Torque ....:" << b.Upper_Tolerance_Limit_Torque << "\n"
-            << "internal_joint.Lower_Tolerance_Limit_Torque ....:" << b.Lower_Tolerance_Limit_Torque << "\n";
+  std::ostringstream shown;
+  shown << "internal_joint.internal_joint.Torque_Set_Point    ....:" << b.Torque_Set_Point << "\n"
+        << "internal_joint.Tolerance_Function_Torque    ....:" << b.Tolerance_Function_Torque() << "\n"
+        << "internal_joint.Upper_Tolerance_Limit_Torque ....:" << b.Upper_Tolerance_Limit_Torque << "\n"
+        << "internal_joint.Lower_Tolerance_Limit_Torque ....:" << b.Lower_Tolerance_Limit_Torque << "\n";
+  program_labelled_lines(repeat_stream::output, shown.str());
 
   IntRows::set_active_key(*mode_combo, panel_rows::modes(), b.Method_Byte & 3);
   const ExtensionChoice extension = extension_choice(b.Extension);
@@ -238,7 +242,8 @@ JointSettingRecord torque_settings_dialog::get_joint(uint16_t *mask) {
   change_mask = change_mask_of(states);
   const JointPanelValues v = panel_values();
   joint = shown_values ? joint_from_panel_values(joint, *shown_values, v) : joint_from_panel_values(joint, v);
-  std::cout << "TARGET read - internal_joint.Torque_Set_Point:" << joint.block.Torque_Set_Point << "\n";
+  program_line(repeat_stream::output, "TARGET read - internal_joint.Torque_Set_Point:")
+      << "TARGET read - internal_joint.Torque_Set_Point:" << joint.block.Torque_Set_Point;
   if (mask) *mask = change_mask;
   return joint;
 }

@@ -6,6 +6,7 @@
 
 #include "app/torque_settings_dialog.h"
 
+#include "Misc/program_output.h"
 #include "app/torque_settings_rows.h"
 #include "rules/limit_labels.h"
 #include "rules/panel_defaults.h"
@@ -13,7 +14,6 @@
 #include "widgets/ComboValueMap.h"
 #include "widgets/toolkit_text.h"
 
-#include <iostream>
 
 namespace {
 using IntRows = ComboValueMap<int>;
@@ -153,11 +153,12 @@ void torque_settings_dialog::reset(bool connected) {
   target_torque_spin->set_value(range_code_of_type(1) / 1000.0);
   if (connected) {
     preload_spin->set_value(range_in_use(source).first);
-    std::cout << "RANGE SET\n"
-              << "CLEAR joiningtorque range:" << limits.target_lower << "," << limits.target_upper << "\n";
+    program_line(repeat_stream::output) << "RANGE SET";
+    program_line(repeat_stream::output, "CLEAR joiningtorque range:")
+        << "CLEAR joiningtorque range:" << limits.target_lower << "," << limits.target_upper;
   } else {
     preload_spin->set_value(0);
-    std::cout << "NOTCONNECTED: RANGE NOT SET\n";
+    program_line(repeat_stream::output) << "NOTCONNECTED: RANGE NOT SET";
   }
   update_torque_labels();
   update_angle_labels();
@@ -185,13 +186,15 @@ void torque_settings_dialog::on_unit_changed() {
   const int method = shown_method();
   const std::pair<float, float> range = range_in_use(source);
   const TorqueSpinLimits limits = unit_rule_limits(source, method);
-  std::cout << "conn - size,unit,range (min_MA):" << int(source.wrench.connected) << " - " << range_code_in_use(source)
-            << "," << source.unit << "     " << range.first << "," << range.second << "(" << limits.target_lower
-            << ")\n";
+  program_line(repeat_stream::output, "conn - size,unit,range (min_MA):")
+      << "conn - size,unit,range (min_MA):" << int(source.wrench.connected) << " - " << range_code_in_use(source) << ","
+      << source.unit << "     " << range.first << "," << range.second << "(" << limits.target_lower << ")";
   set_target_torque_range(limits.target_lower, limits.target_upper);
   set_preload_range(limits.preload_lower, limits.preload_upper);
-  std::cout << "UNIT CHANGED condition conn,method:" << int(source.wrench.connected) << "," << method << "\n"
-            << "UNIT CHANGED joiningtorque range:" << range.first << "," << range.second << "\n";
+  program_line(repeat_stream::output, "UNIT CHANGED condition conn,method:")
+      << "UNIT CHANGED condition conn,method:" << int(source.wrench.connected) << "," << method;
+  program_line(repeat_stream::output, "UNIT CHANGED joiningtorque range:")
+      << "UNIT CHANGED joiningtorque range:" << range.first << "," << range.second;
   target_torque_spin->set_digits(torque_digits(source.unit));
   preload_spin->set_digits(torque_digits(source.unit));
   show_text(*torque_unit_label, unit_name(source.unit));
@@ -201,12 +204,13 @@ void torque_settings_dialog::on_unit_changed() {
 
 void torque_settings_dialog::on_method_changed() {
   const int method = shown_method();
-  std::cout << "modeQ87: " << method << "\n";
+  program_line(repeat_stream::output, "modeQ87:") << "modeQ87: " << method;
   const RangeSource source = range_source();
   const std::pair<float, float> range = range_in_use(source);
   const TorqueSpinLimits limits = method_rule_limits(source, method);
   set_preload_range(limits.preload_lower, limits.preload_upper);
-  std::cout << "MODE CHANGED joiningtorque range:" << range.first << "," << range.second << "\n";
+  program_line(repeat_stream::output, "MODE CHANGED joiningtorque range:")
+      << "MODE CHANGED joiningtorque range:" << range.first << "," << range.second;
   set_target_torque_range(limits.target_lower, limits.target_upper);
 
   const MethodSettings m = method_settings(method);
@@ -262,7 +266,7 @@ void torque_settings_dialog::update_tolerance_ranges() {
   const std::pair<float, float> range = widest_range(range_source());
   const ToleranceBounds bounds = torque_tolerance_bounds(!torque_percent_radio->get_active(), owner != nullptr, target,
                                                          range.first, range.second);
-  std::cout << bounds.trace;
+  program_labelled_lines(repeat_stream::output, bounds.trace);
   torque_upper_spin->set_range(0, bounds.upper);
   torque_lower_spin->set_range(0, bounds.lower);
 }
@@ -271,7 +275,7 @@ void torque_settings_dialog::update_angle_ranges() {
   const ToleranceBounds bounds = angle_tolerance_bounds(!angle_percent_radio->get_active(),
                                                         angle_evaluation_yes_radio->get_active(),
                                                         float(target_angle_spin->get_value()));
-  std::cout << bounds.trace;
+  program_labelled_lines(repeat_stream::output, bounds.trace);
   angle_upper_spin->set_range(0, bounds.upper);
   angle_lower_spin->set_range(0, bounds.lower);
 }

@@ -1,5 +1,6 @@
 #include "datastore/database_switch.h"
 
+#include "Misc/program_output.h"
 #include "Misc/Check.h"
 #include "SQLerror_sqlite.h"
 #include "Transaction_sqlite.h"
@@ -8,7 +9,6 @@
 #include "Misc/TextComposition.h"
 
 #include <filesystem>
-#include <iostream>
 #include <set>
 
 ConnParams main_connection;
@@ -27,7 +27,8 @@ void open_main_database() {
     dbconnect(main_connection);
     set_connection_reopening(nullptr);
   } catch (const SQLerror_sqlite &e) {
-    std::cout << "the main database could not be opened again: " << e << std::endl;
+    program_line(repeat_stream::output, "the main database could not be opened again:")
+        << "the main database could not be opened again: " << e;
     set_connection_reopening([] {
       dbconnect(main_connection);
       set_connection_reopening(nullptr);

@@ -1,5 +1,6 @@
 #include "datastore/db_schema.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
 #include "SQLerror_sqlite.h"
@@ -8,7 +9,6 @@
 #include "datastore/md5_digest.h"
 #include "Hooks/i18n.h"
 
-#include <iostream>
 #include <string>
 
 const std::string base_schema_script =
@@ -71,7 +71,7 @@ std::string schema_digest() {
     schema += sql;
   }
   const std::string bytes = md5_digest(schema);
-  std::cout << "md5 calculated to:" << bytes_to_hex(bytes) << "\n";
+  program_line(repeat_stream::output) << "md5 calculated to:" << bytes_to_hex(bytes);
   return bytes;
 }
 

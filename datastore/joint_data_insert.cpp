@@ -1,12 +1,12 @@
 #include "datastore/joint_data_insert.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "SQLerror_sqlite.h"
 #include "dbconnect_shared.h"
 
 #include <sqlite3.h>
 
-#include <iostream>
 
 namespace {
 
@@ -17,7 +17,7 @@ const char insert_text[] =
 [[noreturn]] void refused(int rc, const std::string &message) {
   last_sql_code = rc;
   if (sql_options.trace)
-    std::cerr << "RESULT: " << rc << ":" << message << "\n";
+    program_line(repeat_stream::error, std::string("RESULT of ") + insert_text) << "RESULT: " << rc << ":" << message;
   throw SQLerror_sqlite(insert_text, rc, message);
 }
 
@@ -47,8 +47,9 @@ void JointDataInsert::insert(uint32_t serno, int64_t time, int32_t max_torque, i
   else
     sqlite3_bind_null(statement_, 7);
   if (sql_options.trace)
-    std::cerr << "QUERY: " << insert_text << " <- " << serno << "," << time << "," << max_torque << "," << max_angle
-              << "," << sequence_id << "," << settings_id << "," << slot_id << "\n";
+    program_line(repeat_stream::error) << "QUERY: " << insert_text << " <- " << serno << "," << time << ","
+                                       << max_torque << "," << max_angle << "," << sequence_id << "," << settings_id
+                                       << "," << slot_id;
   const int rc = sqlite3_step(statement_);
   if (rc != SQLITE_DONE) {
     const std::string message = sqlite3_errmsg(db_connection);

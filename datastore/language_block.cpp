@@ -1,5 +1,6 @@
 #include "datastore/language_block.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "Misc/Check.h"
 #include "Misc/TextComposition.h"
@@ -7,7 +8,6 @@
 #include "Hooks/i18n.h"
 
 #include <algorithm>
-#include <cstdio>
 
 uint16_t language_key(const std::string &code) {
   if (code.size() < 2) return 0;
@@ -62,8 +62,7 @@ LanguageBlockImage read_language_block(const std::string &code) {
   block.header[5] = uint8_t(code[1]);
 
   const std::string small_table = "fontmap_small_" + code;
-  std::fputs(("SQL: tabname" + small_table + "\n").c_str(), stdout);
-  std::fflush(stdout);
+  program_line(repeat_stream::output) << "SQL: tabname" << small_table;
   read_font(block, "select " + font_columns("b", 16) + " from " + small_table + " order by idx", small_font_glyphs,
             small_glyph_bytes, N_("the small font has %1 glyphs instead of 128"));
   read_font(block, "select " + font_columns("abcd", 16) + " from fontmap_big_" + code + " order by idx",

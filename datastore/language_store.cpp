@@ -1,5 +1,6 @@
 #include "datastore/language_store.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "Misc/TextComposition.h"
 #include "datastore/database_switch.h"
@@ -7,18 +8,11 @@
 #include "Hooks/i18n.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 std::string language_database_file = "norvane_i18n.db";
 LanguageStore language_store;
 
-namespace {
-void print_line(const std::string &text) {
-  std::fputs((text + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-}  // namespace
 
 void LanguageStore::fill_wrench_languages(bool with_none) {
   wrench_languages.clear();
@@ -40,7 +34,7 @@ void LanguageStore::fill_wrench_languages(bool with_none) {
       if (!is_language_code(code)) continue;
       const uint16_t key = language_key(code);
       wrench_languages[key] = code;
-      print_line("device languages:" + code + " numbered wirh:" + std::to_string(number));
+      program_line(repeat_stream::output) << "device languages:" << code << " numbered wirh:" << number;
       wrench_language_index[key] = number;
     }
   } catch (const SQLerror_sqlite &e) {

@@ -1,5 +1,6 @@
 #include "datastore/program_languages.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "Global_Settings.h"
 #include "datastore/database_switch.h"
@@ -10,7 +11,6 @@
 #include "Hooks/i18n.h"
 
 #include <clocale>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -21,11 +21,6 @@ const char *const system_language_key = "syslanguage";
 namespace {
 const char *const settings_program = "corvanteril";
 const char *const settings_name = "lang";
-
-void print_line(const std::string &text) {
-  std::fputs((text + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
 }  // namespace
 
 std::string messages_locale_name() {
@@ -43,7 +38,7 @@ bool init_languages(const std::string &locale_name) {
   program_languages.clear();
   locale_languages.clear();
   default_language = locale_name.substr(0, locale_name.find('_'));
-  print_line("get LOCALE:" + locale_name);
+  program_line(repeat_stream::output) << "get LOCALE:" << locale_name;
   if (!use_language_database(language_database_file)) return true;
   std::optional<SQLerror_sqlite> error;
   try {
@@ -55,7 +50,7 @@ bool init_languages(const std::string &locale_name) {
       // A row without a name is no known language; NULLs sort first, and reading one would end the list.
       if (code.empty() || row.getIndicator() == -1) continue;
       row >> name >> windows_name;
-      print_line("system languages:" + code);
+      program_line(repeat_stream::output) << "system languages:" << code;
       if (windows_name.empty()) continue;
       locale_languages[windows_name] = code;
       program_languages[code] = name;
@@ -90,7 +85,7 @@ void program_language_chosen(void *parent, const std::string &code) {
   Global_Settings::save_value(get_current_user_id(), settings_program, settings_name, code);
   set_ui_language(applied_language(code));
   show_message(parent, norvane_tr("Please restart the program due to changed language"), dialog_info);
-  print_line("set lang to :" + code);
+  program_line(repeat_stream::output) << "set lang to :" << code;
 }
 
 bool is_known_language(const std::string &code) {
@@ -108,8 +103,6 @@ bool is_known_language(const std::string &code) {
   use_main_database();
   if (!error) return known;
   // The import goes on, taking the language as unknown; the list fill after it shows the error.
-  std::ostringstream line;
-  line << "is_known_language " << code << ": " << *error;
-  print_line(line.str());
+  program_line(repeat_stream::output, "is_known_language") << "is_known_language " << code << ": " << *error;
   return false;
 }

@@ -1,5 +1,6 @@
 #include "datastore/results_list.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "SQLerror_sqlite.h"
 #include "dbconnect_shared.h"
@@ -8,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,7 +50,8 @@ class Statement {
   }
   [[noreturn]] void fail(int rc, const std::string &message) {
     last_sql_code = rc;
-    if (sql_options.trace) std::cerr << "RESULT: " << rc << ":" << message << "\n";
+    if (sql_options.trace)
+      program_line(repeat_stream::error, "RESULT of " + text_) << "RESULT: " << rc << ":" << message;
     throw SQLerror_sqlite(text_, rc, message);
   }
 
@@ -140,7 +141,7 @@ void read_results(const std::string &where, const std::function<void(sqlite3_stm
   Statement statement(text);
   sqlite3_stmt *s = statement.get();
   if (bind) bind(s);
-  if (sql_options.trace) std::cerr << "QUERY: " << text << "\n";
+  if (sql_options.trace) program_line(repeat_stream::error) << "QUERY: " << text;
 
   const bool from_set = dates.from.is_valid(), to_set = dates.to.is_valid();
   const int64_t first = from_set ? day_start(dates.from, 0) : std::numeric_limits<int64_t>::min();

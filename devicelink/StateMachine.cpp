@@ -23,6 +23,7 @@ StateMachine::StateMachine(int product_a, int product_b) : link(tgm_link_new(pro
   ADN_CHECK(link != nullptr);
   lsm_init(&ctx, this, &forwarding, link);
   ctx.repeats = &repeats;
+  repeats.clock = [this] { return ctx.clock->steady_seconds(); };
 }
 
 StateMachine::~StateMachine() {

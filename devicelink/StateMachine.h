@@ -37,9 +37,9 @@ public:
 
   tgm_link *link;
   lsm_context ctx;  // its owner is this object
-  // The log of every line of the link and of its owner (lsm_repeated_message). A derived machine
-  // whose record_line() is its own flushes it in its destructor: by this one's, record_line() is
-  // this class's.
+  // The log of every line of the link and of its owner (lsm_repeated_message), on the link's clock.
+  // A derived machine whose record_line() is its own flushes it in its destructor: by this one's,
+  // record_line() is this class's.
   repeat_log repeats;
 };
 

@@ -2,7 +2,6 @@
 #include "devicelink/libserial_common.h"
 
 #include "devicelink/repeat_log.h"
-#include "platform/mstime.h"
 #include "platform/serial_port.h"
 
 #include <cstdlib>
@@ -34,17 +33,17 @@ struct PortLog {
   std::string failing;  // the line of the failure that goes on; empty once opened or before a try
   PortLog() { failures.period_s = 0; }
 };
-PortLog port_logs[last_port + 1];
+// Never destroyed, as the budget they draw on: the flush at exit still finds their counts.
+PortLog *const port_logs = new PortLog[last_port + 1];
 
 // The port's open result is `line` (empty: it opened).
 void note_open_result(int n, const std::string &line) {
   PortLog &port = port_logs[n];
-  const std::time_t now = system_clock().steady_seconds();
   if (port.failing != line && !port.failing.empty())
-    repeat_end(&port.failures, now, port.failing);
+    repeat_end(&port.failures, port.failing);
   port.failing = line;
   if (!line.empty())
-    repeat_note(&port.failures, repeat_to(repeat_stream::output), now, line);
+    repeat_note(&port.failures, repeat_to(repeat_stream::output), line);
 }
 
 // A failed port call says why on standard error; the link only sees the negative result.
@@ -119,7 +118,8 @@ ls_dev *com_open(int first) {
 }
 
 void com_forget_open_results() {
-  for (PortLog &port : port_logs) {
+  for (int n = 0; n <= last_port; ++n) {
+    PortLog &port = port_logs[n];
     repeat_forget(&port.failures);
     port.failing.clear();
   }

@@ -228,9 +228,10 @@ void lsm_init(lsm_context *ctx, void *owner, const lsm_callbacks *callbacks, tgm
 void lsm_release(lsm_context *ctx) { ctx->callbacks->release(ctx); }
 
 void lsm_poll(lsm_context *ctx) {
-  // A count due is told when its period has passed, also once the line has gone quiet.
+  // A count due is told when its period has passed, also once the line has gone quiet: the link's,
+  // the transports' and those of the window's reactions alike.
   if (ctx->repeats)
-    repeat_sweep(ctx->repeats, ctx->clock->steady_seconds());
+    repeat_sweep_all(ctx->repeats->budget);
   const unsigned sends_before = ctx->link->sends;
   const int rc = tgm_link_receive(ctx->link);
   if (ctx->state == LSM_NO_DEVICE && rc != TGM_HW_ERROR) {
@@ -266,9 +267,10 @@ void lsm_set_state(lsm_context *ctx, int state, int sub_state) {
   // A state set to the state it holds is no news: a line that sends a pong with every telegram
   // would tell it each time.
   const bool news = state != ctx->state || sub_state != ctx->sub_state;
-  // What the line repeated is told before it connected or was lost.
+  // What the line repeated is told before it connected or was lost, by the transports and the
+  // window as by the link.
   if (news && ctx->repeats)
-    repeat_settle(ctx->repeats, ctx->clock->steady_seconds());
+    repeat_settle_all(ctx->repeats->budget);
   ctx->state = state;
   ctx->sub_state = sub_state;
   if (news) {
@@ -342,14 +344,14 @@ void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::s
   repeat_sink sink = repeat_to(ctx->stream);
   sink.take = owner_takes;
   sink.arg = ctx;
-  repeat_note(ctx->repeats, sink, ctx->clock->steady_seconds(), key, line);
+  repeat_note(ctx->repeats, sink, key, line);
 }
 
 void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line, repeat_stream stream) {
-  repeat_note(ctx->repeats, repeat_to(stream), ctx->clock->steady_seconds(), key, line);
+  repeat_note(ctx->repeats, repeat_to(stream), key, line);
 }
 
 void lsm_flush_repeats(lsm_context *ctx) {
   if (ctx->repeats)
-    repeat_flush(ctx->repeats, ctx->clock->steady_seconds());
+    repeat_flush_all(ctx->repeats->budget);
 }

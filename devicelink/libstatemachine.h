@@ -124,7 +124,8 @@ void lsm_repeated_message(lsm_context *ctx, const std::string &line);
 void lsm_repeated_message(lsm_context *ctx, const std::string &key, const std::string &line);
 void lsm_repeated_trace(lsm_context *ctx, const std::string &key, const std::string &line,
                         repeat_stream stream = repeat_stream::error);
-// Tells the counts of repeated lines not yet told and what the log held back: the owner ends.
+// Tells the counts of repeated lines not yet told and what the budget held back, the link's and
+// those of every other log of its budget (the transports', the window's): the conversation ends.
 void lsm_flush_repeats(lsm_context *ctx);
 
 DeviceType lsm_device_type(const lsm_context *ctx);

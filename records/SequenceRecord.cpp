@@ -1,6 +1,7 @@
 #include "records/SequenceRecord.h"
 
-#include <iostream>
+#include "Misc/program_output.h"
+
 
 namespace {
 bool allowed_in_name(unsigned char c) {
@@ -16,9 +17,9 @@ std::string filter_name(std::string name) {
       ++i;
       continue;
     }
-    std::cout << "vor erase " << name << "\n";
+    program_line(repeat_stream::output) << "vor erase " << name;
     name.erase(i, 1);
-    std::cout << "nach erase " << name << "\n";
+    program_line(repeat_stream::output) << "nach erase " << name;
   }
   return name;
 }

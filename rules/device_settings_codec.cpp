@@ -1,5 +1,6 @@
 #include "rules/device_settings_codec.h"
 
+#include "Misc/program_output.h"
 #include "Misc/Check.h"
 #include "records/SequenceRecord.h"
 #include "records/field_fit.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <iostream>
 
 namespace {
 
@@ -50,7 +50,7 @@ DeviceSettingsPage decode_device_settings(const SettingsBlock &b, int32_t total_
   page.cycles = remaining > 0 ? int(std::min<int64_t>(remaining, INT32_MAX)) : 0;
   page.date_on = flags & flag_date;
   const uint32_t calibration = get_u32(&b[calibration_at]);
-  std::cout << "LAST CALIB FROM KEY: " << calibration << "\n";
+  program_line(repeat_stream::output, "LAST CALIB FROM KEY:") << "LAST CALIB FROM KEY: " << calibration;
   page.date = Ardelnix::Datum(std::time_t(calibration));
   page.save_data = flags & flag_save_data;
   page.vibrator = flags & flag_vibrator;
@@ -116,7 +116,7 @@ void encode_device_settings(const DeviceSettingsPage &page, DeviceType device_ty
     flags &= ~flag_date;
   const uint32_t calibration = local_midnight(page.date);
   put_u32(&b[calibration_at], calibration);
-  std::cout << "noe as NEXT CALIB: " << calibration << "\n";
+  program_line(repeat_stream::output, "noe as NEXT CALIB:") << "noe as NEXT CALIB: " << calibration;
   b[minutes_at] = uint8_t(page.minutes);
   if (!page.save_data) flags &= ~flag_save_data;
   if (has_vibrator(device_type) && !page.vibrator) flags &= ~flag_vibrator;

@@ -1,5 +1,6 @@
 #include "rules/slot_csv.h"
 
+#include "Misc/program_output.h"
 #include "datastore/joint_setting_store.h"
 #include "datastore/slot_store.h"
 
@@ -87,8 +88,8 @@ void put_line(std::string &out, const std::string &label, const std::string &val
 void put_heading(std::string &out, int64_t id, const std::optional<SlotStep> &ran) {
   std::vector<std::string> values = slot_heading_values(id);
   if (values.empty()) {
-    std::fprintf(stderr, "slot %lld: no heading row (step, sequence, cell or terminal name missing)\n",
-                 static_cast<long long>(id));
+    program_line(repeat_stream::error, "no heading row")
+        << "slot " << id << ": no heading row (step, sequence, cell or terminal name missing)";
     values.resize(9);
   }
   // The step, sequence and cell the slot ran, whatever the rows say by now.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -195,18 +196,48 @@ struct SourceFile {
   std::string text;
 };
 
-// Every source of the folders of the source tree (NORVANE_SOURCE_DIR), in a fixed order; none when
-// the tree is not named.
-inline std::vector<SourceFile> source_files(std::initializer_list<const char *> folders) {
+// Every source of `folders` of the source tree (NORVANE_SOURCE_DIR), in a fixed order; none when the
+// tree is not named.
+inline std::vector<SourceFile> sources_in(const std::vector<std::string> &folders) {
   std::vector<SourceFile> files;
-  const char *source_dir = std::getenv("NORVANE_SOURCE_DIR");
-  if (!source_dir) return files;
-  const std::filesystem::path root(source_dir);
-  for (const char *folder : folders)
-    for (const std::string &relative : source_files(root, folder)) files.push_back({relative, file_text(root / relative)});
+  const std::filesystem::path root = source_root();
+  if (root.empty()) return files;
+  for (const std::string &folder : folders)
+    for (const std::string &relative : source_files(root, folder))
+      files.push_back({relative, file_text(root / relative)});
   std::sort(files.begin(), files.end(),
             [](const SourceFile &a, const SourceFile &b) { return a.relative < b.relative; });
   return files;
+}
+
+inline std::vector<SourceFile> source_files(std::initializer_list<const char *> folders) {
+  return sources_in(std::vector<std::string>(folders.begin(), folders.end()));
+}
+
+// The folders of the parts the program is built from: the application's, read from the layer map
+// (cmake/layers.txt), and every part its line says it may use, but those only its tests may use.
+inline std::vector<std::string> program_folders(const std::filesystem::path &root) {
+  std::istringstream map(file_text(root / "cmake/layers.txt"));
+  std::map<std::string, std::string> folder_of;
+  std::vector<std::string> folders;
+  for (std::string line; std::getline(map, line);) {
+    std::istringstream words(line);
+    std::string name, folder, headless;
+    if (!(words >> name >> folder >> headless) || name[0] == '#') continue;
+    folder_of[name] = folder;
+    if (name != "norvane_app") continue;
+    folders.push_back(folder);
+    for (std::string used; words >> used;)
+      if (folder_of.count(used)) folders.push_back(folder_of[used]);
+  }
+  return folders;
+}
+
+// Every source of the program's parts (program_folders), in a fixed order; none when the tree is not
+// named.
+inline std::vector<SourceFile> program_sources() {
+  const std::filesystem::path root = source_root();
+  return root.empty() ? std::vector<SourceFile>() : sources_in(program_folders(root));
 }
 
 }  // namespace source_scan

@@ -7,6 +7,7 @@
 #include "widgets/xls/ExcelBook.h"
 #include "widgets/xls_table_format.h"
 
+#include "Misc/program_output.h"
 #include "win32_utf8.h"
 
 #include <cerrno>
@@ -114,6 +115,6 @@ void SimpleTree::write_xls(const std::string &utf8path) {
 }
 
 void SimpleTree::write_xls_rows(YExcel::ExcelSheet &sheet, int &line, const Gtk::TreeNodeChildren &rows) {
-  XlsLineSink sink(sheet, std::cout);
+  XlsLineSink sink(sheet, program_stream(repeat_stream::output, "xls word"));
   walk_export_rows(sink, line, rows);
 }

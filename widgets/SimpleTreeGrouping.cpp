@@ -4,12 +4,12 @@
 #include "widgets/SimpleTreeTrace.h"
 
 #include "Misc/Check.h"
+#include "Misc/repeat_log.h"
 #include "zone_offset_days.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <vector>
 
 const int SimpleTreeGrouping::trace_channel = Trace::new_channel();
@@ -324,9 +324,9 @@ SimpleTreeGrouping::NodePath SimpleTreeGrouping::getPath(iterator entry) {
     if (n.parent == &root) break;
     cur = iterbyNode(*n.parent);
     if (cur == n.parent->parent->children.end()) {
-      std::cerr << "SimpleTreeStore::getPath: node " << static_cast<const void *>(n.parent)
-                << " not in its parent\n";
-      std::abort();
+      std::ostringstream line;
+      line << "SimpleTreeStore::getPath: node " << static_cast<const void *>(n.parent) << " not in its parent";
+      abort_with_line(line.str());
     }
   }
   std::reverse(path.begin(), path.end());

@@ -3,12 +3,13 @@
 
 #include "widgets/SimpleTreeGrouping.h"
 
+#include "Misc/program_output.h"
+
 #include "widgets/SimpleTreeTrace.h"
 
 #include "Misc/Check.h"
 
 #include <algorithm>
-#include <iostream>
 
 void SimpleTreeGrouping::on_line_appended(const cH_RowDataBase &row) {
   if (tracing())
@@ -33,10 +34,10 @@ void SimpleTreeGrouping::on_line_removed(const cH_RowDataBase &row_ref) {
   }
   std::vector<iterator> chain = find_row(row, true);
   if (chain.empty()) {
-    std::cerr << "SimpleTreeStore::on_line_removed: trying again unoptimized\n";
+    program_line(repeat_stream::error) << "SimpleTreeStore::on_line_removed: trying again unoptimized";
     chain = find_row(row, false);
     if (chain.empty()) {
-      std::cerr << "line to remove not found\n";
+      program_line(repeat_stream::error) << "line to remove not found";
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include "widgets/SimpleTreeTrace.h"
 
 #include "Misc/Check.h"
+#include "Misc/repeat_log.h"
 #include "win32_utf8.h"
 
 #include <cstdio>
@@ -164,9 +165,10 @@ SimpleTreeStore::TreeIter SimpleTreeStore::iterinit(iterator entry) const {
 
 SimpleTreeStore::iterator SimpleTreeStore::iterconv(const TreeIter &iter) const {
   if (!iter_valid(iter)) {
-    std::fprintf(stderr, "iterconv: iterator mismatch %u!=%u user_data=%p\n", unsigned(iter.gobj()->stamp), stamp,
-                 iter.gobj()->user_data);
-    std::abort();
+    char line[96];
+    std::snprintf(line, sizeof line, "iterconv: iterator mismatch %u!=%u user_data=%p", unsigned(iter.gobj()->stamp),
+                  stamp, iter.gobj()->user_data);
+    abort_with_line(line);
   }
   iterator entry;
   std::memcpy(static_cast<void *>(&entry), &iter.gobj()->user_data, sizeof entry);

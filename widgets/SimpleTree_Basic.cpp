@@ -5,9 +5,9 @@
 #include "widgets/tree_view_rules.h"
 
 #include "Misc/Check.h"
+#include "Misc/program_output.h"
 
 #include <cstring>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -143,7 +143,8 @@ void SimpleTree_Basic::unfold_to_depth(const Gtk::TreeModel::Children &children,
     if (step == Unfold::skip) continue;
     // A row that is open already reports failure too.
     if (!expand_row(path, false) && !row_expanded(path))
-      std::cerr << "aufklappen von " << path.to_string() << " schlug fehl\n";
+      program_line(repeat_stream::error, "aufklappen schlug fehl")
+          << "aufklappen von " << path.to_string() << " schlug fehl";
     if (step == Unfold::open_and_descend) {
       Gtk::TreeModel::Path below(path);
       unfold_to_depth(row.children(), below, depth);

@@ -5,6 +5,7 @@
 #include "widgets/widgets_i18n.h"
 
 #include "Hooks/dialog_hook.h"
+#include "Misc/program_output.h"
 
 #include "Misc/TextComposition.h"
 #include "win32_utf8.h"
@@ -16,7 +17,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,7 +39,8 @@ class KeepWorkingDirectory {
   KeepWorkingDirectory() : saved(working_directory()) {}
   ~KeepWorkingDirectory() {
     if (!saved.empty() && chdir(saved.c_str()) != 0)
-      std::cerr << "cannot return to " << saved << ": " << std::strerror(errno) << "\n";
+      program_line(repeat_stream::error, "cannot return to")
+          << "cannot return to " << saved << ": " << std::strerror(errno);
   }
 
  private:
@@ -73,7 +74,7 @@ WinFileReq::WinFileReq(const completion_t &completion, const std::string &defaul
                        const std::string &extension, const std::string &title, bool open, Gtk::Window *parent,
                        bool report_cancel) {
   const std::string warning = filter_warning(filter, title);
-  if (!warning.empty()) std::cerr << warning << "\n";
+  if (!warning.empty()) program_line(repeat_stream::error) << warning;
   const std::string types = filter.empty() ? default_filter(extension, title) : filter;
   std::string chosen;
   {

@@ -1,5 +1,6 @@
 #include "FetchIStream_common.h"
 
+#include "Misc/program_output.h"
 #include "dbconnect_shared.h"
 
 #include <sqlite3.h>
@@ -7,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 SqlOptions SqlOptions::from_env_value(const char *value) {
   SqlOptions o;
@@ -20,7 +20,7 @@ SqlOptions sql_options = SqlOptions::from_env_value(std::getenv("SQLOPT"));
 
 void throw_sql_error(const SQLerror_sqlite &e) {
   if (sql_options.trace)
-    std::cerr << e << "\n";
+    program_line(repeat_stream::error) << e;
   throw e;
 }
 
@@ -56,8 +56,8 @@ Query::Query(const std::string &text) : text_(text), original_text_(text) {
 
 Query::~Query() {
   if (params_.Needed() != 0) {
-    std::cerr << "The query " << original_text_ << " still needed " << params_.Needed()
-              << " parameters on destruction and got never executed!\n";
+    program_line(repeat_stream::error) << "The query " << original_text_ << " still needed " << params_.Needed()
+                                       << " parameters on destruction and got never executed!";
     last_sql_code = -202;
   }
   if (result_)
@@ -87,7 +87,7 @@ static bool starts_with_select(const std::string &text) {
 
 void Query::Run() {
   if (sql_options.trace)
-    std::cerr << "QUERY: " << text_ << "\n";
+    program_line(repeat_stream::error) << "QUERY: " << text_;
   char **table = nullptr;
   int rows = 0, cols = 0;
   char *errmsg = nullptr;
@@ -105,7 +105,8 @@ void Query::Run() {
   if (errmsg)
     sqlite3_free(errmsg);
   if (sql_options.trace)
-    std::cerr << "RESULT: " << rc << ":" << message << ", " << rows << "x" << cols << "\n";
+    program_line(repeat_stream::error, "RESULT of " + text_)
+        << "RESULT: " << rc << ":" << message << ", " << rows << "x" << cols;
   if (rc != SQLITE_OK) {
     if (table)
       sqlite3_free_table(table);

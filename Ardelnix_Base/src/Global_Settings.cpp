@@ -1,8 +1,8 @@
 #include "Global_Settings.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 
-#include <iostream>
 
 static Global_Settings::load_hook current_load = &Global_Settings::print_load;
 static Global_Settings::save_hook current_save = &Global_Settings::print_save;
@@ -35,13 +35,14 @@ void Global_Settings::use_database(bool on) {
 }
 
 std::string Global_Settings::print_load(std::int64_t userid, const std::string &program, const std::string &name) {
-  std::cout << "Global_Settings: [" << userid << "," << program << "," << name << "]\n";
+  program_line(repeat_stream::output) << "Global_Settings: [" << userid << "," << program << "," << name << "]";
   return "";
 }
 
 void Global_Settings::print_save(std::int64_t userid, const std::string &program, const std::string &name,
                                  const std::string &value) {
-  std::cout << "Global_Settings: [" << userid << "," << program << "," << name << "]=" << value << "\n";
+  program_line(repeat_stream::output, "Global_Settings: [" + std::to_string(userid) + "," + program + "," + name + "]=")
+      << "Global_Settings: [" << userid << "," << program << "," << name << "]=" << value;
 }
 
 // The one value of a lookup; NULL gives "" and more than one row counts as not found (-2).

@@ -1,9 +1,9 @@
 #include "ParamList.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "auto_conversion.h"
 
-#include <iostream>
 
 ParamList &ParamList::push(const std::string &text, int type_code, bool is_null) {
   if (needed_ == 0)
@@ -77,7 +77,7 @@ std::string ParamList::SqlText(size_t i) const {
     return "null";
   int q = quoted(type_codes_[i]);
   if (q < 0)
-    std::cerr << "Oid " << type_codes_[i] << " is unknown\n";
+    program_line(repeat_stream::error, "Oid is unknown") << "Oid " << type_codes_[i] << " is unknown";
   if (q != 0)
     return "'" + texts_[i] + "'";
   return texts_[i];

@@ -1,12 +1,12 @@
 #include "FetchIStream_common.h"
 
+#include "Misc/program_output.h"
 #include "auto_conversion.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 
 // ---- handing out rows ----
 
@@ -61,7 +61,7 @@ const char *Query_Row::cell_to_read() {
   if (!cell)
     throw_sql_error(SQLerror_sqlite("operator>>", -209, "missing indicator"));
   if (sql_options.trace)
-    std::cerr << "FIS result[" << line_ << "," << next_column_ << "]=" << cell << "\n";
+    program_line(repeat_stream::error) << "FIS result[" << line_ << "," << next_column_ << "]=" << cell;
   ++next_column_;
   return cell;
 }

@@ -1,5 +1,7 @@
 #include "SQLerror_sqlite.h"
 
+#include "Misc/program_output.h"
+
 #include <iostream>
 
 int last_sql_code = 0;
@@ -20,7 +22,7 @@ void SQLerror_sqlite::test(const std::string &context, int accepted_code) {
 
 void SQLerror_sqlite::warn(const std::string &context, int accepted_code) {
   if (!accepted(accepted_code))
-    std::cerr << SQLerror_sqlite(context, last_sql_code, "?") << "\n";
+    program_line(repeat_stream::error) << SQLerror_sqlite(context, last_sql_code, "?");
 }
 
 std::ostream &operator<<(std::ostream &o, const SQLerror_sqlite &e) {

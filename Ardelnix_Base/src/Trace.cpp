@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include "Misc/Check.h"
+#include "Misc/program_output.h"
 
 #include <cstdlib>
 
@@ -11,7 +12,7 @@ int Trace::depth = 0;
 int Trace::next_channel = 0;
 
 void Trace::enable(int c, bool on) {
-  if (!out) out = &std::cerr;
+  if (!out) out = &program_stream(repeat_stream::error);
   ADN_CHECK((unsigned int)(c)<sizeof(enabled_parts)*8);
   if (on)
     enabled_parts |= 1u << c;
@@ -20,7 +21,7 @@ void Trace::enable(int c, bool on) {
 }
 
 std::ostream &Trace::begin_call(const std::string &name) {
-  if (!out) out = &std::cerr;  // callers test enabled() first; this only avoids a null stream
+  if (!out) out = &program_stream(repeat_stream::error);  // callers test enabled() first; this only avoids a null stream
   if (depth < 0) depth = 0;
   for (int i = 0; i < depth; ++i) *out << ' ';
   *out << name << '(';

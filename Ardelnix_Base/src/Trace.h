@@ -21,7 +21,8 @@ class Trace {
   static int depth;
   static int next_channel;
 
-  // Sets the output to standard error when none is set yet; aborts for a channel >= 32.
+  // Sets the output to standard error when none is set yet, through the program's log of repeated
+  // lines (Misc/program_output.h), each line its own kind; aborts for a channel >= 32.
   static void enable(int channel, bool on = true);
   static bool enabled(int channel) {
     return channel >= 0 && channel < 32 && (enabled_parts >> channel) & 1u;

@@ -1,5 +1,6 @@
 #include "Transaction_sqlite.h"
 
+#include "Misc/program_output.h"
 #include "FetchIStream_common.h"
 #include "Misc/Check.h"
 #include "dbconnect_shared.h"
@@ -7,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <iostream>
 
 std::vector<std::string> open_transactions;
 
@@ -22,7 +22,7 @@ Transaction_sqlite::~Transaction_sqlite() {
   try {
     close();
   } catch (const SQLerror_sqlite &e) {
-    std::cerr << e << "\n";
+    program_line(repeat_stream::error) << e;
     abandon();
   }
 }
@@ -35,7 +35,7 @@ void Transaction_sqlite::abandon() noexcept {
     if (db_connection && !sqlite3_get_autocommit(db_connection))
       execute_statement("rollback transaction");
   } catch (const SQLerror_sqlite &e) {
-    std::cerr << e << "\n";
+    program_line(repeat_stream::error) << e;
   }
   open_transactions.erase(std::remove(open_transactions.begin(), open_transactions.end(), connection_),
                           open_transactions.end());
@@ -48,7 +48,7 @@ void Transaction_sqlite::begin(const std::string &connection, const char *statem
     connection_ = connection;
   if (std::find(open_transactions.begin(), open_transactions.end(), connection_) != open_transactions.end()) {
     if (tell_nesting)
-      std::cerr << "open exclusive transaction within transaction\n";
+      program_line(repeat_stream::error) << "open exclusive transaction within transaction";
     owner_ = false;
     commit_requested_ = false;
     return;

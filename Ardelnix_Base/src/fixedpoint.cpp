@@ -1,10 +1,10 @@
 #include "fixedpoint.h"
 
+#include "Misc/program_output.h"
 #include "Ausgabe_neu.h"
 
 #include <cctype>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 
@@ -27,7 +27,9 @@ bool continues_with(const std::string &text, std::size_t i, const char *s, std::
   return text.compare(i, length, s) == 0;
 }
 
-void precision_lost(const std::string &text) { std::cerr << "precision lost parsing " << text << '\n'; }
+void precision_lost(const std::string &text) {
+  program_line(repeat_stream::error, "precision lost parsing") << "precision lost parsing " << text;
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Hooks/progress_pulse.h"
@@ -23,7 +24,6 @@
 #include <glibmm/main.h>
 
 #include <algorithm>
-#include <iostream>
 #include <iterator>
 
 bool deferred_unselect = false;
@@ -74,7 +74,7 @@ main_corvan::main_corvan(UsageMode usage_mode, const std::function<void()> &sche
   usable = check_schema(status, static_cast<Gtk::Window *>(this), [this](const std::string &id) {
     if (db_revision_label) show_markup(*db_revision_label, "<b>" + markup_text(id) + "</b>");
   });
-  std::cerr << status;
+  program_line(repeat_stream::error) << status;
   if (usable && schema_ready) schema_ready();
   // The terminal's name and cell are kept in the database: asked for once the check made it usable.
   if (mode_view(mode).recognise_terminal) recognise_terminal();

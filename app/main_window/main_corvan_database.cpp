@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "Misc/Check.h"
@@ -23,7 +24,6 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -493,7 +493,7 @@ void main_corvan::edit_fastener() {
       changed = stored;
       changed.name = name;
     }
-    std::cout << "saving now\n";
+    program_line(repeat_stream::output) << "saving now";
     switch (update_joint_setting(stored, changed)) {
       case FastenerSave::saved: break;
       case FastenerSave::values_kept:

@@ -2,6 +2,7 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Misc/program_output.h"
 #include "rules/program_options.h"
 #include "app/combo_texts.h"
 #include "rules/main_window_rules.h"
@@ -16,7 +17,6 @@
 #include "rules/results_filter.h"
 #include "widgets/ComboValueMap.h"
 
-#include <iostream>
 #include <utility>
 
 void main_corvan::init_results_filter() {
@@ -106,8 +106,8 @@ void main_corvan::on_delete_results_clicked() {
   }
   // Another copy of the program may have put new results under these ids: then none is deleted.
   if (!acted_on_listed_row(found, [this] { refresh_results(); })) return;
-  for (const JointResultRecord &r : listed) std::cout << "deleted data id:" << r.id << "\n";
-  std::cout.flush();
+  for (const JointResultRecord &r : listed)
+    program_line(repeat_stream::output, "deleted data id:") << "deleted data id:" << r.id;
   refill_written();
 }
 
@@ -139,6 +139,6 @@ void main_corvan::on_reset_filter_clicked() {
 }
 
 void main_corvan::on_cumulation_changed() {
-  std::cout << "time_cumulate changed" << std::endl;
+  program_line(repeat_stream::output) << "time_cumulate changed";
   refresh_results();
 }

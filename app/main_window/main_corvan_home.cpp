@@ -3,6 +3,7 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/dialog_hook.h"
 #include "Hooks/i18n.h"
 #include "SQLerror_sqlite.h"
@@ -13,7 +14,6 @@
 #include "widgets/toolkit_text.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -59,7 +59,7 @@ void main_corvan::fill_wrench_sequences() {
   for (int i : listed_sequences(machine.sequences))
     rows.push_back(new SequenceInKeyRow(machine.sequences[std::size_t(i)], i, machine.joint_settings));
   tree_wrench_sequences->getStore()->getModel().replace_lines(rows);
-  if (rows.empty()) std::cout << "sequences is EMPTY" << std::endl;
+  if (rows.empty()) program_line(repeat_stream::output) << "sequences is EMPTY";
   tree_wrench_sequences->get_selection()->unselect_all();
   tree_wrench_sequences->enable_tooltips(true);
   update_sensitivity();
@@ -116,7 +116,7 @@ void main_corvan::on_copy_to_database_clicked() {
   if (chosen.empty()) return;
   try {
     for (int index : chosen)
-      if (index < int(machine.sequences.size())) copy_to_library(machine, index, std::cerr);
+      if (index < int(machine.sequences.size())) copy_to_library(machine, index, program_stream(repeat_stream::error));
   } catch (const SQLerror_sqlite &e) {
     show_db_error_box(e);
   }

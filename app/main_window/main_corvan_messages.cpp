@@ -2,13 +2,13 @@
 
 #include "app/main_window/main_corvan.h"
 
+#include "Misc/program_output.h"
 #include "Hooks/i18n.h"
 #include "app/KeyMessageRow.h"
 #include "rules/load_counters.h"
 #include "rules/device_texts.h"
 #include "widgets/toolkit_text.h"
 
-#include <iostream>
 
 namespace {
 
@@ -46,7 +46,7 @@ void main_corvan::show_load_counters() {
         show_markup(*columns[n][row], *shown[row]);
     }
   }
-  std::cout << "main load counter:" << total << "\n" << std::flush;
+  program_line(repeat_stream::output, "main load counter:") << "main load counter:" << total;
 }
 
 void main_corvan::clear_top_loads() {

@@ -6,6 +6,7 @@
 #include "Misc/EntryValueIntString.h"
 #include "Misc/EntryValueTimeStamp.h"
 #include "Misc/EntryValue_easy.h"
+#include "Misc/repeat_log.h"
 #include "german_locale.h"
 #include "time_zone.h"
 
@@ -271,6 +272,7 @@ TEST(EntryValueEasy, BoolWords) {
   };
   for (const Case &c : cases) {
     bool v = !c.value;
+    repeat_forget_all(program_budget());  // each as the first strange value the program meets
     ::testing::internal::CaptureStderr();
     EntryValue_easy::from_text(c.text, v);
     const std::string err = ::testing::internal::GetCapturedStderr();

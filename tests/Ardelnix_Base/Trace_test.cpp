@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include "Misc/program_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +25,8 @@ class TraceTest : public ::testing::Test {
 TEST_F(TraceTest, ChannelsSwitchSingleBits) {
   EXPECT_FALSE(Trace::enabled(0));
   Trace::enable(31);
-  EXPECT_EQ(Trace::out, &std::cerr);  // the first enable picks standard error
+  // The first enable picks standard error, through the program's log of repeated lines.
+  EXPECT_EQ(Trace::out, &program_stream(repeat_stream::error));
   EXPECT_TRUE(Trace::enabled(31));
   EXPECT_FALSE(Trace::enabled(30));
   Trace::enable(0);

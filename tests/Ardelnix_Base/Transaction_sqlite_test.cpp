@@ -1,4 +1,5 @@
 #include "Ardelnix_Base/sql_test_db.h"
+#include "Misc/repeat_log.h"
 #include "Transaction_sqlite.h"
 
 #include <gmock/gmock.h>
@@ -74,6 +75,7 @@ TEST_F(TransactionTest, AJoiningGuardTakesPartQuietlyOrOpensItsOwn) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "QUERY: rollback transaction\nRESULT: 0:, 0x0\n")
       << "only the outer guard ends the transaction";
 
+  repeat_forget_all(program_budget());  // the trace tells the statements run before in full again
   testing::internal::CaptureStderr();
   Transaction_sqlite alone;
   alone.join_or_open_exclusive();

@@ -192,25 +192,6 @@ TEST(FileWriterRoads, ACallThatMayOpenAFileForWritingIsFound) {
   for (const auto &c : cases) EXPECT_EQ(writing_roads(c.source).size(), c.found) << c.source;
 }
 
-// The parts the program is built from: the application's and every part its line says it may use,
-// but those only its tests may use.
-std::vector<std::string> program_folders(const std::filesystem::path &root) {
-  std::istringstream map(source_scan::file_text(root / "cmake/layers.txt"));
-  std::map<std::string, std::string> folder_of;
-  std::vector<std::string> folders;
-  for (std::string line; std::getline(map, line);) {
-    std::istringstream words(line);
-    std::string name, folder, headless;
-    if (!(words >> name >> folder >> headless) || name[0] == '#') continue;
-    folder_of[name] = folder;
-    if (name != "norvane_app") continue;
-    folders.push_back(folder);
-    for (std::string used; words >> used;)
-      if (folder_of.count(used)) folders.push_back(folder_of[used]);
-  }
-  return folders;
-}
-
 // The places that open files for writing themselves, and how many roads each holds.
 const std::map<std::string, size_t> openers = {
     // The one opener.
@@ -223,7 +204,7 @@ TEST(FileWriterRoads, EveryFileTheProgramWritesIsOpenedByTheOneOpener) {
   const char *source_dir = std::getenv("NORVANE_SOURCE_DIR");
   ASSERT_NE(source_dir, nullptr);
   const std::filesystem::path root(source_dir);
-  const std::vector<std::string> folders = program_folders(root);
+  const std::vector<std::string> folders = source_scan::program_folders(root);
   for (const char *part : {"app", "widgets", "rules", "datastore", "devicelink", "records", "platform",
                            "Ardelnix_Base/src"})
     EXPECT_NE(std::find(folders.begin(), folders.end(), part), folders.end()) << part << " is a part of the program";

@@ -1,5 +1,7 @@
 #include "fixedpoint.h"
 
+#include "Misc/repeat_log.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -66,15 +68,23 @@ TEST(Fixedpoint, TemplateForm) {
   EXPECT_EQ(fixedpoint<2>(), fixedpoint<2>::from_scaled(0));
 }
 
-// Collects what goes to standard error while it lives.
+// Collects what goes to standard error while it lives, the program's logs as in a fresh process:
+// the first line of a kind is told, its repeats are counted for later.
 class StderrCapture {
-  std::ostringstream text_;
-  std::streambuf *old_;
+  std::string text_;
+  bool capturing_ = true;
 
  public:
-  StderrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~StderrCapture() { std::cerr.rdbuf(old_); }
-  std::string text() const { return text_.str(); }
+  StderrCapture() {
+    repeat_forget_all(program_budget());
+    testing::internal::CaptureStderr();
+  }
+  ~StderrCapture() { text(); }
+  const std::string &text() {
+    if (capturing_) text_ = testing::internal::GetCapturedStderr();
+    capturing_ = false;
+    return text_;
+  }
 };
 
 enum class Outcome { value, overflow, invalid };
@@ -130,9 +140,8 @@ TEST(Fixedpoint, ParseTable) {
         }
         break;
     }
-    std::string expected_err;
-    for (int i = 0; i < c.precision_lines; ++i) expected_err += "precision lost parsing " + std::string(c.text) + "\n";
-    EXPECT_EQ(err.text(), expected_err);
+    // Told once; a repeat is counted.
+    EXPECT_EQ(err.text(), c.precision_lines > 0 ? "precision lost parsing " + std::string(c.text) + "\n" : "");
   }
 }
 

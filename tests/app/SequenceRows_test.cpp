@@ -32,7 +32,8 @@ TEST(SequenceRows, ColumnsOfTheListRows) {
   r.steps = {0, 2, 2};
   testing::internal::CaptureStdout();
   cH_RowDataBase wrench(new SequenceInKeyRow(r, 5));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "JS id 0\nJS id 2\nJS id 2\n");
+  // One kind of line: the first step told, the others counted.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "JS id 0\n");
 
   struct Case { const cH_RowDataBase *row; unsigned column; std::string text; int number; };
   for (const Case &c : std::vector<Case>{{&step, 0, "2", 2},       {&step, 1, "M8", -1},

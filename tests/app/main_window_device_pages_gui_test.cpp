@@ -7,6 +7,7 @@
 #include "Ardelnix_Base/sql_test_db.h"
 #include "Ardelnix_Base/time_zone.h"
 #include "Hooks/dialog_hook.h"
+#include "Misc/repeat_log.h"
 #include "app/KeyMessageRow.h"
 #include "rules/main_window_rules.h"
 #include "app/program_errors.h"
@@ -128,7 +129,9 @@ class DevicePages : public ::testing::Test, protected MainWindowWorkspace {
            window->set_defaults_button->get_sensitive() == sensitive;
   }
   // What a click on "save parameters" prints.
+  // What a save prints, as the first save of the program prints it.
   std::string saved_out() {
+    repeat_forget_all(program_budget());
     testing::internal::CaptureStdout();
     user::click(window->save_parameters_button);
     return testing::internal::GetCapturedStdout();

@@ -6,6 +6,7 @@
 #include "app/main_window/main_corvan.h"
 
 #include "Hooks/dialog_hook.h"
+#include "Misc/repeat_log.h"
 #include "app/SequenceRows.h"
 #include "devicelink/libstatemachine.h"
 #include "rules/main_window_rules.h"
@@ -337,6 +338,7 @@ TEST_F(HomePage, FilterAndDeviceChecksFollowTheirRules) {
   user::choose_item(*w.cumulation_combo, 2);
   ASSERT_EQ(w.cumulation_combo->get_active_text(), "Week");
   click(w.hide_filter_button);
+  repeat_forget_all(program_budget());  // the choice above told the line; told again it would be counted
   testing::internal::CaptureStdout();
   click(w.reset_filter_button);
   const std::string out = testing::internal::GetCapturedStdout();

@@ -193,7 +193,8 @@ TEST_F(ResultsPage, TheListHasItsColumnsAndDeletesBelowASelectedGroupOnlyAfterAL
   testing::internal::CaptureStdout();
   user::click(w.delete_results_button);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "deleted data id:1\ndeleted data id:2\ndeleted data id:3\n");
+  // One kind of line: the first id told, the others counted.
+  EXPECT_EQ(out, "deleted data id:1\n");
   EXPECT_EQ(sql("select group_concat(id) from joint_data"), "4,5");
   EXPECT_EQ(listed(), 2);
   EXPECT_FALSE(delete_sensitive());

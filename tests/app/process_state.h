@@ -78,7 +78,7 @@ inline void reset_process_state() {
   reset_conversation_state();
   set_connection_reopening(nullptr);
   com_forget_open_results();  // the serial ports' failed opens are printed again
-  repeat_forget(transport_repeats());  // and the lines the transports repeat
+  repeat_forget_all(program_budget());  // and every line the program told
   // The main window's.
   deferred_unselect = false;
   main_window = nullptr;

@@ -5,6 +5,7 @@
 
 #include "datastore/language_test_db.h"
 #include "Hooks/i18n.h"
+#include "Misc/repeat_log.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ class ProgramLanguages : public LanguageTestDb {
                            " ('IT', 'Italiano', '');"),
               "");
   }
+  // A start of the program in `locale`: its lines as a fresh process tells them.
   bool init(const std::string &locale, std::string *out = nullptr) {
+    repeat_forget_all(program_budget());
     ::testing::internal::CaptureStdout();
     const bool ok = init_languages(locale);
     const std::string printed = ::testing::internal::GetCapturedStdout();

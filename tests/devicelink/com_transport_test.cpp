@@ -67,7 +67,7 @@ protected:
     setenv("LS_IMPL", "Serial", 1);
     name_ports(pty_.slave, 0);
     com_forget_open_results();  // a port that failed in an earlier case prints its failure again
-    repeat_forget(transport_repeats());  // and what the transports told is told again
+    repeat_forget_all(program_budget());  // and what the transports told is told again
   }
   void TearDown() override { ls_close(dev_); }
 

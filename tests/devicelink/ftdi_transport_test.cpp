@@ -122,7 +122,7 @@ TEST_F(FtdiTransport, GenericConverterSetsTheFlag) {
 // lines it told already are counted.
 TEST_F(FtdiTransport, RepeatedScansPrintOnlyWhenTheSituationChanges) {
   const auto open_later = [this] {
-    repeat_forget(transport_repeats());
+    repeat_forget_all(program_budget());
     return open();
   };
   bus.devices = {converter(generic)};

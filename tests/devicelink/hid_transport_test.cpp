@@ -30,7 +30,7 @@ class HidTransport : public ::testing::Test {
 protected:
   void SetUp() override {
     usb_scan_forget();
-    repeat_forget(transport_repeats());  // an odd report of an earlier case is told again
+    repeat_forget_all(program_budget());  // an odd report of an earlier case is told again
     unsetenv("LS_USBID");
     unsetenv("LS_DUMP");
   }
@@ -134,12 +134,12 @@ TEST_F(HidTransport, ScanTracesEachInterfaceOnStandardOutput) {
   EXPECT_EQ(open(), nullptr);
   EXPECT_EQ(out, "SDEDI 1 0\nSDGDID 1 /dev/hidraw3\nHD_GA 1 46d:c52b\n");
   // Nothing changed: the next scans are quiet on both streams.
-  repeat_forget(transport_repeats());
+  repeat_forget_all(program_budget());
   EXPECT_EQ(open(), nullptr);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "");
   bus.devices.push_back(hid_device("/dev/hidraw4", 0x2047, 0x080D));
-  repeat_forget(transport_repeats());
+  repeat_forget_all(program_budget());
   ls_dev *dev = open();
   ASSERT_NE(dev, nullptr);
   EXPECT_EQ(out, "SDEDI 1 0\nSDGDID 1 /dev/hidraw3\nHD_GA 1 46d:c52b\n"

@@ -20,7 +20,7 @@ inline void name_no_ports() {
   for (int n = 0; n < 8; ++n)
     setenv(("LS_COM" + std::to_string(n)).c_str(), "/nonexistent/port", 1);
   com_forget_open_results();  // each port's failure is printed again at the next scan
-  repeat_forget(transport_repeats());  // and each line the transports told, as in a fresh process
+  repeat_forget_all(program_budget());  // and each line the program told, as in a fresh process
 }
 
 // A link made with no device found.

@@ -2,6 +2,7 @@
 // passes, not the telegrams nor their kinds: chatter of every kind, from every millisecond to every
 // two seconds, while the wrench is idle or read, at full speed and at the wrench's 57600 baud.
 #include "corvan_session.h"
+#include "devicelink/line_chatter.h"
 #include "devicelink/libserial_common.h"
 #include "devicelink/repeat_log.h"
 #include "tools/wrench-sim/wsim_transcript.h"
@@ -21,42 +22,30 @@ using corvan_test::Session;
 // What the program may write a minute, both streams together.
 constexpr double bytes_a_minute = 64 * 1024;
 
-enum class Phase { idle, read };
+using Phase = corvan_test::ChatterPhase;
 
 struct Flood {
   const char *name;
-  wsim::ChatterKind kind;
-  wsim::Bytes bytes;  // what ChatterKind::Bytes writes
-  unsigned every_ms;
-  Phase phase;
-  unsigned baud;      // 0: full speed
+  corvan_test::LineChatter chatter;
   const char *first;  // a line the chatter brings, told in full at least once
 };
 
 void PrintTo(const Flood &f, std::ostream *out) { *out << f.name; }
 
-// The pong of the link (an answer with command 0xFF, which sets the firmware state it is in), and the
-// start of the firmware (0xB7, which makes the link start again).
-const wsim::Bytes pong = corvan_test::wrench_telegram(0xFF, {});
-const wsim::Bytes firmware_start = corvan_test::wrench_telegram(0xB7, {});
+const wsim::Bytes pong = corvan_test::pong_telegram();
+const wsim::Bytes firmware_start = corvan_test::firmware_start_telegram();
 
 class FloodedLine : public testing::TestWithParam<Flood> {};
 
 // Ten seconds of chatter from the third memory request, or from the first idle poll after the
 // read. The bound follows the time from the program's start; beyond it, the first lines of each kind
-// the logs told, which each log tells once whatever its budget.
+// the logs told, which the program's budget tells once whatever its window.
 TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
   const Flood &f = GetParam();
   constexpr unsigned chatter_ms = 10000;
-  wsim::Knobs knobs;
-  knobs.chatter = f.bytes;
-  knobs.chatter_kind = f.kind;
-  knobs.chatter_every_ms = f.every_ms;
-  knobs.chatter_from = wsim::Selector::parse(f.phase == Phase::read ? "12#3" : "C3:FF#1");
-  knobs.chatter_for_ms = chatter_ms;
-  knobs.baud = f.baud;
+  const wsim::Knobs knobs = corvan_test::chatter_knobs(f.chatter, chatter_ms);
 
-  repeat_forget(transport_repeats());
+  repeat_forget_all(program_budget());
   com_forget_open_results();
   bool began = false;
   double elapsed_s = 0;
@@ -87,7 +76,7 @@ TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
     };
     began = run(30, [&] { return s.transcript().find("chatter begins") != std::string::npos; });
     run(chatter_ms / 1000.0 + 1, [] { return false; });
-    first_lines = s.conversation->repeats.allowance_used + transport_repeats()->allowance_used;
+    first_lines = program_budget().allowance_used;
     s.end_program();  // what was not told yet is told at the end
     elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const wsim::TranscriptEntry &e : wsim::read_transcript(s.transcript_path()))
@@ -101,7 +90,7 @@ TEST_P(FloodedLine, KeepsTheOutputWithinItsShareOfTheTimeThatPassed) {
                " of them first lines");
   // Fewer than were due: while the program waits for its poll, the line's buffer fills and the wrench
   // waits to send.
-  ASSERT_GE(chatter_sent, std::max(1L, long(chatter_ms / f.every_ms / 100))) << "the chatter came";
+  ASSERT_GE(chatter_sent, std::max(1L, long(chatter_ms / f.chatter.every_ms / 100))) << "the chatter came";
 
   const std::string both = out + err;
   const std::string shown = out.substr(0, 6000) + "\n" + err.substr(0, 6000);
@@ -116,23 +105,25 @@ constexpr wsim::ChatterKind telegram = wsim::ChatterKind::Bytes, every_command =
 INSTANTIATE_TEST_SUITE_P(
     Chatter, FloodedLine,
     testing::Values(
-        Flood{"pong_idle_full_speed_every_5ms", telegram, pong, 5, Phase::idle, 0, "Unbekannte Antwort"},
-        Flood{"pong_read_57600_every_20ms", telegram, pong, 20, Phase::read, 57600, "Unbekannte Antwort"},
-        Flood{"pong_idle_57600_every_1ms", telegram, pong, 1, Phase::idle, 57600, "Unbekannte Antwort"},
-        Flood{"pong_read_full_speed_every_1ms", telegram, pong, 1, Phase::read, 0, "Unbekannte Antwort"},
-        Flood{"every_command_read_57600_every_2s", every_command, {}, 2000, Phase::read, 57600, "Unrecognized Answer"},
-        Flood{"every_command_idle_full_speed_every_300ms", every_command, {}, 300, Phase::idle, 0,
+        Flood{"pong_idle_full_speed_every_5ms", {telegram, pong, 5, Phase::idle, 0}, "Unbekannte Antwort"},
+        Flood{"pong_read_57600_every_20ms", {telegram, pong, 20, Phase::read, 57600}, "Unbekannte Antwort"},
+        Flood{"pong_idle_57600_every_1ms", {telegram, pong, 1, Phase::idle, 57600}, "Unbekannte Antwort"},
+        Flood{"pong_read_full_speed_every_1ms", {telegram, pong, 1, Phase::read, 0}, "Unbekannte Antwort"},
+        Flood{"every_command_read_57600_every_2s", {every_command, {}, 2000, Phase::read, 57600},
               "Unrecognized Answer"},
-        Flood{"every_command_idle_57600_every_20ms", every_command, {}, 20, Phase::idle, 57600, "Unrecognized Answer"},
-        Flood{"every_command_read_full_speed_every_1ms", every_command, {}, 1, Phase::read, 0, "Unrecognized Answer"},
-        Flood{"random_bytes_read_full_speed_every_1ms", random_bytes, {}, 1, Phase::read, 0, "noise"},
-        Flood{"random_bytes_idle_57600_every_5ms", random_bytes, {}, 5, Phase::idle, 57600, "noise"},
-        Flood{"random_bytes_idle_full_speed_every_300ms", random_bytes, {}, 300, Phase::idle, 0, "noise"},
-        Flood{"random_bytes_read_57600_every_2s", random_bytes, {}, 2000, Phase::read, 57600, "noise"},
-        Flood{"restart_idle_full_speed_every_1ms", telegram, firmware_start, 1, Phase::idle, 0, "disconnected"},
-        Flood{"restart_read_57600_every_20ms", telegram, firmware_start, 20, Phase::read, 57600, "disconnected"},
-        Flood{"restart_read_full_speed_every_300ms", telegram, firmware_start, 300, Phase::read, 0, "disconnected"},
-        Flood{"restart_idle_57600_every_2s", telegram, firmware_start, 2000, Phase::idle, 57600, "disconnected"}),
+        Flood{"every_command_idle_full_speed_every_300ms", {every_command, {}, 300, Phase::idle, 0},
+              "Unrecognized Answer"},
+        Flood{"every_command_idle_57600_every_20ms", {every_command, {}, 20, Phase::idle, 57600},
+              "Unrecognized Answer"},
+        Flood{"every_command_read_full_speed_every_1ms", {every_command, {}, 1, Phase::read, 0}, "Unrecognized Answer"},
+        Flood{"random_bytes_read_full_speed_every_1ms", {random_bytes, {}, 1, Phase::read, 0}, "noise"},
+        Flood{"random_bytes_idle_57600_every_5ms", {random_bytes, {}, 5, Phase::idle, 57600}, "noise"},
+        Flood{"random_bytes_idle_full_speed_every_300ms", {random_bytes, {}, 300, Phase::idle, 0}, "noise"},
+        Flood{"random_bytes_read_57600_every_2s", {random_bytes, {}, 2000, Phase::read, 57600}, "noise"},
+        Flood{"restart_idle_full_speed_every_1ms", {telegram, firmware_start, 1, Phase::idle, 0}, "disconnected"},
+        Flood{"restart_read_57600_every_20ms", {telegram, firmware_start, 20, Phase::read, 57600}, "disconnected"},
+        Flood{"restart_read_full_speed_every_300ms", {telegram, firmware_start, 300, Phase::read, 0}, "disconnected"},
+        Flood{"restart_idle_57600_every_2s", {telegram, firmware_start, 2000, Phase::idle, 57600}, "disconnected"}),
     [](const testing::TestParamInfo<Flood> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(TelegramParser, PayloadIsKeptAndEchoPayloadIsNot) {
 }
 
 TEST(TelegramParser, ChecksumErrorLine) {
-  repeat_forget(transport_repeats());  // as in a fresh process: the first is told
+  repeat_forget_all(program_budget());  // as in a fresh process: the first is told
   tgm_buffer rx{};
   tgm_rx_init(&rx, TGM_START_HOST);
   testing::internal::CaptureStderr();

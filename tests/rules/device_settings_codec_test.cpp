@@ -4,6 +4,7 @@
 #include "rules/device_settings_codec.h"
 
 #include "Ardelnix_Base/time_zone.h"
+#include "Misc/repeat_log.h"
 #include "records/le_bytes.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@ class DeviceSettingsCodec : public ::testing::Test {
     block[1] = 40;
     page.date = Ardelnix::Datum(1, 6, 2013);
   }
+  // What a save prints, as the first save of the program.
   std::string saved_out(DeviceType type = DeviceType::varnholtek_q87) {
+    repeat_forget_all(program_budget());
     testing::internal::CaptureStdout();
     encode_device_settings(page, type, block);
     return testing::internal::GetCapturedStdout();

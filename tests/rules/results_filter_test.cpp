@@ -3,6 +3,7 @@
 #include "rules/results_filter.h"
 
 #include "Misc/Kalenderwoche.h"
+#include "Misc/repeat_log.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ TEST(ResultsFilter, AnUnreadableOrInvalidDateIsNoBound) {
       {"a year the dates do not hold", [] { return Ardelnix::Datum(1, 1, 1700, false); }, Ardelnix::Datum(), true},
   };
   for (const Case &c : cases) {
+    repeat_forget_all(program_budget());  // each a filter of its own, said in full
     testing::internal::CaptureStderr();
     const Ardelnix::Datum bound = readable_bound(c.read, "from-date");
     const std::string err = testing::internal::GetCapturedStderr();

@@ -4,6 +4,8 @@
 
 #include "widgets/SimpleTree.h"
 
+#include "Misc/repeat_log.h"
+
 #include "cell_values.h"
 #include "export_gui_test.h"
 #include "export_requests.h"
@@ -12,8 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
+#include <regex>
 #include <sys/stat.h>
 
 using cell_values::fixed;
@@ -41,16 +42,27 @@ class ResultsLikeList : public SimpleTreeModel_Properties {
   std::vector<std::string> titles;
 };
 
-// Standard output into a string while it lives.
+// Standard output into a string while it lives, the program's logs as in a fresh process; what
+// they counted is told when the text is taken.
 class CapturedStdout {
  public:
-  CapturedStdout() : previous(std::cout.rdbuf(captured.rdbuf())) {}
-  ~CapturedStdout() { std::cout.rdbuf(previous); }
-  std::string text() const { return captured.str(); }
+  CapturedStdout() {
+    repeat_forget_all(program_budget());
+    testing::internal::CaptureStdout();
+  }
+  ~CapturedStdout() { text(); }
+  const std::string &text() {
+    if (capturing) {
+      repeat_flush_all(program_budget());
+      captured = testing::internal::GetCapturedStdout();
+      capturing = false;
+    }
+    return captured;
+  }
 
  private:
-  std::ostringstream captured;
-  std::streambuf *previous;
+  std::string captured;
+  bool capturing = true;
 };
 
 // `count` one-column lines, numbered from 0.
@@ -119,14 +131,10 @@ TEST_F(SimpleTreeXls, EveryLineOfTheCellRuleInTheWorkbook) {
   ASSERT_EQ(mkdir(dir.file("报告").c_str(), 0755), 0);
   CapturedStdout out;
   t.view.write_xls(path);
-  EXPECT_EQ(out.text(),
-            "int 1\nfixed 2 double12.34\nint 536870911\ntime 40179.5\ntime 41369.3\n"
-            "int 2\nint -536870912\n"
-            "int 3\nint 536870912\ntime 40179.5\ntime 40179.5\n"
-            "int 4\nfixed 2 double-0.05\nint -536870913\n"
-            "int 5\n"
-            "int 6\nint -1\n"
-            "int 7\n");
+  // A word for each number cell (18), one kind of line on standard output: the first told, the
+  // others counted (the words themselves: XlsCellValue's table).
+  EXPECT_TRUE(std::regex_match(out.text(), std::regex("int 1\nxls word \\(17 more times in (under 1|1) s\\)\n")))
+      << out.text();
   EXPECT_TRUE(boxes.seen.empty());
   EXPECT_EQ(xls_oracle::xlrd_cells(path),
             "sheets ['fastener_data_list'], datemode 0, fonts 4, xfs 21\n"

@@ -1,12 +1,13 @@
 #include "Hooks/committed_writes.h"
 
+#include "Misc/program_output.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <exception>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -59,9 +60,9 @@ int on_commit(void *) {
     if (w.listener) w.listener();
   } catch (const std::exception &e) {
     // Thrown into SQLite's commit it would end the program; the writes are still there to take.
-    std::cerr << "the commit listener failed: " << e.what() << "\n";
+    program_line(repeat_stream::error, "the commit listener failed:") << "the commit listener failed: " << e.what();
   } catch (...) {
-    std::cerr << "the commit listener failed\n";
+    program_line(repeat_stream::error) << "the commit listener failed";
   }
   // Zero lets the commit go on.
   return 0;

@@ -1,5 +1,6 @@
 #include "Hooks/dialog_hook.h"
 
+#include "Misc/program_output.h"
 #include "SQLerror_sqlite.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ int run(const DialogRequest &request, void *parent) {
   if (answerer()) return answerer()(request);
   if (presenter()) return presenter()(request, parent);
   // No toolkit to ask: the text must still reach someone.
-  std::fprintf(stderr, "%s\n", request.text.c_str());
+  program_line(repeat_stream::error) << request.text;
   return dialog_none;
 }
 }  // namespace

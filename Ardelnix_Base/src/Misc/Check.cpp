@@ -1,14 +1,14 @@
 #include "Misc/Check.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "Misc/repeat_log.h"
+
+#include <string>
 
 namespace Ardelnix {
 
 void check_failed(const char *expression, const char *file, int line, const char *function) {
-  std::fprintf(stderr, "%s:%d: %s: Assertion `%s' failed.\n", file, line, function, expression);
-  std::fflush(stderr);
-  std::abort();
+  abort_with_line(std::string(file) + ":" + std::to_string(line) + ": " + function + ": Assertion `" + expression +
+                  "' failed.");
 }
 
 }  // namespace Ardelnix

@@ -1,9 +1,9 @@
 #include "Misc/EntryValue_easy.h"
 
+#include "Misc/program_output.h"
 #include "auto_conversion.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 #include <strings.h>
 
@@ -55,7 +55,7 @@ void from_text(const std::string &text, bool &v) {
   else if (one_of(text, {"false", "no", "nein", "f"}))
     v = false;
   else {
-    std::cerr << "strange bool value: \"" << text << "\"\n";
+    program_line(repeat_stream::error, "strange bool value:") << "strange bool value: \"" << text << "\"";
     v = int_from_text(text.c_str()) != 0;
   }
 }
